@@ -1,0 +1,17 @@
+# tvp_folder(<target> <folder>... [LINK <target>...])
+#
+# Makes one static library of the sources that lie directly in the folders. LINK names exactly what they include.
+function(tvp_folder target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" LINK)
+    list(TRANSFORM arg_UNPARSED_ARGUMENTS APPEND /*.cpp OUTPUT_VARIABLE patterns)
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+    if(sources)
+        add_library(${target} STATIC ${sources})
+        set(scope PUBLIC)
+    else()
+        add_library(${target} INTERFACE)
+        set(scope INTERFACE)
+    endif()
+    target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} ${scope} ${arg_LINK})
+endfunction()

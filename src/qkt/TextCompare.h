@@ -1,0 +1,48 @@
+#pragma once
+
+#include "qkt/StringBase.h"
+
+#include <unordered_map>
+
+/// Comparing and hashing texts without regard to case. Nothing here allocates or asks the locale.
+namespace ov::qkt {
+
+/// Punctuation sorts before digits, digits before letters; only the sign of the result counts.
+int CompareNoCase(WideView a, WideView b) noexcept;
+int CompareNoCase(std::string_view a, std::string_view b) noexcept;
+
+bool EqualsNoCase(WideView a, WideView b) noexcept;
+bool EqualsNoCase(std::string_view a, std::string_view b) noexcept;
+
+struct NoCaseHash {
+    using is_transparent = void;
+    size_t operator()(WideView text) const noexcept;
+};
+
+struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(WideView a, WideView b) const noexcept { return EqualsNoCase(a, b); }
+};
+
+struct OrdinalHash {
+    using is_transparent = void;
+    size_t operator()(WideView text) const noexcept { return std::hash<WideView>{}(text); }
+};
+
+struct OrdinalEqual {
+    using is_transparent = void;
+    bool operator()(WideView a, WideView b) const noexcept { return a == b; }
+};
+
+struct OrdinalLess {
+    using is_transparent = void;
+    bool operator()(WideView a, WideView b) const noexcept { return a < b; }
+};
+
+/// Hash maps keyed by a name; `find` takes a view.
+template <class T>
+using NoCaseMap = std::unordered_map<StringBase, T, NoCaseHash, NoCaseEqual>;
+template <class T>
+using OrdinalMap = std::unordered_map<StringBase, T, OrdinalHash, OrdinalEqual>;
+
+} // namespace ov::qkt
