@@ -1,0 +1,61 @@
+#pragma once
+
+#include "qkt/IntrusivePtr.h"
+#include "qkt/StringBase.h"
+
+#include <cstdint>
+
+namespace ov::util::conv {
+
+struct TimeFields {
+    int32_t year = 0;
+    uint32_t month = 0;
+    uint32_t day = 0;
+    uint32_t hour = 0;
+    uint32_t minute = 0;
+    uint32_t second = 0;
+    /// Of a second, in [0, 1).
+    double fraction = 0.0;
+
+    bool operator==(const TimeFields&) const = default;
+};
+
+/// Writes and reads times by a pattern such as `YYYY-MM-DD hh:mm:ss.fff`.
+///
+/// A run of one of the letters `YMDhmsf` is a field; every other character is literal text. The pattern is compiled
+/// once, so make one format for a list of values. No text is refused: what does not fit gives zero or misplaced fields.
+class ITimeFormat {
+public:
+    virtual uint32_t Release() = 0;
+    virtual uint32_t AddRef() = 0;
+
+    /// The alphabet names the caller's letters for year, month, day, hour, minute, second and fraction, in this order.
+    virtual bool setFormat(WideView pattern, WideView alphabet) = 0;
+    virtual bool setCanonicalFormat(WideView pattern) = 0;
+
+    /// Fields that the text does not supply are 0. Where two fields of the pattern touch, the text is cut by position,
+    /// otherwise at its separators. Allocates nothing, and the text may go on behind the time.
+    virtual TimeFields parse(WideView text) const = 0;
+
+    /// A field is padded with zeros to the length of its run and never cut; the fraction gets one digit more unless
+    /// that digit is 0. Literal text is written only between two fields.
+    virtual void append(StringBase& text, const TimeFields& time) const = 0;
+    StringBase format(const TimeFields& time) const
+    {
+        StringBase text;
+        append(text, time);
+        return text;
+    }
+
+protected:
+    virtual ~ITimeFormat() = default;
+};
+
+IntrusivePtr<ITimeFormat> createTimeFormat(WideView pattern);
+IntrusivePtr<ITimeFormat> createTimeFormatMapped(WideView pattern, WideView alphabet);
+
+/// The older dialect: it rounds a fraction to ten digits and then cuts it, and an empty field keeps its place.
+IntrusivePtr<ITimeFormat> createCompatibilityTimeFormat(WideView pattern);
+IntrusivePtr<ITimeFormat> createCompatibilityTimeFormat(WideView pattern, WideView alphabet);
+
+} // namespace ov::util::conv
