@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/Path.h"
+#include "platform/SystemError.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+/// Files and folders by name. Queries answer "no" for a path that cannot be looked at; operations throw
+/// `SystemError`.
+namespace ov::platform {
+
+enum class FileKind { Regular, Directory, SymbolicLink, Other };
+enum class Links { Follow, Keep };
+
+/// Equal for every name of one file.
+struct FileIdentity {
+    uint64_t device;
+    uint64_t inode;
+
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
+struct FileStatus {
+    FileKind kind;
+    FileIdentity identity;
+    uint64_t size;
+    /// The owner's write bit is clear.
+    bool readOnly;
+    /// The last write, since 1970-01-01 UTC.
+    int64_t modifiedSeconds;
+    uint32_t modifiedNanoseconds;
+};
+
+std::optional<FileStatus> StatusOf(PathView path, Links links = Links::Follow);
+bool Exists(PathView path);
+bool IsDirectory(PathView path);
+bool IsRegularFile(PathView path);
+bool IsSymbolicLink(PathView path);
+bool IsReadOnly(PathView path);
+/// Both exist and are one file, under whatever names.
+bool IsSameFile(PathView first, PathView second);
+
+/// The absolute path with `/` as its separator and without `.` and `..`; it need not exist, and a final separator
+/// stays. A `..` behind a symbolic link stays too, since dropping it would name another file. A drive path comes back
+/// unchanged.
+std::u16string FullPath(PathView path);
+/// The full path with every symbolic link resolved, dangling ones too. It need not exist.
+std::u16string RealPath(PathView path);
+/// Whether `path`, links resolved, lies at any depth inside `folder`. It need not exist.
+bool IsBeneath(PathView path, PathView folder);
+
+std::u16string CurrentDirectory();
+void SetCurrentDirectory(PathView path);
+
+void SetReadOnly(PathView path, bool readOnly);
+
+/// Removes a file or a symbolic link; a read-only file is refused.
+void RemoveFile(PathView path);
+/// The same, answering whether it worked.
+bool TryRemoveFile(PathView path);
+
+/// Gives the target the content and permissions of the source. A failure leaves an existing target as it was, a
+/// read-only one is refused, and nothing happens when both are one file.
+void CopyFile(PathView source, PathView target);
+/// Renames, replacing the target; across file systems it copies and removes. A read-only target is refused, and
+/// nothing happens when both are one file.
+void MoveFile(PathView source, PathView target);
+
+void MakeDirectory(PathView path);
+/// The folder must be empty.
+void RemoveDirectory(PathView path);
+/// The bare names in a folder, without `.` and `..`, in ordinal order. The empty path is the current folder.
+std::vector<std::u16string> ListDirectory(PathView path);
+
+void MakeSymbolicLink(PathView link, PathView target);
+std::u16string ReadSymbolicLink(PathView link);
+
+} // namespace ov::platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/File.h"
+
+#include <list>
+
+namespace ov::platform {
+
+/// The new content of a file, written beside it. The old file stays untouched until `Commit` succeeds, and a
+/// replacement that is not committed leaves nothing behind. Every failure throws `SystemError`.
+///
+/// The target need not exist. One that does keeps its permissions; a symbolic link stays and the file behind it is
+/// replaced. A target that is read-only, no regular file or locked by a writer is refused by the constructor.
+class ReplacementFile {
+public:
+    explicit ReplacementFile(PathView target);
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    ~ReplacementFile();
+
+    /// Open for reading and writing, and empty at first.
+    FileHandle file() const noexcept { return file_; }
+    /// For a writer that opens its file by name. It must write in place, and close before the commit.
+    const std::u16string& temporaryPath() const noexcept { return temporary_; }
+
+    /// Syncs, closes and renames over the target. Flush any buffer first.
+    void Commit();
+
+private:
+    friend class ReplacementSet;
+
+    void Finish();
+    void KeepOldFile();
+    void Install();
+    void RestoreOldFile() noexcept;
+    void DropOldFile() noexcept;
+
+    std::u16string temporary_;
+    // Native paths, so that undoing needs no memory.
+    std::string nativeTarget_;
+    std::string nativeTemporary_;
+    std::string nativeBackup_;
+    File file_;
+    bool installed_ = false;
+    bool oldFileDisplaced_ = false;
+};
+
+/// A document and its component files, replaced all or not at all: when any step of `Commit` fails, every old file
+/// is back and no temporary is left.
+class ReplacementSet {
+public:
+    /// Add the document first: the first file is the last to be replaced. The reference lives as long as the set.
+    ReplacementFile& Add(PathView target);
+    void Commit();
+
+private:
+    std::list<ReplacementFile> files_;
+};
+
+} // namespace ov::platform
