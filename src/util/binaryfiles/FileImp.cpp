@@ -1,0 +1,96 @@
+#include "util/binaryfiles/FileImp.h"
+
+#include <new>
+
+namespace ov::util::file::bin {
+
+IntrusivePtr<IFile> createBinFile(const StringBase& name, ByteOrder defaultByteOrder, bool exists, bool readOnly)
+{
+    return FileImp::create(FileBase(name, exists, readOnly), defaultByteOrder);
+}
+
+IntrusivePtr<IFile> createBinFile(IFileIO* io, ByteOrder defaultByteOrder, bool readOnly)
+{
+    return FileImp::create(FileBase(io, readOnly), defaultByteOrder);
+}
+
+IntrusivePtr<FileImp> FileImp::create(FileBase file, ByteOrder defaultByteOrder)
+{
+    auto* const created = new (std::nothrow) FileImp(std::move(file), defaultByteOrder);
+    if (!created)
+        throw Exception(ErrorCode::OutOfMemory, u"Unable to create instance of ov::util::bin::File!");
+    return IntrusivePtr<FileImp>::Adopt(created);
+}
+
+IChannel& FileImp::addChannel(const ChannelDescriptor& descriptor)
+{
+    if (descriptor.fileName.view() != name().view())
+        throw Exception(ErrorCode::ForeignChannel, u"Channel does not belong to this file!");
+    return enlist(descriptor, u"Insufficient memory!");
+}
+
+IChannel& FileImp::createChannelWithValues(BinType datatype, uint64_t count, const void* data, ByteOrder byteOrder)
+{
+    IChannel& channel = createChannel(datatype, byteOrder);
+    channel.write(datatype, 0, count, data);
+    return channel;
+}
+
+IChannel& FileImp::createChannel(BinType datatype, ByteOrder byteOrder)
+{
+    requireWritable(readOnly());
+    return enlist(ChannelDescriptor(name(), datatype, 0, 0, 0, 0, byteOrder), u"Insufficent memory");
+}
+
+void FileImp::flush()
+{
+    requireWritable(readOnly());
+    file_.flush();
+}
+
+FileStatistics FileImp::statistics() const
+{
+    FileStatistics result = counters_;
+    result.freeBlockCount = freeBlocks_.blockCount();
+    for (const auto& channel : channels_) {
+        if (channel->isDeleted() && isBlockMode(channel->getDescriptor()))
+            ++result.removedBlockChannelCount;
+    }
+    const FreeBlockStatistics lengths = freeBlocks_.statistics();
+    result.smallestFreeBlock = lengths.smallest;
+    result.largestFreeBlock = lengths.largest;
+    result.averageFreeBlock = lengths.average;
+    return result;
+}
+
+uint64_t FileImp::placeValues(uint64_t length, const void* data)
+{
+    const std::optional<uint64_t> gap = freeBlocks_.allocate(length);
+    if (!gap)
+        return file_.append(length, data);
+    ++counters_.allocationsFromFreeList;
+    file_.writeAt(*gap, length, data);
+    return *gap;
+}
+
+void FileImp::removeChannel(ChannelImp& channel)
+{
+    requireWritable(readOnly());
+    // Its blocks may hold the values of other channels too.
+    if (isBlockMode(channel.getDescriptor()))
+        return;
+    releaseRange(channel.start(), channel.bytesOf(channel.capacity()));
+    channel.forgetLayout();
+}
+
+ChannelImp& FileImp::enlist(const ChannelDescriptor& descriptor, const char16_t* outOfMemory)
+{
+    try {
+        channels_.push_back(IntrusivePtr<ChannelImp>::Adopt(new ChannelImp(*this, channels_.size(), descriptor)));
+    } catch (const std::bad_alloc&) {
+        throw Exception(ErrorCode::OutOfMemory, outOfMemory);
+    }
+    return *channels_.back();
+}
+
+} // namespace ov::util::file::bin
