@@ -23,7 +23,7 @@ public:
     /// For a writer that opens its file by name. It must write in place, and close before the commit.
     const std::u16string& temporaryPath() const noexcept { return temporary_; }
 
-    /// Syncs, closes and renames over the target. Flush any buffer first.
+    /// Syncs, closes and renames over the target. Flush any buffer first. There is only one attempt.
     void Commit();
 
 private:
@@ -32,17 +32,17 @@ private:
     void Finish();
     void KeepOldFile();
     void Install();
-    void RestoreOldFile() noexcept;
-    void DropOldFile() noexcept;
+    void Conclude() noexcept;
+    void Discard() noexcept;
 
     std::u16string temporary_;
     // Native paths, so that undoing needs no memory.
+    std::string nativeFolder_;
     std::string nativeTarget_;
     std::string nativeTemporary_;
     std::string nativeBackup_;
     File file_;
-    bool installed_ = false;
-    bool oldFileDisplaced_ = false;
+    bool targetChanged_ = false;
 };
 
 /// A document and its component files, replaced all or not at all: when any step of `Commit` fails, every old file

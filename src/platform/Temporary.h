@@ -25,6 +25,7 @@ public:
 
 private:
     std::u16string path_;
+    std::string nativePath_;
     File file_;
 };
 

@@ -1,0 +1,100 @@
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace ov::platform {
+namespace {
+
+/// Builds an absolute path one component at a time.
+class PathWalk {
+public:
+    explicit PathWalk(Links links) : links_(links) {}
+
+    std::u16string Resolve(PathView path)
+    {
+        if (HasDrive(path))
+            return std::u16string(path);
+        if (!StartsAtRoot(path))
+            Walk(CurrentDirectory());
+        Walk(path);
+        if (walked_.empty() || (!path.empty() && IsSeparator(path.back())))
+            walked_ += u'/';
+        return walked_;
+    }
+
+private:
+    /// The kernel's own limit.
+    static constexpr int kMaxLinks = 40;
+
+    static bool StartsAtRoot(PathView path) { return !path.empty() && IsSeparator(path.front()); }
+
+    void Walk(PathView path)
+    {
+        if (StartsAtRoot(path))
+            walked_.clear();
+        for (size_t start = 0; start < path.size();) {
+            const size_t end = std::min(path.find_first_of(kSeparators, start), path.size());
+            Step(path.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+
+    void Step(PathView name)
+    {
+        if (name.empty() || name == u".")
+            return;
+        if (name == u".." && !walked_.ends_with(u"/..") && !IsSymbolicLink(walked_)) {
+            DropLast();
+            return;
+        }
+        walked_.append(1, u'/').append(name);
+        if (links_ == Links::Follow && IsSymbolicLink(walked_))
+            FollowLink();
+    }
+
+    void FollowLink()
+    {
+        if (++linksFollowed_ > kMaxLinks)
+            throw SystemError(ELOOP);
+        const std::u16string target = ReadSymbolicLink(walked_);
+        DropLast();
+        Walk(target);
+    }
+
+    void DropLast()
+    {
+        if (!walked_.empty())
+            walked_.resize(walked_.rfind(u'/'));
+    }
+
+    Links links_;
+    int linksFollowed_ = 0;
+    /// Without a final separator, so the root is the empty text.
+    std::u16string walked_;
+};
+
+} // namespace
+
+std::u16string FullPath(PathView path)
+{
+    return PathWalk(Links::Keep).Resolve(path);
+}
+
+std::u16string RealPath(PathView path)
+{
+    return PathWalk(Links::Follow).Resolve(path);
+}
+
+bool IsBeneath(PathView path, PathView folder)
+try {
+    std::u16string prefix = RealPath(folder);
+    if (!prefix.ends_with(u'/'))
+        prefix += u'/';
+    const std::u16string real = RealPath(path);
+    return !HasDrive(path) && real.size() > prefix.size() && real.starts_with(prefix);
+} catch (const SystemError&) {
+    return false;
+}
+
+} // namespace ov::platform

@@ -1,0 +1,163 @@
+#include "platform/ReplacementFile.h"
+
+#include "platform/FileSystem.h"
+#include "platform/SystemCall.h"
+#include "platform/Temporary.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <tuple>
+
+namespace ov::platform {
+namespace {
+
+/// The name is not derived from the neighbour's, which may already be as long as a name can be.
+std::u16string UnusedPathBeside(const std::u16string& fullPath)
+{
+    return UnusedPath(fullPath.substr(0, fullPath.rfind(u'/') + 1) + u".tvp-");
+}
+
+/// The status of the file that is to be replaced, if there is one. Throws unless it could be written in place.
+std::optional<struct stat> InspectTarget(PathView target)
+{
+    if (!Exists(target))
+        return std::nullopt;
+    File probe(target, Access::ReadWrite, Creation::OpenExisting, Lock::Shared);
+    struct stat status = {};
+    Checked(fstat(probe.descriptor(), &status));
+    probe.Close();
+    return status;
+}
+
+/// As far as this user and the file system allow; what they refuse is no reason to lose the save.
+void Inherit(FileHandle file, const struct stat& old)
+{
+    constexpr auto kSameOwner = static_cast<uid_t>(-1);
+    if (fchown(file.descriptor(), old.st_uid, old.st_gid) != 0)
+        std::ignore = fchown(file.descriptor(), kSameOwner, old.st_gid);
+    fchmod(file.descriptor(), old.st_mode & ACCESSPERMS);
+}
+
+/// Makes a rename survive a power cut. The file is in place by now, so a failure here fails nothing.
+void SyncFolder(const std::string& nativeFolder) noexcept
+{
+    const int folder = open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    fsync(folder);
+    close(folder);
+}
+
+} // namespace
+
+ReplacementFile::ReplacementFile(PathView target)
+{
+    const std::u16string real = RealPath(target);
+    nativeTarget_ = ToNativePath(real);
+    nativeFolder_ = nativeTarget_.substr(0, nativeTarget_.rfind('/') + 1);
+    temporary_ = UnusedPathBeside(real);
+    nativeTemporary_ = ToNativePath(temporary_);
+
+    const std::optional<struct stat> old = InspectTarget(real);
+    file_ = File(temporary_, Access::ReadWrite, Creation::CreateNew, Lock::None,
+                 old ? Permissions::OwnerOnly : Permissions::Default);
+    if (old)
+        Inherit(file_, *old);
+}
+
+ReplacementFile::~ReplacementFile()
+{
+    Discard();
+}
+
+void ReplacementFile::Commit()
+try {
+    Finish();
+    Install();
+    Conclude();
+} catch (...) {
+    Discard();
+    throw;
+}
+
+void ReplacementFile::Finish()
+{
+    file_.Sync();
+    file_.Close();
+}
+
+/// A second link keeps the old file without its name ever being vacant. Where there are no hard links, it steps aside.
+void ReplacementFile::KeepOldFile()
+{
+    if (!IsRegularFile(FromNativePath(nativeTarget_)))
+        return;
+    std::string backup = ToNativePath(UnusedPathBeside(temporary_));
+    if (link(nativeTarget_.c_str(), backup.c_str()) != 0) {
+        Checked(std::rename(nativeTarget_.c_str(), backup.c_str()));
+        targetChanged_ = true;
+    }
+    nativeBackup_ = std::move(backup);
+}
+
+void ReplacementFile::Install()
+{
+    Checked(std::rename(nativeTemporary_.c_str(), nativeTarget_.c_str()));
+    nativeTemporary_.clear();
+    targetChanged_ = true;
+}
+
+void ReplacementFile::Conclude() noexcept
+{
+    SyncFolder(nativeFolder_);
+    if (!nativeBackup_.empty())
+        unlink(nativeBackup_.c_str());
+    nativeBackup_.clear();
+    targetChanged_ = false;
+}
+
+/// Undoes whatever was done short of `Conclude`. A backup that cannot be put back stays: it is the only copy.
+void ReplacementFile::Discard() noexcept
+{
+    file_ = File();
+    if (!nativeTemporary_.empty())
+        unlink(nativeTemporary_.c_str());
+
+    if (!nativeBackup_.empty() && targetChanged_)
+        std::rename(nativeBackup_.c_str(), nativeTarget_.c_str());
+    else if (!nativeBackup_.empty())
+        unlink(nativeBackup_.c_str());
+    else if (targetChanged_)
+        unlink(nativeTarget_.c_str());
+
+    nativeTemporary_.clear();
+    nativeBackup_.clear();
+    targetChanged_ = false;
+}
+
+ReplacementFile& ReplacementSet::Add(PathView target)
+{
+    return files_.emplace_front(target);
+}
+
+void ReplacementSet::Commit()
+try {
+    for (ReplacementFile& file : files_)
+        file.Finish();
+    for (ReplacementFile& file : files_) {
+        // Nothing can fail after the last rename, so that file needs no way back.
+        if (&file != &files_.back())
+            file.KeepOldFile();
+        file.Install();
+    }
+    for (ReplacementFile& file : files_)
+        file.Conclude();
+} catch (...) {
+    for (auto file = files_.rbegin(); file != files_.rend(); ++file)
+        file->Discard();
+    throw;
+}
+
+} // namespace ov::platform
