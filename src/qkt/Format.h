@@ -10,7 +10,7 @@
 /// A type-safe `printf` that never asks the locale: `Format(u"%s: line %ld", name, line)`.
 ///
 /// - A conversion is `%[-+ #0][width][.precision][size]letter`, with the letters `d i u o x X c s e E f F g G`. Width
-///   and precision may be `*`, and are cut to `kMaxFormatWidth`.
+///   and precision may be `*`, and are cut to `kMaxFormatWidth`, a real's precision to `NumberText::kMaxPrecision`.
 /// - An integer is cut to 32 bits, **with `l` too**; `I64`, `ll`, `I`, `z` and `j` mean 64 bits, `h` 16 and `hh` 8.
 /// - `%s` takes wide and narrow (Windows-1252) text alike; a null pointer is the empty text.
 /// - An argument of the wrong kind is converted: a real to the integer towards zero, an integer to a real, a number

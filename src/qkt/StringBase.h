@@ -74,7 +74,7 @@ public:
     Char* end() noexcept { return end_; }
     const Char* begin() const noexcept { return begin_; }
     const Char* end() const noexcept { return end_; }
-    Char& operator[](uint32_t index) noexcept { return begin_[index]; }
+    Char& operator[](uint32_t index) noexcept { return const_cast<Char&>(c_str()[index]); }
     const Char& operator[](uint32_t index) const noexcept { return c_str()[index]; }
     uint32_t size() const noexcept { return static_cast<uint32_t>(end_ - begin_); }
     uint32_t length() const noexcept { return size(); }
@@ -161,6 +161,13 @@ private:
         return {text, text ? count : 0};
     }
     static BasicString<Encoding::Utf16> Decode(std::string_view bytes, Encoding encoding);
+
+    bool Holds(const Char* text) const noexcept;
+    void SetCapacity(uint32_t capacity);
+    bool TrySetCapacity(uint32_t capacity) noexcept;
+    void SetLength(uint32_t length) noexcept;
+    void Fit(uint32_t length);
+    Char* Extend(size_t count);
 
     Char* begin_ = nullptr;
     Char* end_ = nullptr;

@@ -14,6 +14,13 @@ int CompareNoCase(std::string_view a, std::string_view b) noexcept;
 bool EqualsNoCase(WideView a, WideView b) noexcept;
 bool EqualsNoCase(std::string_view a, std::string_view b) noexcept;
 
+/// The order of `CompareNoCase`, with the lower case of a letter before its upper case. Answers -1, 0 or 1.
+int CompareChar(char16_t a, char16_t b) noexcept;
+
+/// Ignores case too, but orders by code unit: wide text in upper case, 8-bit text with ASCII letters in lower case.
+int CompareOrdinalNoCase(WideView a, WideView b) noexcept;
+int CompareOrdinalNoCase(std::string_view a, std::string_view b) noexcept;
+
 struct NoCaseHash {
     using is_transparent = void;
     size_t operator()(WideView text) const noexcept;
