@@ -1,0 +1,95 @@
+#include "platform/FileSystem.h"
+
+#include "platform/Temporary.h"
+#include "support/FileFault.h"
+#include "support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace ov::platform {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(FileSystem, FullPathDropsDotsOnlyWhereTheFileStaysTheSame)
+{
+    const test::TempFolder folder;
+    folder.Write("deep/down/x", "");
+    folder.Link("link", "deep/down");
+    EXPECT_EQ(FullPath(folder.WidePath("a\\.//b/../c/")), folder.WidePath("a/c/"));
+    EXPECT_EQ(FullPath(folder.WidePath("link/../../y")), folder.WidePath("link/../../y"));
+    EXPECT_EQ(RealPath(folder.WidePath("link/../y")), folder.WidePath("deep/y"));
+    EXPECT_EQ(FullPath(u"/../.."), u"/");
+    EXPECT_EQ(FullPath(u"C:\\a\\..\\b"), u"C:\\a\\..\\b");
+    EXPECT_EQ(FullPath(u"x"), (std::filesystem::current_path() / "x").u16string());
+}
+
+TEST(FileSystem, BeneathIsDecidedWithLinksResolved)
+{
+    const test::TempFolder folder;
+    folder.Write("data/a", "");
+    folder.Link("data/out", "..");
+    folder.Link("data/dangling", "../nothing");
+    folder.Link("data/loop", "loop");
+    folder.Link("alias", "data");
+    for (const char* inside : {"data/a", "data/new/b", "alias/a", "data/out/data/a"})
+        EXPECT_TRUE(IsBeneath(folder.WidePath(inside), folder.WidePath("alias/"))) << inside;
+    for (const char* outside : {"data", "data2/a", "data/../a", "data/out/a", "data/dangling", "data/loop"})
+        EXPECT_FALSE(IsBeneath(folder.WidePath(outside), folder.WidePath("data"))) << outside;
+}
+
+TEST(FileSystem, CopyAndMoveNeverDestroyAFile)
+{
+    const test::TempFolder folder;
+    const auto source = folder.Write("source", "new");
+    const auto target = folder.Write("target", "old");
+    folder.Link("alias", "source");
+    CopyFile(source, folder.WidePath("alias"));
+    MoveFile(folder.WidePath("alias"), source);
+    EXPECT_EQ(folder.Read("source"), "new");
+    {
+        const test::FileFault fault(test::FileCall::Write, 1);
+        EXPECT_THROW(CopyFile(source, target), SystemError);
+    }
+    EXPECT_EQ(folder.Read("target"), "old");
+
+    folder.MakeReadOnly("source");
+    CopyFile(source, target);
+    EXPECT_EQ(folder.Read("target"), "new");
+    EXPECT_THROW(MoveFile(source, target), SystemError) << "the copy is read-only too";
+    EXPECT_THAT(folder.List(), ElementsAre("alias", "source", "target"));
+}
+
+class Temporaries : public testing::Test {
+protected:
+    Temporaries() { setenv("TMPDIR", folder.Path().c_str(), 1); }
+    ~Temporaries() override { setenv("TMPDIR", std::filesystem::path(folder.Path()).parent_path().c_str(), 1); }
+
+    const test::TempFolder folder;
+};
+
+TEST_F(Temporaries, PrivateFolderIsRefusedOnceOthersCouldChangeIt)
+{
+    const std::string name = "schemas-" + std::to_string(geteuid());
+    EXPECT_EQ(PrivateTemporaryFolder(u"schemas"), folder.WidePath(name + "/"));
+    EXPECT_NO_THROW(PrivateTemporaryFolder(u"schemas"));
+
+    folder.Link("linked-" + std::to_string(geteuid()), name);
+    EXPECT_THROW(PrivateTemporaryFolder(u"linked"), SystemError);
+    std::filesystem::permissions(folder.Path(name), std::filesystem::perms::all);
+    EXPECT_THROW(PrivateTemporaryFolder(u"schemas"), SystemError);
+}
+
+TEST_F(Temporaries, FileGoesWithItsObject)
+{
+    {
+        const TemporaryFile file(u"OV");
+        EXPECT_THAT(folder.List(), ElementsAre(testing::MatchesRegex("OV[0-9a-f]+\\.tmp")));
+    }
+    EXPECT_THAT(folder.List(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace ov::platform

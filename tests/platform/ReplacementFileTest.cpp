@@ -1,0 +1,84 @@
+#include "platform/ReplacementFile.h"
+
+#include "support/FileFault.h"
+#include "support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace ov::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+
+void Save(PathView target, std::string_view content)
+{
+    ReplacementFile replacement(target);
+    replacement.file().Write(content.data(), content.size());
+    replacement.Commit();
+}
+
+TEST(ReplacementFile, KeepsPermissionsAndLinks)
+{
+    const test::TempFolder folder;
+    const std::string longest(255, 'n');
+    folder.Write("real/" + longest, "old");
+    const auto permissions = static_cast<fs::perms>(0662);
+    fs::permissions(folder.Path("real/" + longest), permissions);
+    folder.Link("link", "real/" + longest);
+    folder.Link("dangling", "real/fresh");
+
+    Save(folder.WidePath("link"), "new");
+    Save(folder.WidePath("dangling"), "fresh");
+
+    EXPECT_EQ(folder.Read("real/" + longest), "new");
+    EXPECT_EQ(fs::status(folder.Path("link")).permissions(), permissions);
+    EXPECT_THAT(folder.List("real"), ElementsAre("fresh", longest));
+}
+
+TEST(ReplacementFile, RefusesWhatCouldNotBeWrittenInPlace)
+{
+    const test::TempFolder folder;
+    folder.Write("protected", "old");
+    folder.MakeReadOnly("protected");
+    folder.Write("folder/x", "");
+    const File writer(folder.WidePath("busy"), Access::Write, Creation::CreateNew, Lock::Exclusive);
+    for (const char* name : {"protected", "folder", "busy", "missing/a"})
+        EXPECT_THROW(ReplacementFile{folder.WidePath(name)}, SystemError) << name;
+    EXPECT_THAT(folder.List(), ElementsAre("busy", "folder", "protected"));
+}
+
+TEST(ReplacementSet, AnyFaultLeavesAllOldFilesAndNothingElse)
+{
+    const test::TempFolder folder;
+    for (const char* name : {"a.bin", "c.bin", "document"})
+        folder.Write(name, "old");
+
+    bool saved = false;
+    const auto save = [&] {
+        try {
+            ReplacementSet set;
+            for (const char* name : {"document", "a.bin", "b.bin", "c.bin"})
+                set.Add(folder.WidePath(name)).file().Write("new", 3);
+            set.Commit();
+            saved = true;
+        } catch (const SystemError&) {
+            saved = false;
+        }
+    };
+    const int faults = test::ForEachFileFault(test::FileCall::Any, save, [&] {
+        EXPECT_FALSE(saved);
+        EXPECT_THAT(folder.List(), ElementsAre("a.bin", "c.bin", "document"));
+        EXPECT_EQ(folder.Read("a.bin") + folder.Read("c.bin") + folder.Read("document"), "oldoldold");
+    });
+
+    EXPECT_GE(faults, 4 * 4) << "a write, a sync, a close and a rename for each file";
+    EXPECT_THAT(folder.List(), ElementsAre("a.bin", "b.bin", "c.bin", "document"));
+    for (const std::string& name : folder.List())
+        EXPECT_EQ(folder.Read(name), "new");
+}
+
+} // namespace
+} // namespace ov::platform
