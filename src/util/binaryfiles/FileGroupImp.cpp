@@ -3,8 +3,7 @@
 #include "qkt/Format.h"
 #include "qkt/osdep/Path.h"
 #include "util/binaryfiles/FileImp.h"
-
-#include <new>
+#include "util/file/Create.h"
 
 namespace ov::util::file::bin {
 namespace {
@@ -42,11 +41,7 @@ void accumulate(FileStatistics& total, const FileStatistics& member)
 
 IntrusivePtr<IFileGroup> createBinFileGroup(const StringBase& baseName, ByteOrder defaultByteOrder, bool readOnly)
 {
-    try {
-        return IntrusivePtr<IFileGroup>::Adopt(new FileGroupImp(baseName, defaultByteOrder, readOnly));
-    } catch (const std::bad_alloc&) {
-        throw Exception(ErrorCode::OutOfMemory, u"Unsufficient memory");
-    }
+    return createOrThrow<FileGroupImp>(u"Unsufficient memory", baseName, defaultByteOrder, readOnly);
 }
 
 IntrusivePtr<IFile> createBinFileByKind(BinFileKind kind, const StringBase& name, ByteOrder defaultByteOrder,

@@ -1,6 +1,6 @@
 #include "util/binaryfiles/FileImp.h"
 
-#include <new>
+#include "util/file/Create.h"
 
 namespace ov::util::file::bin {
 
@@ -16,10 +16,8 @@ IntrusivePtr<IFile> createBinFile(IFileIO* io, ByteOrder defaultByteOrder, bool 
 
 IntrusivePtr<FileImp> FileImp::create(FileBase file, ByteOrder defaultByteOrder)
 {
-    auto* const created = new (std::nothrow) FileImp(std::move(file), defaultByteOrder);
-    if (!created)
-        throw Exception(ErrorCode::OutOfMemory, u"Unable to create instance of ov::util::bin::File!");
-    return IntrusivePtr<FileImp>::Adopt(created);
+    return createOrThrow<FileImp>(u"Unable to create instance of ov::util::bin::File!", std::move(file),
+                                  defaultByteOrder);
 }
 
 IChannel& FileImp::addChannel(const ChannelDescriptor& descriptor)
@@ -85,11 +83,7 @@ void FileImp::removeChannel(ChannelImp& channel)
 
 ChannelImp& FileImp::enlist(const ChannelDescriptor& descriptor, const char16_t* outOfMemory)
 {
-    try {
-        channels_.push_back(IntrusivePtr<ChannelImp>::Adopt(new ChannelImp(*this, channels_.size(), descriptor)));
-    } catch (const std::bad_alloc&) {
-        throw Exception(ErrorCode::OutOfMemory, outOfMemory);
-    }
+    channels_.push_back(createOrThrow<ChannelImp>(outOfMemory, *this, channels_.size(), descriptor));
     return *channels_.back();
 }
 

@@ -10,6 +10,7 @@ namespace ov::util::file::bin {
 /// A single component file. It decides where its channels lie.
 class FileImp final : public qkt::RefCounted<IFile> {
 public:
+    FileImp(FileBase file, ByteOrder defaultByteOrder) : file_(std::move(file)), defaultByteOrder_(defaultByteOrder) {}
     static IntrusivePtr<FileImp> create(FileBase file, ByteOrder defaultByteOrder);
 
     IChannel& addChannel(const ChannelDescriptor& descriptor) override;
@@ -51,8 +52,6 @@ private:
     using ChannelList = std::vector<ChannelImp*>;
 
     static constexpr double kLowestMultiplier = 0.8;
-
-    FileImp(FileBase file, ByteOrder defaultByteOrder) : file_(std::move(file)), defaultByteOrder_(defaultByteOrder) {}
 
     ChannelImp& enlist(const ChannelDescriptor& descriptor, const char16_t* outOfMemory);
 

@@ -1,6 +1,7 @@
 #include "util/file/LazyFile.h"
 
 #include "platform/FileSystem.h"
+#include "util/file/SystemFailure.h"
 
 namespace ov::util::file {
 namespace {
@@ -9,14 +10,6 @@ using platform::Access;
 using platform::Creation;
 using platform::Lock;
 using platform::SystemError;
-
-template <class Operation>
-auto failingWith(ErrorCode code, const char16_t* message, Operation operation)
-try {
-    return operation();
-} catch (const SystemError&) {
-    throw Exception(code, message);
-}
 
 } // namespace
 
@@ -27,10 +20,7 @@ try {
     file_ = readOnly_ ? platform::File(name_, Access::Read, Creation::OpenExisting, Lock::Shared)
                       : platform::File(name_, Access::ReadWrite, creation, Lock::Exclusive);
 } catch (const SystemError& error) {
-    const StringBase tail = name_ + (readOnly_ ? u"\" to read! (" : u"\" to read & write! (") + error.text() + u")";
-    if (error.IsAccessDenied())
-        throw Exception(ErrorCode::AccessDenied, u"No access rights to open \"" + tail);
-    throw Exception(ErrorCode::OpenFailed, u"Unable to open \"" + tail);
+    throw openFailure(name_, readOnly_, error);
 }
 
 void LazyFile::open(bool exists)
