@@ -54,7 +54,7 @@ void StoreNumber(void* destination, T value, std::endian order = std::endian::li
 inline int CompareBytes(ByteView a, ByteView b) noexcept
 {
     const auto order = std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
-    return (order > 0) - (order < 0);
+    return std::is_gt(order) - std::is_lt(order);
 }
 
 } // namespace ov::qkt

@@ -37,7 +37,7 @@ public:
     virtual uint32_t AddRef() = 0;
 
 protected:
-    virtual ~IChannel() = default;
+    ~IChannel() = default;
 };
 
 } // namespace ov::util::file::bin

@@ -63,7 +63,7 @@ public:
     virtual void rebuildFreeBlocks() = 0;
 
 protected:
-    virtual ~IFile() = default;
+    ~IFile() = default;
 };
 
 /// Opens the file at once. Unless `exists`, a writable file is created or emptied.
