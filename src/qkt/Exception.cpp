@@ -1,8 +1,9 @@
 #include "qkt/Exception.h"
 
+#include "platform/SystemError.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
 
 namespace ov::qkt {
 
@@ -66,6 +67,7 @@ constexpr Win32Error kWin32Errors[] = {
     {39, Status::DiskFull, "The disk is full"},
     {80, Status::AlreadyExists, "The file exists"},
     {87, Status::InvalidArgument, "A parameter is invalid"},
+    {122, Status::Generic, "The buffer is too small"},
     {145, Status::Generic, "The folder is not empty"},
 };
 
@@ -90,7 +92,7 @@ Win32Error Describe(uint32_t number) noexcept
 
 NarrowStringBase ErrnoText(int error)
 {
-    return std::string_view(std::generic_category().message(error));
+    return platform::SystemError(error).what();
 }
 
 } // namespace
