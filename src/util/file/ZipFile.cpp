@@ -27,9 +27,10 @@ struct ZipFile::Callbacks {
         return run<uLong>(stream, 0, [&](FileHandle file) { return file.Read(buffer, count); });
     }
 
+    /// A failure shows in `failed` alone: told of one while starting an entry, minizip leaks that entry's header.
     static uLong write(voidpf, voidpf stream, const void* data, uLong count)
     {
-        return run<uLong>(stream, 0, [&](FileHandle file) {
+        return run(stream, count, [&](FileHandle file) {
             file.Write(data, count);
             return count;
         });
