@@ -23,17 +23,29 @@ constexpr bool InAnsiBlock(char16_t unit) noexcept
     return unit >= kAsciiEnd && unit < kAsciiEnd + kAnsiBlock.size();
 }
 
-/// Nearly all text is ASCII: copy it in a loop without branches, which vectorises, and tell whether that was right.
+/// Copies elements by value, and answers all their bits together.
 template <class From, class To>
-bool CopyIfAscii(std::basic_string_view<From> text, To* out) noexcept
+unsigned CopyElements(const From* __restrict text, size_t count, To* __restrict out) noexcept
 {
     std::make_unsigned_t<From> seen = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const auto element = static_cast<decltype(seen)>(text[i]);
         out[i] = static_cast<To>(element);
         seen |= element;
     }
-    return seen < kAsciiEnd;
+    return seen;
+}
+
+/// Nearly all text is ASCII, so copy first and tell afterwards whether that was right.
+template <class From, class To>
+bool CopyIfAscii(std::basic_string_view<From> text, To* out) noexcept
+{
+    // GCC at -O2 vectorises only a loop whose count it knows.
+    constexpr size_t kBlock = 16;
+    unsigned seen = 0;
+    for (; text.size() >= kBlock; text.remove_prefix(kBlock), out += kBlock)
+        seen |= CopyElements(text.data(), kBlock, out);
+    return (seen | CopyElements(text.data(), text.size(), out)) < kAsciiEnd;
 }
 
 /// Runs `ucnv_toUChars` or `ucnv_fromUChars`. No element of Shift JIS or UTF-16 makes more than two of the other.

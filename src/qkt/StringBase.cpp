@@ -17,12 +17,6 @@ uint32_t LengthOf(size_t size)
     return NumericCast<uint32_t>(size);
 }
 
-/// A view's `npos` becomes ours.
-uint32_t Position(size_t found) noexcept
-{
-    return static_cast<uint32_t>(found);
-}
-
 template <class View>
 View Part(View text, uint32_t pos, uint32_t count)
 {
@@ -341,66 +335,6 @@ uint32_t BasicString<E>::Copy(Char* destination, uint32_t count, uint32_t pos) c
     const View part = Part(view(), pos, count);
     std::ranges::copy(part, destination);
     return LengthOf(part.size());
-}
-
-template <Encoding E>
-uint32_t BasicString<E>::Find(View pattern, uint32_t pos) const noexcept
-{
-    return pos < size() ? Position(view().find(pattern, pos)) : npos;
-}
-
-template <Encoding E>
-uint32_t BasicString<E>::Find(Char character, uint32_t pos) const noexcept
-{
-    return Position(view().find(character, pos));
-}
-
-template <Encoding E>
-uint32_t BasicString<E>::FindLast(View pattern, uint32_t pos) const noexcept
-{
-    return Position(view().rfind(pattern, pos));
-}
-
-template <Encoding E>
-uint32_t BasicString<E>::FindLast(Char character, uint32_t pos) const noexcept
-{
-    return Position(view().rfind(character, pos));
-}
-
-template <Encoding E>
-uint32_t BasicString<E>::FindFirstOf(View set, uint32_t pos) const noexcept
-{
-    return Position(view().find_first_of(set, pos));
-}
-
-template <Encoding E>
-uint32_t BasicString<E>::FindFirstNotOf(View set, uint32_t pos) const noexcept
-{
-    return Position(view().find_first_not_of(set, pos));
-}
-
-template <Encoding E>
-uint32_t BasicString<E>::FindLastOf(View set, uint32_t pos) const noexcept
-{
-    return Position(view().find_last_of(set, pos));
-}
-
-template <Encoding E>
-uint32_t BasicString<E>::FindLastOf(Char character, uint32_t pos) const noexcept
-{
-    return FindLast(character, pos);
-}
-
-template <Encoding E>
-uint32_t BasicString<E>::FindLastNotOf(View set, uint32_t pos) const noexcept
-{
-    return Position(view().find_last_not_of(set, pos));
-}
-
-template <Encoding E>
-uint32_t BasicString<E>::FindLastNotOf(Char character, uint32_t pos) const noexcept
-{
-    return Position(view().find_last_not_of(character, pos));
 }
 
 template <Encoding E>

@@ -114,16 +114,34 @@ public:
     uint32_t Copy(Char* destination, uint32_t count, uint32_t pos = 0) const;
 
     // Searching is ordinal and answers `npos` for no match. A forward search from the end finds nothing.
-    uint32_t Find(View pattern, uint32_t pos = 0) const noexcept;
-    uint32_t Find(Char character, uint32_t pos = 0) const noexcept;
-    uint32_t FindLast(View pattern, uint32_t pos = npos) const noexcept;
-    uint32_t FindLast(Char character, uint32_t pos = npos) const noexcept;
-    uint32_t FindFirstOf(View set, uint32_t pos = 0) const noexcept;
-    uint32_t FindFirstNotOf(View set, uint32_t pos = 0) const noexcept;
-    uint32_t FindLastOf(View set, uint32_t pos = npos) const noexcept;
-    uint32_t FindLastOf(Char character, uint32_t pos = npos) const noexcept;
-    uint32_t FindLastNotOf(View set, uint32_t pos = npos) const noexcept;
-    uint32_t FindLastNotOf(Char character, uint32_t pos = npos) const noexcept;
+    uint32_t Find(View pattern, uint32_t pos = 0) const noexcept
+    {
+        return pos < size() ? uint32_t(view().find(pattern, pos)) : npos;
+    }
+    uint32_t Find(Char character, uint32_t pos = 0) const noexcept { return uint32_t(view().find(character, pos)); }
+    uint32_t FindLast(View pattern, uint32_t pos = npos) const noexcept { return uint32_t(view().rfind(pattern, pos)); }
+    uint32_t FindLast(Char character, uint32_t pos = npos) const noexcept
+    {
+        return uint32_t(view().rfind(character, pos));
+    }
+    uint32_t FindFirstOf(View set, uint32_t pos = 0) const noexcept { return uint32_t(view().find_first_of(set, pos)); }
+    uint32_t FindFirstNotOf(View set, uint32_t pos = 0) const noexcept
+    {
+        return uint32_t(view().find_first_not_of(set, pos));
+    }
+    uint32_t FindLastOf(View set, uint32_t pos = npos) const noexcept
+    {
+        return uint32_t(view().find_last_of(set, pos));
+    }
+    uint32_t FindLastOf(Char character, uint32_t pos = npos) const noexcept { return FindLast(character, pos); }
+    uint32_t FindLastNotOf(View set, uint32_t pos = npos) const noexcept
+    {
+        return uint32_t(view().find_last_not_of(set, pos));
+    }
+    uint32_t FindLastNotOf(Char character, uint32_t pos = npos) const noexcept
+    {
+        return uint32_t(view().find_last_not_of(character, pos));
+    }
 
     // Only the sign of a result counts. Against a bare pointer, both sides end at their first NUL.
     int Compare(View other) const;
