@@ -29,7 +29,6 @@ private:
     bool failed_ = false;
 };
 
-bool isZipArchive(IntrusivePtr<IFileIO_Stream_Handle> handle);
 IntrusivePtr<IFileIO_Stream_Read> createZipReader(IntrusivePtr<IFileIO_Stream_Handle> handle,
                                                   const std::string& entryName);
 IntrusivePtr<IFileIO_Stream_Writer> createZipWriter(IntrusivePtr<IFileIO_Stream_Handle> handle,

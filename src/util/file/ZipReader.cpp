@@ -1,6 +1,7 @@
 #include "qkt/RefCounted.h"
 #include "util/file/Create.h"
 #include "util/file/ZipFile.h"
+#include "util/file/ZipStream.h"
 
 #include <unzip.h>
 

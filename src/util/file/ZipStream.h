@@ -18,4 +18,7 @@ enum class ContainerMode : uint32_t {
 IntrusivePtr<IFileIO_Stream> createZipStream(const StringBase& fileName, const std::string& entryName, bool readOnly,
                                              ContainerMode mode);
 
+/// Whether the lent file has a zip directory.
+bool isZipArchive(IntrusivePtr<IFileIO_Stream_Handle> handle);
+
 } // namespace ov::util::file

@@ -12,6 +12,6 @@ inline constexpr size_t kMaxElementDepth = 256;
 inline constexpr size_t kMaxEntityLength = 2048;
 
 /// References to declared entities in one document. The predefined ones and character references do not count.
-inline constexpr size_t kMaxEntityExpansions = 50000;
+inline constexpr size_t kMaxEntityExpansions = 10000;
 
 } // namespace ov::util::xml
