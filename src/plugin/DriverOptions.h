@@ -1,0 +1,48 @@
+#pragma once
+
+#include "qkt/StringBase.h"
+#include "qkt/osdep/Folders.h"
+
+namespace PLUGIN {
+
+using ov::StringBase;
+using ov::WideView;
+
+enum class FileFormat : uint32_t { Unknown = 0, Atfx = 1, Atf = 2, Express = 3, Step = 4 };
+
+/// What the host has told one driver.
+struct DriverOptions {
+    StringBase optionText;
+    uint32_t logLevelMask = 0;
+    StringBase logFile = ov::GetTempFolderPath() + u"STavClientPlugin.log";
+    bool loggingOn = false;
+    StringBase dataFile;
+    bool readOnly = false;
+    bool modelGiven = false;
+    StringBase modelSource;
+    StringBase timeFormat = u"YYYYMMDDhhmmssffffff";
+    bool components = false;
+    StringBase expressFile;
+    bool validate = false;
+    bool numericEnumerations = false;
+    bool writeBaseModelEnumerations = false;
+    StringBase xsdFolder = ov::GetTempFolderPath();
+    bool adjustModel = false;
+    /// No option sets this: the model adjustment does, unless `adjustDataGiven`.
+    bool adjustData = false;
+    bool adjustDataGiven = false;
+    StringBase baseModelVersion = u"asam29";
+    FileFormat format = FileFormat::Unknown;
+    StringBase stepSchema;
+    bool readExternalComponents = true;
+    bool useParentIdQuery = false;
+};
+
+/// Reads the elements of an option text; see `WrapBareFileName` for a text that has none. An option whose element is
+/// absent keeps its value, except that the model is forgotten. Unknown elements are passed over.
+void parseDriverParameters(DriverOptions& options, WideView text);
+
+/// Empty when logging is off.
+StringBase ReaderLogPath(const DriverOptions& options);
+
+} // namespace PLUGIN
