@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+/// The names in the base model that the store's own code relies on.
+namespace Kestrix::names {
+
+inline constexpr std::u16string_view kBaseEntity = u"asam_base_entity";
+inline constexpr std::u16string_view kInstanceAttributes = u"instance_attributes";
+inline constexpr std::u16string_view kValues = u"values";
+
+inline constexpr std::u16string_view kNameMap = u"name_map";
+inline constexpr std::u16string_view kEntityName = u"entity_name";
+inline constexpr std::u16string_view kAliasNames = u"alias_names";
+inline constexpr std::u16string_view kBaseElementName = u"base_element_name";
+inline constexpr std::u16string_view kAttributeMapping = u"attribute_mapping";
+inline constexpr std::u16string_view kAttributeName = u"attribute_name";
+
+/// The attribute that marks an entity as referred to but not yet declared.
+inline constexpr std::u16string_view kPlaceholderMark = u"x_object_vbq";
+
+} // namespace Kestrix::names
