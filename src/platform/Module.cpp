@@ -33,6 +33,11 @@ void* Module::FindSymbol(const char* name) const noexcept
     return dlsym(handle_, name);
 }
 
+void* FindSymbolIn(void* handle, const char* name) noexcept
+{
+    return handle ? ::dlsym(handle, name) : nullptr;
+}
+
 std::u16string ExecutablePath()
 try {
     return ReadSymbolicLink(u"/proc/self/exe");

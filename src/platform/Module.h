@@ -23,12 +23,17 @@ public:
         return reinterpret_cast<Function*>(FindSymbol(name));
     }
     void* FindSymbol(const char* name) const noexcept;
+    /// What `dlopen` answered.
+    void* handle() const noexcept { return handle_; }
 
 private:
     explicit Module(void* handle);
 
     void* handle_;
 };
+
+/// An exported symbol of a module that someone else loaded; null when there is none, or no module.
+void* FindSymbolIn(void* handle, const char* name) noexcept;
 
 /// The file of the running program; empty when the system does not tell.
 std::u16string ExecutablePath();

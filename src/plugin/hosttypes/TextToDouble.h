@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace Kestrix {
+
+/// Reads the number at the start of a text, after any white space; 0.0 when there is none. The point is '.', and the
+/// exponent letter is 'e' or 'd' in either case. Neither allocates nor asks the locale.
+///
+/// Digits after the 17th significant one are dropped and powers of ten have 64 bits, so the result can be one unit
+/// off the nearest double. It is what every other reader of our files gets, which `strtod` would not be.
+double TextToDouble(std::string_view text) noexcept;
+double TextToDouble(std::u16string_view text) noexcept;
+
+/// A null text is the empty text. These read no further than the number, however long the text.
+double TextToDouble(const char* text) noexcept;
+double TextToDouble(const char16_t* text) noexcept;
+
+/// `digits * 10^exponent`, for at most 19 digit values with the most significant first.
+double DecimalDigitsToDouble(const int8_t* digits, int32_t count, int32_t exponent) noexcept;
+
+} // namespace Kestrix

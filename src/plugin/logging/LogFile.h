@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/TextFile.h"
+#include "qkt/StringBase.h"
+
+#include <optional>
+
+namespace Kestrix::Logging {
+
+/// A UTF-16LE file that is opened for appending by the first write. Failures of the file system are ignored.
+class LogFile {
+public:
+    explicit LogFile(ov::WideView path) : path_(path) {}
+    ~LogFile() { Close(); }
+
+    void Write(ov::WideView text);
+    void Flush() noexcept;
+    void Close() noexcept;
+    void CloseAndDelete();
+    /// Stays open when the path is the present one.
+    void SetPath(ov::WideView path);
+
+private:
+    void Open();
+
+    ov::StringBase path_;
+    ov::platform::File file_;
+    std::optional<ov::platform::BufferedWriter> writer_;
+};
+
+} // namespace Kestrix::Logging
