@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include <cstdlib>
+
 namespace ov::util::xml {
 namespace {
 
@@ -37,6 +39,17 @@ TEST(XercesShare, AHostThatUsesTheLibraryTooMayLeaveFirstOrLast)
         EXPECT_TRUE(IsRunning());
     }
     EXPECT_FALSE(IsRunning());
+}
+
+TEST(XercesShareDeathTest, AStaticShareIsGivenBackAtExit)
+{
+    const auto run = [] {
+        std::atexit([] { std::_Exit(IsRunning() ? EXIT_FAILURE : EXIT_SUCCESS); });
+        static XercesShare share;
+        if (share.Acquire())
+            std::exit(EXIT_FAILURE);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 } // namespace

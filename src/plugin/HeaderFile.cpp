@@ -1,0 +1,135 @@
+#include "plugin/HeaderFile.h"
+
+#include "platform/FileSystem.h"
+#include "plugin/FileOperationError.h"
+#include "qkt/TextCompare.h"
+#include "qkt/osdep/Path.h"
+#include "util/xml/Elements.h"
+#include "util/xml/XercesDOMFileParser.h"
+#include "xml/dom/Save.h"
+
+#include <xercesc/dom/DOMException.hpp>
+#include <xercesc/sax/SAXException.hpp>
+
+#include <set>
+
+namespace ATFX {
+namespace {
+
+using namespace ov::util::xml;
+using xercesc::DOMElement;
+
+struct Messages {
+    WideView noRoot;
+    WideView wrongRoot;
+    WideView xercesError;
+};
+
+constexpr Messages kReading{u"The XML file is missing a root element.  This is not a QPL file.",
+                            u"The XML file contents are not in the QPL format.",
+                            u"An unknown error occurred during file parsing: "};
+constexpr Messages kRewriting{u"Rewriting failed. The file is missing a root element.  This is not a QPL file.",
+                              u"Rewriting failed. The XML file contents are not in the QPL format.",
+                              u"An unknown error occurred during file rewriting: "};
+
+template <class Work>
+void ReportingXercesErrors(const Messages& messages, Work work)
+{
+    const StringBase prefix = messages.xercesError;
+    try {
+        work();
+    } catch (const xercesc::XMLException&) {
+        FailFileOperation(prefix + u"XMLException");
+    } catch (const xercesc::DOMException&) {
+        FailFileOperation(prefix + u"DOMException");
+    } catch (const xercesc::SAXException&) {
+        FailFileOperation(prefix + u"SAXException");
+    }
+}
+
+/// A `filename` element and the absolute path that it names.
+struct Reference {
+    DOMElement* element;
+    StringBase path;
+};
+
+std::vector<Reference> FindReferences(const XercesDOMParserHelper& parsed, WideView header, const Messages& messages)
+{
+    const DOMElement* root = GetDocumentElement(parsed);
+    if (!root)
+        FailFileOperation(messages.noRoot);
+    if (WideView(root->getNodeName()) != u"atfx_file")
+        FailFileOperation(messages.wrongRoot);
+
+    std::vector<Reference> references;
+    const WideView folder = ov::SplitPath(header).folder();
+    auto component = ElementIterator::FirstChild(FindChildElement(root, u"files"), u"component");
+    for (; component.get(); component.Next()) {
+        DOMElement* element = FindChildElement(component.get(), u"filename");
+        // All of the text, as the reader takes it: a name may stand in CDATA or behind a comment.
+        const StringBase name = element ? element->getTextContent() : nullptr;
+        if (!name.empty())
+            references.push_back({element, ResolveRelativeTo(name, folder)});
+    }
+    return references;
+}
+
+void SaveHeader(const xercesc::DOMDocument& document, const StringBase& header)
+{
+    try {
+        ov::xml::dom::Save(header, {.exists = true}).write(document);
+    } catch (const Kestrix::ToIntMsgKx& error) {
+        FailFileOperation(error.GetMessage());
+    }
+}
+
+} // namespace
+
+bool PathOrder::operator()(WideView left, WideView right) const
+{
+    const int order = ov::qkt::CompareNoCase(left, right);
+    return order != 0 ? order < 0 : left < right;
+}
+
+std::vector<StringBase> ReadComponentPaths(const StringBase& header)
+{
+    std::set<StringBase, PathOrder> paths;
+    ReportingXercesErrors(kReading, [&] {
+        for (Reference& reference : FindReferences(XercesDOMFileParser(header), header, kReading))
+            paths.insert(std::move(reference.path));
+    });
+    return {paths.begin(), paths.end()};
+}
+
+void RewriteHeader(const StringBase& sourceHeader, const NameMap& names, const StringBase& headerCopy)
+{
+    if (names.empty())
+        return;
+    const bool readOnly = ov::platform::IsReadOnly(headerCopy);
+    if (readOnly)
+        ov::platform::SetReadOnly(headerCopy, false);
+
+    ReportingXercesErrors(kRewriting, [&] {
+        const XercesDOMFileParser parsed(headerCopy);
+        for (const Reference& reference : FindReferences(parsed, sourceHeader, kRewriting)) {
+            const auto entry = names.find(reference.path);
+            if (entry == names.end())
+                FailFileOperation(
+                    u"Unexpected error: One of the renamed files is not referenced by the QPL header file.");
+            reference.element->setTextContent(StringBase(ov::SplitPath(entry->second).fileName()).c_str());
+        }
+        SaveHeader(*parsed.getDocument(), headerCopy);
+    });
+
+    if (readOnly)
+        ov::platform::SetReadOnly(headerCopy, true);
+}
+
+StringBase ResolveRelativeTo(WideView path, WideView folder)
+{
+    if (ov::platform::IsAbsolute(path))
+        return path;
+    return WideView(ov::platform::FullPath(StringBase(folder) + path));
+}
+
+} // namespace ATFX

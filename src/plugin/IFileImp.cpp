@@ -1,0 +1,73 @@
+#include "plugin/IFileImp.h"
+
+#include "plugin/FileOperationError.h"
+#include "plugin/FileOperations.h"
+
+#include <exception>
+
+namespace ATFX {
+
+using Kestrix::QueryResult;
+
+/// The host catches `ToIntMsgKx` and nothing else.
+template <class Operation, class... Paths>
+auto IFileImp::Run(Operation operation, const Paths&... paths)
+{
+    if (!xerces_.Acquire())
+        FailFileOperation(u"The XML library cannot be initialised.");
+    try {
+        return operation(paths...);
+    } catch (const Kestrix::ToIntMsgKx&) {
+        throw;
+    } catch (const std::exception& error) {
+        FailFileOperation(StringBase(error.what()));
+    } catch (...) {
+        FailFileOperation(u"Unhandled exception occured!");
+    }
+}
+
+QueryResult IFileImp::QueryInterface(const Kestrix::InterfaceId& id, void** object)
+{
+    if (id != IFile::kId) {
+        *object = nullptr;
+        return QueryResult::NoInterface;
+    }
+    AddRef();
+    *object = static_cast<IFile*>(this);
+    return QueryResult::Ok;
+}
+
+void IFileImp::Delete(const StringBase& path)
+{
+    Run(DeleteDataFile, path);
+}
+
+void IFileImp::Move(const StringBase& source, const StringBase& target)
+{
+    Rename(source, target);
+}
+
+void IFileImp::Copy(const StringBase& source, const StringBase& target)
+{
+    Run(CopyDataFile, source, target);
+}
+
+void IFileImp::Rename(const StringBase& source, const StringBase& target)
+{
+    Run(RenameDataFile, source, target);
+}
+
+void IFileImp::GetComponentFiles(const StringBase& path, ov::StringBaseVector& files)
+{
+    // The path may be an element of the list.
+    const StringBase header = path;
+    files.clear();
+    files = Run(ListDataFile, header);
+}
+
+bool IFileImp::IsWritable(const StringBase& path)
+{
+    return Run(IsDataFileWritable, path);
+}
+
+} // namespace ATFX

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "plugin/HeaderFile.h"
+
+namespace ATFX {
+
+/// Where a copy or a rename takes a header and its components. All paths are absolute.
+struct Relocation {
+    StringBase sourceHeader;
+    StringBase targetHeader;
+    /// The new header is prepared here, and takes its name last.
+    StringBase temporaryHeader;
+    NameMap components;
+};
+
+/// Touches no file. Fails when the extension would change, when a component cannot be given a name, and when one of
+/// the steps would overwrite a file that another one reads or writes.
+Relocation PlanRelocation(const StringBase& source, const StringBase& target);
+
+} // namespace ATFX
