@@ -4,6 +4,7 @@
 #include "plugin/FileOperations.h"
 
 #include <exception>
+#include <utility>
 
 namespace ATFX {
 
@@ -59,10 +60,9 @@ void IFileImp::Rename(const StringBase& source, const StringBase& target)
 
 void IFileImp::GetComponentFiles(const StringBase& path, ov::StringBaseVector& files)
 {
-    // The path may be an element of the list.
-    const StringBase header = path;
-    files.clear();
-    files = Run(ListDataFile, header);
+    // Kept until the end, since the path may be one of its elements.
+    const ov::StringBaseVector previous = std::exchange(files, {});
+    files = Run(ListDataFile, path);
 }
 
 bool IFileImp::IsWritable(const StringBase& path)
