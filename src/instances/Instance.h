@@ -1,7 +1,8 @@
 #pragma once
 
-#include "instances/ChannelHandle.h"
+#include "instances/ValueStore.h"
 #include "model/AttributeProperty.h"
+#include "model/FlagWord.h"
 #include "plugin/hosttypes/DataType.h"
 #include "plugin/hosttypes/ErrCode.h"
 #include "plugin/hosttypes/Time.h"
@@ -20,19 +21,21 @@ class ToStructureKx;
 /// from 1. An absent attribute answers `AttributeNotFound`, a bad index `BadAttributeIndex`, or 0 where the answer is
 /// no code. Buffers hold `count` elements of `type`, and values are converted on their way. Only what changes or
 /// hands out a channel makes one, so asking about an attribute without values costs no memory.
-class ToInstKx {
+class ToInstKx : public FlagWord {
 public:
-    explicit ToInstKx(ToEntityKx& entity);
-    ~ToInstKx();
+    explicit ToInstKx(ToEntityKx& entity) : values_(entity) {}
 
-    ToEntityKx& GetEntity() const { return entity_; }
+    ToEntityKx& GetEntity() const { return values_.entity(); }
     ToStructureKx& GetModel() const;
     /// The record's own number, not its attribute "id".
     int32_t GetId() const { return id_; }
-    bool IsOfEntity(const ToEntityKx* entity) const { return &entity_ == entity; }
+    bool IsOfEntity(const ToEntityKx* entity) const { return &GetEntity() == entity; }
     bool IsKindOf(ToEntityKx* entity) const;
     uint64_t GetUserData() const { return userData_; }
     void SetUserData(uint64_t data) { userData_ = data; }
+    /// The flag by which a `SelectionMode` chooses.
+    const uint32_t* GetSelectionFlagAddress() const { return &selected_; }
+    void SetSelectionFlag(bool selected);
 
     int32_t FindAttribute(WideView name) const;
     bool HasAttribute(WideView name, DataTypeCode type, bool aggregate) const;
@@ -41,6 +44,9 @@ public:
     StringBase GetAttributeName(int32_t index) const;
     DataTypeCode GetDataTypeAt(int32_t index) const;
     DataTypeCode GetDataType(WideView name) const;
+    /// Such as "I32" or "Text".
+    WideView GetDataTypeNameAt(int32_t index) const;
+    WideView GetDataTypeName(WideView name) const;
 
     /// The position of the last defined value.
     int32_t GetValueCountAt(int32_t index) const;
@@ -48,6 +54,9 @@ public:
     /// The number of positions, defined or not.
     int32_t GetLengthAt(int32_t index) const;
     int32_t GetLength(WideView name) const;
+    /// The length again, except that an absent name answers the number of `AttributeNotFound`.
+    int32_t GetSizeAt(int32_t index) const { return GetLengthAt(index); }
+    int32_t GetSize(WideView name) const;
     cErrCodeKx SetChannelLengthAt(int32_t index, int32_t length);
     cErrCodeKx SetChannelLength(WideView name, int32_t length);
     /// Makes room for `count` values of a sequence that is about to be filled piece by piece; the length stays.
@@ -65,6 +74,9 @@ public:
     /// A sequence grows as needed and never shrinks. A reference must suit the attribute's targets.
     cErrCodeKx SetValuesAt(int32_t index, int32_t start, int32_t count, const void* buffer, DataTypeCode type);
     cErrCodeKx SetValues(WideView name, int32_t start, int32_t count, const void* buffer, DataTypeCode type);
+    cErrCodeKx GetDoubleAt(double* value, int32_t position, int32_t index) const;
+    cErrCodeKx GetDouble(double* value, int32_t position, WideView name) const;
+    cErrCodeKx FillAt(int32_t index, int32_t count, const void* value, DataTypeCode type);
     /// Stores one value at the first free position.
     cErrCodeKx AddValueAt(int32_t index, const void* value, DataTypeCode type);
     cErrCodeKx AddValue(WideView name, const void* value, DataTypeCode type);
@@ -91,8 +103,18 @@ public:
     bool IsDefined(WideView name, int32_t position) const;
     void SetUndefinedAt(int32_t index, int32_t position);
     void SetUndefined(WideView name, int32_t position);
+    void SetUndefinedAfterAt(int32_t index, int32_t position);
+    void SetUndefinedAfter(WideView name, int32_t position);
+    void SetDefinedAt(int32_t index, int32_t position);
+    void SetDefinedFromAt(int32_t index, int32_t position);
     int32_t GetDefinedCountAt(int32_t index) const;
     int32_t GetDefinedCount(WideView name) const;
+
+    /// 0.0 without values or with an undefined one; the store's undefined double for an absent name.
+    double GetMinimum(WideView name) const;
+    double GetMaximum(WideView name) const;
+    /// Both are the store's undefined double when the range holds no position.
+    cErrCodeKx GetMinMax(WideView name, int32_t first, int32_t last, double* min, double* max) const;
 
     bool HasChannelAt(int32_t index) const;
     /// Makes the channel on first use. The handle is good until the entity's attributes change.
@@ -100,11 +122,26 @@ public:
     ToChaHandleKx* GetChannel(WideView name);
     cErrCodeKx ReleaseChannelAt(int32_t index);
     cErrCodeKx ReleaseChannel(WideView name);
+    int32_t IndexOfChannel(const ToChaHandleKx* handle) const;
+
+    struct AttributeInfo {
+        DataTypeCode type;
+        ValueKind kind;
+        int32_t index;
+        ToChaHandleKx* handle;
+    };
+    std::optional<AttributeInfo> GetAttributeInfo(WideView name);
 
     /// The record's own flag, or that of any attribute written since.
     bool IsModified() const;
     void SetModified();
     void ClearModified();
+    bool GetModifiedFlag() const { return modified_; }
+    void MarkModified() { modified_ = true; }
+    void UnmarkModified() { modified_ = false; }
+    bool IsAttributeModified(WideView name) const;
+    void SetAttributeModified(WideView name);
+    void ClearAttributeModified(WideView name);
 
     // The typed forms: `SetLongValue`, `SetLongValues`, `AddLongValue`, `GetLongValues`, and so on for every type.
 #define KX_TYPED_VALUES(Name, T)                                                                                       \
@@ -137,9 +174,29 @@ public:
 #undef KX_TYPED_VALUES
 
 private:
-    ToEntityKx& entity_;
+    friend class InstanceList;
+    friend class ToChaHandleKx;
+    friend class ToStructureKx;
+
+    bool IsAttributeIndex(int32_t index) const;
+    /// Calls `action(handle)`, making the channel if need be.
+    template <class Action>
+    cErrCodeKx WithChannel(int32_t index, Action action);
+    /// Remembers where to look for references when this record is deleted.
+    void NoteReferrer(const ToAttributeKx& attribute);
+
+    bool modified_ = false;
+    bool referenced_ = false;
     int32_t id_ = 0;
+    /// In the entity's list; 0 while pending.
+    int32_t index_ = 0;
+    uint32_t selected_ = 0;
     uint64_t userData_ = 0;
+    ToInstInKx values_;
 };
+
+/// The channel's own read; a type that no channel has reads nothing and answers `Ok`.
+cErrCodeKx ReadChannelValues(const ToChaHandleKx& handle, DataTypeCode type, int32_t start, int32_t count,
+                             void* buffer);
 
 } // namespace Kestrix

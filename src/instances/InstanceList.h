@@ -10,6 +10,7 @@
 namespace Kestrix {
 
 class InstanceFilter;
+class ToAttributeKx;
 class ToEntityKx;
 class ToInstKx;
 
@@ -52,7 +53,8 @@ public:
     /// Destroys all records and searches for no references: for the end of the whole store.
     void FreeInstanceRecords() noexcept;
 
-    // Records that wait to join the list.
+    // Records that wait outside the list, to join it or be discarded.
+    cErrCodeKx MakePending(ToInstKx* record);
     cErrCodeKx CommitPendingInstance(ToInstKx* record);
     cErrCodeKx DiscardPendingInstance(ToInstKx* record, bool force);
     cErrCodeKx DiscardPendingInstances();
@@ -78,10 +80,27 @@ protected:
     void AttributesChanged();
 
 private:
+    friend class ToInstKx;
+    friend class ToStructureKx;
+
+    using Records = std::vector<std::unique_ptr<ToInstKx>>;
+
     ToEntityKx& entity();
     const ToEntityKx& entity() const;
+    void Append(std::unique_ptr<ToInstKx> record);
+    std::unique_ptr<ToInstKx> Detach(ToInstKx& record);
+    /// Takes the record from the pending ones; null when it is not among them.
+    std::unique_ptr<ToInstKx> DetachPending(const ToInstKx* record);
+    void RemoveReferencesAt(int32_t attribute, std::span<ToInstKx* const> sorted);
+    const InstanceFilter* ActiveFilter() const;
 
-    std::vector<std::unique_ptr<ToInstKx>> records_;
+    Records records_;
+    Records pending_;
+    /// Indexed by id, with null for a record that is not in the list.
+    std::vector<ToInstKx*> byId_{nullptr, nullptr};
+    /// The attributes, of any entity, that ever held a reference to one of these records. Compared, never followed.
+    std::vector<const ToAttributeKx*> referrers_;
+    int32_t flaggedCount_ = 0;
     std::unique_ptr<InstanceFilter> filter_;
     bool changed_ = false;
 };

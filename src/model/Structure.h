@@ -3,6 +3,7 @@
 #include "model/DefinedTypeTable.h"
 #include "model/Entity.h"
 #include "model/ModelImp.h"
+#include "model/PointerArray.h"
 #include "model/StoreOptions.h"
 
 #include <cstdio>

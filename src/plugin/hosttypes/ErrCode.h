@@ -30,6 +30,7 @@ enum class cErrCodeKx : int32_t {
     NoChannel = 37,
     UnknownBaseModel = 39,
     EntityHasInstances = 40,
+    InstanceFlagged = 41,
     ModelChangeRefused = 42,
     AlreadyPresent = 50,
     AttributeExists = 51,
@@ -51,6 +52,7 @@ enum class cErrCodeKx : int32_t {
     BadFilterExpression = 156,
     /// A filter operator or an initialisation mode that does not exist.
     UnknownCode = 157,
+    NoConditionValue = 158,
 };
 
 constexpr bool Failed(cErrCodeKx code)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "instances/ChannelHandle.h"
+
+#include <vector>
+
+namespace Kestrix {
+
+class ToEntityKx;
+
+/// The channels of one record, by attribute index. It converts values on their way in and out, and checks the
+/// targets of references. The caller has checked the index against the entity.
+class ToInstInKx {
+public:
+    explicit ToInstInKx(ToEntityKx& entity) : entity_(entity) {}
+
+    ToEntityKx& entity() const { return entity_; }
+
+    /// Null while the attribute has no channel; any index will do.
+    const ToChaHandleKx* FindChannel(int32_t index) const;
+    ToChaHandleKx* FindChannel(int32_t index);
+    /// Makes the channel on first use; null without memory.
+    ToChaHandleKx* GetChannel(int32_t index);
+    /// Also for an attribute that has no channel yet, and would start with its lower bound.
+    int32_t GetLength(int32_t index) const;
+
+    cErrCodeKx GetValues(int32_t index, int32_t start, int32_t count, void* buffer, DataTypeCode type) const;
+    cErrCodeKx SetValues(int32_t index, int32_t start, int32_t count, const void* buffer, DataTypeCode type);
+
+    /// The least and greatest of the values at `first` to `last`; times count as calendar seconds, texts by length.
+    /// An empty range changes neither.
+    cErrCodeKx ScanMinMax(int32_t index, int32_t first, int32_t last, double* min, double* max) const;
+
+    bool IsModified(int32_t index) const;
+    void SetModified(int32_t index, bool modified);
+
+    /// Puts each channel at the present index of its attribute, and converts those whose attribute was redefined.
+    void FollowAttributes();
+
+private:
+    struct Slot {
+        ToChaHandleKx handle;
+        bool modified = false;
+    };
+
+    Slot& SlotAt(int32_t index);
+    cErrCodeKx Read(const ToChaHandleKx& handle, int32_t start, int32_t count, void* buffer, DataTypeCode type) const;
+    cErrCodeKx Write(int32_t index, ToChaHandleKx& handle, int32_t start, int32_t count, const void* buffer,
+                     DataTypeCode type);
+    bool AcceptsTargets(int32_t index, std::span<ToInstKx* const> references) const;
+    void Reshape(ToChaHandleKx& handle);
+
+    ToEntityKx& entity_;
+    std::vector<Slot> slots_;
+};
+
+} // namespace Kestrix
