@@ -1,0 +1,22 @@
+#pragma once
+
+#include "plugin/hosttypes/ModelInterface.h"
+
+namespace Kestrix {
+
+class ToStructureKx;
+
+/// Copies an application model through the interfaces alone, so either side may be the host's. The destination builds
+/// its own base model from `baseNamespace` and `baseVersion`.
+///
+/// An attribute that the destination refuses is left out. Any other failure is thrown, as a code or a `ToIntMsgKx`,
+/// and what was made until then stays.
+void ModelCopy(IModelKx& source, IModelKx& destination, const StringBase& baseNamespace, const StringBase& baseVersion);
+
+/// Stops silently at the first namespace that the destination refuses.
+void CopyNamespaces(IModelKx& source, IModelKx& destination);
+
+/// Each copy keeps the schema of its original. A refusal ends the copy of that enumeration only.
+void CopyEnumerationsIntoStore(IModelKx& source, ToStructureKx& destination);
+
+} // namespace Kestrix
