@@ -41,8 +41,8 @@ public:
 
     // Aliases. A name or alias that is not mapped translates to itself.
     StringBase TranslateEntityName(WideView name, Translation direction) const;
-    StringBase TranslateAttributeName(ToEntityKx* entity, WideView name, Translation direction) const;
-    bool HasAttributeAlias(ToEntityKx& entity, WideView name) const;
+    StringBase TranslateAttributeName(const ToEntityKx* entity, WideView name, Translation direction) const;
+    bool HasAttributeAlias(const ToEntityKx& entity, WideView name) const;
     ToInstKx* FindNameMapInstance(const ToEntityKx& entity) const;
     ToInstKx* FindNameMapInstanceByAlias(WideView alias) const;
     StringBase FindAttributeNameByAlias(const ToEntityKx& entity, WideView alias) const;
