@@ -1,0 +1,340 @@
+#include "atfx/ValueTextReader.h"
+
+#include "plugin/hosttypes/TextToDouble.h"
+#include "qkt/LeadingInteger.h"
+#include "qkt/TextCompare.h"
+
+#include <algorithm>
+
+namespace ATFX {
+namespace {
+
+using namespace ov::util::conv;
+using ov::qkt::Atoi;
+
+constexpr WideView kListStart = u"#xpointer(";
+constexpr WideView kReferenceStart = u"id(";
+constexpr WideView kIdPrefix = u"tav";
+constexpr size_t kMaxIdLength = 20;
+
+/// Without branches, so that a loop over a long text vectorises.
+constexpr bool isSpace(char16_t c)
+{
+    return (c == u' ') | (c == u'\t') | (c == u'\n') | (c == u'\r');
+}
+
+constexpr bool isQuote(char16_t c)
+{
+    return c == u'"' || c == u'\'';
+}
+
+const char16_t* endOfToken(const char16_t* text)
+{
+    while (*text && !isSpace(*text))
+        ++text;
+    return text;
+}
+
+size_t countTokens(WideView text)
+{
+    size_t count = !text.empty() && !isSpace(text[0]);
+    for (size_t i = 1; i < text.size(); ++i)
+        count += isSpace(text[i - 1]) & !isSpace(text[i]);
+    return count;
+}
+
+ToTimeKx timeOf(const TimeFields& fields)
+{
+    ToTimeKx time;
+    time.SetDateTime(fields.year, static_cast<int32_t>(fields.month), static_cast<int32_t>(fields.day),
+                     static_cast<int32_t>(fields.hour), static_cast<int32_t>(fields.minute),
+                     static_cast<int32_t>(fields.second), 0.0);
+    time.SetFractionOfSecond(fields.fraction);
+    return time;
+}
+
+ToTimeKx parseDefaultTime(WideView text)
+{
+    constexpr WideView kLayout = u"YYYY-MM-DDThh:mm:ss";
+
+    const bool negative = text.starts_with(u'-');
+    text.remove_prefix(negative);
+    text = text.substr(0, text.find_first_not_of(u"0123456789-.:T"));
+    if (text.size() < kLayout.size())
+        throw cErrCodeKx::NumberTooLong;
+
+    const auto field = [&](WideView letters) { return Atoi(text.substr(kLayout.find(letters), letters.size())); };
+    const WideView fraction = text.substr(kLayout.size());
+    ToTimeKx time;
+    time.SetDateTime(negative ? -field(u"YYYY") : field(u"YYYY"), field(u"MM"), field(u"DD"), field(u"hh"),
+                     field(u"mm"), field(u"ss"), 0.0);
+    if (fraction.starts_with(u'.'))
+        time.SetFractionOfSecond(Kestrix::TextToDouble(fraction));
+    return time;
+}
+
+template <class Number>
+Number convertToken(const INumericFormat& format, const char16_t* text, const char16_t*& end)
+{
+    if constexpr (std::floating_point<Number>)
+        return Kestrix::ConvertNumber<Number>(format.toDouble(text, end));
+    else if constexpr (std::is_same_v<Number, int64_t>)
+        return format.toInt64(text, end);
+    else if constexpr (std::is_same_v<Number, uint64_t>)
+        return format.toUInt64(text, end);
+    else if constexpr (std::is_same_v<Number, uint32_t>)
+        return format.toUInt32(text, end);
+    else
+        return static_cast<Number>(format.toInt32(text, end));
+}
+
+} // namespace
+
+ValueTextReader::ValueTextReader(const char16_t* text, DataTypeCode dataType, const StringBase* timeFormat)
+    : start_(u""), cursor_(start_), dataType_(dataType), numericFormat_(createNumericFormat())
+{
+    if (timeFormat) {
+        timeFormat_ = createTimeFormat(*timeFormat);
+        tokensPerTime_ = std::max(1, static_cast<int32_t>(countTokens(timeFormat_->format({}))));
+        fractionStart_ = timeFormat->view().find_last_not_of(u'f') + 1;
+        fractionEnd_ = timeFormat->size();
+    }
+    reset(text);
+}
+
+void ValueTextReader::reset(const char16_t* text, DataTypeCode dataType)
+{
+    if (text)
+        start_ = text;
+    if (dataType != DataTypeCode::Unknown)
+        dataType_ = dataType;
+    cursor_ = start_;
+    skipSpace();
+    if (readsReferences() && (!skipOver(kListStart) || !*cursor_))
+        throw cErrCodeKx::WrongValueType;
+    skipSpace();
+}
+
+bool ValueTextReader::skipToken()
+{
+    return !takeToken().empty();
+}
+
+bool ValueTextReader::copyToken(StringBase& out)
+{
+    const WideView token = takeToken();
+    out += token;
+    return !token.empty();
+}
+
+bool ValueTextReader::skipValue()
+{
+    uint32_t id = 0;
+    return readsReferences() ? readReference(id) : !takeValue().empty();
+}
+
+bool ValueTextReader::readReference(uint32_t& id)
+{
+    requireType(DataTypeCode::Reference);
+    if (!skipOver(kReferenceStart) || !isQuote(*cursor_))
+        return false;
+    ++cursor_;
+    if (!skipOver(kIdPrefix))
+        throw cErrCodeKx::UnclosedValueText;
+
+    const char16_t* digits = cursor_;
+    while (*cursor_ && !isQuote(*cursor_))
+        ++cursor_;
+    if (!*cursor_)
+        return false;
+    id = ov::qkt::ReadLeadingInteger<uint32_t>(WideView(digits, cursor_).substr(0, kMaxIdLength)).value;
+    ++cursor_;
+    skipSpace();
+    if (!skipOver(u")"))
+        return false;
+    skipSpace();
+    return true;
+}
+
+bool ValueTextReader::copyReferenceToken(StringBase& out)
+{
+    requireType(DataTypeCode::Reference);
+    if (!*cursor_ || *cursor_ == u')')
+        return false;
+    const char16_t* first = cursor_;
+    if (!skipOver(kReferenceStart))
+        throw cErrCodeKx::InstanceNotFound;
+    for (; !skipOver(u")"); ++cursor_) {
+        if (!*cursor_)
+            throw cErrCodeKx::UnclosedValueText;
+    }
+    out += WideView(first, cursor_);
+    skipSpace();
+    return true;
+}
+
+bool ValueTextReader::readTimeToken(ToTimeKx& time)
+{
+    requireType(DataTypeCode::Time);
+    const WideView text = takeValue();
+    if (text.empty())
+        return false;
+    time = timeFormat_ ? parseFormattedTime(text) : parseDefaultTime(text);
+    return true;
+}
+
+ToTimeKx ValueTextReader::parseFormattedTime(WideView text) const
+{
+    // The format drops a field that is cut short, and most files give milliseconds only.
+    const bool shortFraction = text.size() > fractionStart_ && text.size() < fractionEnd_;
+    if (!shortFraction || !std::ranges::all_of(text, ov::qkt::IsAsciiDigit<char16_t>))
+        return timeOf(timeFormat_->parse(text));
+    StringBase padded = text;
+    padded.Resize(static_cast<uint32_t>(fractionEnd_), u'0');
+    return timeOf(timeFormat_->parse(padded));
+}
+
+template <class Number>
+bool ValueTextReader::readNumber(Number& value)
+{
+    if (!*cursor_)
+        return false;
+    const char16_t* token = cursor_;
+    value = convertToken<Number>(*numericFormat_, token, cursor_);
+    cursor_ = endOfToken(cursor_);
+    if constexpr (std::is_same_v<Number, int16_t>) {
+        if (value == 0 && ov::qkt::EqualsNoCase(WideView(token, cursor_), u"true"))
+            value = 1;
+    }
+    skipSpace();
+    return true;
+}
+
+int32_t ValueTextReader::read(void* values, int32_t count)
+{
+    int32_t done = 0;
+    if (dataType_ == DataTypeCode::Time) {
+        while (done < count && readTimeToken(static_cast<ToTimeKx*>(values)[done]))
+            ++done;
+        return done;
+    }
+    Kestrix::VisitNumberType(dataType_, [&]<class Number>(std::type_identity<Number>) {
+        while (done < count && readNumber(static_cast<Number*>(values)[done]))
+            ++done;
+    });
+    return done;
+}
+
+bool ValueTextReader::skip(int32_t count)
+{
+    while (count > 0 && skipValue())
+        --count;
+    return count <= 0;
+}
+
+int32_t ValueTextReader::countValues()
+{
+    size_t count = 0;
+    if (readsReferences()) {
+        for (ValueTextReader ahead = *this; ahead.skipValue();)
+            ++count;
+    } else {
+        count = countTokens(cursor_);
+        if (dataType_ == DataTypeCode::Time)
+            count = (count + tokensPerTime_ - 1) / tokensPerTime_;
+    }
+    if (!std::in_range<int32_t>(count))
+        throw cErrCodeKx::OutOfRange;
+    return static_cast<int32_t>(count);
+}
+
+void ValueTextReader::copyTokens(int32_t count, StringBase& out)
+{
+    for (; count > 0; --count) {
+        if (!copyValue(out))
+            throw cErrCodeKx::OutOfRange;
+        out += u' ';
+    }
+}
+
+void ValueTextReader::copyRest(StringBase& out)
+{
+    if (!readsReferences()) {
+        if (*cursor_)
+            out.Append(u" ").Append(cursor_);
+        return;
+    }
+    if (!*cursor_)
+        throw cErrCodeKx::UnclosedValueText;
+    while (*cursor_ && *cursor_ != u')')
+        copyReferenceToken(out += u' ');
+}
+
+void ValueTextReader::split(int32_t start, StringBase& prefix, int32_t count, StringBase& suffix)
+{
+    copyTokens(start, prefix);
+    if (skip(count))
+        copyRest(suffix);
+}
+
+StringBase ValueTextReader::truncateAt(int32_t count)
+{
+    if (!skip(count))
+        return start_;
+    StringBase kept(start_, cursor_);
+    if (readsReferences()) {
+        if (!*cursor_)
+            throw cErrCodeKx::WrongValueType;
+        kept += u')';
+    }
+    return kept;
+}
+
+void ValueTextReader::requireType(DataTypeCode type) const
+{
+    if (dataType_ != type)
+        throw cErrCodeKx::WrongValueType;
+}
+
+void ValueTextReader::skipSpace()
+{
+    while (isSpace(*cursor_))
+        ++cursor_;
+}
+
+bool ValueTextReader::skipOver(WideView expected)
+{
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (cursor_[i] != expected[i])
+            return false;
+    }
+    cursor_ += expected.size();
+    return true;
+}
+
+WideView ValueTextReader::takeToken()
+{
+    const WideView token(cursor_, endOfToken(cursor_));
+    cursor_ += token.size();
+    skipSpace();
+    return token;
+}
+
+WideView ValueTextReader::takeValue()
+{
+    WideView value = takeToken();
+    for (int32_t taken = 1; dataType_ == DataTypeCode::Time && taken < tokensPerTime_ && *cursor_; ++taken)
+        value = WideView(value.begin(), takeToken().end());
+    return value;
+}
+
+bool ValueTextReader::copyValue(StringBase& out)
+{
+    if (readsReferences())
+        return copyReferenceToken(out);
+    const WideView value = takeValue();
+    out += value;
+    return !value.empty();
+}
+
+} // namespace ATFX

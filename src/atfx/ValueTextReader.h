@@ -1,0 +1,70 @@
+#pragma once
+
+#include "atfx/Vocabulary.h"
+#include "util/conv/NumericFormat.h"
+#include "util/conv/TimeFormat.h"
+
+namespace ATFX {
+
+/// Walks the values in the text of one element, which must outlive it. Failures are thrown as bare `cErrCodeKx`.
+///
+/// A value is a token: what stands between blanks, tabs and line ends. A time takes as many tokens as its format
+/// writes. References are a list of another form: `#xpointer(id("tav3") id("tav17"))`.
+class ValueTextReader {
+public:
+    /// Without a time format, times read as "2004-03-05T06:07:08.25".
+    ValueTextReader(const char16_t* text, DataTypeCode dataType, const StringBase* timeFormat);
+
+    /// Starts again. A null text and `Unknown` keep what is set.
+    void reset(const char16_t* text = nullptr, DataTypeCode dataType = DataTypeCode::Unknown);
+
+    // Each of these answers false at the end, and otherwise moves on to the next value.
+    bool skipToken();
+    bool copyToken(StringBase& out);
+    bool skipValue();
+    /// A reference of a strange form ends the list.
+    bool readReference(uint32_t& id);
+    bool copyReferenceToken(StringBase& out);
+    bool readTimeToken(ToTimeKx& time);
+    /// Fills `values` with numbers or times of the reader's type and answers how many there were, at most `count`.
+    /// Text that is no number gives 0, but for a short "true" gives 1: booleans are held as shorts.
+    int32_t read(void* values, int32_t count);
+
+    /// Whether all `count` values were there.
+    bool skip(int32_t count);
+    /// Those that are left; the reader stays where it is.
+    int32_t countValues();
+
+    /// Appends values, each followed by a blank. Throws `OutOfRange` when there are fewer.
+    void copyTokens(int32_t count, StringBase& out);
+    /// Appends a blank and the values that are left, if any.
+    void copyRest(StringBase& out);
+    /// What stands before and behind `count` values from `start` on.
+    void split(int32_t start, StringBase& prefix, int32_t count, StringBase& suffix);
+    /// The whole text, cut behind the next `count` values when there are that many.
+    StringBase truncateAt(int32_t count);
+
+private:
+    bool readsReferences() const { return dataType_ == DataTypeCode::Reference; }
+    void requireType(DataTypeCode type) const;
+    void skipSpace();
+    bool skipOver(WideView expected);
+    WideView takeToken();
+    WideView takeValue();
+    bool copyValue(StringBase& out);
+    template <class Number>
+    bool readNumber(Number& value);
+    ToTimeKx parseFormattedTime(WideView text) const;
+
+    const char16_t* start_;
+    const char16_t* cursor_;
+    DataTypeCode dataType_;
+    ov::IntrusivePtr<ov::util::conv::INumericFormat> numericFormat_;
+    ov::IntrusivePtr<ov::util::conv::ITimeFormat> timeFormat_;
+    int32_t tokensPerTime_ = 1;
+    /// Where the format ends with a fraction: the position of its first digit, and the format's length.
+    size_t fractionStart_ = 0;
+    size_t fractionEnd_ = 0;
+};
+
+} // namespace ATFX
