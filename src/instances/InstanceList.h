@@ -41,7 +41,8 @@ public:
     /// Passes over `skip` matches and delivers at most `max`. Without flags or a filter, skipping costs nothing.
     cErrCodeKx SelectInstances(SelectionMode mode, int32_t skip, int32_t max, ToInstKx** out, int32_t* count) const;
 
-    // Each deletion searches the store for references. `ToStructureKx::DeleteRecords` does so once for many.
+    // Deleting a record that was ever referred to searches for the references.
+    // `ToStructureKx::DeleteRecords` does so once for many records.
     cErrCodeKx DeleteInstanceAt(int32_t index);
     cErrCodeKx DeleteInstance(ToInstKx* record);
     cErrCodeKx DeleteInstanceById(int32_t id);
@@ -89,8 +90,8 @@ private:
     const ToEntityKx& entity() const;
     void Append(std::unique_ptr<ToInstKx> record);
     std::unique_ptr<ToInstKx> Detach(ToInstKx& record);
-    /// Takes the record from the pending ones; null when it is not among them.
-    std::unique_ptr<ToInstKx> DetachPending(const ToInstKx* record);
+    bool IsPending(const ToInstKx* record) const;
+    std::unique_ptr<ToInstKx> DetachPending(const ToInstKx& record);
     void RemoveReferencesAt(int32_t attribute, std::span<ToInstKx* const> sorted);
     const InstanceFilter* ActiveFilter() const;
 
