@@ -29,7 +29,8 @@ public:
     virtual int64_t toInt64(WideView text) const = 0;
 
     // The token that starts at `text` and ends at a NUL, blank, tab or line end; `end` is set behind it. The characters
-    // set above play no part. `toDouble` knows "NaN", "INF" and "-INF"; the unsigned forms wrap a negative number.
+    // set above play no part. `toDouble` knows "NaN", "INF" and "-INF". The unsigned forms wrap a negative number,
+    // and `toUInt32` keeps the low bits of a larger one.
     virtual double toDouble(const char16_t* text, const char16_t*& end) const = 0;
     virtual int32_t toInt32(const char16_t* text, const char16_t*& end) const = 0;
     virtual int64_t toInt64(const char16_t* text, const char16_t*& end) const = 0;

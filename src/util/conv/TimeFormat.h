@@ -34,7 +34,7 @@ public:
     virtual bool setCanonicalFormat(WideView pattern) = 0;
 
     /// Fields that the text does not supply are 0. Where two fields of the pattern touch, the text is cut by position,
-    /// otherwise at its separators. Allocates nothing, and the text may go on behind the time.
+    /// otherwise at its separators. The text may go on behind the time at no cost. For one thread at a time.
     virtual TimeFields parse(WideView text) const = 0;
 
     /// A field is padded with zeros to the length of its run and never cut; the fraction gets one digit more unless

@@ -1,0 +1,119 @@
+#include "util/conv/NumericFormat.h"
+
+#include "plugin/hosttypes/TextToDouble.h"
+#include "qkt/RefCounted.h"
+#include "qkt/TextTools.h"
+
+#include <limits>
+#include <optional>
+
+namespace ov::util::conv {
+namespace {
+
+/// The characters of one number, each cut to its low byte.
+class NumberBuffer {
+public:
+    bool full() const { return size_ == sizeof text_; }
+    void put(char16_t character) { text_[size_++] = static_cast<char>(character); }
+    std::string_view view() const { return {text_, size_}; }
+
+private:
+    char text_[60];
+    size_t size_ = 0;
+};
+
+bool endsToken(char16_t character)
+{
+    return character == u'\0' || character == u' ' || character == u'\t' || character == u'\n' || character == u'\r';
+}
+
+NumberBuffer copyToken(const char16_t* text, const char16_t*& end)
+{
+    NumberBuffer token;
+    while (!token.full() && !endsToken(*text))
+        token.put(*text++);
+    end = text;
+    return token;
+}
+
+class NumericFormatImp final : public qkt::RefCounted<INumericFormat> {
+public:
+    char16_t setDecimal(char16_t character) override { return decimal_ = character; }
+    char16_t getDecimal() const override { return decimal_; }
+    char16_t setThousands(char16_t character) override { return thousands_.emplace(character); }
+    char16_t getThousands() const override { return thousands_.value_or(0); }
+    char16_t getExponent() const override { return exponentUpper_; }
+
+    void setExponent(char16_t character) override
+    {
+        const WideView letter(&character, 1);
+        exponentUpper_ = qkt::UpperCased(letter)[0];
+        exponentLower_ = qkt::LowerCased(letter)[0];
+    }
+
+    double toDouble(WideView text) const override { return Kestrix::TextToDouble(copyMapped(text).view()); }
+    int32_t toInt32(WideView text) const override { return qkt::Atoi(copyMapped(text).view()); }
+    int64_t toInt64(WideView text) const override { return qkt::Atoi64(copyMapped(text).view()); }
+
+    double toDouble(const char16_t* text, const char16_t*& end) const override
+    {
+        using Limits = std::numeric_limits<double>;
+        const NumberBuffer token = copyToken(text, end);
+        if (token.view() == "NaN")
+            return Limits::quiet_NaN();
+        if (token.view() == "INF")
+            return Limits::infinity();
+        if (token.view() == "-INF")
+            return -Limits::infinity();
+        return Kestrix::TextToDouble(token.view());
+    }
+
+    int32_t toInt32(const char16_t* text, const char16_t*& end) const override
+    {
+        return qkt::Atoi(copyToken(text, end).view());
+    }
+
+    int64_t toInt64(const char16_t* text, const char16_t*& end) const override
+    {
+        return qkt::Atoi64(copyToken(text, end).view());
+    }
+
+    uint32_t toUInt32(const char16_t* text, const char16_t*& end) const override
+    {
+        return static_cast<uint32_t>(toInt64(text, end));
+    }
+
+    uint64_t toUInt64(const char16_t* text, const char16_t*& end) const override
+    {
+        return qkt::ReadLeadingInteger<uint64_t>(copyToken(text, end).view()).value;
+    }
+
+private:
+    NumberBuffer copyMapped(WideView text) const
+    {
+        NumberBuffer number;
+        for (const char16_t character : text) {
+            if (character == u'\0' || number.full())
+                break;
+            if (character == thousands_)
+                continue;
+            const bool isExponent = character == exponentUpper_ || character == exponentLower_;
+            number.put(character == decimal_ ? u'.' : isExponent ? u'e' : character);
+        }
+        return number;
+    }
+
+    char16_t decimal_ = u'.';
+    std::optional<char16_t> thousands_;
+    char16_t exponentUpper_ = u'E';
+    char16_t exponentLower_ = u'e';
+};
+
+} // namespace
+
+IntrusivePtr<INumericFormat> createNumericFormat()
+{
+    return IntrusivePtr<INumericFormat>::Adopt(new NumericFormatImp);
+}
+
+} // namespace ov::util::conv

@@ -1,0 +1,258 @@
+#include "util/conv/TimeFormat.h"
+
+#include "plugin/hosttypes/TextToDouble.h"
+#include "qkt/LeadingInteger.h"
+#include "qkt/NumberText.h"
+#include "qkt/RefCounted.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace ov::util::conv {
+namespace {
+
+using qkt::NumberText;
+
+enum class Field { Year, Month, Day, Hour, Minute, Second, Fraction, Literal };
+
+/// In the order of `Field`.
+constexpr WideView kFieldLetters = u"YMDhmsf";
+
+enum class Dialect { Current, Version1_3 };
+
+constexpr size_t kVersion1_3FractionDigits = 10;
+
+/// One character of a pattern with its repetitions.
+struct Run {
+    char16_t character;
+    uint32_t length;
+    Field field;
+
+    bool isField() const { return field != Field::Literal; }
+};
+
+Field fieldOf(char16_t character, WideView alphabet)
+{
+    return static_cast<Field>(std::min(alphabet.find(character), kFieldLetters.size()));
+}
+
+WideView takeFront(WideView& text, size_t length)
+{
+    const WideView front = text.substr(0, length);
+    text.remove_prefix(front.size());
+    return front;
+}
+
+WideView takeRepetitions(WideView& text)
+{
+    return takeFront(text, text.find_first_not_of(text.front()));
+}
+
+WideView takeDigits(WideView& text)
+{
+    const auto end = std::ranges::find_if_not(text, qkt::IsAsciiDigit<char16_t>);
+    return takeFront(text, static_cast<size_t>(end - text.begin()));
+}
+
+/// `Fields` may be const.
+template <class Fields>
+auto& unsignedField(Fields& time, Field field)
+{
+    static constexpr uint32_t TimeFields::*kMembers[] = {&TimeFields::month, &TimeFields::day, &TimeFields::hour,
+                                                         &TimeFields::minute, &TimeFields::second};
+    return time.*kMembers[static_cast<int>(field) - static_cast<int>(Field::Month)];
+}
+
+void appendZeros(StringBase& text, size_t written, size_t width)
+{
+    if (written < width)
+        text.Append(static_cast<uint32_t>(width - written), u'0');
+}
+
+void appendNumber(StringBase& text, int64_t value, uint32_t width)
+{
+    const NumberText digits(std::abs(value));
+    if (value < 0)
+        text += u'-';
+    appendZeros(text, digits.view().size() + (value < 0), width);
+    qkt::AppendAscii(text, digits);
+}
+
+void appendFraction(StringBase& text, double fraction, uint32_t width, Dialect dialect)
+{
+    const size_t mostDigits = size_t{width} + 1;
+    const size_t precision = dialect == Dialect::Version1_3 ? kVersion1_3FractionDigits
+                                                            : std::min<size_t>(mostDigits, NumberText::kMaxPrecision);
+    const double belowOne = std::isfinite(fraction) ? fraction - std::floor(fraction) : 0.0;
+    const NumberText fixed = NumberText::Fixed(belowOne, static_cast<int>(precision));
+    std::string_view digits = fixed.view().substr(std::string_view("0.").size(), mostDigits);
+
+    // The second is already written, so a carry would set the time back by a whole second.
+    if (fixed.view().starts_with('1')) {
+        text.Append(static_cast<uint32_t>(digits.size()), u'9');
+    } else {
+        if (digits.size() == mostDigits && digits.ends_with('0'))
+            digits.remove_suffix(1);
+        qkt::AppendAscii(text, digits);
+    }
+    appendZeros(text, digits.size(), width);
+}
+
+class TimeFormatImp : public qkt::RefCounted<ITimeFormat> {
+public:
+    explicit TimeFormatImp(Dialect dialect = Dialect::Current) : dialect_(dialect) {}
+
+    bool setFormat(WideView pattern, WideView alphabet) final
+    {
+        StringBase canonical = pattern;
+        for (char16_t& character : canonical) {
+            if (const Field field = fieldOf(character, alphabet); field != Field::Literal)
+                character = kFieldLetters[static_cast<size_t>(field)];
+        }
+        return setCanonicalFormat(canonical);
+    }
+
+    bool setCanonicalFormat(WideView pattern) final
+    {
+        runs_.clear();
+        while (!pattern.empty()) {
+            const WideView run = takeRepetitions(pattern);
+            runs_.push_back({run.front(), static_cast<uint32_t>(run.size()), fieldOf(run.front(), kFieldLetters)});
+        }
+        const auto bothFields = [](const Run& a, const Run& b) { return a.isField() && b.isField(); };
+        fieldsTouch_ = std::ranges::adjacent_find(runs_, bothFields) != runs_.end();
+        return true;
+    }
+
+    TimeFields parse(WideView text) const final
+    {
+        pieces_.clear();
+        if (fieldsTouch_)
+            cutByPosition(text);
+        else
+            cutAtSeparators(text);
+
+        TimeFields time;
+        for (size_t i = 0; i < std::min(runs_.size(), pieces_.size()); ++i) {
+            if (runs_[i].isField() && !pieces_[i].empty())
+                readField(time, runs_[i].field, pieces_[i]);
+        }
+        return time;
+    }
+
+    void append(StringBase& text, const TimeFields& time) const final
+    {
+        const auto first = std::ranges::find_if(runs_, &Run::isField);
+        const auto end = std::ranges::find_if(runs_.rbegin(), runs_.rend(), &Run::isField).base();
+        for (auto run = first; run < end; ++run)
+            appendRun(text, *run, time);
+    }
+
+private:
+    void appendRun(StringBase& text, const Run& run, const TimeFields& time) const
+    {
+        if (run.field == Field::Literal)
+            text.Append(run.length, run.character);
+        else if (run.field == Field::Fraction)
+            appendFraction(text, time.fraction, run.length, dialect_);
+        else if (run.field == Field::Year)
+            appendNumber(text, time.year, run.length);
+        else
+            appendNumber(text, unsignedField(time, run.field), run.length);
+    }
+
+    void cutByPosition(WideView text) const
+    {
+        for (const Run& run : runs_) {
+            // Only a fraction means the same with its last digits missing.
+            if (text.size() < run.length && run.field != Field::Fraction)
+                return;
+            pieces_.push_back(takeFront(text, run.length));
+        }
+    }
+
+    /// A separator that the pattern has puts the number before it in its place; others only keep the order.
+    void cutAtSeparators(WideView text) const
+    {
+        auto next = runs_.begin();
+        while (!text.empty() && (next != runs_.end() || pieces_.size() < runs_.size())) {
+            const WideView number = takeDigits(text);
+            const WideView separator = text.empty() ? text : takeRepetitions(text);
+            next = std::ranges::find_if(next, runs_.end(), [&](const Run& run) {
+                return run.length == separator.size() && run.character == separator.front();
+            });
+            if (next != runs_.end())
+                alignPieces(static_cast<size_t>(next++ - runs_.begin()), !number.empty());
+            if (!number.empty())
+                pieces_.push_back(number);
+            pieces_.push_back(separator);
+        }
+    }
+
+    void alignPieces(size_t separatorIndex, bool numberPending) const
+    {
+        if (separatorIndex > 0)
+            pieces_.resize(dialect_ == Dialect::Version1_3 && !numberPending ? separatorIndex : separatorIndex - 1);
+    }
+
+    void readField(TimeFields& time, Field field, WideView piece) const
+    {
+        scratch_ = field == Field::Fraction ? "0." : "";
+        for (const char16_t character : piece)
+            scratch_ += static_cast<char>(character);
+
+        if (field == Field::Fraction)
+            time.fraction = Kestrix::TextToDouble(std::string_view(scratch_));
+        else if (field == Field::Year)
+            time.year = qkt::Atoi(scratch_);
+        else
+            unsignedField(time, field) = static_cast<uint32_t>(qkt::Atoi(scratch_));
+    }
+
+    Dialect dialect_;
+    std::vector<Run> runs_;
+    bool fieldsTouch_ = false;
+
+    // Kept between parses, so that a list of times allocates once. Piece i belongs to run i.
+    mutable std::vector<WideView> pieces_;
+    mutable std::string scratch_;
+};
+
+class TimeFormatImp_1_3 final : public TimeFormatImp {
+public:
+    TimeFormatImp_1_3() : TimeFormatImp(Dialect::Version1_3) {}
+};
+
+template <class Format>
+IntrusivePtr<ITimeFormat> create(WideView pattern, WideView alphabet)
+{
+    auto format = IntrusivePtr<ITimeFormat>::Adopt(new Format);
+    format->setFormat(pattern, alphabet);
+    return format;
+}
+
+} // namespace
+
+IntrusivePtr<ITimeFormat> createTimeFormat(WideView pattern)
+{
+    return create<TimeFormatImp>(pattern, kFieldLetters);
+}
+
+IntrusivePtr<ITimeFormat> createTimeFormatMapped(WideView pattern, WideView alphabet)
+{
+    return create<TimeFormatImp>(pattern, alphabet);
+}
+
+IntrusivePtr<ITimeFormat> createCompatibilityTimeFormat(WideView pattern)
+{
+    return create<TimeFormatImp_1_3>(pattern, kFieldLetters);
+}
+
+IntrusivePtr<ITimeFormat> createCompatibilityTimeFormat(WideView pattern, WideView alphabet)
+{
+    return create<TimeFormatImp_1_3>(pattern, alphabet);
+}
+
+} // namespace ov::util::conv
