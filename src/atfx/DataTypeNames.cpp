@@ -150,6 +150,11 @@ bool isSequenceDataType(DataType type)
     return type == ByteStr || (familyOf(type) && scalarDataType(type) != type);
 }
 
+bool isComplexDataType(DataType type)
+{
+    return scalarDataType(type) == Complex || scalarDataType(type) == DComplex;
+}
+
 DataType scalarDataType(DataType type)
 {
     return orUnknown(familyOf(type)).scalar;

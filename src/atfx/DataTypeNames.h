@@ -51,6 +51,7 @@ DataType dataTypeFromName(WideView name);
 /// The "DT_" twin of a "DS_" name, with strings for external references. Any other text comes back unchanged.
 StringBase dataTypeScalarName(WideView name);
 bool isSequenceDataType(DataType type);
+bool isComplexDataType(DataType type);
 /// The type of one element of a "DS_" type; any other type is its own.
 DataType scalarDataType(DataType type);
 DataTypeCode valueCodeFromDataType(DataType type);

@@ -9,6 +9,8 @@ inline constexpr char16_t kVersionText[] = u"atfx_file: V1.1.0";
 inline constexpr char16_t kManyText[] = u"Many";
 /// The enumeration that stands for booleans in the store. It is never written.
 inline constexpr char16_t kBoolEnum[] = u"bool_enum";
+/// The base model's enumeration of the scalar data types.
+inline constexpr char16_t kDatatypeEnum[] = u"datatype";
 
 /// Elements and XML attributes.
 namespace tag {

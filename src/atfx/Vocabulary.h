@@ -16,6 +16,7 @@ class ToInstKx;
 class ToIntMsgKx;
 class ToStructureKx;
 class ValueSequence;
+class ValueSequenceBase;
 class ValueSequenceBuffer;
 
 namespace Logging {
@@ -41,6 +42,7 @@ using Kestrix::ToIntMsgKx;
 using Kestrix::ToStructureKx;
 using Kestrix::ToTimeKx;
 using Kestrix::ValueSequence;
+using Kestrix::ValueSequenceBase;
 using Kestrix::ValueSequenceBuffer;
 using Kestrix::Logging::ILog;
 using Kestrix::Logging::ILogOut;

@@ -1,0 +1,89 @@
+#include "atfx/AttributeDeclaration.h"
+
+#include "atfx/Names.h"
+#include "plugin/hosttypes/ModelInterfaces.h"
+#include "plugin/hosttypes/ValueSequence.h"
+#include "plugin/logging/Log.h"
+
+#include <algorithm>
+
+namespace ATFX {
+namespace {
+
+using Kestrix::kMany;
+
+/// The store counts in 32 bits.
+constexpr int64_t kLargestBound = std::numeric_limits<int32_t>::max();
+
+IEntityKx& baseElementOf(IEntityKx& entity)
+{
+    IEntityKx* base = entity.GetBaseEntity();
+    if (!base)
+        throw cErrCodeKx::SupertypeNotFound;
+    return *base;
+}
+
+int64_t readBound(const AttributeDeclaration& declaration, const StringBase& text, int64_t whenMissing)
+{
+    if (text.empty())
+        return whenMissing;
+    return declaration.context.valueText.readValues(text.c_str(), DataTypeCode::LongLong).GetLongLong();
+}
+
+Cardinality declaredCardinality(const AttributeDeclaration& declaration, DataType type)
+{
+    if (type == DataType::Blob)
+        return {0, kMany};
+
+    const StringBase minText = declaration.text(tag::kMinOccurs);
+    const StringBase maxText = declaration.text(tag::kMaxOccurs);
+    const auto readMax = [&] { return maxText == kManyText ? kMany : readBound(declaration, maxText, kMany); };
+    if (isSequenceDataType(type) || (!minText.empty() && !maxText.empty()))
+        return {readBound(declaration, minText, 0), readMax()};
+
+    const StringBase obligatory = declaration.text(tag::kObligatory);
+    const int64_t min = obligatory.empty() || obligatory == u"false" ? 0 : 1;
+    // Nothing but its maximum says that a relation is a list.
+    return {min, type == DataType::Id && !maxText.empty() ? readMax() : 1};
+}
+
+} // namespace
+
+AttributeDeclaration::AttributeDeclaration(const ReadContext& readContext, IEntityKx& owner, const DOMElement* node)
+    : context(readContext), entity(owner), baseElement(baseElementOf(owner)), element(node),
+      name(context.childName(node, tag::kName))
+{}
+
+ILogOut& AttributeDeclaration::prefix(ILogOut& line) const
+{
+    return line << "[Ent:\"" << entity << "\" Att:\"" << name << "\"] : ";
+}
+
+ILogOut& AttributeDeclaration::error() const
+{
+    return prefix(context.log.Error());
+}
+
+Cardinality AttributeDeclaration::readCardinality(DataType type) const
+{
+    auto [min, max] = declaredCardinality(*this, type);
+    if (min < 0) {
+        error() << "has a <minoccures> value " << min << " thats smaller than 0 which makes no sense! 0 is assumed!\n ";
+        min = 0;
+    }
+    if (max != kMany && max < 1) {
+        error() << "<maxoccures> has an invalid value! Many is assumed!\n";
+        max = kMany;
+    }
+    if (max != kMany && max < min) {
+        error() << "has a <minoccures> " << min << " which is greater than <maxoccures> " << max
+                << "! max is set to min\n";
+        max = min;
+    }
+
+    const int64_t places = isComplexDataType(type) ? 2 : 1;
+    const auto stored = [places](int64_t bound) { return std::min(bound, kLargestBound / places) * places; };
+    return {stored(min), max == kMany ? kMany : stored(max)};
+}
+
+} // namespace ATFX

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "atfx/DataTypeNames.h"
+#include "atfx/ReadContext.h"
+
+namespace ATFX {
+
+struct Cardinality {
+    int64_t min;
+    /// `kMany` without an upper bound.
+    int64_t max;
+};
+
+/// One `application_attribute` or `relation_attribute` element, and the entity that it belongs to.
+struct AttributeDeclaration {
+    AttributeDeclaration(const ReadContext& readContext, IEntityKx& owner, const DOMElement* node);
+
+    StringBase text(const XMLCh* childTag) const { return domHelper::childText(element, childTag); }
+    /// Starts a line of the log with the names of entity and attribute.
+    ILogOut& prefix(ILogOut& line) const;
+    ILogOut& error() const;
+
+    /// Of a relation for `DataType::Id`; a complex number counts as two values. Bounds that make no sense are logged
+    /// and mended.
+    Cardinality readCardinality(DataType type) const;
+
+    const ReadContext& context;
+    IEntityKx& entity;
+    /// The element of the base model that the entity derives from.
+    IEntityKx& baseElement;
+    const DOMElement* element;
+    StringBase name;
+};
+
+void createApplicationAttribute(const AttributeDeclaration& declaration);
+/// Needs all entities.
+void createRelationAttribute(const AttributeDeclaration& declaration);
+/// Needs all relations.
+void readInverseName(const AttributeDeclaration& declaration);
+
+} // namespace ATFX

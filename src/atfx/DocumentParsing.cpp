@@ -1,0 +1,46 @@
+#include "atfx/DocumentParsing.h"
+
+#include "atfx/ErrorHandler.h"
+#include "atfx/ReadContext.h"
+#include "plugin/hosttypes/Status.h"
+#include "plugin/logging/Log.h"
+#include "xml/dom/Save.h"
+
+namespace ATFX {
+
+DocumentPtr parseDocument(const StringBase& path, ILog& log)
+{
+    XercesDOMParserErrorHandler errors(log);
+    DocumentPtr document = ov::util::xml::ParseFile(path, errors);
+    errors.resetErrors();
+    if (!document)
+        throw readFailure(cErrCodeKx::Failed) << "Wrong file type! Maybe not XML";
+    return document;
+}
+
+DocumentPtr parseWithSchema(const StringBase& path, const StringBase& schemaPath, ILog& log)
+{
+    try {
+        XercesDOMParserErrorHandler errors(log);
+        DocumentPtr document = ov::util::xml::ParseFileWithSchema(path, schemaPath, errors);
+        errors.resetErrors();
+        if (document)
+            return document;
+    } catch (const ToIntMsgKx&) {
+        log.Warning() << "Validating '" << path << "' with '" << schemaPath
+                      << "' failed! Now try to read without validation!\n";
+    }
+    return parseDocument(path, log);
+}
+
+void rewritePrettyPrinted(const StringBase& path, ILog& log) noexcept
+{
+    try {
+        const DocumentPtr document = parseDocument(path, log);
+        ov::xml::dom::Save(path, {.exists = true}).write(*document, {.prettyPrint = true});
+    } catch (...) {
+        // The file reads the same either way, and the read that follows reports one that does not parse.
+    }
+}
+
+} // namespace ATFX

@@ -1,0 +1,41 @@
+#include "atfx/InstanceIndex.h"
+
+#include "instances/Instance.h"
+#include "model/Entity.h"
+
+#include <algorithm>
+
+namespace ATFX {
+
+void InstanceIndex::add(ToInstKx& instance, int64_t id)
+{
+    own_[&instance.GetEntity()].push_back({id, &instance});
+}
+
+ToInstKx* InstanceIndex::find(const ToEntityKx& entity, int64_t id)
+{
+    const Entries& entries = reachableFrom(entity);
+    const auto entry = std::ranges::lower_bound(entries, id, {}, &Entry::id);
+    return entry != entries.end() && entry->id == id ? entry->instance : nullptr;
+}
+
+const InstanceIndex::Entries& InstanceIndex::reachableFrom(const ToEntityKx& entity)
+{
+    const auto [slot, isNew] = reachable_.try_emplace(&entity);
+    Entries& entries = slot->second;
+    if (!isNew)
+        return entries;
+
+    std::vector<ToEntityKx*> below = entity.Descendants();
+    std::ranges::stable_partition(below, [&](ToEntityKx* each) { return each->GetLastSupertype() == &entity; });
+    const auto append = [&](const ToEntityKx* each) {
+        const Entries& own = own_[each];
+        entries.insert(entries.end(), own.rbegin(), own.rend());
+    };
+    append(&entity);
+    std::ranges::for_each(below, append);
+    std::ranges::stable_sort(entries, {}, &Entry::id);
+    return entries;
+}
+
+} // namespace ATFX

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "atfx/Vocabulary.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace ATFX {
+
+/// Finds instances by the ids that a document gives them. An id is unique only within its entity.
+class InstanceIndex {
+public:
+    /// Of two instances with one id, the later is found. All are added before the first is looked for.
+    void add(ToInstKx& instance, int64_t id);
+
+    /// Looks in the entity, then in its direct subtypes, then further down. Null when none has the id.
+    ToInstKx* find(const ToEntityKx& entity, int64_t id);
+
+private:
+    struct Entry {
+        int64_t id;
+        ToInstKx* instance;
+    };
+    using Entries = std::vector<Entry>;
+
+    const Entries& reachableFrom(const ToEntityKx& entity);
+
+    std::unordered_map<const ToEntityKx*, Entries> own_;
+    /// An entity's instances and those of its subtypes, sorted by id, with the one that wins first.
+    std::unordered_map<const ToEntityKx*, Entries> reachable_;
+};
+
+} // namespace ATFX
