@@ -1,0 +1,87 @@
+#include "util/conv/TimeFormat.h"
+
+#include "support/Printers.h"
+
+namespace ov::util::conv {
+
+void PrintTo(const TimeFields& t, std::ostream* out)
+{
+    *out << testing::PrintToString(std::tie(t.year, t.month, t.day, t.hour, t.minute, t.second, t.fraction));
+}
+
+namespace {
+
+using test::Utf8;
+
+struct Case {
+    WideView pattern;
+    WideView text;
+    TimeFields time;
+};
+
+TimeFields Fraction(double fraction)
+{
+    return {.second = 30, .fraction = fraction};
+}
+
+TEST(TimeFormat, Writes)
+{
+    const Case cases[] = {
+        {u"YYYY-MM-DDThh:mm:ss.fff", u"2024-03-05T10:20:30.250", {2024, 3, 5, 10, 20, 30, 0.25}},
+        {u"[hh::mm]", u"10::20", {.hour = 10, .minute = 20}},
+        {u"D.M.YY", u"5.3.2024", {2024, 3, 5}},
+        {u"YYYY", u"0012", {12}},
+        {u"YYYY", u"-044", {-44}},
+        {u"ss.fff", u"30.000", Fraction(0.0)},
+        {u"ss.fff", u"30.123", Fraction(0.123)},
+        {u"ss.fff", u"30.1235", Fraction(0.12346)},
+        {u"ss.fff", u"30.9999", Fraction(0.99999)},
+        {u"ss.fff", u"30.750", Fraction(-0.25)},
+        {u"--", u"", {2024}},
+        {u"", u"", {2024}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8(createTimeFormat(c.pattern)->format(c.time)), Utf8(c.text));
+}
+
+TEST(TimeFormat, Reads)
+{
+    constexpr WideView kTouching = u"YYYYMMDDhhmmssffffff";
+    constexpr WideView kSeparated = u"DD.MM.YYYY hh:mm:ss";
+    const Case cases[] = {
+        {kTouching, u"20240305102030250000 20250101", {2024, 3, 5, 10, 20, 30, 0.25}},
+        {kTouching, u"20240305102030123", {2024, 3, 5, 10, 20, 30, 0.123}},
+        {kTouching, u"2024035", {2024, 3}},
+        {kTouching, u"-0440315", {-44, 3, 15}},
+        {kSeparated, u"5.3.2024 10:20:30 6.4.2025 11:21:31", {2024, 3, 5, 10, 20, 30}},
+        {kSeparated, u"05.03.2024", {2024, 3, 5}},
+        {kSeparated, u"10:20:30", {0, 0, 0, 10, 20, 30}},
+        {u"YYYY-MM-DD", u"2024/03/05", {2024, 3, 5}},
+        {u"YYYY-MM-DD", u"-2024-03-05", {0, 2024, 3}},
+        {u"ss.f", u"30.1234", Fraction(0.1234)},
+        {u"", u"2024", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(createTimeFormat(c.pattern)->parse(c.text), c.time) << Utf8(c.text);
+}
+
+TEST(TimeFormat, TakesANewPatternInTheCallersAlphabet)
+{
+    const auto format = createTimeFormatMapped(u"aaaabb", u"abcdefgx");
+    EXPECT_EQ(format->parse(u"202403"), (TimeFields{2024, 3}));
+    format->setFormat(u"cc.bbxYYYY", u"abcdefgx");
+    EXPECT_EQ(Utf8(format->format({2024, 3, 5})), "05.03x2024");
+    EXPECT_EQ(format->parse(u"5.3x2024"), (TimeFields{2024, 3, 5}));
+}
+
+TEST(TimeFormat, OlderDialectCutsFractionsAndKeepsEmptyFields)
+{
+    EXPECT_EQ(Utf8(createCompatibilityTimeFormat(u"fff")->format(Fraction(0.12346))), "1234");
+    EXPECT_EQ(Utf8(createCompatibilityTimeFormat(u"gggggggggggg", u"abcdefg")->format(Fraction(2.0 / 3))),
+              "666666666700");
+    EXPECT_EQ(createCompatibilityTimeFormat(u"hh:mm-ss")->parse(u"10:-30"), (TimeFields{0, 0, 0, 10, 0, 30}));
+    EXPECT_EQ(createTimeFormat(u"hh:mm-ss")->parse(u"10:-30"), (TimeFields{0, 0, 0, 10, 0, 0}));
+}
+
+} // namespace
+} // namespace ov::util::conv
