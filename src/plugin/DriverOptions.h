@@ -3,6 +3,8 @@
 #include "qkt/StringBase.h"
 #include "qkt/osdep/Folders.h"
 
+#include <optional>
+
 namespace PLUGIN {
 
 using ov::StringBase;
@@ -26,7 +28,8 @@ struct DriverOptions {
     bool validate = false;
     bool numericEnumerations = false;
     bool writeBaseModelEnumerations = false;
-    StringBase xsdFolder = ov::GetTempFolderPath();
+    /// Without one, the schemas go to a private folder of the user.
+    std::optional<StringBase> xsdFolder;
     bool adjustModel = false;
     /// No option sets this: the model adjustment does, unless `adjustDataGiven`.
     bool adjustData = false;

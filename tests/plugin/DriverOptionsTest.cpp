@@ -88,7 +88,7 @@ TEST(DriverOptions, TextsAreKeptButTheModelIsForgotten)
     EXPECT_FALSE(options.modelGiven);
     EXPECT_EQ((options.timeFormat + options.expressFile + options.stepSchema + options.baseModelVersion).view(),
               u"tesb");
-    EXPECT_EQ(options.xsdFolder.view(), u"a<b");
+    EXPECT_EQ(options.xsdFolder->view(), u"a<b");
     EXPECT_EQ(options.optionText.view(), u"<filename readonly=\"no\">a.atfx</filename>");
 }
 

@@ -1,0 +1,80 @@
+#include "plugin/ModelFile.h"
+
+#include "atfx/Import.h"
+#include "model/StepFileSniffer.h"
+#include "model/Structure.h"
+#include "plugin/BaseModel.h"
+#include "plugin/FilterSchema.h"
+#include "plugin/SchemaFiles.h"
+#include "qkt/osdep/Path.h"
+#include "util/xml/FileReader.h"
+
+namespace PLUGIN {
+namespace {
+
+void ReadAtfx(ToStructureKx& store, const DriverOptions& options, IModelKx& hostModel, Logging::ILog& log)
+{
+    ATFX::ImportOptions import;
+    import.validate = import.validateDocument = options.validate;
+    import.timeFormat = options.timeFormat;
+    import.readExternalComponents = options.readExternalComponents;
+    if (options.validate && Query<IPluginFolderKx>(hostModel)) {
+        const SchemaPaths paths = ensureSchemaFiles(options.xsdFolder);
+        import.schemaPath = paths.fileSchema;
+        import.templatePath = paths.schemaTemplate;
+    }
+    // The reader deletes the data file's log, which is usually ours too.
+    log.Close();
+    ATFX::importAtfxFile(store, options.dataFile, import, log);
+    log.Flush();
+}
+
+cErrCodeKx ReadAtf(ToStructureKx&, const DriverOptions&)
+{
+    return cErrCodeKx::NotSupported;
+}
+
+cErrCodeKx ReadSchemaOfStepFile(ToStructureKx& store, const DriverOptions& options, const StringBase& schemaName)
+{
+    SetAsamBaseModel(store);
+    if (!options.expressFile.empty())
+        return store.ReadExpressFile(options.expressFile, false);
+    if (schemaName == kFilterSchemaName) {
+        buildFilterSchema(schemaName, store);
+        return cErrCodeKx::Ok;
+    }
+    const auto parts = ov::SplitPath(options.dataFile);
+    return store.ReadExpressFile(StringBase::Concat(parts.folder(), parts.name) + u".exp", false);
+}
+
+ToIntMsgKx ReadStep(ToStructureKx& store, const DriverOptions& options)
+{
+    StringBase schemaName;
+    cErrCodeKx code = GetStepSchemaName(options.dataFile, schemaName);
+    if (!Failed(code))
+        code = ReadSchemaOfStepFile(store, options, schemaName);
+    if (Failed(code))
+        return ToIntMsgKx(code);
+    if (store.GetSchemaName() != schemaName)
+        return ToIntMsgKx(cErrCodeKx::Mismatch, u"Schema of stp file does not match the exp model!");
+    const StringBase readerLog = ReaderLogPath(options);
+    return ToIntMsgKx(store.ReadExpressFileWithLog(options.dataFile, !readerLog.empty(), readerLog));
+}
+
+} // namespace
+
+ToIntMsgKx readModelFile(ToStructureKx& store, const DriverOptions& options, IModelKx& hostModel, Logging::ILog& log)
+{
+    if (options.format == FileFormat::Step)
+        return ReadStep(store, options);
+    if (options.format == FileFormat::Express) {
+        SetAsamBaseModel(store);
+        return ToIntMsgKx(store.ReadExpressFile(options.dataFile, false));
+    }
+    if (options.format == FileFormat::Atf && ov::util::xml::ProbeRootElement(options.dataFile).view() != u"atfx_file")
+        return ToIntMsgKx(ReadAtf(store, options));
+    ReadAtfx(store, options, hostModel, log);
+    return {};
+}
+
+} // namespace PLUGIN

@@ -1,0 +1,42 @@
+#include "plugin/ModelFile.h"
+
+#include "model/Structure.h"
+#include "plugin/Adjustment.h"
+#include "plugin/logging/LogImp.h"
+
+namespace PLUGIN {
+namespace {
+
+cErrCodeKx WriteAtfx(ToStructureKx& store, const DriverOptions& options, Logging::ILog& pluginLog)
+{
+    writeAdjustData(store, options);
+    // Both logs may append to one file.
+    pluginLog.Flush();
+    Logging::ILogImp log(options.dataFile + u".log", Logging::kAllLevels & ~Logging::kLevelDetail);
+    log.SetOutputMask(Logging::kToFile);
+    return cErrCodeKx::NotSupported;
+}
+
+cErrCodeKx WriteAtf(ToStructureKx& store, const DriverOptions& options)
+{
+    writeAdjustData(store, options);
+    return cErrCodeKx::NotSupported;
+}
+
+} // namespace
+
+cErrCodeKx writeModelFile(ToStructureKx& store, const DriverOptions& options, Logging::ILog& log)
+{
+    switch (options.format) {
+    case FileFormat::Atfx:
+        return WriteAtfx(store, options, log);
+    case FileFormat::Atf:
+        return WriteAtf(store, options);
+    case FileFormat::Step:
+        return cErrCodeKx::NotSupported;
+    default:
+        throw ToIntMsgKx(cErrCodeKx::FileOperationFailed, u"Unknown file format to write!");
+    }
+}
+
+} // namespace PLUGIN
