@@ -23,10 +23,11 @@ std::unique_ptr<ToChaBaseKx> MakeChannel([[maybe_unused]] AttributeShape shape)
 
 } // namespace
 
-cErrCodeKx ToChaHandleKx::CreateChannel(ToAttributeKx& attribute)
+cErrCodeKx ToChaHandleKx::CreateChannel(ToAttributeKx& attribute, int32_t recordId)
 {
     ReleaseChannel();
     attribute_ = &attribute;
+    recordId_ = recordId;
     if (!IsStoredType(attribute.type()))
         return cErrCodeKx::Ok;
     return OrOutOfMemory([&] {

@@ -116,7 +116,7 @@ cErrCodeKx ToChaHandleKx::SetValues(int32_t start, int32_t count, const void* va
         if (type == DataTypeCode::Reference) {
             for (ToInstKx* target : std::span(static_cast<ToInstKx* const*>(values), std::max(count, 0)))
                 if (target)
-                    target->NoteReferrer(*attribute_);
+                    target->referrers_.Add({&attribute_->owner(), recordId_});
         }
         return VisitDataType<ToInstKx*>(type, [&]<class T>(std::type_identity<T>) {
             return As<T>().SetValues(start, count, static_cast<const T*>(values));

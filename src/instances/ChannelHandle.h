@@ -13,8 +13,8 @@ class ToAttributeKx;
 /// an attribute of no stored type never gets. Running out of memory answers `OutOfMemory`.
 class ToChaHandleKx {
 public:
-    /// Binds the handle to the attribute and gives it a new, empty channel.
-    cErrCodeKx CreateChannel(ToAttributeKx& attribute);
+    /// Binds the handle to the attribute of a record, and gives it a new, empty channel.
+    cErrCodeKx CreateChannel(ToAttributeKx& attribute, int32_t recordId);
     void ReleaseChannel();
     bool HasChannel() const { return channel_ != nullptr; }
     /// Whether the channel is still of the kind that its attribute, which may have been redefined, asks for.
@@ -74,6 +74,7 @@ private:
 
     std::unique_ptr<ToChaBaseKx> channel_;
     ToAttributeKx* attribute_ = nullptr;
+    int32_t recordId_ = 0;
 };
 
 } // namespace Kestrix

@@ -13,14 +13,6 @@ uint64_t LowBits(size_t count)
 
 } // namespace
 
-size_t DefinedFlags::Count() const
-{
-    size_t count = 0;
-    for (const uint64_t word : words_)
-        count += std::popcount(word);
-    return count;
-}
-
 void DefinedFlags::Reserve(size_t count)
 {
     if (count > words_.size() * kWordBits)
@@ -69,7 +61,9 @@ void DefinedFlags::Write(size_t first, size_t count, uint64_t bits)
 {
     const size_t shift = first % kWordBits;
     uint64_t& word = words_[first / kWordBits];
+    count_ -= std::popcount(word);
     word = (word & ~(LowBits(count) << shift)) | bits << shift;
+    count_ += std::popcount(word);
 }
 
 void DefinedFlags::FindEnd(size_t limit)

@@ -12,7 +12,7 @@ public:
     bool Test(size_t bit) const { return bit < end_ && (words_[bit / kWordBits] >> bit % kWordBits & 1) != 0; }
     /// One past the last set bit.
     size_t end() const { return end_; }
-    size_t Count() const;
+    size_t Count() const { return count_; }
 
     /// Afterwards, changing the bits below `count` cannot fail.
     void Reserve(size_t count);
@@ -32,6 +32,7 @@ private:
 
     std::vector<uint64_t> words_;
     size_t end_ = 0;
+    size_t count_ = 0;
 };
 
 } // namespace Kestrix

@@ -18,6 +18,8 @@ constexpr WideView kTypeNames[] = {
 
 } // namespace
 
+ToInstKx::ToInstKx(ToEntityKx& entity) : values_(entity, entity.TakeNextId()) {}
+
 ToStructureKx& ToInstKx::GetModel() const
 {
     return GetEntity().GetStructure();
@@ -33,14 +35,6 @@ void ToInstKx::SetSelectionFlag(bool selected)
     if (index_ != 0)
         GetEntity().flaggedCount_ += int32_t{selected} - static_cast<int32_t>(selected_);
     selected_ = selected;
-}
-
-void ToInstKx::NoteReferrer(const ToAttributeKx& attribute)
-{
-    std::vector<const ToAttributeKx*>& referrers = GetEntity().referrers_;
-    if (std::ranges::find(referrers, &attribute) == referrers.end())
-        referrers.push_back(&attribute);
-    referenced_ = true;
 }
 
 bool ToInstKx::IsAttributeIndex(int32_t index) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instances/Referrers.h"
 #include "instances/ValueStore.h"
 #include "model/AttributeProperty.h"
 #include "model/FlagWord.h"
@@ -23,12 +24,13 @@ class ToStructureKx;
 /// hands out a channel makes one, so asking about an attribute without values costs no memory.
 class ToInstKx : public FlagWord {
 public:
-    explicit ToInstKx(ToEntityKx& entity) : values_(entity) {}
+    /// Takes the entity's next id; `RegisterInstance` puts the record into the list.
+    explicit ToInstKx(ToEntityKx& entity);
 
     ToEntityKx& GetEntity() const { return values_.entity(); }
     ToStructureKx& GetModel() const;
     /// The record's own number, not its attribute "id".
-    int32_t GetId() const { return id_; }
+    int32_t GetId() const { return values_.recordId(); }
     bool IsOfEntity(const ToEntityKx* entity) const { return &GetEntity() == entity; }
     bool IsKindOf(ToEntityKx* entity) const;
     uint64_t GetUserData() const { return userData_; }
@@ -182,17 +184,14 @@ private:
     /// Calls `action(handle)`, making the channel if need be.
     template <class Action>
     cErrCodeKx WithChannel(int32_t index, Action action);
-    /// Remembers where to look for references when this record is deleted.
-    void NoteReferrer(const ToAttributeKx& attribute);
 
     bool modified_ = false;
-    bool referenced_ = false;
-    int32_t id_ = 0;
     /// In the entity's list; 0 while pending.
     int32_t index_ = 0;
     uint32_t selected_ = 0;
     uint64_t userData_ = 0;
     ToInstInKx values_;
+    Referrers referrers_;
 };
 
 /// The channel's own read; a type that no channel has reads nothing and answers `Ok`.

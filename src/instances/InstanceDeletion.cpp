@@ -1,10 +1,10 @@
 // Deleting records, and the references to them.
 
 #include "instances/Instance.h"
+#include "instances/OutOfMemory.h"
 #include "model/Structure.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace Kestrix {
 namespace {
@@ -73,36 +73,27 @@ void InstanceList::FreeInstanceRecords() noexcept
 
 cErrCodeKx InstanceList::RemoveReferencesTo(std::span<ToInstKx* const> sorted)
 {
-    for (int32_t index = 1; index <= entity().AttributeCount(); ++index)
-        if (entity().GetAttributeByIndex(index)->IsReference())
-            RemoveReferencesAt(index, sorted);
-    return cErrCodeKx::Ok;
-}
-
-void InstanceList::RemoveReferencesAt(int32_t attribute, std::span<ToInstKx* const> sorted)
-{
     for (const Records* list : {&records_, &pending_})
         for (const auto& record : *list)
-            if (ToChaHandleKx* handle = record->values_.FindChannel(attribute))
-                handle->RemoveReferencesTo(sorted);
+            record->values_.RemoveReferencesTo(sorted);
+    return cErrCodeKx::Ok;
 }
 
 cErrCodeKx ToStructureKx::RemoveReferencesTo(std::span<ToInstKx* const> sorted)
 {
-    std::unordered_set<const ToEntityKx*> targets;
-    std::unordered_set<const ToAttributeKx*> referrers;
+    std::vector<Referrer> referrers;
     for (const ToInstKx* record : sorted)
-        if (record->referenced_ && targets.insert(&record->GetEntity()).second)
-            referrers.insert(record->GetEntity().referrers_.begin(), record->GetEntity().referrers_.end());
+        std::ranges::copy(record->referrers_.list(), std::back_inserter(referrers));
     if (referrers.empty())
         return cErrCodeKx::Ok;
+    SortAndDropRepeats(referrers);
 
+    // Starting from the entities passes over those that have been removed since.
     for (const auto& entity : entities()) {
-        if (entity->records_.empty() && entity->pending_.empty())
-            continue;
-        for (int32_t index = 1; index <= entity->AttributeCount(); ++index)
-            if (referrers.contains(entity->GetAttributeByIndex(index)))
-                entity->RemoveReferencesAt(index, sorted);
+        auto referrer = std::ranges::lower_bound(referrers, entity.get(), {}, &Referrer::entity);
+        for (; referrer != referrers.end() && referrer->entity == entity.get(); ++referrer)
+            if (ToInstKx* record = entity->FindLivingRecord(referrer->id))
+                record->values_.RemoveReferencesTo(sorted);
     }
     return cErrCodeKx::Ok;
 }
@@ -112,17 +103,19 @@ cErrCodeKx ToStructureKx::DeleteRecords(std::span<ToInstKx* const> records)
     const auto isListed = [this](const ToInstKx* record) {
         return record && record->index_ != 0 && &record->GetModel() == this;
     };
-    std::vector<ToInstKx*> sorted(records.begin(), records.end());
-    std::ranges::sort(sorted);
-    if (!std::ranges::all_of(sorted, isListed) || std::ranges::adjacent_find(sorted) != sorted.end())
-        return cErrCodeKx::InvalidInstance;
+    return OrOutOfMemory([&] {
+        std::vector<ToInstKx*> sorted(records.begin(), records.end());
+        std::ranges::sort(sorted);
+        if (!std::ranges::all_of(sorted, isListed) || std::ranges::adjacent_find(sorted) != sorted.end())
+            return cErrCodeKx::InvalidInstance;
 
-    for (ToInstKx* record : records)
-        NotifyInstanceEvent(*record, InstanceEvent::Deleting);
-    RemoveReferencesTo(sorted);
-    for (ToInstKx* record : records)
-        record->GetEntity().Detach(*record);
-    return cErrCodeKx::Ok;
+        for (ToInstKx* record : records)
+            NotifyInstanceEvent(*record, InstanceEvent::Deleting);
+        RemoveReferencesTo(sorted);
+        for (ToInstKx* record : records)
+            record->GetEntity().Detach(*record);
+        return cErrCodeKx::Ok;
+    });
 }
 
 cErrCodeKx ToStructureKx::DeleteAllInstances()

@@ -51,20 +51,23 @@ ToInstKx* InstanceList::CreateInstance(cErrCodeKx* error)
     return record;
 }
 
+int32_t InstanceList::TakeNextId()
+{
+    byId_.push_back(nullptr);
+    return static_cast<int32_t>(byId_.size() - 1);
+}
+
 int32_t InstanceList::RegisterInstance(std::unique_ptr<ToInstKx> record)
 {
-    const auto id = static_cast<int32_t>(byId_.size());
-    record->id_ = id;
-    byId_.push_back(nullptr);
     Append(std::move(record));
-    return id;
+    return records_.back()->GetId();
 }
 
 void InstanceList::Append(std::unique_ptr<ToInstKx> record)
 {
     ToInstKx& added = *records_.emplace_back(std::move(record));
     added.index_ = static_cast<int32_t>(records_.size());
-    byId_[added.id_] = &added;
+    byId_[added.GetId()] = &added;
     flaggedCount_ += static_cast<int32_t>(added.selected_);
 }
 
@@ -75,7 +78,7 @@ std::unique_ptr<ToInstKx> InstanceList::Detach(ToInstKx& record)
     std::unique_ptr<ToInstKx> detached = std::move(records_.back());
     records_.pop_back();
     record.index_ = 0;
-    byId_[record.id_] = nullptr;
+    byId_[record.GetId()] = nullptr;
     flaggedCount_ -= static_cast<int32_t>(record.selected_);
     changed_ = true;
     return detached;
@@ -101,6 +104,14 @@ int32_t InstanceList::IndexOfInstance(const ToInstKx* record) const
 ToInstKx* InstanceList::FindInstanceById(int32_t id) const
 {
     return id >= 0 && id < std::ssize(byId_) ? byId_[id] : nullptr;
+}
+
+ToInstKx* InstanceList::FindLivingRecord(int32_t id) const
+{
+    if (ToInstKx* record = FindInstanceById(id))
+        return record;
+    const auto pending = std::ranges::find(pending_, id, &ToInstKx::GetId);
+    return pending != pending_.end() ? pending->get() : nullptr;
 }
 
 void InstanceList::AttributesChanged()
@@ -154,7 +165,9 @@ cErrCodeKx InstanceList::CommitPendingInstance(ToInstKx* record)
     if (!IsPending(record))
         return cErrCodeKx::InvalidInstance;
     entity().GetStructure().NotifyInstanceEvent(*record, InstanceEvent::Committed);
-    records_.reserve(records_.size() + 1);
+    // Room first: the record must not get lost between the two lists.
+    if (records_.size() == records_.capacity())
+        records_.reserve(2 * records_.size() + 1);
     Append(DetachPending(*record));
     changed_ = true;
     return cErrCodeKx::Ok;

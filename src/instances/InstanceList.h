@@ -10,7 +10,6 @@
 namespace Kestrix {
 
 class InstanceFilter;
-class ToAttributeKx;
 class ToEntityKx;
 class ToInstKx;
 
@@ -41,8 +40,8 @@ public:
     /// Passes over `skip` matches and delivers at most `max`. Without flags or a filter, skipping costs nothing.
     cErrCodeKx SelectInstances(SelectionMode mode, int32_t skip, int32_t max, ToInstKx** out, int32_t* count) const;
 
-    // Deleting a record that was ever referred to searches for the references.
-    // `ToStructureKx::DeleteRecords` does so once for many records.
+    // Deleting a record searches those that were ever given a reference to it, and no others.
+    // `ToStructureKx::DeleteRecords` searches each of them once for many records.
     cErrCodeKx DeleteInstanceAt(int32_t index);
     cErrCodeKx DeleteInstance(ToInstKx* record);
     cErrCodeKx DeleteInstanceById(int32_t id);
@@ -88,19 +87,19 @@ private:
 
     ToEntityKx& entity();
     const ToEntityKx& entity() const;
+    int32_t TakeNextId();
     void Append(std::unique_ptr<ToInstKx> record);
     std::unique_ptr<ToInstKx> Detach(ToInstKx& record);
     bool IsPending(const ToInstKx* record) const;
     std::unique_ptr<ToInstKx> DetachPending(const ToInstKx& record);
-    void RemoveReferencesAt(int32_t attribute, std::span<ToInstKx* const> sorted);
+    /// The record of that id, listed or pending.
+    ToInstKx* FindLivingRecord(int32_t id) const;
     const InstanceFilter* ActiveFilter() const;
 
     Records records_;
     Records pending_;
     /// Indexed by id, with null for a record that is not in the list.
     std::vector<ToInstKx*> byId_{nullptr, nullptr};
-    /// The attributes, of any entity, that ever held a reference to one of these records. Compared, never followed.
-    std::vector<const ToAttributeKx*> referrers_;
     int32_t flaggedCount_ = 0;
     std::unique_ptr<InstanceFilter> filter_;
     bool changed_ = false;

@@ -134,8 +134,11 @@ cErrCodeKx ToInstKx::RemoveReference(const ToInstKx* target, int32_t index)
     if (!IsAttributeIndex(index))
         return cErrCodeKx::NoChannel;
     ToInstKx* const targets[] = {const_cast<ToInstKx*>(target)};
+    const int32_t length = GetLengthAt(index);
     if (ToChaHandleKx* handle = values_.FindChannel(index))
         handle->RemoveReferencesTo(targets);
+    if (GetLengthAt(index) < length)
+        values_.SetModified(index, true);
     return cErrCodeKx::Ok;
 }
 

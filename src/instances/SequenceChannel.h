@@ -104,17 +104,16 @@ public:
     void Purge([[maybe_unused]] std::span<ToInstKx* const> sorted) final
     {
         if constexpr (std::is_pointer_v<T>) {
-            const auto doomed = [sorted](T record) { return std::ranges::binary_search(sorted, record); };
-            int32_t kept = static_cast<int32_t>(std::ranges::find_if(values_, doomed) - values_.begin());
-            for (int32_t i = kept; i < stored(); ++i) {
-                const bool defined = flags_.Test(i);
-                const bool gone = doomed(values_[i]);
-                if (gone && defined)
-                    continue;
-                values_[kept] = gone ? nullptr : values_[i];
-                if (flags_.Test(kept) != defined)
-                    flags_.Assign(kept, 1, defined);
-                ++kept;
+            int32_t kept = FindAnyOf(sorted, 0);
+            for (int32_t hit = kept, next = 0; hit < stored(); hit = next) {
+                values_[hit] = nullptr;
+                next = FindAnyOf(sorted, hit + 1);
+                const int32_t first = flags_.Test(hit) ? hit + 1 : hit;
+                if (first > kept) {
+                    std::copy(values_.begin() + first, values_.begin() + next, values_.begin() + kept);
+                    flags_.Copy(first, kept, next - first);
+                }
+                kept += next - first;
             }
             if (kept < stored())
                 Delete(kept + 1, stored() - kept);
@@ -143,6 +142,14 @@ private:
         return start >= 1 && count >= 0 && int64_t{start} - 1 + count <= limit;
     }
     int32_t stored() const { return static_cast<int32_t>(values_.size()); }
+    /// The offset of the next reference to one of the records; `stored()` when there is none.
+    int32_t FindAnyOf(std::span<ToInstKx* const> sorted, int32_t from) const
+    {
+        const auto isListed = [sorted](T record) { return std::ranges::binary_search(sorted, record); };
+        const auto found = sorted.size() == 1 ? std::find(values_.begin() + from, values_.end(), sorted.front())
+                                              : std::find_if(values_.begin() + from, values_.end(), isListed);
+        return static_cast<int32_t>(found - values_.begin());
+    }
 
     int32_t size_;
 };

@@ -69,7 +69,9 @@ ToChaHandleKx* ToInstInKx::GetChannel(int32_t index)
 {
     if (ToChaHandleKx* handle = FindChannel(index))
         return handle;
-    const auto create = [&] { return SlotAt(index).handle.CreateChannel(*entity_.GetAttributeByIndex(index)); };
+    const auto create = [&] {
+        return SlotAt(index).handle.CreateChannel(*entity_.GetAttributeByIndex(index), recordId_);
+    };
     return Failed(OrOutOfMemory(create)) ? nullptr : &slots_[index - 1].handle;
 }
 
@@ -88,7 +90,7 @@ cErrCodeKx ToInstInKx::GetValues(int32_t index, int32_t start, int32_t count, vo
     if (const ToChaHandleKx* handle = FindChannel(index))
         return Read(*handle, start, count, buffer, type);
     ToChaHandleKx empty;
-    if (Failed(empty.CreateChannel(*entity_.GetAttributeByIndex(index))))
+    if (Failed(empty.CreateChannel(*entity_.GetAttributeByIndex(index), recordId_)))
         return cErrCodeKx::NoChannel;
     return Read(empty, start, count, buffer, type);
 }
@@ -126,6 +128,9 @@ cErrCodeKx ToInstInKx::SetValues(int32_t index, int32_t start, int32_t count, co
     const int64_t limit = handle->IsAggregate() ? std::numeric_limits<int32_t>::max() : 1;
     if (start < 1 || count < 0 || int64_t{start} - 1 + count > limit)
         return cErrCodeKx::OutOfRange;
+    // The new positions stay, undefined, when the values are refused.
+    if (const int32_t last = start - 1 + count; last > handle->GetSize())
+        handle->SetSize(last);
     const cErrCodeKx code = OrOutOfMemory([&] { return Write(index, *handle, start, count, buffer, type); });
     if (!Failed(code))
         SetModified(index, true);
@@ -189,6 +194,12 @@ void ToInstInKx::SetModified(int32_t index, bool modified)
         SlotAt(index).modified = modified;
 }
 
+void ToInstInKx::RemoveReferencesTo(std::span<ToInstKx* const> sorted)
+{
+    for (Slot& slot : slots_)
+        slot.handle.RemoveReferencesTo(sorted);
+}
+
 void ToInstInKx::FollowAttributes()
 {
     const auto isInPlace = [this](const Slot& slot) {
@@ -210,7 +221,7 @@ void ToInstInKx::FollowAttributes()
 void ToInstInKx::Reshape(ToChaHandleKx& handle)
 {
     const ToChaHandleKx old = std::move(handle);
-    if (Failed(handle.CreateChannel(*old.GetAttribute())) || !handle.HasChannel())
+    if (Failed(handle.CreateChannel(*old.GetAttribute(), recordId_)) || !handle.HasChannel())
         return;
     const DataTypeCode type = handle.GetDataType();
     for (int32_t position = old.GetLastDefined(); position >= 1; --position) {

@@ -12,9 +12,10 @@ class ToEntityKx;
 /// targets of references. The caller has checked the index against the entity.
 class ToInstInKx {
 public:
-    explicit ToInstInKx(ToEntityKx& entity) : entity_(entity) {}
+    ToInstInKx(ToEntityKx& entity, int32_t recordId) : entity_(entity), recordId_(recordId) {}
 
     ToEntityKx& entity() const { return entity_; }
+    int32_t recordId() const { return recordId_; }
 
     /// Null while the attribute has no channel; any index will do.
     const ToChaHandleKx* FindChannel(int32_t index) const;
@@ -34,12 +35,15 @@ public:
     bool IsModified(int32_t index) const;
     void SetModified(int32_t index, bool modified);
 
+    /// Takes the records, sorted by address, out of every list of references.
+    void RemoveReferencesTo(std::span<ToInstKx* const> sorted);
     /// Puts each channel at the present index of its attribute, and converts those whose attribute was redefined.
     void FollowAttributes();
 
 private:
     struct Slot {
-        ToChaHandleKx handle;
+        // Lets the flag lie in the handle's padding.
+        [[no_unique_address]] ToChaHandleKx handle;
         bool modified = false;
     };
 
@@ -51,6 +55,7 @@ private:
     void Reshape(ToChaHandleKx& handle);
 
     ToEntityKx& entity_;
+    int32_t recordId_;
     std::vector<Slot> slots_;
 };
 

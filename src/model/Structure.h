@@ -72,6 +72,7 @@ public:
     cErrCodeKx DeleteAllInstances();
     /// Deletes records of any entities, in the given order, with one search for the references to all of them.
     cErrCodeKx DeleteRecords(std::span<ToInstKx* const> records);
+    /// The records, sorted by address, must still exist.
     cErrCodeKx RemoveReferencesTo(std::span<ToInstKx* const> sorted);
     /// Closes the gaps in every reference list.
     cErrCodeKx RemoveNullReferences();
