@@ -28,6 +28,9 @@ public:
     /// A copy for an entity of any store; reference targets that the store lacks are cloned into it.
     std::unique_ptr<ToAttributeKx> CloneInto(ToEntityKx& owner, cErrCodeKx* error);
 
+    /// Becomes what `other`, an attribute made for the same entity, is. Only the entity calls this.
+    void Redefine(ToAttributeKx&& other) noexcept;
+
     ToEntityKx& owner() const { return *owner_; }
     /// The internal name.
     const StringBase& name() const { return name_; }
@@ -44,11 +47,14 @@ public:
     ToEntityKx* GetReferenceTargetByIndex(int32_t index) const;
     /// Answers the new count.
     int32_t AddReferenceTarget(ToEntityKx& target);
+    void RemoveReferenceTarget(const ToEntityKx& target);
     void SetReferenceTargets(std::vector<ToEntityKx*> targets);
     RelationKind GetReferenceKind() const;
     /// The internal name of the partner in the first target.
     const StringBase& GetInverseName() const { return inverseName_; }
     void SetInverseName(WideView name);
+    /// Sets the name and the role `Inverse`.
+    void DeclareInverseOf(WideView partner);
 
     /// A second name, which the readers keep here.
     const StringBase& GetBaseName() const { return baseName_; }

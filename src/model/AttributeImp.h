@@ -2,6 +2,8 @@
 
 #include "plugin/hosttypes/AttributeInterface.h"
 
+#include <optional>
+
 namespace Kestrix {
 
 class ToAttributeKx;
@@ -40,10 +42,20 @@ protected:
     ToIAttributeImp() = default;
     ~ToIAttributeImp() = default;
 
+    void ResetTextProperties() { texts_ = {}; }
+
 private:
+    struct TextProperties {
+        bool complex = false;
+        StringBase baseName;
+        std::optional<bool> obligatory;
+    };
+
     ToAttributeKx& self();
 
     uint32_t references_ = 1;
+    TextProperties texts_;
+    Inheritance reportedInheritance_ = Inheritance::Own;
 };
 
 } // namespace Kestrix

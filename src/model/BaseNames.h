@@ -10,6 +10,7 @@ inline constexpr std::u16string_view kInstanceAttributes = u"instance_attributes
 inline constexpr std::u16string_view kValues = u"values";
 
 inline constexpr std::u16string_view kNameMap = u"name_map";
+inline constexpr std::u16string_view kAttributeMap = u"attribute_map";
 inline constexpr std::u16string_view kEntityName = u"entity_name";
 inline constexpr std::u16string_view kAliasNames = u"alias_names";
 inline constexpr std::u16string_view kBaseElementName = u"base_element_name";

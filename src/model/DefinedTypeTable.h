@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/hosttypes/Interface.h"
+#include "qkt/TextCompare.h"
 
 #include <vector>
 
@@ -27,14 +28,20 @@ public:
     int32_t FindDefinedType(WideView name) const;
 
 protected:
-    void ClearDefinedTypes() { entries_.clear(); }
+    void ClearDefinedTypes();
 
 private:
     struct Entry {
         DefinedTypeKind kind;
         std::vector<StringBase> words;
     };
+
+    bool HasEntry(int32_t entry) const { return entry >= 1 && entry <= static_cast<int32_t>(entries_.size()); }
+    int32_t WordCount(int32_t entry) const;
+    void IndexName(int32_t entry);
+
     std::vector<Entry> entries_;
+    ov::qkt::NoCaseMap<int32_t> firstByName_;
 };
 
 } // namespace Kestrix

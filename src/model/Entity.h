@@ -3,6 +3,7 @@
 #include "instances/InstanceList.h"
 #include "model/Attribute.h"
 #include "model/EntityImp.h"
+#include "model/NameIndex.h"
 
 #include <memory>
 #include <span>
@@ -44,6 +45,7 @@ public:
     void SetAbstract(bool abstract) { abstract_ = abstract; }
     /// Only the first namespace counts; a second answers `Mismatch`.
     cErrCodeKx SetNamespace(IModelNamespaceKx* space);
+    IModelNamespaceKx* space() const { return space_.get(); }
     uint64_t GetUserValue() const { return userValue_; }
     void SetUserValue(uint64_t value) { userValue_ = value; }
 
@@ -54,6 +56,10 @@ public:
     /// Every other entity below or above this one, once, depth first in list order.
     std::vector<ToEntityKx*> Descendants() const;
     std::vector<ToEntityKx*> Ancestors() const;
+    /// Whether this is `other` or lies below it. `other` may be anyone's: only its address is used.
+    bool DescendsFrom(const IEntityKx* other) const;
+    /// Takes `other` out of the supertypes, the subtypes and the targets of every attribute.
+    void Unlink(const ToEntityKx& other);
     /// Also takes over the supertype's category.
     cErrCodeKx AddSupertype(ToEntityKx& supertype);
     cErrCodeKx RemoveSupertype(const ToEntityKx& supertype);
@@ -143,6 +149,12 @@ public:
                                     Inheritance inheritance);
 
 private:
+    bool CanTake(WideView attributeName) const { return replaceAttributes_ || !HasAttribute(attributeName); }
+    cErrCodeKx NewAttribute(std::unique_ptr<ToAttributeKx> attribute);
+    void Place(std::unique_ptr<ToAttributeKx> attribute);
+    void ReindexAttributes();
+    cErrCodeKx FillClone(ToEntityKx& clone);
+
     ToStructureKx& store_;
     StringBase name_;
     StringBase schemaName_;
@@ -156,6 +168,8 @@ private:
     std::vector<ToEntityKx*> supertypes_;
     std::vector<ToEntityKx*> subtypes_;
     std::vector<std::unique_ptr<ToAttributeKx>> attributes_;
+    AttributeNameIndex attributeIndex_;
+    IntrusivePtr<IModelNamespaceKx> space_;
 };
 
 /// The store's own entity behind an interface that the store handed out. Not for a host's entities.

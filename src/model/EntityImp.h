@@ -54,11 +54,11 @@ public:
     bool IsKindOf(IEntityKx* other) final;
     const StringBase& GetMappedName() final;
     void Reserved36() final;
-    uint32_t Reserved37() final;
+    uint32_t Reserved37() final { return 0; }
     int32_t IndexOfAttribute(IAttributeKx* attribute) final;
-    uint32_t Reserved39() final;
-    uint32_t Reserved40() final;
-    uint32_t Reserved41() final;
+    uint32_t Reserved39() final { return 0; }
+    uint32_t Reserved40() final { return 0; }
+    uint32_t Reserved41() final { return 0; }
 
 protected:
     ToIEntityImpKx() = default;

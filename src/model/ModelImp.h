@@ -9,6 +9,7 @@
 namespace Kestrix {
 
 class ToEntityKx;
+class ToIEnumImpKx;
 class ToNameMapCacheKx;
 class ToStructureKx;
 
@@ -44,6 +45,7 @@ public:
     int32_t GetNamespaceCount() final;
     IModelNamespaceKx* GetNamespaceAt(int32_t position) final;
 
+    ToIModelImpKx();
     virtual ~ToIModelImpKx();
 
     // What the interface is built on. Names are internal names; indexes count from 1; null means none or refused.
@@ -61,6 +63,8 @@ public:
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     void CheckWritable() const;
 
+    /// The entity itself when it is one of this model's, else the one that reports the same name, or null.
+    ToEntityKx* FindCounterpart(IEntityKx& entity);
     IEnumKx* FindEnum(WideView name) const;
     IEnumKx* CreateEnumIn(const StringBase& name, IModelNamespaceKx* space);
     IEntityKx* CreateEntityIn(const StringBase& name, const StringBase& baseName, DeriveMode mode,
@@ -70,7 +74,8 @@ private:
     uint32_t references_ = 1;
     bool readOnly_ = false;
     std::vector<IntrusivePtr<IModelNamespaceKx>> namespaces_;
-    std::vector<IntrusivePtr<IEnumKx>> enumerations_;
+    /// Sorted by name.
+    std::vector<IntrusivePtr<ToIEnumImpKx>> enumerations_;
 };
 
 } // namespace Kestrix

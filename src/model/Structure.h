@@ -3,6 +3,8 @@
 #include "model/DefinedTypeTable.h"
 #include "model/Entity.h"
 #include "model/ModelImp.h"
+#include "model/NameIndex.h"
+#include "model/NameMapCache.h"
 #include "model/PointerArray.h"
 #include "model/StoreOptions.h"
 
@@ -51,7 +53,7 @@ public:
     void LinkTestLevelInverses();
 
     ToStructureKx& GetStructure() final { return *this; }
-    ToNameMapCacheKx& GetNameMapCache() final;
+    ToNameMapCacheKx& GetNameMapCache() final { return nameMaps_; }
     const StringBase& GetSchemaName() const { return schemaName_; }
     void SetSchemaName(WideView name);
     const StringBase& GetVersionText() const { return versionText_; }
@@ -104,9 +106,17 @@ private:
     std::vector<std::unique_ptr<ToEntityKx>> entities_;
     bool caseSensitive_ = false;
     bool filterMode_ = false;
+    EntityNameIndex entityIndex_;
+    ToNameMapCacheKx nameMaps_{*this};
+    InstanceCallback instanceCallback_ = nullptr;
+    void* instanceCallbackContext_ = nullptr;
 };
 
 /// Null when memory runs out.
 std::unique_ptr<ToStructureKx> CreateStructure(const IStepFormat* stepFormat = nullptr);
+
+/// Converts without a store: with the converter's own markers, and `format` as that of the destination type.
+cErrCodeKx ConvertValuesOnce(void* destination, DataTypeCode destinationType, const void* source,
+                             DataTypeCode sourceType, int32_t count, WideView format);
 
 } // namespace Kestrix

@@ -1,0 +1,176 @@
+#include "model/Entity.h"
+
+#include "model/Structure.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace Kestrix {
+namespace {
+
+using Links = std::span<ToEntityKx* const> (ToEntityKx::*)() const;
+
+std::vector<ToEntityKx*> Reachable(const ToEntityKx& start, Links links)
+{
+    std::vector<ToEntityKx*> found;
+    std::vector<ToEntityKx*> waiting((start.*links)().rbegin(), (start.*links)().rend());
+    if (waiting.empty())
+        return found;
+    std::unordered_set<const ToEntityKx*> seen{&start};
+    while (!waiting.empty()) {
+        ToEntityKx* entity = waiting.back();
+        waiting.pop_back();
+        if (!seen.insert(entity).second)
+            continue;
+        found.push_back(entity);
+        waiting.insert(waiting.end(), (entity->*links)().rbegin(), (entity->*links)().rend());
+    }
+    return found;
+}
+
+ToEntityKx* LinkAt(std::span<ToEntityKx* const> links, int32_t index)
+{
+    return index >= 1 && static_cast<size_t>(index) <= links.size() ? links[index - 1] : nullptr;
+}
+
+} // namespace
+
+ToEntityKx::ToEntityKx(WideView name, ToStructureKx& store)
+    : store_(store), name_(name), schemaName_(store.GetSchemaName())
+{}
+
+ToEntityKx::~ToEntityKx()
+{
+    // Both point to attributes, which would go first.
+    FreeInstanceRecords();
+    ClearInstanceFilter();
+}
+
+void ToEntityKx::SetName(WideView name)
+{
+    name_ = name;
+    store_.ReindexEntity(*this);
+}
+
+cErrCodeKx ToEntityKx::SetNamespace(IModelNamespaceKx* space)
+{
+    if (space_)
+        return cErrCodeKx::Mismatch;
+    space_ = IntrusivePtr<IModelNamespaceKx>::Share(space);
+    return cErrCodeKx::Ok;
+}
+
+std::vector<ToEntityKx*> ToEntityKx::Descendants() const
+{
+    return Reachable(*this, &ToEntityKx::subtypes);
+}
+
+std::vector<ToEntityKx*> ToEntityKx::Ancestors() const
+{
+    return Reachable(*this, &ToEntityKx::supertypes);
+}
+
+bool ToEntityKx::DescendsFrom(const IEntityKx* other) const
+{
+    // Every reference that is stored asks this, so plain chains of supertypes are followed without allocating.
+    const ToEntityKx* entity = this;
+    for (int32_t steps = store_.EntityCount(); entity != other && entity->supertypes_.size() == 1; --steps) {
+        if (steps == 0)
+            return false;
+        entity = entity->supertypes_.front();
+    }
+    return entity == other ||
+           std::ranges::any_of(entity->Ancestors(), [&](const ToEntityKx* ancestor) { return ancestor == other; });
+}
+
+void ToEntityKx::Unlink(const ToEntityKx& other)
+{
+    RemoveSupertype(other);
+    RemoveSubtype(other);
+    for (const auto& attribute : attributes_)
+        attribute->RemoveReferenceTarget(other);
+}
+
+cErrCodeKx ToEntityKx::AddSupertype(ToEntityKx& supertype)
+{
+    if (std::ranges::find(supertypes_, &supertype) != supertypes_.end())
+        return cErrCodeKx::AlreadyPresent;
+    supertypes_.push_back(&supertype);
+    category_ = supertype.category_;
+    return cErrCodeKx::Ok;
+}
+
+cErrCodeKx ToEntityKx::RemoveSupertype(const ToEntityKx& supertype)
+{
+    return std::erase(supertypes_, &supertype) != 0 ? cErrCodeKx::Ok : cErrCodeKx::SupertypeNotFound;
+}
+
+int32_t ToEntityKx::SupertypeCount() const
+{
+    return static_cast<int32_t>(supertypes_.size());
+}
+
+ToEntityKx* ToEntityKx::GetDirectSupertype(int32_t index) const
+{
+    return LinkAt(supertypes_, index);
+}
+
+ToEntityKx* ToEntityKx::GetLastSupertype() const
+{
+    return GetDirectSupertype(SupertypeCount());
+}
+
+cErrCodeKx ToEntityKx::AddSubtype(ToEntityKx& subtype)
+{
+    if (subtypesFirst_) {
+        std::erase(subtypes_, &subtype);
+        subtypes_.insert(subtypes_.begin(), &subtype);
+    } else if (std::ranges::find(subtypes_, &subtype) == subtypes_.end()) {
+        subtypes_.push_back(&subtype);
+    } else {
+        return cErrCodeKx::AlreadyPresent;
+    }
+    return cErrCodeKx::Ok;
+}
+
+cErrCodeKx ToEntityKx::RemoveSubtype(const ToEntityKx& subtype)
+{
+    return std::erase(subtypes_, &subtype) != 0 ? cErrCodeKx::Ok : cErrCodeKx::SubtypeNotFound;
+}
+
+int32_t ToEntityKx::SubtypeCount() const
+{
+    return static_cast<int32_t>(subtypes_.size());
+}
+
+ToEntityKx* ToEntityKx::GetDirectSubtype(int32_t index) const
+{
+    return LinkAt(subtypes_, index);
+}
+
+int32_t ToEntityKx::DescendantCount() const
+{
+    constexpr int64_t kMostPaths = std::numeric_limits<int32_t>::max();
+    // The paths that start at an entity, itself included. It is 0 while the entity is on the stack, so a link that
+    // closes a cycle adds none.
+    std::unordered_map<const ToEntityKx*, int64_t> paths{{this, 0}};
+    std::vector<std::pair<const ToEntityKx*, int32_t>> stack{{this, 0}};
+    while (!stack.empty()) {
+        const ToEntityKx* entity = stack.back().first;
+        if (const ToEntityKx* subtype = entity->GetDirectSubtype(++stack.back().second)) {
+            if (paths.emplace(subtype, 0).second)
+                stack.emplace_back(subtype, 0);
+            continue;
+        }
+        int64_t below = 0;
+        for (const ToEntityKx* subtype : entity->subtypes_)
+            below = std::min(below + paths[subtype], kMostPaths);
+        paths[entity] = below + 1;
+        stack.pop_back();
+    }
+    return static_cast<int32_t>(paths[this] - 1);
+}
+
+} // namespace Kestrix

@@ -1,0 +1,146 @@
+#include "model/Structure.h"
+
+#include <algorithm>
+
+namespace Kestrix {
+namespace {
+
+/// What the schema said about an attribute outlasts a new definition of its type and bounds.
+void CarryOver(const ToAttributeKx& old, ToAttributeKx& replacement)
+{
+    replacement.Set(old.Is(Inheritance::Unclaimed) ? Inheritance::Redeclared : old.Get<Inheritance>());
+    replacement.Set(old.Get<InverseRole>());
+    replacement.Set(old.Get<AggregateKind>());
+    replacement.Set(old.Get<Presence>());
+    if (!replacement.enumeration())
+        replacement.Set(old.Get<TypeOrigin>());
+    replacement.SetInverseName(old.GetInverseName());
+}
+
+} // namespace
+
+int32_t ToEntityKx::FindAttributeIndex(WideView name) const
+{
+    return attributeIndex_.Find(name, store_.GetCaseSensitive());
+}
+
+cErrCodeKx ToEntityKx::AddAttributeOfType(WideView name, DataTypeCode type, AttributeShape shape)
+{
+    return NewAttribute(std::make_unique<ToAttributeKx>(name, type, shape, *this));
+}
+
+cErrCodeKx ToEntityKx::AddEnumAttribute(WideView name, IEnumKx* enumeration, AttributeShape shape)
+{
+    return enumeration ? NewAttribute(std::make_unique<ToAttributeKx>(name, *enumeration, shape, *this))
+                       : AddAttributeOfType(name, DataTypeCode::String, shape);
+}
+
+cErrCodeKx ToEntityKx::AddReferenceAttribute(WideView name, ToEntityKx* target, AttributeShape shape)
+{
+    return target ? NewAttribute(std::make_unique<ToAttributeKx>(name, *target, shape, *this))
+                  : AddAttributeOfType(name, DataTypeCode::Reference, shape);
+}
+
+cErrCodeKx ToEntityKx::CreateMultiTargetReferenceAttribute(WideView name, std::span<ToEntityKx* const> targets,
+                                                           AttributeShape shape)
+{
+    auto attribute = std::make_unique<ToAttributeKx>(name, DataTypeCode::Reference, shape, *this);
+    if (!targets.empty() && targets.front()) {
+        attribute->SetReferenceTargets({targets.begin(), targets.end()});
+        attribute->Set(TypeOrigin::DefinedType);
+    }
+    return NewAttribute(std::move(attribute));
+}
+
+cErrCodeKx ToEntityKx::NewAttribute(std::unique_ptr<ToAttributeKx> attribute)
+{
+    if (!CanTake(attribute->name()))
+        return cErrCodeKx::AttributeExists;
+    if (const ToAttributeKx* old = FindStoredAttribute(attribute->name()))
+        CarryOver(*old, *attribute);
+    Place(std::move(attribute));
+    return cErrCodeKx::Ok;
+}
+
+cErrCodeKx ToEntityKx::AddAttribute(ToAttributeKx& source)
+{
+    if (!CanTake(source.name()))
+        return cErrCodeKx::AttributeExists;
+    Place(std::make_unique<ToAttributeKx>(source, *this));
+    return cErrCodeKx::Ok;
+}
+
+/// Appends the attribute, or redefines the one of its name.
+void ToEntityKx::Place(std::unique_ptr<ToAttributeKx> attribute)
+{
+    const int32_t index = FindAttributeIndex(attribute->name());
+    if (index == 0) {
+        attributes_.push_back(std::move(attribute));
+        attributeIndex_.Insert(attributes_.back()->name(), AttributeCount());
+        return;
+    }
+    ToAttributeKx& existing = *attributes_[index - 1];
+    attributeIndex_.Erase(existing.name(), index);
+    attributeIndex_.Insert(attribute->name(), index);
+    existing.Redefine(std::move(*attribute));
+    AttributesChanged();
+}
+
+void ToEntityKx::InheritAttributes(ToEntityKx& supertype, int32_t count)
+{
+    count = std::min(count, supertype.AttributeCount());
+    if (count <= 0 || &supertype == this)
+        return;
+
+    // Whatever can fail comes first, while the entity is still whole.
+    std::vector<std::unique_ptr<ToAttributeKx>> merged(count);
+    merged.reserve(merged.size() + attributes_.size());
+    std::vector<std::unique_ptr<ToAttributeKx>*> destinations(attributes_.size());
+    for (int32_t i = 0; i < count; ++i) {
+        ToAttributeKx& inherited = *supertype.attributes_[i];
+        const int32_t own = attributeIndex_.Find(inherited.name(), false);
+        if (own != 0 && !destinations[own - 1]) {
+            destinations[own - 1] = &merged[i];
+        } else {
+            merged[i] = std::make_unique<ToAttributeKx>(inherited, *this);
+            merged[i]->Set(Inheritance::Inherited);
+        }
+    }
+
+    for (size_t i = 0; i < attributes_.size(); ++i) {
+        if (destinations[i]) {
+            attributes_[i]->Set(Inheritance::Redeclared);
+            *destinations[i] = std::move(attributes_[i]);
+        } else {
+            merged.push_back(std::move(attributes_[i]));
+        }
+    }
+    attributes_ = std::move(merged);
+    ReindexAttributes();
+}
+
+cErrCodeKx ToEntityKx::EraseAttribute(WideView name)
+{
+    const int32_t index = FindAttributeIndex(name);
+    if (index == 0)
+        return cErrCodeKx::AttributeNotFound;
+
+    const std::unique_ptr<ToAttributeKx> removed = std::move(attributes_[index - 1]);
+    attributes_.erase(attributes_.begin() + (index - 1));
+    if (ToAttributeKx* previous = GetAttributeByIndex(index - 1)) {
+        constexpr AttributeProperty kGap = AttributeProperty::RemovedFollowers;
+        previous->SetProperty(kGap, previous->GetProperty(kGap) + removed->GetProperty(kGap) + 1);
+    }
+    ReindexAttributes();
+    return cErrCodeKx::Ok;
+}
+
+void ToEntityKx::ReindexAttributes()
+{
+    attributeIndex_.Clear();
+    for (int32_t index = 1; index <= AttributeCount(); ++index)
+        attributeIndex_.Insert(attributes_[index - 1]->name(), index);
+    AttributesChanged();
+}
+
+} // namespace Kestrix

@@ -1,0 +1,260 @@
+#include "model/ModelCopy.h"
+
+#include "model/BaseNames.h"
+#include "model/EnumImp.h"
+#include "model/Structure.h"
+#include "plugin/hosttypes/Status.h"
+
+#include <vector>
+
+namespace Kestrix {
+namespace {
+
+constexpr WideView kAnyElement = u"aoany";
+constexpr WideView kEnvironment = u"environment";
+
+using PendingEntityList = std::vector<IEntityKx*>;
+
+/// Runs an action that the destination is free to refuse.
+template <class Action>
+void UnlessRefused(Action&& action)
+{
+    try {
+        action();
+    } catch (cErrCodeKx) {
+    }
+}
+
+void CopyItems(IEnumKx& source, IEnumKx& destination)
+{
+    for (int32_t position = 0; position < source.GetItemCount(); ++position)
+        destination.AddItemWithValue(source.GetItemNameAt(position), source.GetItemValueAt(position));
+}
+
+/// The name to give to a namespace, which puts its prefix in front again.
+template <class Member>
+StringBase LocalName(Member& member)
+{
+    const StringBase name = member.GetName();
+    const StringBase prefix = member.GetNamespace() ? member.GetNamespace()->GetPrefix() : StringBase();
+    return !prefix.empty() && name.view().starts_with(prefix + u':') ? name.Substr(prefix.size() + 1) : name;
+}
+
+StringBase BaseUriOf(IModelKx& model)
+{
+    IModelNamespaceKx* space = model.GetEntity(kAnyElement)->GetNamespace();
+    if (!space)
+        throw ToIntMsgKx(cErrCodeKx::ModelChangeRefused, u"aoany entity does not live in base model namespace!");
+    return space->GetUri();
+}
+
+/// Every entity of an application stands on the base model; one that says nothing about it is an "aoany".
+IEntityKx& SupertypeOf(IEntityKx& entity)
+{
+    IEntityKx* supertype = entity.GetSupertype();
+    if (!supertype || supertype->GetName() == names::kBaseEntity)
+        return *entity.GetModel()->GetEntity(kAnyElement);
+    return *supertype;
+}
+
+class ModelCopier {
+public:
+    ModelCopier(IModelKx& source, IModelKx& destination)
+        : source_(source), destination_(destination), baseUri_(BaseUriOf(source))
+    {}
+
+    /// Attributes wait for all entities, and inverse links for all attributes.
+    void Copy(const StringBase& baseNamespace, const StringBase& baseVersion)
+    {
+        AddNamespaces(baseNamespace, baseVersion);
+        CreateEnumerations();
+        CreateEntitiesInOrder();
+        for (const Copied& entity : copied_)
+            CreateAttributes(*entity.original, *entity.copy);
+        for (const Copied& entity : copied_)
+            LinkInverses(*entity.original, *entity.copy);
+    }
+
+private:
+    struct Copied {
+        IEntityKx* original;
+        IEntityKx* copy;
+    };
+
+    bool IsBase(IModelNamespaceKx* space) const { return space && space->GetUri().view() == baseUri_.view(); }
+
+    IModelKx& DestinationFor(IModelNamespaceKx* space) const
+    {
+        return space ? *destination_.GetNamespaceByUri(space->GetUri()) : destination_;
+    }
+
+    void AddNamespaces(const StringBase& baseNamespace, const StringBase& baseVersion)
+    {
+        for (int32_t position = 0; position < source_.GetNamespaceCount(); ++position) {
+            IModelNamespaceKx* space = source_.GetNamespaceAt(position);
+            if (IsBase(space))
+                AddBaseModel(baseNamespace, baseVersion);
+            else
+                destination_.AddNamespace(space->GetPrefix(), space->GetUri());
+        }
+    }
+
+    /// The base model's "environment" goes, to leave that name to the application.
+    void AddBaseModel(const StringBase& baseNamespace, const StringBase& baseVersion)
+    {
+        const bool hadEnvironment = destination_.FindEntity(kEnvironment) != nullptr;
+        destination_.SetBaseModel(baseNamespace, baseVersion);
+        if (!hadEnvironment && destination_.FindEntity(kEnvironment))
+            destination_.DeleteEntity(kEnvironment);
+    }
+
+    void CreateEnumerations()
+    {
+        for (int32_t position = 0; position < source_.GetEnumCount(); ++position) {
+            IEnumKx& original = *source_.GetEnumAt(position);
+            if (!IsBase(original.GetNamespace()))
+                CopyItems(original, *DestinationFor(original.GetNamespace()).CreateEnum(LocalName(original)));
+        }
+    }
+
+    void CreateEntitiesInOrder()
+    {
+        PendingEntityList pending;
+        for (int32_t position = 0; position < source_.GetEntityCount(); ++position) {
+            if (IEntityKx* entity = source_.GetEntityAt(position); !IsBase(entity->GetNamespace()))
+                pending.push_back(entity);
+        }
+        while (!pending.empty()) {
+            PendingEntityList waiting;
+            for (IEntityKx* entity : pending) {
+                if (!CreateEntity(*entity))
+                    waiting.push_back(entity);
+            }
+            if (waiting.size() == pending.size()) {
+                throw ToIntMsgKx(cErrCodeKx::ModelChangeRefused,
+                                 u"Deadlock while trying to create entities! Unable to to create all entities!");
+            }
+            pending = std::move(waiting);
+        }
+    }
+
+    /// False while the destination lacks the supertype.
+    bool CreateEntity(IEntityKx& original)
+    {
+        IModelKx& target = DestinationFor(original.GetNamespace());
+        IEntityKx& supertype = SupertypeOf(original);
+        IEntityKx* base = destination_.FindEntity(supertype.GetName());
+        if (!base)
+            return false;
+        const DeriveMode mode = IsBase(supertype.GetNamespace()) ? DeriveMode::FromBaseModel : DeriveMode::Inherit;
+        if (IEntityKx* copy = target.CreateEntityFromBase(LocalName(original), base, mode))
+            copied_.push_back({&original, copy});
+        return true;
+    }
+
+    void CreateAttributes(IEntityKx& original, IEntityKx& copy)
+    {
+        for (int32_t position = 0; position < original.GetAttributeCount(); ++position)
+            UnlessRefused([&] { CreateAttribute(*original.GetAttribute(position), copy); });
+    }
+
+    void CreateAttribute(IAttributeKx& attribute, IEntityKx& entity)
+    {
+        if (FindNamesake(entity, attribute))
+            return;
+        IAttributeKx* base = attribute.GetBaseAttribute();
+        IEntityKx* supertype = attribute.GetEntity()->GetSupertype();
+        if (!base || !supertype || !supertype->FindAttributeByInternalName(base->GetInternalName()))
+            CreateOwnAttribute(attribute, entity);
+        else if (IsBase(base->GetEntity()->GetNamespace()))
+            DeriveAttribute(attribute, entity);
+    }
+
+    static void DeriveAttribute(IAttributeKx& attribute, IEntityKx& entity)
+    {
+        if (attribute.GetDataType() != DataTypeCode::Reference) {
+            entity.DeriveAttribute(attribute.GetName(), attribute.GetInternalName());
+            return;
+        }
+        RelationKind kind{};
+        IEntityKx* target = attribute.GetReferenceTarget(&kind);
+        entity.CreateRelation(attribute.GetName(), attribute.GetInternalName(), target->GetName());
+    }
+
+    void CreateOwnAttribute(IAttributeKx& attribute, IEntityKx& entity)
+    {
+        int64_t min = 0;
+        int64_t max = 0;
+        attribute.GetCardinality(&min, &max);
+        if (attribute.GetDataType() == DataTypeCode::Reference) {
+            RelationKind kind{};
+            IEntityKx* target = attribute.GetReferenceTarget(&kind);
+            entity.CreateReferenceAttribute(attribute.GetName(), target->GetName(), min, max, kind);
+        } else if (IEnumKx* enumeration = attribute.GetEnumeration()) {
+            entity.CreateEnumAttribute(attribute.GetName(), destination_.GetEnum(enumeration->GetName()), min, max);
+        } else {
+            entity.CreateAttribute(attribute.GetName(), attribute.GetDataType(), min, max);
+        }
+    }
+
+    static void LinkInverses(IEntityKx& original, IEntityKx& copy)
+    {
+        for (int32_t position = 0; position < original.GetAttributeCount(); ++position) {
+            IAttributeKx& attribute = *original.GetAttribute(position);
+            IAttributeKx* relation =
+                attribute.GetDataType() == DataTypeCode::Reference ? FindNamesake(copy, attribute) : nullptr;
+            if (IAttributeKx* partner = relation ? attribute.GetInverseAttribute() : nullptr)
+                relation->SetInverseByName(partner->GetEntity()->GetName(), partner->GetName());
+        }
+    }
+
+    /// A look-up also answers an attribute that only has this name inside and reports another.
+    static IAttributeKx* FindNamesake(IEntityKx& entity, IAttributeKx& attribute)
+    {
+        const StringBase name = attribute.GetName();
+        IAttributeKx* found = entity.FindAttributeByName(name);
+        return found && found->GetName() == name ? found : nullptr;
+    }
+
+    IModelKx& source_;
+    IModelKx& destination_;
+    const StringBase baseUri_;
+    /// In the order of their creation, so supertypes come first.
+    std::vector<Copied> copied_;
+};
+
+} // namespace
+
+void ModelCopy(IModelKx& source, IModelKx& destination, const StringBase& baseNamespace, const StringBase& baseVersion)
+{
+    ModelCopier(source, destination).Copy(baseNamespace, baseVersion);
+}
+
+void CopyNamespaces(IModelKx& source, IModelKx& destination)
+{
+    UnlessRefused([&] {
+        for (int32_t position = 0; position < source.GetNamespaceCount(); ++position) {
+            IModelNamespaceKx* space = source.GetNamespaceAt(position);
+            destination.AddNamespace(space->GetPrefix(), space->GetUri());
+        }
+    });
+}
+
+void CopyEnumerationsIntoStore(IModelKx& source, ToStructureKx& destination)
+{
+    const StringBase schemaName = destination.GetSchemaName();
+    for (int32_t position = 0; position < source.GetEnumCount(); ++position) {
+        UnlessRefused([&] {
+            IEnumKx& original = *source.GetEnumAt(position);
+            // The interface does not tell the schema, so a host's enumeration joins the store's.
+            const auto stored = Query<ToIEnumImpKx>(original);
+            destination.SetSchemaName(stored ? stored->GetSchemaName() : schemaName);
+            IModelNamespaceKx* space = original.GetNamespace();
+            space = space ? destination.GetNamespaceByUri(space->GetUri()) : nullptr;
+            CopyItems(original, *destination.CreateEnumIn(original.GetName(), space));
+        });
+    }
+    destination.SetSchemaName(schemaName);
+}
+
+} // namespace Kestrix

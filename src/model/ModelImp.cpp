@@ -1,0 +1,236 @@
+#include "model/ModelImp.h"
+
+#include "model/BaseNames.h"
+#include "model/EnumImp.h"
+#include "model/InterfaceSupport.h"
+#include "model/NamespaceImp.h"
+#include "model/Structure.h"
+
+#include <algorithm>
+
+namespace Kestrix {
+namespace {
+
+/// Where the enumeration of that name is or belongs.
+auto PlaceOf(const std::vector<IntrusivePtr<ToIEnumImpKx>>& enumerations, WideView name)
+{
+    return std::ranges::lower_bound(enumerations, name, {}, [](const auto& each) { return each->name(); });
+}
+
+IModelNamespaceKx* FindNamespace(const std::vector<IntrusivePtr<IModelNamespaceKx>>& spaces,
+                                 StringBase (IModelNamespaceKx::*key)(), WideView text)
+{
+    const auto found = std::ranges::find_if(spaces, [&](const auto& space) { return (*space.*key)().view() == text; });
+    return found == spaces.end() ? nullptr : found->get();
+}
+
+ToEntityKx* DeriveFromBaseModel(ToIModelImpKx& model, WideView name, ToEntityKx& base)
+{
+    if (base.GetBaseEntity() != &base)
+        throw cErrCodeKx::SupertypeNotFound;
+    ToAttributeKx* list = OrThrow(base.FindStoredAttribute(names::kInstanceAttributes), cErrCodeKx::ModelChangeRefused);
+    ToEntityKx* entity = model.CreateSubEntity(name, base, 0);
+    if (entity)
+        entity->AddAttribute(*list);
+    return entity;
+}
+
+} // namespace
+
+ToIModelImpKx::ToIModelImpKx() = default;
+
+ToIModelImpKx::~ToIModelImpKx()
+{
+    // The views release this object as they go, so it must still be whole.
+    enumerations_.clear();
+    namespaces_.clear();
+}
+
+QueryResult ToIModelImpKx::QueryInterface(const InterfaceId& id, void** object)
+{
+    return AnswerQuery<IModelKx>(*this, id, object);
+}
+
+uint32_t ToIModelImpKx::AddRef()
+{
+    return ++references_;
+}
+
+uint32_t ToIModelImpKx::Release()
+{
+    return --references_;
+}
+
+void ToIModelImpKx::CheckWritable() const
+{
+    if (readOnly_)
+        throw cErrCodeKx::ModelChangeRefused;
+}
+
+int32_t ToIModelImpKx::GetEntityCount()
+{
+    return EntityCount();
+}
+
+IEntityKx* ToIModelImpKx::GetEntityAt(int32_t position)
+{
+    return OrThrow(position < EntityCount() ? GetEntityByIndex(position + 1) : nullptr, cErrCodeKx::EntityNotFound);
+}
+
+IEntityKx* ToIModelImpKx::GetEntity(const StringBase& name)
+{
+    return OrThrow(FindEntity(name), cErrCodeKx::EntityNotFound);
+}
+
+IEntityKx* ToIModelImpKx::FindEntity(const StringBase& name)
+{
+    return FindEntityByName(GetNameMapCache().LookupEntityName(name, NameDirection::AliasToName));
+}
+
+ToEntityKx* ToIModelImpKx::FindCounterpart(IEntityKx& entity)
+{
+    ToEntityKx* namesake = AsStored(FindEntity(entity.GetName()));
+    if (namesake == &entity)
+        return namesake;
+    // Another entity's alias can hide one of our own.
+    for (const auto& own : GetStructure().entities()) {
+        if (own.get() == &entity)
+            return own.get();
+    }
+    return namesake;
+}
+
+IEntityKx* ToIModelImpKx::CreateEntity(const StringBase& name, const StringBase& baseName, DeriveMode mode)
+{
+    return CreateEntityIn(name, baseName, mode, nullptr);
+}
+
+IEntityKx* ToIModelImpKx::CreateEntityFromBase(const StringBase& name, IEntityKx* base, DeriveMode mode)
+{
+    CheckWritable();
+    return base ? CreateEntity(name, base->GetName(), mode) : nullptr;
+}
+
+IEntityKx* ToIModelImpKx::CreateEntityIn(const StringBase& name, const StringBase& baseName, DeriveMode mode,
+                                         IModelNamespaceKx* space)
+{
+    CheckWritable();
+    ToEntityKx& base = *OrThrow(AsStored(FindEntity(baseName)), cErrCodeKx::SupertypeNotFound);
+    ToEntityKx* entity = nullptr;
+    if (mode == DeriveMode::Inherit)
+        entity = CreateDerivedEntity(name, base, 0);
+    else if (mode == DeriveMode::FromBaseModel)
+        entity = DeriveFromBaseModel(*this, name, base);
+    OrThrow(entity, cErrCodeKx::EntityNotFound)->SetNamespace(space);
+    return entity;
+}
+
+void ToIModelImpKx::DeleteEntity(const StringBase& name)
+{
+    CheckWritable();
+    ThrowIfFailed(DeleteEntityByName(name));
+}
+
+StringBase ToIModelImpKx::GetAttributeName(const StringBase& entityName, const StringBase& alias)
+{
+    return GetEntity(entityName)->AttributeAliasToName(alias);
+}
+
+StringBase ToIModelImpKx::GetAttributeAlias(const StringBase& entityName, const StringBase& internalName)
+{
+    return GetEntity(entityName)->AttributeNameToAlias(internalName);
+}
+
+int32_t ToIModelImpKx::GetEnumCount()
+{
+    return static_cast<int32_t>(enumerations_.size());
+}
+
+IEnumKx* ToIModelImpKx::GetEnumAt(int32_t position)
+{
+    if (position < 0 || position >= GetEnumCount())
+        throw cErrCodeKx::EnumerationError;
+    return enumerations_[position].get();
+}
+
+IEnumKx* ToIModelImpKx::FindEnum(WideView name) const
+{
+    const auto place = PlaceOf(enumerations_, name);
+    return place != enumerations_.end() && (*place)->name() == name ? place->get() : nullptr;
+}
+
+IEnumKx* ToIModelImpKx::GetEnum(const StringBase& name)
+{
+    return OrThrow(FindEnum(name), cErrCodeKx::EnumerationError);
+}
+
+IEnumKx* ToIModelImpKx::CreateEnum(const StringBase& name)
+{
+    return CreateEnumIn(name, nullptr);
+}
+
+IEnumKx* ToIModelImpKx::CreateEnumIn(const StringBase& name, IModelNamespaceKx* space)
+{
+    CheckWritable();
+    if (FindEnum(name))
+        throw cErrCodeKx::EnumerationError;
+    auto created = IntrusivePtr<ToIEnumImpKx>::Adopt(
+        OrThrow(new (std::nothrow) ToIEnumImpKx(GetStructure(), name, space), cErrCodeKx::OutOfMemory));
+    return enumerations_.insert(PlaceOf(enumerations_, name), std::move(created))->get();
+}
+
+void ToIModelImpKx::DeleteEnum(const StringBase& name)
+{
+    CheckWritable();
+    OrThrow(FindEnum(name), cErrCodeKx::EnumerationError);
+    enumerations_.erase(PlaceOf(enumerations_, name));
+}
+
+void ToIModelImpKx::AddNamespace(const StringBase& prefix, const StringBase& uri)
+{
+    OrThrow(CreateNamespace(prefix, uri), cErrCodeKx::ModelChangeRefused);
+}
+
+IModelNamespaceKx* ToIModelImpKx::CreateNamespace(const StringBase& prefix, const StringBase& uri)
+{
+    CheckWritable();
+    if (FindNamespaceByUri(uri))
+        return nullptr;
+    auto created = IntrusivePtr<IModelNamespaceKx>::Adopt(
+        OrThrow(new (std::nothrow) ToIModelNamespaceImpKx(*this, prefix, uri), cErrCodeKx::OutOfMemory));
+    return namespaces_.emplace_back(std::move(created)).get();
+}
+
+IModelNamespaceKx* ToIModelImpKx::GetNamespaceByPrefix(const StringBase& prefix)
+{
+    return OrThrow(FindNamespaceByPrefix(prefix), cErrCodeKx::ModelChangeRefused);
+}
+
+IModelNamespaceKx* ToIModelImpKx::GetNamespaceByUri(const StringBase& uri)
+{
+    return OrThrow(FindNamespaceByUri(uri), cErrCodeKx::ModelChangeRefused);
+}
+
+IModelNamespaceKx* ToIModelImpKx::FindNamespaceByPrefix(const StringBase& prefix)
+{
+    return FindNamespace(namespaces_, &IModelNamespaceKx::GetPrefix, prefix);
+}
+
+IModelNamespaceKx* ToIModelImpKx::FindNamespaceByUri(const StringBase& uri)
+{
+    return FindNamespace(namespaces_, &IModelNamespaceKx::GetUri, uri);
+}
+
+int32_t ToIModelImpKx::GetNamespaceCount()
+{
+    return static_cast<int32_t>(namespaces_.size());
+}
+
+IModelNamespaceKx* ToIModelImpKx::GetNamespaceAt(int32_t position)
+{
+    if (position < 0 || position >= GetNamespaceCount())
+        throw cErrCodeKx::OutOfRange;
+    return namespaces_[position].get();
+}
+
+} // namespace Kestrix
