@@ -46,8 +46,7 @@ inline constexpr DataTypeCode kDataTypeOf = std::is_same_v<T, uint8_t>      ? Da
                                                                             : DataTypeCode::Unknown;
 
 template <class T>
-concept ElementType = kDataTypeOf<T>
-!= DataTypeCode::Unknown;
+concept ElementType = (kDataTypeOf<T> != DataTypeCode::Unknown);
 
 constexpr bool IsNumberType(DataTypeCode type)
 {
@@ -116,7 +115,7 @@ constexpr To ConvertNumber(From from)
 {
     if constexpr (std::floating_point<From> && std::integral<To>) {
         using Limits = std::numeric_limits<To>;
-        if (from != from)
+        if (__builtin_isnan(from))
             return 0;
         if (from <= static_cast<From>(Limits::min()))
             return Limits::min();

@@ -55,12 +55,15 @@ void ValueSequenceBuffer::Overwrite(int32_t start, const ValueSequenceBase& sour
     const DataTypeCode type = source.GetType();
     if (count_ > 0 && type != type_)
         throw cErrCodeKx::WrongValueType;
+    if (!source.GetData() || (start > 0 && !data_))
+        throw cErrCodeKx::MissingObject;
 
     int32_t end = 0;
     if (__builtin_add_overflow(start, source.GetCount(), &end))
         throw cErrCodeKx::OutOfMemory;
+    // Keeps the old buffer to the end, since the source may borrow from it.
+    ValueSequenceBuffer grown;
     if (!CanReuse(type, end)) {
-        ValueSequenceBuffer grown;
         void* buffer = grown.GetBuffer(type, end);
         if (!buffer)
             throw cErrCodeKx::OutOfMemory;

@@ -24,7 +24,7 @@ public:
     bool Attach(DataTypeCode type, int32_t count, int32_t capacity, void* data, bool borrowed);
 
     /// Writes the source's elements from `start` on, growing as needed. Throws `Failed` while locked or from itself,
-    /// `OutOfRange` for a start beyond the end, `WrongValueType` or `OutOfMemory`.
+    /// `OutOfRange` for a start beyond the end, `WrongValueType`, `MissingObject` without data, or `OutOfMemory`.
     void Overwrite(int32_t start, const ValueSequenceBase& source);
 
     void Clear() noexcept;

@@ -23,7 +23,7 @@ void LogFile::Write(ov::WideView text)
         if (!writer_)
             Open();
         writer_->Write(text.data(), text.size() * sizeof(char16_t));
-    } catch (const platform::SystemError&) {
+    } catch (const std::exception&) {
         writer_.reset();
     }
 }

@@ -1,0 +1,78 @@
+#include "plugin/logging/LogImp.h"
+
+#include "support/LogText.h"
+
+namespace Kestrix::Logging {
+namespace {
+
+using namespace std::string_literals;
+
+class Log : public testing::Test {
+protected:
+    std::string Text(std::string_view name = "a.log")
+    {
+        log.Flush();
+        return test::LogText(folder, name);
+    }
+
+    test::TempFolder folder;
+    ILogImp log{folder.WidePath("a.log"), kAllLevels};
+};
+
+TEST_F(Log, AppendsUtf16BehindOneByteOrderMark)
+{
+    EXPECT_FALSE(folder.Exists("a.log"));
+    log.RealStream() << "\x80\n";
+    log.Close();
+    ILogImp(folder.WidePath("a.log"), 0).RealStream() << u"b";
+    EXPECT_EQ(folder.Read("a.log"), "\xFF\xFE\xAC\x20\n\0b\0"s);
+}
+
+TEST_F(Log, TheLevelMaskSilencesNeitherErrorsNorWarnings)
+{
+    log.SetLevel(~kLevelDetail);
+    (log.Stream(kLevelDetail) << "dropped" << 1).PrintLine(u"%d", 2);
+    log.Stream(kLevelDetail | kLevelInfo) << uint8_t{255} << ' ' << int8_t{-1} << ' ' << 0.5F << "\n";
+    log.SetLevel(0);
+    log.Error() << "a\n";
+    log.Error(nullptr, 12) << "b\n";
+    log.Warning("dir/f.cpp", 3).PrintLine(u"%s=%ld", u"c", -4);
+    EXPECT_EQ(Text(), "255 -1 0.5\nERROR: a\n(12): ERROR: b\ndir/f.cpp(3): Warning: c=-4\n");
+}
+
+TEST_F(Log, CutsAFormattedLineButEndsIt)
+{
+    log.RealStream().PrintLine(u"%s", std::string(3000, 'x').c_str());
+    EXPECT_EQ(Text(), std::string(2047, 'x') + "\n");
+}
+
+TEST_F(Log, FollowsItsPathAndStartsAfreshWhenDeleted)
+{
+    log.RealStream() << "one";
+    log.SetLogFile(folder.WidePath("A.log"), kAllLevels);
+    log.RealStream() << "two";
+    log.CloseAndDelete();
+    EXPECT_FALSE(folder.Exists("A.log"));
+    log.RealStream() << "three";
+    EXPECT_EQ(Text("a.log"), "one");
+    EXPECT_EQ(Text("A.log"), "three");
+}
+
+TEST_F(Log, WritesOnlyToTheOutputsItCanAndMay)
+{
+    testing::internal::CaptureStdout();
+    log.SetOutputMask(kToDebugger);
+    log.Error();
+    log.SetOutputMask(kToFile | kToConsole);
+    for (const std::u16string& path : {u""s, u"D:\\temp\\STav.log"s, folder.WidePath("missing/a.log")}) {
+        log.SetPath(path);
+        log.RealStream() << u"ä";
+        log.CloseAndDelete();
+    }
+    log.Flush();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "äää");
+    EXPECT_THAT(folder.List(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace Kestrix::Logging
