@@ -1,5 +1,5 @@
 # A thin front to the CMake presets.
-.PHONY: all packages test sanitize lint format clean
+.PHONY: all packages run test sanitize bench lint format clean
 
 all: packages
 	cmake --preset release
@@ -7,6 +7,9 @@ all: packages
 
 packages:
 	@tools/install-packages
+
+run: all
+	build/release/bin/tavhost list examples/engine.atfx
 
 test: all
 	cmake --build --preset release --target tests
@@ -16,6 +19,11 @@ sanitize: packages
 	cmake --preset sanitize
 	cmake --build --preset sanitize --target all tests
 	ctest --preset sanitize
+
+# `make bench ONLY=atfx` runs the comparisons whose names match.
+bench: all
+	cmake --build --preset release --target tvpbench
+	build/release/bin/tvpbench --benchmark_filter='$(ONLY)'
 
 lint: all
 	tools/lint

@@ -2,7 +2,9 @@
 
 #include "platform/Utf8.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 namespace ov::platform {
 namespace {
@@ -28,6 +30,15 @@ void WriteStandardOutput(std::u16string_view text)
 void FlushStandardOutput()
 {
     std::fflush(stdout);
+}
+
+File DivertStandardOutput()
+{
+    FlushStandardOutput();
+    File original = File::Adopt(::dup(STDOUT_FILENO));
+    if (!original.IsOpen() || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+        throw SystemError(errno);
+    return original;
 }
 
 void WriteStandardError(std::string_view bytes)

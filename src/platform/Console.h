@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/File.h"
+
 #include <string_view>
 
 /// The process's standard streams, shared with the host's own output. Wide text goes out as UTF-8. Failures are
@@ -9,6 +11,8 @@ namespace ov::platform {
 void WriteStandardOutput(std::string_view bytes);
 void WriteStandardOutput(std::u16string_view text);
 void FlushStandardOutput();
+/// Sends all further standard output to standard error, and answers where it went before. Throws `SystemError`.
+File DivertStandardOutput();
 
 void WriteStandardError(std::string_view bytes);
 void WriteStandardError(std::u16string_view text);

@@ -65,6 +65,13 @@ public:
     File() noexcept = default;
     explicit File(PathView path, Access access = Access::Read, Creation creation = Creation::OpenExisting,
                   Lock lock = Lock::None, Permissions permissions = Permissions::Default);
+    /// Takes over a descriptor of any kind.
+    static File Adopt(int descriptor) noexcept
+    {
+        File file;
+        file.descriptor_ = descriptor;
+        return file;
+    }
     File(File&& other) noexcept : FileHandle(other.Detach()) {}
     File& operator=(File&& other) noexcept;
     /// Closes silently. Whoever wrote calls `Close` first.

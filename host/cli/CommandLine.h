@@ -1,0 +1,29 @@
+#pragma once
+
+#include "qkt/StringBase.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace tavhost {
+
+extern const std::string_view kUsage;
+extern const std::string_view kOptionsHelp;
+
+struct CommandLine {
+    enum class Command { Help, List, Dump, Convert };
+
+    Command command = Command::Help;
+    std::vector<ov::StringBase> files;
+    /// Each "name=value".
+    std::vector<ov::StringBase> options;
+
+    /// Where the plugin logs while it works on the file; empty for nowhere.
+    ov::StringBase LogPath(ov::WideView file) const;
+};
+
+/// Nothing when the arguments, which start behind the program's name, make no command.
+std::optional<CommandLine> ParseCommandLine(std::span<char* const> arguments);
+
+} // namespace tavhost

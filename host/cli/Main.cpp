@@ -1,0 +1,91 @@
+#include "host/Reports.h"
+#include "host/StatusMeaning.h"
+#include "host/cli/CommandLine.h"
+#include "platform/Console.h"
+#include "platform/FileSystem.h"
+#include "platform/TextFile.h"
+#include "qkt/Format.h"
+#include "qkt/TextTools.h"
+#include "qkt/osdep/Path.h"
+
+namespace tavhost {
+namespace {
+
+namespace platform = ov::platform;
+using Command = CommandLine::Command;
+
+enum ExitCode { Success = 0, Failure = 1, BadArguments = 2 };
+
+/// The build tree and an installation both have bin/ beside lib/.
+StringBase PluginPath()
+{
+    return ov::JoinPath(ov::SplitPath(platform::ExecutablePath()).folder(), u"../lib/libtvpAtf.so");
+}
+
+/// `file` is kept at the file being worked on, for the report of a failure.
+void Run(const Plugin& plugin, const CommandLine& line, StringBase& file)
+{
+    // The plugin's parsers trace to standard output, which is kept for the result alone.
+    const platform::File result = platform::DivertStandardOutput();
+    platform::BufferedWriter writer(result);
+    const Output out = [&](std::string_view text) { writer.Write(text); };
+
+    file = line.files[0];
+    DataFile data(plugin, OptionText(file, line.options));
+    data.Load();
+    if (line.command == Command::List) {
+        List(data, out);
+    } else if (line.command == Command::Dump) {
+        Dump(data, out);
+    } else {
+        file = line.files[1];
+        data.SetOptions(OptionText(file, line.options));
+        data.Save();
+    }
+    writer.Flush();
+}
+
+void Report(const ToIntMsgKx& status, const StringBase& file, const StringBase& log)
+{
+    StringBase text = ov::Format(u"tavhost: %s: status %d (%s)\n", file, status.GetCode(), MeaningOf(status.GetCode()));
+    if (const StringBase message = ov::qkt::Trimmed(status.GetMessage(), u" \r\n"); !message.empty())
+        ov::AppendFormat(text, u"  %s\n", message);
+    if (platform::Exists(log))
+        ov::AppendFormat(text, u"  log: %s\n", log);
+    platform::WriteStandardError(text.view());
+}
+
+ExitCode Execute(const CommandLine& line)
+{
+    StringBase file = PluginPath();
+    try {
+        const Plugin plugin(file);
+        Run(plugin, line, file);
+        return Success;
+    } catch (const ToIntMsgKx& status) {
+        Report(status, file, line.LogPath(file));
+    } catch (cErrCodeKx code) {
+        Report(ToIntMsgKx(code), file, line.LogPath(file));
+    } catch (const std::exception& error) {
+        platform::WriteStandardError(ov::Format(u"tavhost: %s: %s\n", file, error.what()).view());
+    }
+    return Failure;
+}
+
+} // namespace
+} // namespace tavhost
+
+int main(int argc, char** argv)
+{
+    using namespace tavhost;
+    const auto line = ParseCommandLine(std::span(argv + 1, argv + argc));
+    if (!line) {
+        platform::WriteStandardError(kUsage);
+        return BadArguments;
+    }
+    if (line->command != Command::Help)
+        return Execute(*line);
+    platform::WriteStandardOutput(kUsage);
+    platform::WriteStandardOutput(kOptionsHelp);
+    return Success;
+}
