@@ -128,7 +128,7 @@ void ToStructureKx::SortEntities(EntityOrder order)
         const std::weak_ordering byKey = order == EntityOrder::ByName
                                              ? left.GetInternalName() <=> right.GetInternalName()
                                              : std::weak_order(left.GetId(), right.GetId());
-        return byKey != 0 ? byKey < 0 : a < b;
+        return std::is_eq(byKey) ? a < b : std::is_lt(byKey);
     };
     std::set<size_t, decltype(comesFirst)> unsorted(comesFirst);
     for (size_t position = 0; position < entities_.size(); ++position)

@@ -1,0 +1,103 @@
+#include "model/ModelCopy.h"
+#include "Store.h"
+
+namespace test {
+namespace {
+
+class Copying : public OdsStore {
+protected:
+    void Copy() { ModelCopy(store, host, u"ASAM", u"29"); }
+
+    ToStructureKx host;
+};
+
+TEST_F(Copying, CarriesAnApplicationModel)
+{
+    ToEntityKx& lap = Entity(u"Lap");
+    ToEntityKx& project = Element(u"Project", u"aotest");
+    ToEntityKx& run = Element(u"Run1", u"aomeasurement");
+    maps.AddEntityAlias(run, u"Run");
+    Link(run, lap);
+    Entity(u"Loose", {u"count"}).AddAttributeOfType(u"refused", DataTypeCode::Blob, kOne);
+    IEnumKx* modes = store.CreateEnum(u"modes");
+    modes->AddItemWithValue(u"fast", 5);
+    run.DeriveAttribute(u"Title", u"name");
+    run.DeriveAttribute(u"name", u"description");
+    run.CreateEnumAttribute(u"mode", modes, 2, kMany);
+    run.CreateRelationTo(u"Parent", u"test", &project)
+        ->SetInverse(project.CreateRelationTo(u"Runs", u"children", &run));
+
+    Copy();
+    ToEntityKx* copy = host.FindEntityByName(u"Run");
+    ASSERT_TRUE(copy);
+    EXPECT_THAT(InternalNames(copy->attributes()),
+                ElementsAre("instance_attributes", "name", "description", "mode", "test"));
+    EXPECT_EQ(copy->FindStoredAttribute(u"mode")->shape(), AttributeShape::Sequence(2));
+    EXPECT_EQ(copy->GetAttributeByName(u"mode")->GetEnumeration(), host.GetEnum(u"modes"));
+    EXPECT_EQ(host.GetEnum(u"modes")->GetItemValue(u"fast"), 5);
+
+    IEntityKx* lapCopy = host.GetEntity(u"Lap");
+    EXPECT_EQ(lapCopy->GetSupertype(), copy);
+    EXPECT_EQ(lapCopy->GetAttributeByName(u"Parent")->GetInverseAttribute(),
+              host.GetEntity(u"Project")->GetAttributeByName(u"Runs"));
+    ToEntityKx* loose = host.FindEntityByName(u"Loose");
+    EXPECT_EQ(loose->GetSupertype()->GetName(), u"aoany");
+    EXPECT_THAT(InternalNames(loose->attributes()), ElementsAre("instance_attributes", "count"));
+}
+
+TEST_F(Copying, APrefixIsNotDoubled)
+{
+    IModelNamespaceKx* space = store.CreateNamespace(u"x", u"urn:x");
+    space->CreateEntity(u"Test", u"aotest", DeriveMode::FromBaseModel)
+        ->CreateEnumAttribute(u"kind", space->CreateEnum(u"kinds"), 1, 1);
+    Copy();
+    IModelNamespaceKx* copy = host.GetNamespaceByUri(u"urn:x");
+    EXPECT_EQ(copy->GetEntity(u"Test")->GetAttributeByName(u"kind")->GetEnumeration(), copy->GetEnum(u"kinds"));
+}
+
+TEST_F(Copying, DeletesOnlyAnEnvironmentThatItMadeItself)
+{
+    FakeStepFormat schema;
+    schema.declared = u"environment";
+    ToStructureKx fresh(&schema);
+    ModelCopy(store, fresh, u"EXP", u"base.exp");
+    EXPECT_THAT(schema.paths, ElementsAre("base.exp"));
+    EXPECT_FALSE(fresh.HasEntity(u"environment"));
+
+    host.SetBaseModel(u"ASAM", u"29");
+    host.CreateEntity(u"Environment", u"aoenvironment", DeriveMode::FromBaseModel);
+    Copy();
+    EXPECT_TRUE(host.HasEntity(u"environment"));
+}
+
+TEST_F(Copying, RefusesCyclesAndModelsWithoutABase)
+{
+    ToEntityKx& a = Entity(u"a");
+    Link(*store.CreateSubEntity(u"b", a, 0), a);
+    Element(u"Run", u"aomeasurement");
+    EXPECT_THROW(Copy(), ToIntMsgKx);
+    EXPECT_TRUE(host.HasEntity(u"Run"));
+
+    ToStructureKx bare;
+    EXPECT_CODE_THROWN(ModelCopy(bare, host, u"ASAM", u"29"), Code::EntityNotFound);
+    bare.CreateEntity(u"aoany", 0);
+    EXPECT_CODE_THROWN(ModelCopy(bare, host, u"ASAM", u"29"), Code::ModelChangeRefused);
+}
+
+TEST_F(Copying, EnumerationsAloneKeepTheirSchema)
+{
+    store.CreateEnum(u"own")->AddItem(u"item");
+    store.CreateEnum(u"Taken")->AddItem(u"item");
+    host.SetSchemaName(store.GetSchemaName());
+    host.CreateEnum(u"Taken");
+    CopyNamespaces(store, host);
+    CopyEnumerationsIntoStore(store, host);
+    EXPECT_EQ(host.GetEnumCount(), store.GetEnumCount());
+    EXPECT_EQ(host.GetEnum(u"Taken")->GetItemCount(), 0);
+    EXPECT_TRUE(host.GetEnum(u"own")->HasItemName(u"item"));
+    EXPECT_FALSE(host.GetEnum(u"own")->IsForeignSchema());
+    EXPECT_TRUE(host.GetNamespaceAt(0)->GetEnumAt(0)->IsForeignSchema());
+}
+
+} // namespace
+} // namespace test
