@@ -1,6 +1,7 @@
 #include "model/BaseModelBuilder.h"
 
 #include "model/BaseModelTable.h"
+#include "model/EnumImp.h"
 #include "model/NameMapCache.h"
 #include "model/Structure.h"
 #include "plugin/hosttypes/DataModelUri.h"
@@ -123,6 +124,8 @@ ToBaseModelBuilderKx::ToBaseModelBuilderKx(ToStructureKx& store, WideView schema
     AssignCategories(store);
 
     IModelNamespaceKx* space = ProvideBaseNamespace(store);
+    for (int32_t position = 0; position < store.GetEnumCount(); ++position)
+        Query<ToIEnumImpKx>(*store.GetEnumAt(position))->SetNamespace(space);
     CloseBaseModel(store, space);
     schemaWasRead_ = true;
 }

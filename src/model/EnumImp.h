@@ -38,6 +38,7 @@ public:
     WideView name() const { return name_; }
     /// The store's schema name at the time the enumeration was made.
     const StringBase& GetSchemaName() const { return schemaName_; }
+    void SetNamespace(IModelNamespaceKx* space) { space_ = IntrusivePtr<IModelNamespaceKx>::Share(space); }
 
 private:
     using Values = ov::qkt::NoCaseMap<int32_t>;
