@@ -37,7 +37,7 @@ void rewritePrettyPrinted(const StringBase& path, ILog& log) noexcept
 {
     try {
         const DocumentPtr document = parseDocument(path, log);
-        ov::xml::dom::Save(path, {.exists = true}).write(*document, {.prettyPrint = true});
+        ov::xml::dom::Save(path, {.exists = true}).write(*document, {.prettyPrint = true, .newLine = u"\r\n"});
     } catch (...) {
         // The file reads the same either way, and the read that follows reports one that does not parse.
     }

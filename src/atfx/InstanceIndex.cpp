@@ -27,7 +27,8 @@ const InstanceIndex::Entries& InstanceIndex::reachableFrom(const ToEntityKx& ent
         return entries;
 
     std::vector<ToEntityKx*> below = entity.Descendants();
-    std::ranges::stable_partition(below, [&](ToEntityKx* each) { return each->GetLastSupertype() == &entity; });
+    const auto isDirect = [&](const ToEntityKx* each) { return each->GetLastSupertype() == &entity; };
+    std::stable_partition(below.begin(), below.end(), isDirect);
     const auto append = [&](const ToEntityKx* each) {
         const Entries& own = own_[each];
         entries.insert(entries.end(), own.rbegin(), own.rend());

@@ -35,11 +35,12 @@ const char16_t* endOfToken(const char16_t* text)
     return text;
 }
 
+/// A token starts wherever white space ends.
 size_t countTokens(WideView text)
 {
     size_t count = !text.empty() && !isSpace(text[0]);
     for (size_t i = 1; i < text.size(); ++i)
-        count += isSpace(text[i - 1]) & !isSpace(text[i]);
+        count += isSpace(text[i - 1]) > isSpace(text[i]);
     return count;
 }
 
