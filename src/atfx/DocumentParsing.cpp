@@ -1,10 +1,10 @@
 #include "atfx/DocumentParsing.h"
 
+#include "atfx/DocumentSaving.h"
 #include "atfx/ErrorHandler.h"
 #include "atfx/ReadContext.h"
 #include "plugin/hosttypes/Status.h"
 #include "plugin/logging/Log.h"
-#include "xml/dom/Save.h"
 
 namespace ATFX {
 
@@ -36,8 +36,7 @@ DocumentPtr parseWithSchema(const StringBase& path, const StringBase& schemaPath
 void rewritePrettyPrinted(const StringBase& path, ILog& log) noexcept
 {
     try {
-        const DocumentPtr document = parseDocument(path, log);
-        ov::xml::dom::Save(path, {.exists = true}).write(*document, {.prettyPrint = true, .newLine = u"\r\n"});
+        saveDocument(*parseDocument(path, log), path);
     } catch (...) {
         // The file reads the same either way, and the read that follows reports one that does not parse.
     }

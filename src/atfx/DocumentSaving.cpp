@@ -5,8 +5,6 @@
 #include "platform/TextFile.h"
 #include "xml/dom/DomWriter.h"
 
-#include <xercesc/util/XMLString.hpp>
-
 namespace ATFX {
 namespace {
 
@@ -32,7 +30,8 @@ bool unindent(DOMElement& element)
     for (const DOMNode* child = element.getFirstChild(); child; child = child->getNextSibling()) {
         const auto type = child->getNodeType();
         if (type == DOMNode::CDATA_SECTION_NODE ||
-            (type == DOMNode::TEXT_NODE && !xercesc::XMLString::isAllWhiteSpace(child->getNodeValue())))
+            (type == DOMNode::TEXT_NODE &&
+             ov::WideView(child->getNodeValue()).find_first_not_of(u" \t\r\n") != ov::WideView::npos))
             return false;
     }
     for (DOMNode* next = element.getFirstChild(); next;) {

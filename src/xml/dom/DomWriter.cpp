@@ -32,7 +32,7 @@ AutoDomWriter MakeWriter(xercesc::DOMImplementation& implementation, const Write
     AutoDomWriter writer(implementation.createLSSerializer());
     if (!writer)
         throw ToIntMsgKx(cErrCodeKx::FileOperationFailed, u"Unexpected error: unable to create domwriter.");
-    writer->setNewLine(options.newLine);
+    writer->setNewLine(u"\n");
     xercesc::DOMConfiguration& configuration = *writer->getDomConfig();
     configuration.setParameter(XMLUni::fgDOMErrorHandler, options.errorHandler);
     if (configuration.canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, options.prettyPrint))

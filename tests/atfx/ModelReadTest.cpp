@@ -1,0 +1,198 @@
+#include "ReadFixture.h"
+
+namespace ATFX {
+namespace {
+
+using Kestrix::kMany;
+
+class ModelRead : public ReadTest {
+protected:
+    std::pair<int64_t, int64_t> Bounds(WideView entity, WideView name) const
+    {
+        std::pair<int64_t, int64_t> bounds;
+        AttributeOf(entity, name).GetCardinality(&bounds.first, &bounds.second);
+        return bounds;
+    }
+};
+
+std::string Occurs(const std::string& min, const std::string& max)
+{
+    return Tag("min_occurs", min) + Tag("max_occurs", max);
+}
+
+std::string Item(const std::string& name, const std::string& value)
+{
+    return Tag("item", Tag("name", name) + Tag("value", value));
+}
+
+std::string Enumeration(const std::string& name, const std::string& items)
+{
+    return Tag("application_enumeration", Tag("name", name) + items);
+}
+
+TEST_F(ModelRead, Bounds)
+{
+    const struct {
+        std::string declaration;
+        int64_t min, max;
+        std::string logged = {};
+    } cases[] = {
+        {Attribute("A", "DT_LONG"), 0, 1},
+        {Attribute("A", "DT_LONG", Tag("obligatory", "TRUE")), 1, 1},
+        {Attribute("A", "DT_LONG", Tag("obligatory", "False") + Tag("max_occurs", "4")), 0, 1},
+        {Attribute("A", "DT_LONG", Tag("obligatory", "true") + Occurs("0", "many")), 0, kMany},
+        {Attribute("A", "DS_LONG", Tag("obligatory", "true")), 0, kMany},
+        {Attribute("A", "DT_BLOB", Occurs("1", "1")), 0, kMany},
+        {Attribute("A", "DT_DCOMPLEX", Occurs("1", "2")), 2, 4},
+        {Attribute("A", "DS_COMPLEX", Occurs("0", "9223372036854775807")), 0, INT32_MAX - 1},
+        {Attribute("A", "DS_LONG", Occurs("-2", "3")), 0, 3, "<minoccures> value -2 thats smaller than 0"},
+        {Attribute("A", "DS_LONG", Occurs("0", "0")), 0, kMany, "Many is assumed"},
+        {Attribute("A", "DS_LONG", Occurs("3", "2")), 3, 3, "3 which is greater than <maxoccures> 2!"},
+        {Relation("A", "E"), 0, 1},
+        {Relation("A", "E", Tag("max_occurs", "Many")), 0, kMany},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.declaration);
+        Read(Document(Element("E", "AoAny", each.declaration)));
+        EXPECT_EQ(Bounds(u"E", u"A"), std::pair(each.min, each.max));
+        EXPECT_THAT(Log(), HasSubstr(each.logged));
+        EXPECT_EQ(Log().empty(), each.logged.empty());
+    }
+}
+
+TEST_F(ModelRead, AttributesOfEveryKind)
+{
+    Read(Document(Enumeration("gear", Tag("x", Tag("name", "skipped") + Tag("value", "9")) + Item("low", "-1") +
+                                          Item("blank", "") + Tag("y", Tag("name", "high") + Tag("value", " 7 "))) +
+                  Element("E", "aounit",
+                          Derived("Scale", "factor", Tag("obligatory", "no")) + Attribute("Z", "DT_COMPLEX") +
+                              Attribute("On", "DS_BOOLEAN") +
+                              Attribute("Gear", "dt_enum", Tag("enumeration_type", "gear")))));
+
+    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(Utf8(AttributeOf(u"E", u"Scale").GetInternalName()), "factor");
+    EXPECT_EQ(Utf8(AttributeOf(u"E", u"Scale").GetProperty(u"atfx_obligatory")), "false");
+    EXPECT_EQ(AttributeOf(u"E", u"Z").GetDataType(), DataTypeCode::Float);
+    EXPECT_EQ(Utf8(AttributeOf(u"E", u"Z").GetProperty(u"complex")), "complex");
+    EXPECT_EQ(AttributeOf(u"E", u"On").GetEnumeration()->GetItemValue(u"true"), 1);
+    IEnumKx& gear = *AttributeOf(u"E", u"Gear").GetEnumeration();
+    EXPECT_EQ(gear.GetItemCount(), 2);
+    EXPECT_EQ(gear.GetItemValue(u"high"), 7);
+}
+
+TEST_F(ModelRead, RelationsAndTheirInverses)
+{
+    const std::string children = Tag("base_relation", "children");
+    Read(Document(Element("Test", "AoTest", Relation("Runs", "Run", children + Tag("inverse_name", "Test"))) +
+                  Element("Run", "AoMeasurement", Relation("Test", "Test", Tag("base_relation", "test"))) +
+                  Element("Any", "AoAny", Relation("Left", "Any", children) + Relation("Right", "Any", children))));
+
+    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(AttributeOf(u"Run", u"Test").GetInverseAttribute(), &AttributeOf(u"Test", u"Runs"));
+    EXPECT_EQ(Utf8(AttributeOf(u"Any", u"Left").GetInternalName()), "children");
+    EXPECT_EQ(Utf8(AttributeOf(u"Any", u"Right").GetProperty(u"baseName")), "children");
+    EXPECT_EQ(Bounds(u"Any", u"Right").second, kMany);
+}
+
+TEST_F(ModelRead, AnHeirFindsAnyParentButALaterHeir)
+{
+    Read(Document(Heir("Early", "Child") + Heir("Child", "Root") + Heir("Late", "Child") + Element("Root", "AoAny")));
+
+    EXPECT_EQ(Entity(u"Late").GetSupertype(), &Entity(u"Child"));
+    EXPECT_EQ(Utf8(AttributeOf(u"Late", u"Id").GetInternalName()), "id");
+    EXPECT_EQ(Entity(u"Early").GetSupertype(), &Entity(u"aoany"));
+    EXPECT_THAT(Log(), HasSubstr("inherited from \"Child\" but this entity does not exist in the file!"));
+}
+
+TEST_F(ModelRead, AFaultyDeclarationIsLoggedAndTheRestIsRead)
+{
+    const auto in = [](const std::string& declarations) { return Element("E", "AoUnit", declarations); };
+    const auto inverse = [](const std::string& name) { return Tag("inverse_name", name); };
+    const std::string dimension = Tag("base_relation", "phys_dimension");
+    const std::string prefix = "[Ent:\"E\" Att:\"A\"] : ";
+    const std::pair<std::string, std::string> cases[] = {
+        {Enumeration("", ""), "ERROR: Model contains enumeration declaration that has an empty name!"},
+        {Enumeration("Bool_Enum", ""), "ERROR: Enumeration of name 'Bool_Enum' does already exist"},
+        {Enumeration("DataType", ""), "Warning: The enumeration datatype is already contained in the base model! In"},
+        {Enumeration("e", Item("a", "one")), "ERROR: Could not create item \"a\"\n"},
+        {Enumeration("e", Item("a", "1") + Item("b", "1")), "ERROR: Could not create item \"b\"\n"},
+        {Element("", "AoAny"), "ERROR: application element found that has no name!\n"},
+        {Element("AoTest", "AoAny"), "ERROR: Entity name 'AoTest' is used twice! The second one is ignored!\n"},
+        {Tag("application_element", Tag("name", "E")), "with name 'E' has no basetype given!"},
+        {Element("E", ""), "with name 'E' has an basetype with an empty name!\n"},
+        {Element("E", "AoOdd"), "with name 'E' refers to basetype 'AoOdd' that does not exist!\n"},
+        {in(Attribute("", "DT_LONG")), "ERROR: [Ent:\"E\"] : does contain an attribute section that does not"},
+        {in(Attribute("ID", "DT_LONG")), "exists an attribute \"Id\" which is inherited from \"id\". The second"},
+        {in(Attribute("A", "DT_BITS")), prefix + "No valid datatype given!\n"},
+        {in(Attribute("A", "DT_ID")), "Warning: " + prefix + "is of type DT_ID which is currently not supported"},
+        {in(Attribute("A", "DT_ENUM")), prefix + "is marked as enumeration but does not point to an \"enumtype\"!\n"},
+        {in(Attribute("A", "DT_ENUM", Tag("enumtype", "datatype"))), prefix + "This attribute is marked as"},
+        {in(Derived("A", "odd")), prefix + "Base entity \"aounit\" does not own attribute odd!\n"},
+        {in(Derived("A", "id")), prefix + "there already exists an attribute derived from 'aounit.id' so 'A' is"},
+        {in(Derived("A", "name", Tag("datatype", "DS_STRING"))), prefix + "DataTypes differentiate!"},
+        {in(Derived("A", "factor", Tag("datatype", "DT_FLOAT"))),
+         "Warning: " + prefix + "Obsolete data type (DT_FLOAT) used for base attribute data type (DT_DOUBLE)!\n"},
+        {in(Derived("A", "name", Tag("datatype", "DT_FLOAT"))),
+         "ERROR: " + prefix + "Given data type (DT_FLOAT) does not fit to base attribute data type (DT_STRING)!\n"},
+        {in(Relation("A", "Odd", inverse("B"))),
+         "Reference \"Odd\" does not exist!\nWarning: Entity \"E\" does not have an attribute called \"A\"!\n"},
+        {in(Relation("Id", "E", inverse("B"))), "created again!\nERROR: The attribute 'E.Id' is no relation"},
+        {in(Relation("A", "E", Tag("base_relation", "odd"))), "\"odd\" does not exist in entity \"aounit\"!\n"},
+        {in(Relation("A", "E", dimension)), prefix + "E is not derived from aophysicaldimension\n"},
+        {in(Relation("B", "E", dimension) + Relation("A", "E", dimension)), "declared by the attribute \"B\"!\n"},
+        {in(Relation("A", "E", inverse("B"))), "'B' for the attribute 'E.A' does not exist on target entity 'E'!\n"},
+        {in(Relation("A", "E", inverse("Id"))), "'E.Id' for the attribute 'E.A' is no relation attribute!"},
+        {in(Relation("A", "E", inverse("B")) + Relation("B", "Last")), "relates to entity 'Last' and not to 'E' so"},
+    };
+    for (const auto& [declaration, line] : cases) {
+        SCOPED_TRACE(declaration);
+        Read(Document(declaration + Element("Last", "AoAny"), "<Last/>"));
+        EXPECT_THAT(Log(), HasSubstr(line));
+        EXPECT_EQ(Entity(u"Last").instances().size(), 1u);
+    }
+}
+
+TEST_F(ModelRead, WhatTheStoreRefusesEndsTheRead)
+{
+    try {
+        Read(Document(Element("E", "AoAny", Attribute("A", "DT_ENUM", Tag("enumeration_type", "odd")))));
+        ADD_FAILURE();
+    } catch (const ToIntMsgKx& failure) {
+        EXPECT_EQ(failure.GetCode(), cErrCodeKx::EnumerationError);
+        EXPECT_THAT(Utf8(failure.GetMessage()), testing::MatchesRegex("Xatf.*: Error.27. in data section!"));
+    }
+}
+
+TEST_F(ModelRead, TheHeadChoosesTheBaseModel)
+{
+    const struct {
+        std::string version;
+        DataTypeCode idType;
+        std::string logged;
+    } cases[] = {
+        {"asam20", DataTypeCode::Long, "base_model_version = 20\n"},
+        {"ASAM20", DataTypeCode::LongLong, "has wrong format: ASAM20!\n Assume 'asam 29' instead!\n"},
+        {"", DataTypeCode::LongLong, "<base_model_version> missing!\n Assume 'asam 29' instead!\n"},
+    };
+    log.SetLevel(Kestrix::Logging::kAllLevels);
+    for (const auto& each : cases) {
+        Read("<atfx_file version='V1.1.0'>" + Tag("base_model_version", each.version) +
+             Tag("application_model", Element("E", "AoAny")) + "</atfx_file>");
+        EXPECT_EQ(AttributeOf(u"E", u"Id").GetDataType(), each.idType);
+        EXPECT_THAT(Log(), testing::AllOf(HasSubstr(each.logged), HasSubstr("Wrong version tag: 'V1.1.0'.")));
+    }
+}
+
+TEST_F(ModelRead, NamesAreUnescapedWhereTheDocumentSaysSo)
+{
+    const std::string model = Element("Mea_20Result", "AoAny", Relation("To_5F10", "Mea_20Result"));
+    const std::string data = Tag("Mea_20Result", Tag("Id", "1") + Tag("To_5F10", "1"));
+
+    Read(Document(model, data, Tag("documentation", Tag("escape_special_chars", "TRUE"))));
+    EXPECT_THAT(Values<ToInstKx*>(Instance(u"Mea Result"), u"To_10"), ElementsAre(&Instance(u"Mea Result")));
+    Read(Document(model, data));
+    EXPECT_EQ(Instance(u"Mea_20Result").GetValueCount(u"To_5F10"), 1);
+}
+
+} // namespace
+} // namespace ATFX
