@@ -38,7 +38,7 @@ public:
     virtual uint64_t toUInt64(const char16_t* text, const char16_t*& end) const = 0;
 
 protected:
-    virtual ~INumericFormat() = default;
+    ~INumericFormat() = default;
 };
 
 IntrusivePtr<INumericFormat> createNumericFormat();

@@ -48,7 +48,7 @@ public:
     }
 
 protected:
-    virtual ~ITimeFormat() = default;
+    ~ITimeFormat() = default;
 };
 
 IntrusivePtr<ITimeFormat> createTimeFormat(WideView pattern);
