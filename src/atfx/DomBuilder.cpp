@@ -5,7 +5,7 @@
 #include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
 
-#include <algorithm>
+#include <xercesc/util/XMLChar.hpp>
 
 namespace ATFX::domHelper {
 namespace {
@@ -94,9 +94,15 @@ DOMElement* appendTextElementNS(DOMNode* parent, const XMLCh* space, const XMLCh
 
 StringBase sanitized(ov::WideView text)
 {
-    const auto isForbidden = [](char16_t c) { return c < u' ' && c != u'\t' && c != u'\n' && c != u'\r'; };
     StringBase clean = text;
-    std::ranges::replace_if(clean, isForbidden, u'_');
+    for (uint32_t at = 0; at < clean.size(); ++at) {
+        if (xercesc::XMLChar1_0::isXMLChar(text[at]))
+            continue;
+        if (at + 1 < text.size() && xercesc::XMLChar1_0::isXMLChar(text[at], text[at + 1]))
+            ++at;
+        else
+            clean[at] = u'_';
+    }
     return clean;
 }
 
@@ -106,12 +112,12 @@ void sanitizeText(DOMText* text)
         text->setNodeValue(sanitized(text->getNodeValue()).c_str());
 }
 
-DOMText* setSanitizedText(DOMElement* element, const XMLCh* text)
+DOMText* setSanitizedText(DOMElement* element, ov::WideView text)
 {
     return setText(element, sanitized(text).c_str());
 }
 
-DOMElement* appendSanitizedTextElement(DOMNode* parent, const XMLCh* name, const XMLCh* text)
+DOMElement* appendSanitizedTextElement(DOMNode* parent, const XMLCh* name, ov::WideView text)
 {
     return appendTextElement(parent, name, sanitized(text).c_str());
 }

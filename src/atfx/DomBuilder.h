@@ -38,11 +38,11 @@ void setChildText(DOMElement* parent, const XMLCh* name, const XMLCh* text);
 DOMElement* appendTextElement(DOMNode* parent, const XMLCh* name, const XMLCh* text);
 DOMElement* appendTextElementNS(DOMNode* parent, const XMLCh* space, const XMLCh* qualifiedName, const XMLCh* text);
 
-/// Puts "_" for every control character that XML cannot hold.
+/// Puts "_" for everything that XML cannot hold: most control characters, half a surrogate pair, U+FFFE and U+FFFF.
 ov::StringBase sanitized(ov::WideView text);
 void sanitizeText(DOMText* text);
-DOMText* setSanitizedText(DOMElement* element, const XMLCh* text);
-DOMElement* appendSanitizedTextElement(DOMNode* parent, const XMLCh* name, const XMLCh* text);
+DOMText* setSanitizedText(DOMElement* element, ov::WideView text);
+DOMElement* appendSanitizedTextElement(DOMNode* parent, const XMLCh* name, ov::WideView text);
 
 /// Replaces an attribute of the same name by a new node.
 xercesc::DOMAttr* setAttribute(DOMElement* element, const XMLCh* name, const XMLCh* value);

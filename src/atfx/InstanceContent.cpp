@@ -13,8 +13,6 @@ namespace {
 
 using namespace domHelper;
 
-constexpr const XMLCh* kExternalReferenceParts[] = {tag::kDescription, tag::kMimetype, tag::kLocation};
-
 /// The store's bytes have no sign, so signed ones that need it become shorts.
 DataTypeCode instanceAttributeType(WideView tagName, WideView text)
 {
@@ -73,11 +71,11 @@ void readExternalReferences(ILog& log, ToInstKx& instance, int32_t index, const 
             strings.push_back(elementTextString(child));
             continue;
         }
-        for (const XMLCh* part : kExternalReferenceParts)
+        for (const XMLCh* part : tag::kExternalReferenceParts)
             strings.push_back(childText(child, part));
     }
 
-    if (strings.size() % std::size(kExternalReferenceParts) != 0)
+    if (strings.size() % std::size(tag::kExternalReferenceParts) != 0)
         attributeError(log, "Attribute", attribute) << "external_references isn't a multiple of 3! \n";
     if (checkValueCount(log, "Attribute", attribute, strings.size()))
         storeAll(instance, index, strings);

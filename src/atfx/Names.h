@@ -51,6 +51,7 @@ inline constexpr char16_t kDescription[] = u"description";
 inline constexpr char16_t kMimetype[] = u"mimetype";
 inline constexpr char16_t kLocation[] = u"location";
 
+inline constexpr const char16_t* kExternalReferenceParts[] = {kDescription, kMimetype, kLocation};
 inline constexpr char16_t kComponent[] = u"component";
 inline constexpr char16_t kIdentifier[] = u"identifier";
 inline constexpr char16_t kLength[] = u"length";

@@ -18,6 +18,7 @@ class ToStructureKx;
 class ValueSequence;
 class ValueSequenceBase;
 class ValueSequenceBuffer;
+class ValuesRequest;
 
 namespace Logging {
 class ILog;

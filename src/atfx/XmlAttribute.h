@@ -2,9 +2,10 @@
 
 #include "atfx/DomHelper.h"
 #include "atfx/ValueTextReader.h"
+#include "atfx/ValueTextWriter.h"
 
 #include <functional>
-#include <optional>
+#include <span>
 
 namespace ATFX {
 
@@ -44,6 +45,10 @@ public:
     static void readStrings(const DOMElement* element, bool single, int32_t start, int32_t count,
                             ValueSequenceBuffer& out);
 
+    // Writing. The values replace those from `start` on; a single value ignores it. Without values nothing changes.
+    void writeValues(DOMElement* element, const Kestrix::ValuesRequest& request) const;
+    void writeValues(DOMElement* element, bool single, int32_t start, const ValueSequenceBase& values) const;
+
     /// Keeps the first `count` values, at least one.
     void truncateValues(DOMElement* element, IAttributeKx& attribute, int32_t count) const;
 
@@ -51,11 +56,14 @@ public:
     ValueTextReader reader(const char16_t* text, DataTypeCode type) const;
 
 private:
+    /// Puts the element's values before `start`, and those behind the `count` replaced, around the text.
+    void splice(const DOMElement* element, DataTypeCode type, int32_t start, int32_t count, StringBase& text) const;
+    static void writeStringText(DOMElement* element, bool single, int32_t start, std::span<const StringBase> strings);
     int32_t readReferences(ValueTextReader& text, const ReferenceResolver& resolver, void** values,
                            int32_t count) const;
 
     ILog& log_;
-    std::optional<StringBase> timeFormatText_;
+    ValueTextWriter writer_;
     ValueTextReader prototype_;
 };
 

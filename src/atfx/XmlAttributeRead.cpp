@@ -28,7 +28,7 @@ void fill(ValueSequenceBuffer& out, DataTypeCode type, int32_t count, Produce pr
 } // namespace
 
 XmlAttribute::XmlAttribute(ILog& log, const StringBase* timeFormat)
-    : log_(log), timeFormatText_(timeFormat ? std::optional(*timeFormat) : std::nullopt),
+    : log_(log), writer_(timeFormat),
       prototype_(u"", DataTypeCode::Unknown, timeFormat)
 {}
 

@@ -1,5 +1,6 @@
 #include "plugin/ModelFile.h"
 
+#include "atfx/Export.h"
 #include "model/Structure.h"
 #include "plugin/Adjustment.h"
 #include "plugin/logging/LogImp.h"
@@ -14,7 +15,8 @@ cErrCodeKx WriteAtfx(ToStructureKx& store, const DriverOptions& options, Logging
     pluginLog.Flush();
     Logging::ILogImp log(options.dataFile + u".log", Logging::kAllLevels & ~Logging::kLevelDetail);
     log.SetOutputMask(Logging::kToFile);
-    return cErrCodeKx::NotSupported;
+    ATFX::exportAtfxFile(store, options.dataFile, {options.components, options.timeFormat, options.baseModelVersion}, log);
+    return cErrCodeKx::Ok;
 }
 
 cErrCodeKx WriteAtf(ToStructureKx& store, const DriverOptions& options)

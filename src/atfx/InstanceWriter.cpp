@@ -1,0 +1,180 @@
+// The document's instance data, and the companion file.
+
+#include "atfx/DataTypeNames.h"
+#include "atfx/DomBuilder.h"
+#include "atfx/Names.h"
+#include "atfx/XAtfWriter.h"
+#include "instances/Instance.h"
+#include "model/Structure.h"
+#include "plugin/hosttypes/ValueBufferGuard.h"
+#include "plugin/logging/Log.h"
+#include "qkt/osdep/Path.h"
+
+namespace ATFX {
+namespace {
+
+using namespace domHelper;
+using ov::qkt::NumberText;
+namespace bin = ov::util::file::bin;
+
+constexpr char16_t kCompanionIdentifier[] = u"binFile";
+constexpr char16_t kCompanionExtension[] = u".bin";
+
+void appendNumberElement(DOMElement* parent, const XMLCh* name, uint64_t number)
+{
+    appendTextElement(parent, name, NumberText(number).wide().c_str());
+}
+
+} // namespace
+
+bool holdsColumnValues(const ToAttributeKx& attribute)
+{
+    return attribute.IsReference() && attribute.owner().category() == Kestrix::EntityCategory::LocalColumn &&
+           attribute.name() == attr::kValues;
+}
+
+void XAtfWriter::writeInstanceData()
+{
+    DOMElement* instanceData = appendElement(root_, tag::kInstanceData);
+    for (ToEntityKx* element : elements_)
+        if (element->category() != Kestrix::EntityCategory::InstanceAttribute)
+            writeEntityInstances(*element, instanceData);
+    if (binaryFile_)
+        addFilesEntry();
+}
+
+void XAtfWriter::writeEntityInstances(ToEntityKx& entity, DOMElement* instanceData)
+{
+    Tags tags{escapeName(entity.GetMappedName()), {}};
+    for (const auto& attribute : entity.attributes())
+        tags.attributes.push_back(escapeName(attribute->GetMappedName()));
+    for (const auto& instance : entity.instances())
+        writeInstance(appendElement(instanceData, tags.element.c_str()), tags, *instance);
+}
+
+void XAtfWriter::writeInstance(DOMElement* element, const Tags& tags, const ToInstKx& instance)
+{
+    const int32_t idIndex = instance.FindAttribute(attr::kId);
+    if (idIndex != 0)
+        appendNumberElement(element, tags.attributes[idIndex - 1].c_str(), idOf(&instance));
+
+    for (int32_t index = 1; index <= instance.GetAttributeCount(); ++index) {
+        ToAttributeKx& attribute = *instance.GetAttribute(index);
+        const StringBase& name = tags.attributes[index - 1];
+        if (index == idIndex || instance.GetValueCountAt(index) == 0 || attribute.name() == attr::kInstanceAttributes)
+            continue;
+        if (holdsColumnValues(attribute)) {
+            writeValues(element, name, instance);
+            continue;
+        }
+        const ValueSequence values = readValues(instance, index);
+        DOMElement* child = appendElement(element, name.c_str());
+        if (attribute.IsReference())
+            writeReferences(child, values);
+        else if (attribute.type() == DataTypeCode::String && attribute.name().view() == attr::kExternalReferences)
+            writeExternalReferences(child, values);
+        else
+            valueText_.writeValues(child, attribute.IsSingleValued(), 0, values);
+    }
+    writeInstanceAttributes(element, instance);
+}
+
+ValueSequence XAtfWriter::readValues(const ToInstKx& instance, int32_t index) const
+{
+    ValueSequence values;
+    if (const int32_t count = instance.GetValueCountAt(index); count > 0) {
+        const DataTypeCode type = instance.GetDataTypeAt(index);
+        Kestrix::ValueBufferGuard guard(values, type, count);
+        if (const cErrCodeKx code = instance.GetValuesAt(index, 1, count, guard.Buffer(), type); Failed(code)) {
+            // A file without them must not replace one that has them.
+            log_.Error() << "Getting values of instance \"" << *instance.GetAttribute(index) << "\" failed!\n";
+            throw code;
+        }
+        guard.Commit(count);
+    }
+    return values;
+}
+
+void XAtfWriter::writeReferences(DOMElement* element, const ValueSequence& references)
+{
+    StringBase ids;
+    for (const ToInstKx* target : references.Elements<ToInstKx*>())
+        if (const int32_t id = idOf(target))
+            AppendAscii(ids.Append(ids.empty() ? u"" : u" "), NumberText(id).view());
+    appendText(element, ids.c_str());
+}
+
+void XAtfWriter::writeExternalReferences(DOMElement* element, const ValueSequence& strings)
+{
+    constexpr size_t kParts = std::size(tag::kExternalReferenceParts);
+    const std::span<const StringBase> parts = strings.Elements<StringBase>();
+    if (parts.size() % kParts != 0)
+        log_.Error() << "external_references should contain tuples containing always 3 elemnts!\n";
+    for (size_t first = 0; first + kParts <= parts.size(); first += kParts) {
+        DOMElement* reference = appendElement(element, tag::kExternalReference);
+        for (size_t part = 0; part < kParts; ++part)
+            appendSanitizedTextElement(reference, tag::kExternalReferenceParts[part], parts[first + part]);
+    }
+}
+
+void XAtfWriter::writeInstanceAttributes(DOMElement* element, const ToInstKx& instance)
+{
+    const int32_t index = instance.FindAttribute(attr::kInstanceAttributes);
+    if (instance.GetDataTypeAt(index) != DataTypeCode::Reference || instance.GetValueCountAt(index) == 0)
+        return;
+    const ValueSequence records = readValues(instance, index);
+    DOMElement* list = appendElement(element, attr::kInstanceAttributes);
+    for (const ToInstKx* record : records.Elements<ToInstKx*>()) {
+        const WideView kind = record ? instAttrName(record->GetDataType(attr::kValues)) : WideView();
+        if (kind.empty())
+            continue;
+        DOMElement* child = appendElement(list, kind.data());
+        setAttribute(child, tag::kName, sanitized(record->Value<StringBase>(attr::kName).value_or(u"")).c_str());
+        // The schema gives these elements plain text, so several strings have no form.
+        valueText_.writeValues(child, true, 0, readValues(*record, record->FindAttribute(attr::kValues)));
+    }
+}
+
+void XAtfWriter::writeValues(DOMElement* element, const StringBase& tag, const ToInstKx& localColumn)
+{
+    const ToInstKx* sequence = localColumn.Value<ToInstKx*>(attr::kValues).value_or(nullptr);
+    const ValueSequence values = sequence ? readValues(*sequence, sequence->FindAttribute(attr::kValues)) : ValueSequence();
+    if (values.GetCount() == 0)
+        return;
+    if (values.GetType() == DataTypeCode::Reference)
+        throw cErrCodeKx::WrongValueType;
+    DOMElement* child = appendElement(element, tag.c_str());
+    if (options_.components && IsNumberType(values.GetType())) {
+        appendBinaryValues(child, values);
+        return;
+    }
+    const WideView kind = valuesElementName(dataTypeFromValueCode(values.GetType(), false));
+    valueText_.writeValues(appendElement(child, kind.data()), false, 0, values);
+}
+
+void XAtfWriter::appendBinaryValues(DOMElement* values, const ValueSequence& numbers)
+{
+    if (!binaryFile_)
+        binaryFile_ = bin::createCompanionFile(files_, path_ + kCompanionExtension, bin::ByteOrder::LittleEndian);
+    const bin::ChannelDescriptor& stored =
+        binaryFile_->createChannelWithValues(*valueCodeToBinType(numbers.GetType()), numbers.GetCount(), numbers.GetData(), bin::ByteOrder::FileDefault).getDescriptor();
+
+    DOMElement* component = appendElement(values, tag::kComponent);
+    appendTextElement(component, tag::kIdentifier, kCompanionIdentifier);
+    appendTextElement(component, tag::kDatatype, typespecName(dataTypeFromValueCode(numbers.GetType(), false)).data());
+    appendNumberElement(component, tag::kLength, stored.count);
+    appendNumberElement(component, tag::kInioffset, stored.startOffset);
+    appendNumberElement(component, tag::kBlocksize, getValueSize(stored.datatype));
+    appendNumberElement(component, tag::kValperblock, 1);
+    appendNumberElement(component, tag::kValoffsets, 0);
+}
+
+void XAtfWriter::addFilesEntry()
+{
+    DOMElement* files = insertChildElement(root_, childElementByName(root_, tag::kApplicationModel), tag::kFiles);
+    DOMElement* component = appendElement(files, tag::kComponent);
+    appendTextElement(component, tag::kIdentifier, kCompanionIdentifier);
+    appendSanitizedTextElement(component, tag::kFilename, StringBase::Concat(ov::SplitPath(path_).fileName(), kCompanionExtension));
+}
+
+} // namespace ATFX

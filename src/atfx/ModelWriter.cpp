@@ -1,0 +1,181 @@
+// The document's frame and its application model.
+
+#include "atfx/DataTypeNames.h"
+#include "atfx/DomBuilder.h"
+#include "atfx/NameEscape.h"
+#include "atfx/Names.h"
+#include "atfx/XAtfWriter.h"
+#include "model/Structure.h"
+#include "platform/Clock.h"
+#include "platform/Module.h"
+#include "qkt/Format.h"
+#include "qkt/NumberText.h"
+#include "qkt/TextCompare.h"
+#include "qkt/osdep/Path.h"
+
+#include <xercesc/dom/DOMImplementation.hpp>
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
+#include <algorithm>
+
+namespace ATFX {
+namespace {
+
+using namespace domHelper;
+using ov::qkt::NumberText;
+
+/// The store keeps these in lower case.
+constexpr WideView kBaseElementNames[] = {
+    u"AoNameMap", u"AoAttributeMap", u"AoParameter", u"AoParameterSet", u"AoEnvironment", u"AoModelMapper", u"AoTestAbstract", u"AoTest", u"AoSubTest", u"AoMeasurement", u"AoMeasurementQuantity", u"AoSubmatrix", u"AoExternalComponent", u"AoLocalColumn", u"AoUnitUnderTestAbstract", u"AoUnitUnderTest", u"AoUnitUnderTestPart", u"AoTestSequenceAbstract", u"AoTestSequence", u"AoTestSequencePart", u"AoTestEquipmentAbstract", u"AoTestEquipment", u"AoTestEquipmentPart", u"AoTestDevice", u"AoQuantity", u"AoUnit", u"AoPhysicalDimension", u"AoQuantityGroup", u"AoUnitGroup", u"AoLog", u"AoAny", u"AoUser", u"AoUserGroup", u"ACL", u"ACLI", u"ACLA", u"ACLTemplate", u"SecurityLevel", u"InitialRightsAt",
+};
+
+WideView baseTypeName(WideView name)
+{
+    const auto* found = std::ranges::find_if(kBaseElementNames, [name](WideView known) { return ov::qkt::EqualsNoCase(known, name); });
+    return found != std::end(kBaseElementNames) ? *found : name;
+}
+
+bool hasNameToEscape(ToEntityKx* entity)
+{
+    return needsEscaping(entity->GetMappedName()) ||
+           std::ranges::any_of(entity->attributes(), [](const auto& attribute) { return needsEscaping(attribute->GetMappedName()); });
+}
+
+/// The base element's attribute that this one stands for, or null.
+ToAttributeKx* baseOf(ToAttributeKx& attribute)
+{
+    const ToEntityKx& base = *AsStored(attribute.owner().GetBaseEntity());
+    const auto redeclared = [&](const ToAttributeKx* own) {
+        return own && own->Is(Kestrix::Inheritance::Redeclared) ? base.FindStoredAttribute(own->name()) : nullptr;
+    };
+    ToAttributeKx* found = redeclared(&attribute);
+    return found ? found : redeclared(attribute.owner().FindStoredAttribute(attribute.GetProperty(property::kBaseName)));
+}
+
+bool isComplex(ToAttributeKx& attribute)
+{
+    return !attribute.GetProperty(property::kComplex).empty() &&
+           (attribute.type() == DataTypeCode::Float || attribute.type() == DataTypeCode::Double);
+}
+
+/// A complex number takes two places.
+bool holdsOneValue(ToAttributeKx& attribute)
+{
+    return attribute.shape().max == (isComplex(attribute) ? 2 : 1);
+}
+
+DataType declaredType(ToAttributeKx& attribute)
+{
+    if (!isComplex(attribute))
+        return attributeDataType(attribute);
+    if (attribute.type() == DataTypeCode::Float)
+        return holdsOneValue(attribute) ? DataType::Complex : DataType::ComplexSequence;
+    return holdsOneValue(attribute) ? DataType::DComplex : DataType::DComplexSequence;
+}
+
+} // namespace
+
+void XAtfWriter::writeModel()
+{
+    escapeUsed_ = std::ranges::any_of(elements_, hasNameToEscape);
+    document_.reset(xercesc::DOMImplementation::getImplementation()->createDocument());
+    root_ = createRootElement(document_.get(), tag::kAtfxFile);
+    setAttribute(root_, tag::kVersion, kVersionText);
+    setAttribute(root_, u"xmlns", kAtfxNamespace);
+    setAttribute(root_, u"xmlns:xsi", xercesc::SchemaSymbols::fgURI_XSI);
+
+    writeDocumentation();
+    appendSanitizedTextElement(root_, tag::kBaseModelVersion, options_.baseModelVersion);
+    DOMElement* applicationModel = appendElement(root_, tag::kApplicationModel);
+    writeEnumerations(applicationModel);
+    for (ToEntityKx* element : elements_)
+        writeElement(applicationModel, *element);
+}
+
+void XAtfWriter::writeDocumentation()
+{
+    DOMElement* documentation = appendElement(root_, tag::kDocumentation);
+    appendSanitizedTextElement(documentation, u"exported_by", u"Orvane XML ATF writer");
+    appendSanitizedTextElement(documentation, u"exporter", ov::SplitPath(ov::platform::ExecutablePath()).name);
+    if (const auto now = ov::platform::ToLocalTime(ov::platform::CurrentTime()))
+        appendSanitizedTextElement(documentation, u"export_date_time",
+                                   ov::Format(u"%04d%02d%02d%02d%02d%02d", now->year, now->month, now->day, now->hour, now->minute, now->second));
+    // A program on this platform has no version resource.
+    appendElement(documentation, u"exporter_version");
+    if (escapeUsed_)
+        appendSanitizedTextElement(documentation, tag::kEscapeSpecialChars, u"true");
+}
+
+void XAtfWriter::writeEnumerations(DOMElement* applicationModel)
+{
+    for (int32_t position = 0; position < model_.GetEnumCount(); ++position) {
+        IEnumKx& enumeration = *model_.GetEnumAt(position);
+        if (enumeration.IsForeignSchema() || enumeration.GetName().view() == kBoolEnum)
+            continue;
+        DOMElement* declaration = appendElement(applicationModel, tag::kApplicationEnumeration);
+        appendSanitizedTextElement(declaration, tag::kName, enumeration.GetName());
+        for (int32_t index = 0; index < enumeration.GetItemCount(); ++index) {
+            DOMElement* item = appendElement(declaration, tag::kItem);
+            appendSanitizedTextElement(item, tag::kName, enumeration.GetItemNameAt(index));
+            appendSanitizedTextElement(item, tag::kValue, NumberText(enumeration.GetItemValueAt(index)).wide());
+        }
+    }
+}
+
+void XAtfWriter::writeElement(DOMElement* applicationModel, ToEntityKx& entity)
+{
+    IEntityKx* base = entity.GetBaseEntity();
+    IEntityKx* parent = entity.GetSupertype() != base ? entity.GetSupertype() : nullptr;
+    DOMElement* element = appendElement(applicationModel, tag::kApplicationElement);
+    appendSanitizedTextElement(element, tag::kName, escapeName(entity.GetMappedName()));
+    appendSanitizedTextElement(element, tag::kBasetype, escapeName(baseTypeName(base->GetMappedName())));
+    if (parent)
+        appendSanitizedTextElement(element, tag::kInheritsFrom, escapeName(parent->GetMappedName()));
+
+    for (const auto& attribute : entity.attributes()) {
+        if (parent && parent->FindAttributeByName(attribute->GetMappedName()))
+            continue;
+        if (!attribute->IsReference() || holdsColumnValues(*attribute))
+            writeAttribute(element, *attribute);
+        else if (attribute->GetMappedName().view() != attr::kInstanceAttributes)
+            writeRelation(element, *attribute);
+    }
+}
+
+void XAtfWriter::writeAttribute(DOMElement* element, ToAttributeKx& attribute)
+{
+    DOMElement* declaration = appendElement(element, tag::kApplicationAttribute);
+    appendSanitizedTextElement(declaration, tag::kName, escapeName(attribute.GetMappedName()));
+    if (holdsColumnValues(attribute)) {
+        appendSanitizedTextElement(declaration, tag::kBaseAttribute, attr::kValues);
+        return;
+    }
+    if (ToAttributeKx* base = baseOf(attribute)) {
+        appendSanitizedTextElement(declaration, tag::kBaseAttribute, base->GetMappedName());
+    } else {
+        appendSanitizedTextElement(declaration, tag::kDatatype, dataTypeName(declaredType(attribute)));
+        if (attribute.enumeration())
+            appendSanitizedTextElement(declaration, tag::kEnumerationType, attribute.enumeration()->GetName());
+    }
+    if (holdsOneValue(attribute) && attribute.shape().min == attribute.shape().max)
+        appendSanitizedTextElement(declaration, tag::kObligatory, u"true");
+}
+
+void XAtfWriter::writeRelation(DOMElement* element, ToAttributeKx& relation)
+{
+    DOMElement* declaration = appendElement(element, tag::kRelationAttribute);
+    appendSanitizedTextElement(declaration, tag::kName, escapeName(relation.GetMappedName()));
+    ToEntityKx& target = *AsStored(relation.GetReferenceTarget(nullptr));
+    appendSanitizedTextElement(declaration, tag::kRefTo, escapeName(target.GetMappedName()));
+    if (ToAttributeKx* base = baseOf(relation)) {
+        appendSanitizedTextElement(declaration, tag::kBaseRelation, base->GetMappedName());
+    } else {
+        const Kestrix::AttributeShape shape = relation.shape();
+        appendSanitizedTextElement(declaration, tag::kMinOccurs, NumberText(shape.min).wide());
+        appendSanitizedTextElement(declaration, tag::kMaxOccurs, shape.max < 1 ? kManyText : NumberText(shape.max).wide());
+    }
+    if (ToAttributeKx* inverse = target.FindStoredAttribute(relation.GetInverseName()))
+        appendSanitizedTextElement(declaration, tag::kInverseName, escapeName(inverse->GetMappedName()));
+}
+
+} // namespace ATFX

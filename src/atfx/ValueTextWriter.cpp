@@ -1,0 +1,124 @@
+#include "atfx/ValueTextWriter.h"
+
+#include "platform/Temporary.h"
+#include "plugin/hosttypes/PluginInstance.h"
+#include "plugin/hosttypes/TextToDouble.h"
+#include "plugin/hosttypes/ValueSequenceBase.h"
+#include "qkt/Format.h"
+#include "qkt/NumberText.h"
+#include "qkt/SafeInteger.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ATFX {
+namespace {
+
+using ov::qkt::NumberText;
+
+constexpr int32_t kMaxValuesInMemory = 1000;
+constexpr int32_t kValuesPerBlock = 4096;
+constexpr int32_t kLargestYear = 9999;
+
+void appendIsoTime(StringBase& out, const ov::util::conv::TimeFields& time)
+{
+    constexpr int kFractionDigits = 21;
+    ov::AppendFormat(out, u"%s%04d-%02d-%02dT%02d:%02d:%02d", time.year < 0 ? u"-" : u"", std::abs(time.year),
+                     time.month, time.day, time.hour, time.minute, time.second);
+    const NumberText fraction = NumberText::Fixed(time.fraction, kFractionDigits);
+    const std::string_view digits = fraction.view().substr(1);
+    AppendAscii(out, digits.substr(0, digits.find_last_not_of("0.") + 1));
+}
+
+} // namespace
+
+void appendRealText(StringBase& out, double value)
+{
+    constexpr int kDigits = 15;
+    constexpr int kExactDigits = 17;
+    if (!std::isfinite(value)) {
+        out += std::isnan(value) ? u"NaN" : value > 0 ? u"INF" : u"-INF";
+        return;
+    }
+    const NumberText text = NumberText::General(value, kDigits);
+    const bool roundsToInfinity = std::abs(value) > 1e308 && std::isinf(Kestrix::TextToDouble(text.view()));
+    AppendAscii(out, roundsToInfinity ? NumberText::General(value, kExactDigits).view() : text.view());
+}
+
+StringBase idText(int64_t id)
+{
+    return ov::Format(u"tav%d", id);
+}
+
+ValueTextWriter::ValueTextWriter(const StringBase* timeFormat)
+    : timeFormat_(timeFormat ? ov::util::conv::createTimeFormat(*timeFormat) : nullptr)
+{}
+
+StringBase ValueTextWriter::text(const ValueSequenceBase& values) const
+{
+    if (!HasElementLayout(values.GetType()) || values.GetType() == DataTypeCode::String)
+        throw cErrCodeKx::WrongValueType;
+    StringBase text;
+    if (values.GetCount() <= kMaxValuesInMemory || !stage(text, values))
+        append(text, values, 0, values.GetCount());
+    return text;
+}
+
+bool ValueTextWriter::stage(StringBase& out, const ValueSequenceBase& values) const
+{
+    bool written = false;
+    try {
+        const ov::platform::TemporaryFile temporary(u"OV");
+        StringBase block;
+        uint32_t length = 0;
+        for (int32_t first = 0, count = 0; first < values.GetCount(); first += count) {
+            count = std::min(kValuesPerBlock, values.GetCount() - first);
+            block.Resize(0, 0, false);
+            append(block, values, first, first + count);
+            temporary.file().Write(block.c_str(), block.size() * sizeof(char16_t));
+            length = ov::qkt::SafeInteger::Add(length, block.size());
+        }
+        written = true;
+        out = StringBase(length, u' ');
+        if (temporary.file().ReadAt(0, out.begin(), length * sizeof(char16_t)) != length * sizeof(char16_t))
+            throw cErrCodeKx::ReadFailed;
+    } catch (const ov::platform::SystemError&) {
+        if (written)
+            throw cErrCodeKx::ReadFailed;
+    }
+    return written;
+}
+
+void ValueTextWriter::append(StringBase& out, const ValueSequenceBase& values, int32_t first, int32_t last) const
+{
+    VisitDataType<Kestrix::IPluginInstanceKx*>(values.GetType(), [&]<class T>(std::type_identity<T>) {
+        const std::span<const T> elements = values.Elements<T>();
+        for (int32_t index = first; index < last; ++index) {
+            if (index > 0)
+                out += u' ';
+            if constexpr (std::integral<T>)
+                AppendAscii(out, NumberText(elements[index]).view());
+            else if constexpr (std::floating_point<T>)
+                appendRealText(out, elements[index]);
+            else if constexpr (std::is_same_v<T, ToTimeKx>)
+                appendTime(out, elements[index]);
+            else if constexpr (std::is_pointer_v<T>)
+                ov::AppendFormat(out, u"id(\"%s\")", idText(elements[index] ? elements[index]->GetId() : 0));
+        }
+    });
+}
+
+void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& time) const
+{
+    const Kestrix::DateTime date = time.GetDateTime();
+    const auto field = [](int16_t value) { return static_cast<uint32_t>(value); };
+    const ov::util::conv::TimeFields fields{std::clamp<int32_t>(date.year, -kLargestYear, kLargestYear),
+                                            field(date.month), field(date.day), field(date.hour), field(date.minute),
+                                            field(date.second), time.GetFractionOfSecond()};
+    if (timeFormat_)
+        timeFormat_->append(out, fields);
+    else
+        appendIsoTime(out, fields);
+}
+
+} // namespace ATFX

@@ -1,0 +1,85 @@
+#include "atfx/XAtfWriter.h"
+
+#include "atfx/DocumentSaving.h"
+#include "atfx/NameEscape.h"
+#include "atfx/Names.h"
+#include "instances/Instance.h"
+#include "model/Structure.h"
+#include "plugin/hosttypes/Status.h"
+
+namespace ATFX {
+namespace {
+
+using Kestrix::EntityCategory;
+
+/// The others are parts of an instance, or of the model.
+bool hasOwnIdentity(const ToEntityKx& entity)
+{
+    const EntityCategory category = entity.category();
+    return category != EntityCategory::NameMap && category != EntityCategory::ValueSequence &&
+           category != EntityCategory::InstanceAttribute;
+}
+
+} // namespace
+
+XAtfWriter::XAtfWriter(ToStructureKx& model, const StringBase& path, const ExportOptions& options, ILog& log)
+    : model_(model), path_(path), options_(options), log_(log), valueText_(log, &options.timeFormat),
+      documentFile_(files_.Add(path))
+{
+    for (const auto& entity : model.entities()) {
+        const IEntityKx* base = entity->GetBaseEntity();
+        if (!base)
+            throw writeFailure(cErrCodeKx::SupertypeNotFound)
+                << "The element \"" << entity->GetName() << "\" does not derive from the ASAM ODS base model.";
+        if (base != entity.get())
+            elements_.push_back(entity.get());
+    }
+}
+
+void XAtfWriter::ensureIdAttribute(ToEntityKx& entity)
+{
+    // An element further down gets its id from the one right below the base model.
+    IEntityKx* base = entity.GetBaseEntity();
+    if (hasOwnIdentity(entity) && entity.GetSupertype() == base && !entity.HasAttribute(attr::kId) &&
+        base->FindAttributeByInternalName(attr::kId))
+        entity.DeriveAttribute(u"Id", attr::kId);
+}
+
+void XAtfWriter::numberInstanceIds()
+{
+    for (ToEntityKx* element : elements_)
+        ensureIdAttribute(*element);
+
+    int32_t counter = 1;
+    for (const auto& entity : model_.entities()) {
+        if (!hasOwnIdentity(*entity))
+            continue;
+        if (entity->GetBaseEntity() != entity.get())
+            firstIds_[entity.get()] = counter;
+        const int32_t index = entity->FindAttributeIndex(attr::kId);
+        for (const auto& instance : entity->instances()) {
+            instance->SetValuesAt(index, 1, 1, &counter, DataTypeCode::Long);
+            ++counter;
+        }
+    }
+}
+
+int32_t XAtfWriter::idOf(const ToInstKx* instance) const
+{
+    const auto first = firstIds_.find(instance ? &instance->GetEntity() : nullptr);
+    return first != firstIds_.end() ? first->second + instance->GetEntity().IndexOfInstance(instance) - 1 : 0;
+}
+
+StringBase XAtfWriter::escapeName(WideView name) const
+{
+    return ATFX::escapeName(name, escapeUsed_);
+}
+
+void XAtfWriter::saveDocument()
+{
+    writeDocument(*document_, documentFile_.file());
+    binaryFile_ = nullptr;
+    files_.Commit();
+}
+
+} // namespace ATFX
