@@ -15,3 +15,17 @@ function(tvp_folder target)
     target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} ${scope} ${arg_LINK})
 endfunction()
+
+# tvp_grammar(<target> <folder>/<name>.y)
+#
+# Adds the Bison parser of a grammar to a folder's target. Its tokens are in "<folder>/<name>.hpp".
+function(tvp_grammar target grammar)
+    cmake_path(REMOVE_EXTENSION grammar OUTPUT_VARIABLE stem)
+    cmake_path(GET grammar PARENT_PATH folder)
+    set(generated ${PROJECT_BINARY_DIR}/generated)
+    file(MAKE_DIRECTORY ${generated}/${folder})
+    bison_target(${target}_grammar ${grammar} ${generated}/${stem}.cpp DEFINES_FILE ${generated}/${stem}.hpp
+                 COMPILE_FLAGS -Werror)
+    target_sources(${target} PRIVATE ${BISON_${target}_grammar_OUTPUTS})
+    target_include_directories(${target} PUBLIC ${generated})
+endfunction()

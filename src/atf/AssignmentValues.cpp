@@ -1,0 +1,190 @@
+// What each kind of literal becomes in each type.
+
+#include "atf/Assignment.h"
+
+#include "atf/ReadLog.h"
+#include "instances/Instance.h"
+#include "instances/RealConstants.h"
+#include "model/Structure.h"
+
+namespace Kestrix::atf {
+
+using enum DataTypeCode;
+
+void Assignment::Advance(DataTypeCode natural)
+{
+    if (cursor_.position == std::numeric_limits<int32_t>::max())
+        throw cErrCodeKx::OutOfRange;
+    ++cursor_.position;
+    if (dialect_ != Dialect::V13 || !AwaitsSequence() || namedTarget_)
+        return;
+    if (type_ == Reference)
+        type_ = natural;
+    if (type_ != Reference)
+        OpenSequence();
+}
+
+template <class T>
+void Assignment::Store(const T& value)
+{
+    if (!channel_)
+        return;
+    cErrCodeKx code = channel_->SetValue(cursor_.position, value);
+    if (code == cErrCodeKx::WrongDataType)
+        code = cursor_.instance->SetValuesAt(cursor_.attribute, cursor_.position, 1, &value, kStoredTypeOf<T>);
+    if (code == cErrCodeKx::OutOfMemory)
+        throw code;
+}
+
+void Assignment::StoreInteger(int64_t value)
+{
+    VisitNumberType(type_, [&]<class T>(std::type_identity<T>) { Store(static_cast<T>(value)); });
+}
+
+void Assignment::StoreReal(float single, double value)
+{
+    if (type_ == Float)
+        Store(single);
+    else if (type_ == Double)
+        Store(value);
+}
+
+void Assignment::AddUndefined()
+{
+    Advance(Reference);
+    StoreReal(instance_.GetModel().UndefinedFloat(), instance_.GetModel().UndefinedDouble());
+}
+
+void Assignment::AddSpecial(SpecialReal special)
+{
+    Advance(Double);
+    switch (special) {
+    case SpecialReal::Undefined:
+        return StoreReal(instance_.GetModel().UndefinedFloat(), instance_.GetModel().UndefinedDouble());
+    case SpecialReal::NaN:
+        return StoreReal(GetFloatNaN(), GetDoubleNaN());
+    case SpecialReal::Infinity:
+        return StoreReal(GetFloatInfinity(), GetDoubleInfinity());
+    case SpecialReal::NegativeInfinity:
+        return StoreReal(GetFloatNegInfinity(), GetDoubleNegInfinity());
+    }
+}
+
+void Assignment::AddReal(double value)
+{
+    Advance(Double);
+    StoreReal(ConvertNumber<float>(value), value);
+}
+
+void Assignment::AddBoolean(bool value)
+{
+    Advance(Short);
+    if (type_ == Byte || type_ == Short || type_ == Long)
+        StoreInteger(value);
+}
+
+void Assignment::AddCharacter(int32_t code)
+{
+    Advance(String);
+    const auto byte = static_cast<char>(code);
+    if (type_ == String)
+        Store(StringBase(std::string_view(&byte, 1)));
+    else if (type_ == Byte || type_ == Short || type_ == Long || type_ == LongLong)
+        StoreInteger(code);
+}
+
+void Assignment::AddInteger(int64_t value)
+{
+    Advance(Double);
+    if (type_ == String) {
+        StoreItemName(static_cast<int32_t>(value));
+    } else if (type_ == Reference) {
+        DeferReference(value);
+    } else if (IsNumberType(type_)) {
+        StoreInteger(value);
+        if (attribute_.isId)
+            references_.SetId(value);
+    }
+}
+
+void Assignment::AddString(const std::string& text)
+{
+    Advance(String);
+    if (type_ == String)
+        StoreText(text);
+    else if (type_ == Time)
+        Store(ToTimeKx(text));
+    else if (type_ == Reference)
+        StoreReferenceByName(text);
+}
+
+void Assignment::StoreItemName(int32_t value)
+{
+    IEnumKx* items = attribute_.enumeration ? attribute_.enumeration : attribute_.declaredItems;
+    if (!items)
+        return Store(StringBase());
+    if (items->HasItemValue(value))
+        return Store(items->GetItemName(value));
+    log_.Error(" *** Illegal enumeration ***\n");
+    Store(StringBase(u"UNDEFINED"));
+}
+
+void Assignment::StoreText(const std::string& text)
+{
+    const StringBase wide(text);
+    if (!attribute_.enumeration || attribute_.enumeration->HasItemName(wide))
+        return Store(wide);
+    log_.Error(" *** Illegal enumeration: ");
+    log_.AtfLogMessage(text);
+    log_.AtfLogMessage(" ***\n");
+}
+
+void Assignment::DeferReference(int64_t id)
+{
+    const ToEntityKx* target =
+        namedTarget_ ? namedTarget_ : instance_.GetEntity().GetReferenceTarget(attribute_.index, 1);
+    if (!HasCarrier())
+        pending_.push_back({target, id, cursor_.position});
+}
+
+void Assignment::StoreReferenceByName(const std::string& name)
+{
+    ToEntityKx* target = instance_.GetEntity().GetReferenceTarget(attribute_.index, 1);
+    if (!target || HasCarrier())
+        return;
+    if (ToInstKx* found = references_.FindOrCreateByName(*target, StringBase(name)))
+        instance_.SetValuesAt(attribute_.index, cursor_.position, 1, &found, Reference);
+}
+
+void Assignment::EndWithoutValues()
+{
+    if (!channel_ || type_ == Reference)
+        return;
+    const ToStructureKx& model = instance_.GetModel();
+    cursor_.position = 1;
+    switch (type_) {
+    case Byte:
+        Store(model.UndefinedByte());
+        break;
+    case Short:
+        Store(model.UndefinedShort());
+        break;
+    case Long:
+        Store(model.UndefinedLong());
+        break;
+    case LongLong:
+        Store(model.UndefinedLongLong());
+        break;
+    case Time:
+        Store(model.UndefinedTime());
+        break;
+    case String:
+        Store(model.UndefinedString());
+        break;
+    default:
+        StoreReal(model.UndefinedFloat(), model.UndefinedDouble());
+    }
+    channel_->SetUndefined(1);
+}
+
+} // namespace Kestrix::atf

@@ -1,0 +1,35 @@
+#include "atf/AtfReader.h"
+
+#include "atf/ReadState.h"
+#include "model/NameMapCache.h"
+#include "model/Structure.h"
+#include "qkt/Format.h"
+
+namespace Kestrix::atf {
+namespace {
+
+bool Includes(ReadMode mode, ReadMode part)
+{
+    return (static_cast<uint32_t>(mode) & static_cast<uint32_t>(part)) != 0;
+}
+
+} // namespace
+
+cErrCodeKx ReadAtfFile(ToStructureKx& model, WideView path, ReadMode mode, WideView logPath)
+{
+    if (!CanBeRead(path))
+        return cErrCodeKx::CannotOpenFile;
+    AtfReadState state(model, path);
+    if (Includes(mode, ReadMode::Log))
+        state.log.Open(logPath.empty() ? u"atf.log" : logPath);
+
+    const ParseResult result = state.AtfParser(path);
+    // The file may have held instances of the name maps themselves.
+    model.GetNameMapCache().ClearNameMapCache();
+    if (Includes(mode, ReadMode::LinkHierarchy))
+        LinkTestHierarchy(model);
+    state.log.Write(ov::Format("Status=%ld\n", result));
+    return result == ParseResult::Accepted ? cErrCodeKx::Ok : cErrCodeKx::Failed;
+}
+
+} // namespace Kestrix::atf

@@ -1,0 +1,230 @@
+#include "atf/ElementMapping.h"
+
+#include "instances/Instance.h"
+#include "model/BaseNames.h"
+#include "model/NameMapCache.h"
+#include "model/Structure.h"
+
+#include <algorithm>
+
+namespace Kestrix::atf {
+namespace {
+
+using ov::qkt::EqualsNoCase;
+
+struct LegacyName {
+    LegacyNames kind;
+    WideView old;
+    WideView current;
+};
+
+constexpr LegacyName kLegacyNames[] = {
+    {LegacyNames::BaseElement, u"AoAccessKey", u"AoUser"},
+    {LegacyNames::Attribute, u"NN", u"name"},
+    {LegacyNames::Attribute, u"TSTID", u"test"},
+    {LegacyNames::Attribute, u"Pruefling", u"units_under_test"},
+    {LegacyNames::Attribute, u"AODT", u"datatype"},
+    {LegacyNames::Attribute, u"MEAID", u"measurement"},
+    {LegacyNames::Attribute, u"DUNID", u"unit"},
+    {LegacyNames::TestAttribute, u"NN", u"name"},
+    {LegacyNames::TestAttribute, u"TSTID", u"parent_test"},
+    {LegacyNames::TestAttribute, u"ENVID", u"environment"},
+};
+
+/// There is one top level of tests; an element that asks for it again becomes a level below.
+ToEntityKx* FindBase(ToStructureKx& model, WideView name)
+{
+    ToEntityKx* base = model.FindEntityByName(name);
+    const bool topLevelIsTaken = base && base->SubtypeCount() > 0 && EqualsNoCase(name, u"aotest");
+    return topLevelIsTaken ? model.FindEntityByName(u"aosubtest") : base;
+}
+
+ToEntityKx* ClaimEntity(ToStructureKx& model, WideView name, ToEntityKx& base)
+{
+    ToEntityKx* entity = model.FindEntityByName(name);
+    if (!entity)
+        return model.CreateEntity(name, 0);
+    if (!IsPlaceholder(*entity) || base.IsKindOf(entity))
+        return nullptr;
+    entity->EraseAttribute(names::kPlaceholderMark);
+    return entity;
+}
+
+void AddImplicitAttributes(ToEntityKx& entity, WideView baseName)
+{
+    const ToStructureKx& model = entity.GetStructure();
+    entity.AddReferenceAttribute(names::kInstanceAttributes, model.FindEntityByName(u"instance_attribute"),
+                                 AttributeShape::Sequence(0));
+    entity.SetAttributeProperty(names::kInstanceAttributes, RelationKind::Child);
+    if (!EqualsNoCase(baseName, kLocalColumn))
+        return;
+    entity.AddReferenceAttribute(names::kValues, model.FindEntityByName(kValueSequence), AttributeShape::Optional());
+    entity.SetAttributeBaseNameByName(names::kValues, names::kValues);
+    entity.SetAttributeProperty(names::kValues, Inheritance::Redeclared);
+}
+
+const ToAttributeKx* FindBaseAttribute(const ToEntityKx& entity, const AttributeDeclaration& declaration)
+{
+    const ToEntityKx* base = entity.GetLastSupertype();
+    return base && !declaration.baseName.empty() ? base->FindStoredAttribute(declaration.baseName) : nullptr;
+}
+
+cErrCodeKx CreateAttribute(ToEntityKx& entity, WideView name, const AttributeDeclaration& declaration,
+                           const ToAttributeKx* base)
+{
+    const AttributeShape shape{declaration.max != 1, declaration.min, declaration.max};
+    if (declaration.type == DataTypeCode::String && base && base->enumeration())
+        return entity.AddEnumAttribute(name, base->enumeration(), shape);
+    if (declaration.type == DataTypeCode::Reference && !declaration.targetName.empty()) {
+        ToEntityKx& target = FindOrCreateAtfEntity(entity.GetStructure(), declaration.targetName);
+        return entity.AddReferenceAttribute(name, &target, shape);
+    }
+    return entity.AddAttributeOfType(name, declaration.type, shape);
+}
+
+cErrCodeKx RecordAlias(ToEntityKx& entity, WideView name, WideView alias)
+{
+    ToStructureKx& model = entity.GetStructure();
+    entity.SetAttributeBaseNameByName(name, alias);
+    if (!FindAtfNameMapInstance(model, entity.GetInternalName()))
+        return cErrCodeKx::InvalidInstance;
+    return model.GetNameMapCache().CreateAttributeMapInstance(entity, alias, name);
+}
+
+std::vector<StringBase> SplitItems(std::string_view list)
+{
+    std::vector<StringBase> items;
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        items.emplace_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return items;
+}
+
+bool HasItems(IEnumKx& enumeration, const std::vector<StringBase>& items)
+{
+    if (enumeration.GetItemCount() != std::ssize(items))
+        return false;
+    uint32_t position = 0;
+    return std::ranges::all_of(items,
+                               [&](const StringBase& item) { return item == enumeration.GetItemNameAt(position++); });
+}
+
+ToEntityKx* FindEntityByAlias(ToStructureKx& model, const StringBase& alias)
+{
+    return model.FindEntityByName(model.GetNameMapCache().LookupEntityName(alias, NameDirection::AliasToName));
+}
+
+} // namespace
+
+StringBase TranslateLegacyName(WideView name, LegacyNames kind)
+{
+    const auto* row = std::ranges::find_if(
+        kLegacyNames, [&](const LegacyName& legacy) { return legacy.kind == kind && EqualsNoCase(legacy.old, name); });
+    return row != std::end(kLegacyNames) ? row->current : name;
+}
+
+ToEntityKx& FindOrCreateAtfEntity(ToStructureKx& model, WideView name)
+{
+    if (ToEntityKx* entity = model.FindEntityByName(name))
+        return *entity;
+    ToEntityKx* placeholder = model.CreateEntity(name, 0);
+    if (!placeholder)
+        throw cErrCodeKx::EntityNotFound;
+    placeholder->AddAttributeOfType(names::kPlaceholderMark, DataTypeCode::Long, AttributeShape::Mandatory());
+    return *placeholder;
+}
+
+bool IsPlaceholder(const ToEntityKx& entity)
+{
+    // A declared element has a base, and may call an attribute what it likes.
+    return entity.SupertypeCount() == 0 && entity.HasAttribute(names::kPlaceholderMark);
+}
+
+ToEntityKx* PrepareAtfEntityMapping(ToStructureKx& model, WideView baseName, WideView name)
+{
+    ToEntityKx* base = FindBase(model, baseName);
+    ToEntityKx* entity = base ? ClaimEntity(model, name, *base) : nullptr;
+    if (!entity)
+        return nullptr;
+    entity->AddSupertype(*base);
+    base->AddSubtype(*entity);
+    AddImplicitAttributes(*entity, baseName);
+
+    ToInstKx* map = model.GetNameMapCache().CreateNameMapInstance(*entity, name);
+    if (!map)
+        return nullptr;
+    map->SetStringValue(names::kBaseElementName, baseName);
+    return entity;
+}
+
+const StringBase& StoreNameOf(const ToEntityKx& entity, const AttributeDeclaration& declaration)
+{
+    return FindBaseAttribute(entity, declaration) ? declaration.baseName : declaration.name;
+}
+
+cErrCodeKx AddAtfAttribute(ToEntityKx& entity, const AttributeDeclaration& declaration)
+{
+    const ToEntityKx* baseEntity = entity.GetLastSupertype();
+    if (!baseEntity)
+        return cErrCodeKx::SupertypeNotFound;
+    const StringBase& name = StoreNameOf(entity, declaration);
+    if (entity.HasAttribute(name)) {
+        if (baseEntity->GetInternalName() == kLocalColumn && name == names::kValues)
+            RecordAlias(entity, name, declaration.name);
+        return cErrCodeKx::AttributeExists;
+    }
+
+    const ToAttributeKx* base = FindBaseAttribute(entity, declaration);
+    const cErrCodeKx code = CreateAttribute(entity, name, declaration, base);
+    if (Failed(code) || !base)
+        return code;
+    ToAttributeKx& attribute = *entity.FindStoredAttribute(name);
+    attribute.Set(Inheritance::Redeclared);
+    if (attribute.IsReference())
+        attribute.Set(base->Get<RelationKind>());
+    return RecordAlias(entity, name, declaration.name);
+}
+
+IEnumKx& BuildEnumFromList(ToStructureKx& model, std::string list)
+{
+    std::erase_if(list, [](char byte) { return byte == ' ' || byte == '\n' || byte == '\t'; });
+    const std::vector<StringBase> items = SplitItems(list);
+    for (int32_t position = 0; position < model.GetEnumCount(); ++position) {
+        if (IEnumKx& known = *model.GetEnumAt(position); HasItems(known, items))
+            return known;
+    }
+
+    StringBase name = u"E";
+    while (model.FindEnum(name))
+        name += u'E';
+    IEnumKx& enumeration = *model.CreateEnum(name);
+    for (const StringBase& item : items) {
+        if (!item.empty())
+            enumeration.AddItem(item);
+    }
+    return enumeration;
+}
+
+ToInstKx* FindAtfNameMapInstance(ToStructureKx& model, const StringBase& alias)
+{
+    const ToEntityKx* entity = FindEntityByAlias(model, alias);
+    return entity ? model.GetNameMapCache().FindNameMapInstance(*entity) : nullptr;
+}
+
+ToInstKx* CreateAtfInstanceByAlias(ToStructureKx& model, const StringBase& alias)
+{
+    ToEntityKx* entity = FindEntityByAlias(model, alias);
+    return entity ? entity->CreateInstance() : nullptr;
+}
+
+StringBase TranslateAtfAttributeName(const ToEntityKx* entity, WideView name,
+                                     ToBaseModelBuilderKx::Translation direction)
+{
+    if (!entity)
+        return name;
+    return ToBaseModelBuilderKx(entity->GetStructure()).TranslateAttributeName(entity, name, direction);
+}
+
+} // namespace Kestrix::atf

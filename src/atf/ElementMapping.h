@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/BaseModelBuilder.h"
+
+#include <string>
+
+namespace Kestrix {
+class IEnumKx;
+}
+
+/// How the elements and attributes that an ATF file declares become entities, attributes and name maps.
+namespace Kestrix::atf {
+
+inline constexpr WideView kLocalColumn = u"aolocalcolumn";
+inline constexpr WideView kValueSequence = u"value_sequence";
+
+enum class LegacyNames { BaseElement = 1, Attribute = 2, TestAttribute = 3 };
+
+/// What a name of older files is called now; any other name stays.
+StringBase TranslateLegacyName(WideView name, LegacyNames kind);
+
+/// The entity of that name, or a new placeholder that its declaration will take over.
+ToEntityKx& FindOrCreateAtfEntity(ToStructureKx& model, WideView name);
+bool IsPlaceholder(const ToEntityKx& entity);
+
+/// Derives an element, with its name map, from a base. Null when the base is missing, the name is declared already,
+/// or the element would be its own base.
+ToEntityKx* PrepareAtfEntityMapping(ToStructureKx& model, WideView baseName, WideView name);
+
+struct AttributeDeclaration {
+    StringBase name;
+    StringBase baseName;
+    DataTypeCode type = DataTypeCode::Unknown;
+    int32_t min = 0;
+    int32_t max = 1;
+    StringBase targetName;
+};
+
+/// The base attribute's name when the entity's base has that attribute, else the declared name.
+const StringBase& StoreNameOf(const ToEntityKx& entity, const AttributeDeclaration& declaration);
+/// Adds the attribute under its store name; where that is a base attribute's, the declared name becomes its alias.
+cErrCodeKx AddAtfAttribute(ToEntityKx& entity, const AttributeDeclaration& declaration);
+
+/// The model's enumeration with these comma-separated items; a new one is named "E", "EE", and so on.
+/// A repeated item throws `EnumerationError`.
+IEnumKx& BuildEnumFromList(ToStructureKx& model, std::string list);
+
+ToInstKx* FindAtfNameMapInstance(ToStructureKx& model, const StringBase& alias);
+/// Null when there is no such entity, or it is abstract.
+ToInstKx* CreateAtfInstanceByAlias(ToStructureKx& model, const StringBase& alias);
+StringBase TranslateAtfAttributeName(const ToEntityKx* entity, WideView name,
+                                     ToBaseModelBuilderKx::Translation direction);
+
+} // namespace Kestrix::atf

@@ -1,0 +1,213 @@
+#include "atf/ElementReader.h"
+
+#include "atf/ReadLog.h"
+#include "model/BaseNames.h"
+#include "model/Structure.h"
+#include "qkt/Ascii.h"
+
+#include <algorithm>
+
+namespace Kestrix::atf {
+namespace {
+
+constexpr std::string_view kIllegalElement = "\nIllegal application element!!!\n";
+constexpr WideView kBasePrefix = u"ao";
+
+struct BaseModelVersion {
+    std::string_view fileVersion;
+    WideView schemaFile;
+    int32_t number;
+};
+
+constexpr BaseModelVersion kVersions[] = {{"V1.3", u"asam15.exp", 15}, {"V1.4", u"asam19.exp", 19}};
+
+struct TypeName {
+    std::string_view name;
+    DataTypeCode type;
+};
+
+constexpr TypeName kTypeNames[] = {
+    {"DT_STRING", DataTypeCode::String},
+    {"DT_ENUM", DataTypeCode::String},
+    {"DT_LONG", DataTypeCode::Long},
+    {"DT_LONGLONG", DataTypeCode::LongLong},
+    {"DT_SHORT", DataTypeCode::Short},
+    {"DT_BOOLEAN", DataTypeCode::Short},
+    {"DT_DOUBLE", DataTypeCode::Double},
+    {"DT_DCOMPLEX", DataTypeCode::Double},
+    {"DT_FLOAT", DataTypeCode::Float},
+    {"DT_COMPLEX", DataTypeCode::Float},
+    {"DT_DATE", DataTypeCode::Time},
+    {"DT_BYTE", DataTypeCode::Byte},
+    {"DT_BYTESTR", DataTypeCode::Byte},
+    {"DT_BLOB", DataTypeCode::Byte},
+    {"DT_EXTERNALREFERENCE", DataTypeCode::String},
+};
+
+StringBase BaseName(WideView written, LegacyNames kind)
+{
+    StringBase name = TranslateLegacyName(written, kind);
+    std::ranges::transform(name, name.begin(), ov::qkt::ToAsciiLower<char16_t>);
+    return name;
+}
+
+bool HasBasePrefix(WideView name)
+{
+    return ov::qkt::EqualsNoCase(name.substr(0, kBasePrefix.size()), kBasePrefix);
+}
+
+} // namespace
+
+DataTypeCode DeclaredType(std::string_view typeName)
+{
+    const TypeName* row = std::ranges::find(kTypeNames, typeName, &TypeName::name);
+    return row != std::end(kTypeNames) ? row->type : DataTypeCode::Unknown;
+}
+
+void ElementReader::BeginModel(std::string_view version)
+{
+    const auto* row = std::ranges::find_if(
+        kVersions, [version](const BaseModelVersion& known) { return version.starts_with(known.fileVersion); });
+    const bool isKnown = row != std::end(kVersions);
+    if (isKnown && !ToBaseModelBuilderKx(model_, row->schemaFile, true).SchemaWasRead())
+        ToBaseModelBuilderKx(row->number).BuildAsamBaseModel(&model_);
+    if (!isKnown || !model_.HasEntity(names::kBaseEntity) || !model_.HasEntity(names::kNameMap))
+        log_.Stop("\nAsam Generator not initialized.\n");
+    for (const auto& entity : model_.entities())
+        baseEntities_.insert(entity.get());
+}
+
+void ElementReader::BeginElement(const StringBase& name, WideView baseName)
+{
+    if (baseEntities_.contains(model_.FindEntityByName(name)))
+        renames_.try_emplace(name, HasBasePrefix(name) ? name.Substr(kBasePrefix.size()) : name + u'1');
+
+    const StringBase declaredBase = BaseName(baseName, LegacyNames::BaseElement);
+    const bool isDeferred = !HasBasePrefix(declaredBase) && !model_.HasEntity(declaredBase);
+    const WideView base = isDeferred ? names::kBaseEntity : declaredBase.view();
+    element_ = PrepareAtfEntityMapping(model_, base, ElementName(name));
+    if (!element_)
+        log_.Stop(kIllegalElement);
+    base_ = model_.FindEntityByName(base);
+    if (isDeferred)
+        deferred_[declaredBase].push_back(element_);
+}
+
+void ElementReader::EndElement()
+{
+    const auto waiting = deferred_.find(element_->GetInternalName());
+    if (waiting == deferred_.end())
+        return;
+    const ToEntityKx& root = *model_.FindEntityByName(names::kBaseEntity);
+    for (ToEntityKx* derived : waiting->second) {
+        if (element_->IsKindOf(derived))
+            log_.Stop(kIllegalElement);
+        element_->AddSubtype(*derived);
+        derived->AddSupertype(*element_);
+        derived->RemoveSupertype(root);
+    }
+}
+
+void ElementReader::EndModel()
+{
+    for (ToAttributeKx* reference : std::exchange(baseReferences_, {})) {
+        const StringBase& target = ElementName(reference->targets().front()->GetInternalName());
+        reference->SetReferenceTargets({model_.FindEntityByName(target)});
+    }
+    for (const auto& entity : model_.entities()) {
+        if (IsPlaceholder(*entity) && entity->SubtypeCount() > 0)
+            log_.Stop(kIllegalElement);
+    }
+    FinishAtfReferences(model_, log_, idAttributes_);
+    model_.LinkTestLevelInverses();
+}
+
+void ElementReader::SetType(std::string_view typeName)
+{
+    statement_.type = DeclaredType(typeName);
+    statement_.isBoolean = typeName == "DT_BOOLEAN";
+}
+
+void ElementReader::SetTypeWithItems(std::string_view typeName, std::string items)
+{
+    statement_.items = &BuildEnumFromList(model_, std::move(items));
+    statement_.type = typeName == "DT_ENUM" ? DataTypeCode::String : DataTypeCode::Unknown;
+}
+
+void ElementReader::SetTarget(const StringBase& name)
+{
+    statement_.type = DataTypeCode::Reference;
+    statement_.targetName = name;
+    statement_.namesBaseEntity = baseEntities_.contains(&FindOrCreateAtfEntity(model_, name));
+}
+
+void ElementReader::SetBase(WideView name)
+{
+    const bool isTest = base_->GetInternalName() == u"aotest" || base_->GetInternalName() == u"aosubtest";
+    statement_.baseName = BaseName(name, isTest ? LegacyNames::TestAttribute : LegacyNames::Attribute);
+}
+
+void ElementReader::SetBaseAndItsType(WideView name)
+{
+    SetBase(name);
+    const ToAttributeKx* attribute = base_->FindStoredAttribute(statement_.baseName);
+    statement_.type = attribute ? attribute->type() : DataTypeCode::Reference;
+    if (attribute && !attribute->targets().empty())
+        statement_.targetName = attribute->targets().front()->GetInternalName();
+}
+
+void ElementReader::SetName(const StringBase& name)
+{
+    statement_.name = name;
+    if (statement_.baseName == u"id")
+        idAttributes_[element_] = name;
+}
+
+void ElementReader::SetBounds(int64_t min, int64_t max)
+{
+    statement_.min = static_cast<int32_t>(min);
+    statement_.max = static_cast<int32_t>(max);
+}
+
+void ElementReader::TakeBoundsFromBase()
+{
+    const ToAttributeKx* attribute = base_->FindStoredAttribute(statement_.baseName);
+    if (attribute && attribute->IsAggregate())
+        base_->GetAttributeBoundsByName(statement_.baseName, &statement_.min, &statement_.max);
+}
+
+void ElementReader::EndAttribute()
+{
+    Statement statement = std::exchange(statement_, {});
+    if (statement.baseName == names::kValues && statement.type == DataTypeCode::Unknown) {
+        statement.type = DataTypeCode::Reference;
+        statement.targetName = kValueSequence;
+    }
+    const cErrCodeKx code = AddAtfAttribute(*element_, statement);
+    if (code == cErrCodeKx::AttributeNotFound)
+        log_.Error("\nWrong BaseAttribute Name\n");
+    if (statement.isBoolean)
+        element_->SetAttributeProperty(statement.name, LogicalKind::Boolean);
+    if (Failed(code))
+        return;
+
+    ToAttributeKx* added = element_->FindStoredAttribute(StoreNameOf(*element_, statement));
+    if (statement.items)
+        items_[added] = statement.items;
+    if (statement.namesBaseEntity)
+        baseReferences_.push_back(added);
+}
+
+const StringBase& ElementReader::ElementName(const StringBase& written) const
+{
+    const auto renamed = renames_.find(written);
+    return renamed != renames_.end() ? renamed->second : written;
+}
+
+IEnumKx* ElementReader::ItemsOf(const ToAttributeKx* attribute) const
+{
+    const auto found = items_.find(attribute);
+    return found != items_.end() ? found->second : nullptr;
+}
+
+} // namespace Kestrix::atf

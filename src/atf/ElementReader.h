@@ -1,0 +1,73 @@
+#pragma once
+
+#include "atf/ElementMapping.h"
+#include "atf/ReadPasses.h"
+
+#include <unordered_set>
+
+namespace Kestrix {
+class ToAttributeKx;
+}
+
+namespace Kestrix::atf {
+
+/// The upper bound of `CARDINALITY n, MANY`.
+inline constexpr int32_t kMany = 0;
+
+/// The type that stores the values of an attribute declared with this type name; `Unknown` for a name without one.
+DataTypeCode DeclaredType(std::string_view typeName);
+
+/// Builds the application model from the `APPLELEM` blocks. An illegal element throws `ParseStopped`.
+class ElementReader {
+public:
+    ElementReader(ToStructureKx& model, ReadLog& log) : model_(model), log_(log) {}
+
+    /// Puts in the base model of the file's version.
+    void BeginModel(std::string_view version);
+    void BeginElement(const StringBase& name, WideView baseName);
+    void EndElement();
+    /// Settles what had to wait for the last element.
+    void EndModel();
+
+    // The pieces of an attribute statement, in the order in which the parser finishes them.
+    void SetType(std::string_view typeName);
+    void SetTypeWithItems(std::string_view typeName, std::string items);
+    void SetTarget(const StringBase& name);
+    void SetBase(WideView name);
+    void SetBaseAndItsType(WideView name);
+    void SetName(const StringBase& name);
+    void SetBounds(int64_t min, int64_t max);
+    void TakeBoundsFromBase();
+    void EndAttribute();
+
+    // What the instances need to know of the declarations.
+    /// An element that has the name of a base entity goes by another in the store.
+    const StringBase& ElementName(const StringBase& written) const;
+    const IdAttributes& idAttributes() const { return idAttributes_; }
+    /// The items that the attribute was declared with, or null. The attribute itself takes any text.
+    IEnumKx* ItemsOf(const ToAttributeKx* attribute) const;
+
+private:
+    struct Statement : AttributeDeclaration {
+        bool isBoolean = false;
+        bool namesBaseEntity = false;
+        IEnumKx* items = nullptr;
+    };
+
+    ToStructureKx& model_;
+    ReadLog& log_;
+    std::unordered_set<const ToEntityKx*> baseEntities_;
+    ov::qkt::NoCaseMap<StringBase> renames_;
+    /// By the name of a base that is yet to be declared, the elements that wait for it.
+    ov::qkt::NoCaseMap<std::vector<ToEntityKx*>> deferred_;
+    /// Their `REF_TO` names a base entity, and so means the element of that name if the file declares one.
+    std::vector<ToAttributeKx*> baseReferences_;
+    std::unordered_map<const ToAttributeKx*, IEnumKx*> items_;
+    IdAttributes idAttributes_;
+
+    ToEntityKx* element_ = nullptr;
+    ToEntityKx* base_ = nullptr;
+    Statement statement_;
+};
+
+} // namespace Kestrix::atf

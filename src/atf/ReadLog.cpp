@@ -1,0 +1,58 @@
+#include "atf/ReadLog.h"
+
+#include "qkt/Format.h"
+
+namespace Kestrix::atf {
+
+using namespace ov::platform;
+
+ReadLog::~ReadLog()
+{
+    try {
+        if (writer_)
+            writer_->Flush();
+    } catch (const SystemError&) {
+        // A log that is cut short is no reason to fail the read.
+    }
+}
+
+void ReadLog::Open(PathView path)
+{
+    try {
+        file_ = File(path, Access::Write, Creation::CreateAlways);
+        writer_.emplace(file_);
+    } catch (const SystemError&) {
+        writer_.reset();
+    }
+}
+
+void ReadLog::Write(std::string_view text)
+{
+    try {
+        if (writer_)
+            writer_->WriteText(text);
+    } catch (const SystemError&) {
+        writer_.reset();
+    }
+}
+
+void ReadLog::Error(std::string_view text)
+{
+    AtfLogMessage(text);
+    hasErrors_ = true;
+}
+
+void ReadLog::Stop(std::string_view text)
+{
+    AtfLogMessage(text);
+    throw ParseStopped{};
+}
+
+void ReadLog::LogElapsedTime(std::string_view label)
+{
+    const auto elapsed = std::chrono::floor<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+    const double seconds = std::chrono::duration<double>(elapsed).count();
+    AtfLogMessage(ov::Format(" %.7s %.36s\n", ov::Format("%f", seconds).view(), label));
+}
+
+} // namespace Kestrix::atf

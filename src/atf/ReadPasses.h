@@ -1,0 +1,38 @@
+#pragma once
+
+#include "plugin/hosttypes/Interface.h"
+#include "qkt/TextCompare.h"
+
+namespace Kestrix {
+class ToEntityKx;
+class ToStructureKx;
+} // namespace Kestrix
+
+/// What can only be put into the store once more of the file is known.
+namespace Kestrix::atf {
+
+class ReadLog;
+
+/// The name under which each element declared its id.
+using IdAttributes = std::unordered_map<const ToEntityKx*, StringBase>;
+
+/// Removes the entities that were referred to but never declared, and the attributes that refer to them.
+void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log);
+/// Gives the base relations of the elements that have an id their other side, as the base model has it.
+void CompleteInverseReferences(ToStructureKx& model, const IdAttributes& idAttributes);
+/// Both of the above.
+void FinishAtfReferences(ToStructureKx& model, ReadLog& log, const IdAttributes& idAttributes);
+
+struct HierarchyLevel {
+    WideView parentBase;
+    WideView list;
+    WideView childBase;
+    WideView parent;
+};
+
+/// Appends each child to its parent's list. Answers how many were missing, or -1 without the parents' base entity.
+int32_t LinkHierarchyLevel(ToStructureKx& model, const HierarchyLevel& level);
+/// Does so for tests, measurements, units under test, equipment and sequences.
+void LinkTestHierarchy(ToStructureKx& model);
+
+} // namespace Kestrix::atf

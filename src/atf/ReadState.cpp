@@ -1,0 +1,113 @@
+#include "atf/ReadState.h"
+
+#include "instances/Instance.h"
+#include "model/BaseNames.h"
+#include "model/Structure.h"
+#include "platform/Console.h"
+#include "qkt/Format.h"
+
+namespace Kestrix::atf {
+
+using ov::platform::WriteStandardOutput;
+
+void AtfParseError(std::string_view text)
+{
+    WriteStandardOutput(ov::Format("----->%s\n", text).view());
+}
+
+ParseResult AtfReadState::AtfParser(WideView path)
+{
+    try {
+        scanner.Open(path);
+        return static_cast<ParseResult>(atfparse(*this));
+    } catch (const ParseStopped&) {
+        return ParseResult::Stopped;
+    }
+}
+
+void AtfReadState::BeginFile(std::string_view version)
+{
+    log.StartClock();
+    dialect_ = version.starts_with("V1.3") ? Assignment::Dialect::V13 : Assignment::Dialect::V14;
+    elements.BeginModel(version);
+}
+
+void AtfReadState::BeginInstance(const StringBase& element)
+{
+    if (!instance_)
+        elements.EndModel();
+    instance_ = CreateAtfInstanceByAlias(model, elements.ElementName(element));
+    if (!instance_)
+        log.Stop(kFileError);
+    references_.BeginInstance(*instance_);
+    if (!elements.idAttributes().contains(&instance_->GetEntity()))
+        log.Error("\nInstance of entity without ID attribute.");
+}
+
+AssignedAttribute AtfReadState::DescribeAttribute(const StringBase& written) const
+{
+    ToEntityKx& entity = instance_->GetEntity();
+    AssignedAttribute attribute;
+    attribute.name = TranslateAtfAttributeName(&entity, written, ToBaseModelBuilderKx::Translation::ToInternalName);
+    attribute.index = entity.FindAttributeIndex(attribute.name);
+    const ToAttributeKx* stored = entity.GetAttributeByIndex(attribute.index);
+    if (!stored || stored->type() == DataTypeCode::Unknown)
+        return attribute;
+
+    const auto id = elements.idAttributes().find(&entity);
+    attribute.type = stored->type();
+    attribute.isId = id != elements.idAttributes().end() && id->second == written;
+    attribute.isColumnValues = stored->IsReference() && attribute.name == names::kValues &&
+                               entity.IsKindOf(model.FindEntityByName(kLocalColumn));
+    attribute.enumeration = stored->enumeration();
+    attribute.declaredItems = elements.ItemsOf(stored);
+    return attribute;
+}
+
+void AtfReadState::BeginAssignment(std::string_view name)
+{
+    const auto [known, isNew] = attributes_[&instance_->GetEntity()].try_emplace(name);
+    if (isNew)
+        known->second = DescribeAttribute(NameValue(name));
+    assignment.emplace(*instance_, known->second, dialect_, references_, log);
+}
+
+ToEntityKx& AtfReadState::NamedEntity(const StringBase& element)
+{
+    return FindOrCreateAtfEntity(model, elements.ElementName(element));
+}
+
+void AtfReadState::AddComponent(const StringBase& name, std::string_view typeName, int64_t count)
+{
+    layout.type = ComponentType(typeName);
+    layout.count = count;
+    assignment->AddComponent(name, components.FindComponent(name), std::exchange(layout, {}));
+}
+
+void AtfReadState::EndBody(Content content)
+{
+    switch (content) {
+    case Content::Model:
+        elements.EndModel();
+        return WriteStandardOutput("loe=-1.\nonly metadata read.\n");
+    case Content::ModelAndInstances:
+        return WriteStandardOutput("loe=0.\nmetadata and instdata read.\n");
+    case Content::Everything:
+        return WriteStandardOutput("filedata/metadata/instdata read.\n");
+    }
+}
+
+void AtfReadState::EndFile()
+{
+    references_.ResolvePendingReferences(log);
+    model.LinkInverseAttributes();
+}
+
+void AtfReadState::ReportOutcome()
+{
+    log.AtfLogMessage(log.HasErrors() ? "\nNon-fatal errors found, check logfile.\n"
+                                      : "\nATF-File read successfully.\n");
+    log.LogElapsedTime("Ganzer File ");
+}
+
+} // namespace Kestrix::atf

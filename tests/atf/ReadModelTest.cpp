@@ -1,0 +1,130 @@
+#include "atf/ReadFixture.h"
+
+namespace Kestrix::atf {
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+using ReadModel = ReadFixture;
+
+TEST_F(ReadModel, TheVersionChoosesTheBaseModel)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("A", "AoAny"), "V1.3"));
+    EXPECT_FALSE(Entity(u"aolocalcolumn").HasAttribute(u"sequence_representation"));
+    ASSERT_TRUE(ReadsCleanly(Element("A", "AoAny"), "V1.4"));
+    EXPECT_TRUE(Entity(u"aolocalcolumn").HasAttribute(u"sequence_representation"));
+    EXPECT_EQ(Read(Element("A", "AoAny"), "V2.0"), cErrCodeKx::Failed);
+    EXPECT_THAT(log, HasSubstr("Asam Generator not initialized."));
+}
+
+TEST_F(ReadModel, AttributesTakeTheirBaseNamesTypesAndBounds)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("Channel", "AoMeasurementQuantity",
+                                     "APPLATTR Kind, BASEATTR DATATYPE, DATATYPE DT_ENUM;"
+                                     "APPLATTR Shape, BASEATTR dimension;"
+                                     "REFERENCE Owner, BASEREF MEAID;"
+                                     "APPLATTR Valid DATATYPE DT_BOOLEAN;"
+                                     "APPLATTR Peers REF_TO Channel CARDINALITY 1 4;"
+                                     "APPLATTR Odd, BASEATTR nonsense, DATATYPE DT_COMPLEX;") +
+                             Element("Key", "AoAccessKey")));
+    EXPECT_EQ(model->GetAttributeAlias(u"Channel", u"datatype").view(), u"Kind");
+    EXPECT_EQ(Attribute(u"Channel", u"datatype").GetBaseName().view(), u"Kind");
+    EXPECT_EQ(Attribute(u"Channel", u"datatype").enumeration(), model->FindEnum(u"datatype"));
+    EXPECT_TRUE(Attribute(u"Channel", u"datatype").Is(Inheritance::Redeclared));
+    EXPECT_EQ(Attribute(u"Channel", u"dimension").type(), DataTypeCode::Long);
+    EXPECT_EQ(Attribute(u"Channel", u"dimension").shape(), AttributeShape::Sequence(0));
+    EXPECT_EQ(Attribute(u"Channel", u"measurement").targets()[0], &Entity(u"aomeasurement"));
+    EXPECT_TRUE(Attribute(u"Channel", u"Valid").Is(LogicalKind::Boolean));
+    EXPECT_TRUE(Attribute(u"Channel", u"Peers").Is(LogicalKind::None));
+    EXPECT_EQ(Attribute(u"Channel", u"Peers").shape(), AttributeShape::Sequence(1, 4));
+    EXPECT_EQ(Attribute(u"Channel", u"Odd").type(), DataTypeCode::Float);
+    EXPECT_EQ(Entity(u"Key").GetLastSupertype(), &Entity(u"aouser"));
+}
+
+TEST_F(ReadModel, EqualItemListsShareOneUnattachedEnumeration)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("A", "AoAny",
+                                     "APPLATTR a, DATATYPE DT_ENUM [x, y];APPLATTR b, DATATYPE DT_ENUM [X,\n Y];"
+                                     "APPLATTR c, DATATYPE DT_ENUM [y,,x];")));
+    EXPECT_EQ(model->GetEnum(u"E")->GetItemValue(u"y"), 1);
+    EXPECT_EQ(model->GetEnum(u"EE")->GetItemValue(u"x"), 1);
+    EXPECT_EQ(model->FindEnum(u"EEE"), nullptr);
+    EXPECT_EQ(Attribute(u"A", u"a").enumeration(), nullptr);
+    EXPECT_EQ(Read(Element("A", "AoAny", "APPLATTR a, DATATYPE DT_ENUM [x,X];")), cErrCodeKx::EnumerationError);
+}
+
+TEST_F(ReadModel, AnElementNamedLikeABaseEntityIsRenamedEverywhere)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("Early", "AoAny", "APPLATTR t, REF_TO AoTest; APPLATTR u, REF_TO AoUnit;") +
+                             Element("AoTest", "AoTest") + Element("name_map", "AoAny", "APPLATTR t, REF_TO aotest;") +
+                             Instance("AOTEST", "Id = 4;") + Instance("Early", "t = 4;") +
+                             Instance("name_map", "t = REF_TYPE AoTest 4;")));
+    EXPECT_EQ(&Target(Record(u"Early"), u"t"), &Record(u"Test"));
+    EXPECT_EQ(&Target(Record(u"name_map1"), u"t"), &Record(u"Test"));
+    EXPECT_EQ(Attribute(u"Early", u"u").targets()[0], &Entity(u"aounit"));
+}
+
+TEST_F(ReadModel, NamesMayBeUsedBeforeTheyAreDeclared)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("Child", "Parent", "APPLATTR p, REF_TO Other; APPLATTR g, REF_TO Ghost;") +
+                             Element("Second", "Other") + Element("Parent", "AoAny") + Element("Other", "AoAny")));
+    EXPECT_THAT(Entity(u"Child").supertypes(), testing::ElementsAre(&Entity(u"Parent")));
+    EXPECT_TRUE(Entity(u"Second").IsKindOf(&Entity(u"aoany")));
+    EXPECT_EQ(Attribute(u"Child", u"p").targets()[0], &Entity(u"Other"));
+    EXPECT_FALSE(Entity(u"Other").HasAttribute(u"x_object_vbq"));
+
+    EXPECT_FALSE(model->HasEntity(u"Ghost"));
+    EXPECT_FALSE(Entity(u"Child").HasAttribute(u"g"));
+    EXPECT_THAT(log, HasSubstr("Removing references of undefined entity: Ghost\n"));
+}
+
+TEST_F(ReadModel, IllegalElementsAreRefused)
+{
+    const std::string mentionsB = Element("A", "AoAny", "APPLATTR b, REF_TO B;");
+    const std::string bodies[] = {
+        Element("A", "AoNothing"),
+        Element("A", "AoAny") + Element("a", "AoAny"),
+        Element("A", "A"),
+        Element("A", "B") + Element("B", "C") + Element("C", "A"),
+        mentionsB + Element("B", "B"),
+        mentionsB + Element("C", "B") + Element("B", "C"),
+        mentionsB + Element("C", "B"),
+    };
+    for (const std::string& body : bodies) {
+        EXPECT_EQ(Read(body), cErrCodeKx::Failed) << body;
+        EXPECT_THAT(log, EndsWith("\nIllegal application element!!!\nStatus=1\n")) << body;
+    }
+}
+
+TEST_F(ReadModel, ParentsGainTheListsOfTheirChildren)
+{
+    const std::string body =
+        Element("Project", "AoTest") + Element("Series", "AoTest", "APPLATTR Up, BASEATTR TSTID, REF_TO Project;") +
+        Element("Run", "AoMeasurement",
+                "APPLATTR Up, BASEATTR TSTID, REF_TO Series; APPLATTR Tables, BASEATTR submatrices;") +
+        Element("Table", "AoSubmatrix", "APPLATTR Up, BASEATTR measurement, REF_TO Run;") +
+        Instance("Series", "Id = 1; children = 3;") + Instance("Run", "Id = 2; Up = 1;") +
+        Instance("Run", "Id = 3; Up = 1;") + Instance("Table", "Up = 2;");
+    ASSERT_TRUE(ReadsCleanly(body));
+    EXPECT_EQ(Entity(u"Series").GetLastSupertype(), &Entity(u"aosubtest"));
+    EXPECT_EQ(Attribute(u"Series", u"children").targets()[0], &Entity(u"Run"));
+    EXPECT_EQ(Attribute(u"Run", u"test").GetInverseName().view(), u"children");
+    EXPECT_THAT(Values<ToInstKx*>(Record(u"Series"), u"children"),
+                testing::ElementsAre(&Record(u"Run", 2), &Record(u"Run", 1)));
+    EXPECT_EQ(Attribute(u"Run", u"submatrices").targets()[0], &Entity(u"Table"));
+    EXPECT_EQ(&Target(Record(u"Run"), u"submatrices"), &Record(u"Table"));
+
+    ASSERT_EQ(ReadFile("ATF_FILE V1.4;" + body + "ATF_END;", ReadMode::Log), cErrCodeKx::Ok);
+    EXPECT_EQ(Record(u"Series").GetValueCount(u"children"), 1);
+}
+
+TEST_F(ReadModel, ASubTestGivesItsParentAListOfChildren)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("Project", "AoTest") +
+                             Element("Series", "AoSubTest", "APPLATTR Up, BASEATTR TSTID, REF_TO Project;") +
+                             Instance("Series", "Up = 1;") + Instance("Project", "Id = 1;")));
+    EXPECT_EQ(&Target(Record(u"Project"), u"children"), &Record(u"Series"));
+}
+
+} // namespace
+} // namespace Kestrix::atf
