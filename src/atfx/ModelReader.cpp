@@ -119,10 +119,10 @@ void readEnumerations(IModelKx& model, const DOMElement* section, ILog& log)
         } else if (names.insert(name).second) {
             readItems(*model.CreateEnum(name), element, log);
         } else if (name == kDatatypeEnum) {
-            log.Warning() << "The enumeration datatype is already contained in the base model! In the 5.0 "
-                             "specification this enumeration was allowed to show up in the datafile itself! Because "
-                             "this leaded to redundant information that may differ this was changed in 5.1 and it is "
-                             "no longer allowed to include base model enumerations in the data file itself!";
+            log.Warning() << "The enumeration datatype is already contained in the base model! In the "
+                             "5.0 specification this enumeration was allowed to show up in the datafile itself! "
+                             "Because this leaded to redundant information that may differ this was changed in 5.1 "
+                             "and it is no longer allowed to include base model enumerations in the data file itself!";
         } else {
             log.Error() << "Enumeration of name '" << name << "' does already exist and is not created twice!";
         }

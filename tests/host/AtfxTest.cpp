@@ -1,0 +1,167 @@
+#include "host/HostTest.h"
+
+#include <regex>
+
+namespace test {
+namespace {
+
+using namespace testing;
+
+class AtfxTest : public HostTest {
+protected:
+    void SetUp() override { CopyExamples(); }
+
+    /// Saving numbers the instances anew.
+    static std::string Content(DataFile& file)
+    {
+        return std::regex_replace(DumpText(file), std::regex(R"("Id":\[\d+\])"), "");
+    }
+
+    /// Loads with validation, and answers what that logged.
+    std::string Validate(const std::string& name)
+    {
+        Load(name, {u"validate=yes", u"validatexsdfolder=" + StringBase(folder.WidePath())});
+        return LogText(folder, name + ".log");
+    }
+
+    void Edit(const std::string& name, const std::string& from, const std::string& to)
+    {
+        std::string text = folder.Read(name);
+        folder.Write(name, text.replace(text.find(from), from.size(), to));
+    }
+
+    /// A driver whose model has one element.
+    std::unique_ptr<DataFile> NewFile(const StringBase& element, const std::function<void(IEntityKx&)>& declare)
+    {
+        auto file = Open("new.atfx");
+        file->model().SetBaseModel(u"ASAM", u"29");
+        declare(*file->model().CreateEntity(element, u"aoany", DeriveMode::FromBaseModel));
+        file->HandOverModel();
+        return file;
+    }
+};
+
+TEST_F(AtfxTest, ExamplesAndTheirCopiesAgreeAndAreValid)
+{
+    for (const char* example : {"engine.atfx", "vibration.atfx"}) {
+        for (const char16_t* components : {u"components=no", u"components=yes"}) {
+            const auto original = Load(example);
+            const std::string content = Content(*original);
+            SaveAs(*original, "run 10:20.atfx", {components});
+            EXPECT_EQ(Content(*Load("run 10:20.atfx")), content) << example;
+            EXPECT_EQ(Validate("run 10:20.atfx"), "");
+        }
+        EXPECT_EQ(Validate(example), "");
+    }
+    EXPECT_EQ(folder.Read("run 10:20.atfx.bin").size(), folder.Read("vibration.bin").size());
+}
+
+TEST_F(AtfxTest, ValidationWarnsOfAWrongModelAndOfWrongValues)
+{
+    Edit("engine.atfx", "<Rows>5<", "<Rows>five<");
+    EXPECT_THAT(Validate("engine.atfx"),
+                AllOf(HasSubstr("engine.atfx.xsd' failed!"), Not(HasSubstr("Schema12.xsd' failed!"))));
+    Edit("vibration.atfx", "<basetype>", "<colour/><basetype>");
+    EXPECT_THAT(Validate("vibration.atfx"), HasSubstr("Schema12.xsd' failed!"));
+}
+
+TEST_F(AtfxTest, AwkwardNamesAndTextsSurviveAndAreValid)
+{
+    const auto file = NewFile(u"2 Motors", [](IEntityKx& motor) {
+        motor.DeriveAttribute(u"Id", u"id");
+        IEnumKx* gear = motor.GetModel()->CreateEnum(u"Gear box");
+        gear->AddItem(u"very low");
+        motor.CreateEnumAttribute(u"Gears", gear, 0, kMany);
+        motor.CreateAttribute(u"Speed_10", DataTypeCode::Byte, 0, kMany);
+        motor.CreateAttribute(u"a/b", DataTypeCode::String, 0, kMany);
+    });
+    IEntityKx& motor = *file->model().GetEntity(u"2 Motors");
+    const Instance instance = file->Create(motor);
+    file->SetValues(instance, *motor.GetAttributeByName(u"Gears"), Sequence<StringBase>({u"very low", u"very low"}));
+    file->SetValues(instance, *motor.GetAttributeByName(u"Speed_10"), Sequence<uint8_t>({200, 0}));
+    file->SetValues(instance, *motor.GetAttributeByName(u"a/b"),
+                    Sequence<StringBase>({u" ", u"", u"a\r\nb\n", u"<&]]>", u"\U0001F600", u"\x01\xD800\xFFFF"}));
+    file->Save();
+
+    EXPECT_THAT(folder.Read("new.atfx"), HasSubstr("\r\n    <_32_20Motors>\r\n      <Id>1</Id>\r\n"));
+    EXPECT_EQ(DumpText(*Load("new.atfx")),
+              R"({"entity":"2 Motors","id":2,"values":{"Id":[1],"Gears":["very low","very low"],"Speed_10":[200,0],)"
+              R"("a/b":[" ","","a\r\nb\n","<&]]>","😀","___"]}})"
+              "\n");
+    EXPECT_EQ(Validate("new.atfx"), "");
+}
+
+TEST_F(AtfxTest, ComplexAttributesAndMissingIdsAreDeclared)
+{
+    Edit("engine.atfx", "AmbientTemperature</name><datatype>DT_DOUBLE",
+         "AmbientTemperature</name><datatype>DT_DCOMPLEX");
+    Edit("engine.atfx", ">21.4<", ">21.4 -1<");
+    Edit("engine.atfx", "<application_element>",
+         "<application_element><name>Log</name><basetype>AoLog</basetype></application_element><application_element>");
+    Load("engine.atfx")->Save();
+    EXPECT_THAT(folder.Read("engine.atfx"),
+                AllOf(HasSubstr("<datatype>DT_DCOMPLEX<"), HasSubstr(">21.4 -1<"),
+                      ContainsRegex("AoLog</basetype>\\s*<application_attribute>\\s*<name>Id<")));
+}
+
+TEST_F(AtfxTest, AdjustmentCompletesAHostsModel)
+{
+    const auto file = Open("new.atfx", {u"adjustmodel=yes"});
+    IModelKx& model = file->model();
+    model.SetBaseModel(u"ASAM", u"29");
+    IEntityKx& test = *model.CreateEntity(u"Run", u"aotest", DeriveMode::FromBaseModel);
+    IEntityKx& channel = *model.CreateEntity(u"Channel", u"aomeasurementquantity", DeriveMode::FromBaseModel);
+    IEntityKx& column = *model.CreateEntity(u"Column", u"aolocalcolumn", DeriveMode::FromBaseModel);
+    IAttributeKx& channelName = *channel.DeriveAttribute(u"Name", u"name");
+    column.DeriveAttribute(u"Name", u"name");
+    ValuesRequest columnValues[] = {{column.DeriveAttribute(u"Flags", u"flags"), 1, Sequence<int16_t>({15})},
+                                    {column.DeriveAttribute(u"Global", u"global_flag"), 1, Sequence<int16_t>({15})}};
+    IAttributeKx& owner = *column.CreateRelationTo(u"Channel", u"measurement_quantity", &channel);
+    file->HandOverModel();
+
+    file->Create(test);
+    const Instance speed = file->Create(channel);
+    file->SetValues(speed, channelName, Sequence<StringBase>({u"Speed"}));
+    file->SetValues(file->Create(column, columnValues), owner, Sequence({speed.get()}));
+    file->Save();
+
+    const auto saved = Load("new.atfx");
+    for (const char16_t* added : {u"Unit__", u"PhysicalDimension__", u"Quantity__"})
+        EXPECT_NE(saved->model().FindEntity(added), nullptr);
+    EXPECT_THAT(
+        DumpText(*saved),
+        AllOf(HasSubstr(R"("Name":["Environment"],"Id":[4],"BaseModelVersion":["asam29"],"Tests":[{"entity":"Run")"),
+              HasSubstr(R"({"Name":["Speed"],"Flags":[15],"Id":)")));
+}
+
+TEST_F(AtfxTest, ACopiedOrRenamedFileLoadsWithItsComponents)
+{
+    void* object = nullptr;
+    ThePlugin().QueryInterface(nullptr, plugin::IFile::kId, &object, nullptr);
+    const auto files = IntrusivePtr<plugin::IFile>::Adopt(static_cast<plugin::IFile*>(object));
+    const std::string content = Content(*Load("vibration.atfx"));
+    const auto path = [&](const char* name) { return StringBase(folder.WidePath(name)); };
+
+    files->Copy(path("vibration.atfx"), path("copy.atfx"));
+    files->Delete(path("vibration.atfx"));
+    files->Rename(path("copy.atfx"), path("mount.atfx"));
+    EXPECT_THAT(folder.List(), Each(Not(AnyOf(StartsWith("vibration"), StartsWith("copy")))));
+    EXPECT_EQ(Content(*Load("mount.atfx")), content);
+    EXPECT_EQ(ThrownCode([&] { files->Copy(path("mount.atfx"), path("mount.xml")); }), cErrCodeKx::FileOperationFailed);
+}
+
+TEST_F(AtfxTest, TavhostSaysWhatWentWrong)
+{
+    folder.Write("cut.atfx", folder.Read("engine.atfx").substr(0, 900));
+    for (const auto& [arguments, message] : {std::pair{"list gone.atfx", "tavhost: gone.atfx: status "},
+                                             {"dump cut.atfx", "log: cut.atfx.log\n"},
+                                             {"convert engine.atfx no/where.atfx", "No such file or directory"}}) {
+        const ShellResult result = Tavhost(arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.output, "");
+        EXPECT_THAT(result.errors, HasSubstr(message));
+    }
+}
+
+} // namespace
+} // namespace test
