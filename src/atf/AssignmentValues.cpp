@@ -5,6 +5,7 @@
 #include "atf/ReadLog.h"
 #include "instances/Instance.h"
 #include "instances/RealConstants.h"
+#include "instances/ValueConverter.h"
 #include "model/Structure.h"
 
 namespace Kestrix::atf {
@@ -158,32 +159,14 @@ void Assignment::StoreReferenceByName(const std::string& name)
 
 void Assignment::EndWithoutValues()
 {
-    if (!channel_ || type_ == Reference)
+    if (!channel_ || !IsStoredType(type_) || type_ == Reference)
         return;
-    const ToStructureKx& model = instance_.GetModel();
+    const UndefinedValues& undefined = instance_.GetModel().GetValueConverter().undefined();
     cursor_.position = 1;
-    switch (type_) {
-    case Byte:
-        Store(model.UndefinedByte());
-        break;
-    case Short:
-        Store(model.UndefinedShort());
-        break;
-    case Long:
-        Store(model.UndefinedLong());
-        break;
-    case LongLong:
-        Store(model.UndefinedLongLong());
-        break;
-    case Time:
-        Store(model.UndefinedTime());
-        break;
-    case String:
-        Store(model.UndefinedString());
-        break;
-    default:
-        StoreReal(model.UndefinedFloat(), model.UndefinedDouble());
-    }
+    VisitDataType(type_, [&]<class T>(std::type_identity<T>) {
+        if constexpr (IsStoredType(kStoredTypeOf<T>) && !std::is_pointer_v<T>)
+            Store(undefined.Of<T>());
+    });
     channel_->SetUndefined(1);
 }
 

@@ -3,6 +3,7 @@
 #include "atf/ComponentTable.h"
 #include "atf/ReadLog.h"
 #include "platform/Console.h"
+#include "platform/FileSystem.h"
 #include "qkt/Format.h"
 
 #include <algorithm>
@@ -33,7 +34,8 @@ std::string_view IncludedName(std::string_view statement)
 const std::string& SourceStack::Load(PathView path)
 {
     try {
-        const FileIdentity identity = StatusOf(path).value_or(FileStatus{}).identity;
+        const FileIdentity file = StatusOf(path).value_or(FileStatus{}).identity;
+        const std::pair identity(file.device, file.inode);
         auto loaded = texts_.find(identity);
         if (loaded == texts_.end()) {
             loaded = texts_.emplace(identity, ReadTextFile(path)).first;

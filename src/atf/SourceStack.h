@@ -1,8 +1,11 @@
 #pragma once
 
-#include "platform/FileSystem.h"
+#include "platform/Path.h"
 
+#include <cstdint>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace Kestrix::atf {
 
@@ -33,7 +36,8 @@ private:
 
     const ComponentTable& components_;
     ReadLog& log_;
-    std::map<ov::platform::FileIdentity, std::string> texts_;
+    /// By device and inode.
+    std::map<std::pair<uint64_t, uint64_t>, std::string> texts_;
     std::vector<Source> open_;
     /// Files that each include the next one many times would keep the reader busy for years. One statement for each
     /// byte loaded is far more than a real file needs.
