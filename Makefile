@@ -1,5 +1,5 @@
 # A thin front to the CMake presets.
-.PHONY: all packages run test sanitize bench lint format clean
+.PHONY: all packages run test sanitize bench fuzzers fuzz fuzz-replay lint format clean
 
 all: packages
 	cmake --preset release
@@ -24,6 +24,17 @@ sanitize: packages
 bench: all
 	cmake --build --preset release --target tvpbench
 	build/release/bin/tvpbench --benchmark_filter='$(ONLY)'
+
+fuzzers: packages
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+
+# `make fuzz SECONDS=600 ONLY=atf` sets the time for each target, and names the targets.
+fuzz: fuzzers
+	tools/fuzz $(or $(SECONDS),60) $(ONLY)
+
+fuzz-replay: fuzzers
+	tools/fuzz replay $(ONLY)
 
 lint: all
 	tools/lint
