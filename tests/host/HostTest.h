@@ -70,7 +70,7 @@ protected:
     }
     ShellResult Tavhost(const std::string& arguments) const { return Shell("'" TAVHOST_PATH "' " + arguments); }
     /// Loading writes logs, so tests work on copies.
-    void CopyExamples() const { ASSERT_EQ(Shell("cp '" EXAMPLES_PATH "'/* . && rm -f *.log").exitCode, 0); }
+    void CopyExamples() const { ASSERT_EQ(Shell("cp '" EXAMPLES_PATH "'/*.* . && rm -f *.log").exitCode, 0); }
 
     TempFolder folder;
 };
