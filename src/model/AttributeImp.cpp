@@ -151,10 +151,8 @@ void ToIAttributeImp::SetInverseByName(const StringBase& entityName, const Strin
     store.CheckWritable();
     ToAttributeKx& partner = *AsStored(store.GetEntity(entityName)->GetAttributeByName(attributeName));
     Pair(self(), partner);
-    for (const ToEntityKx* subtype : self().owner().Descendants()) {
-        if (ToAttributeKx* copy = subtype->FindStoredAttribute(self().name()))
-            Pair(*copy, partner);
-    }
+    for (const ToEntityKx* subtype : self().owner().HeirsOf(self().name()))
+        Pair(*subtype->FindStoredAttribute(self().name()), partner);
 }
 
 void ToIAttributeImp::SetInverse(IAttributeKx* partner)

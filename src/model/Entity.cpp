@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -12,7 +13,8 @@ namespace {
 
 using Links = std::span<ToEntityKx* const> (ToEntityKx::*)() const;
 
-std::vector<ToEntityKx*> Reachable(const ToEntityKx& start, Links links)
+/// With `attribute`, the walk enters only entities that have it.
+std::vector<ToEntityKx*> Reachable(const ToEntityKx& start, Links links, std::optional<WideView> attribute = {})
 {
     std::vector<ToEntityKx*> found;
     std::vector<ToEntityKx*> waiting((start.*links)().rbegin(), (start.*links)().rend());
@@ -22,7 +24,7 @@ std::vector<ToEntityKx*> Reachable(const ToEntityKx& start, Links links)
     while (!waiting.empty()) {
         ToEntityKx* entity = waiting.back();
         waiting.pop_back();
-        if (!seen.insert(entity).second)
+        if (!seen.insert(entity).second || (attribute && !entity->HasAttribute(*attribute)))
             continue;
         found.push_back(entity);
         waiting.insert(waiting.end(), (entity->*links)().rbegin(), (entity->*links)().rend());
@@ -65,6 +67,11 @@ cErrCodeKx ToEntityKx::SetNamespace(IModelNamespaceKx* space)
 std::vector<ToEntityKx*> ToEntityKx::Descendants() const
 {
     return Reachable(*this, &ToEntityKx::subtypes);
+}
+
+std::vector<ToEntityKx*> ToEntityKx::HeirsOf(WideView attribute) const
+{
+    return Reachable(*this, &ToEntityKx::subtypes, attribute);
 }
 
 std::vector<ToEntityKx*> ToEntityKx::Ancestors() const

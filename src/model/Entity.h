@@ -56,6 +56,8 @@ public:
     /// Every other entity below or above this one, once, depth first in list order.
     std::vector<ToEntityKx*> Descendants() const;
     std::vector<ToEntityKx*> Ancestors() const;
+    /// The descendants to which the attribute comes down without a gap.
+    std::vector<ToEntityKx*> HeirsOf(WideView attribute) const;
     /// Whether this is `other` or lies below it. `other` may be anyone's: only its address is used.
     bool DescendsFrom(const IEntityKx* other) const;
     /// Takes `other` out of the supertypes, the subtypes and the targets of every attribute.

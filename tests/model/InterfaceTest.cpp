@@ -201,5 +201,19 @@ TEST_F(Interfaces, ANamespaceQualifiesNamesAndCountsItsOwn)
     EXPECT_EQ(enumeration->GetName(), u"x:kinds");
 }
 
+TEST_F(OdsStore, AnInverseStopsAtASubtypeThatLacksTheAttribute)
+{
+    ToEntityKx& driver = Element(u"Driver", u"aoany");
+    ToEntityKx& car = Element(u"Car", u"aoany");
+    driver.CreateReferenceAttributeTo(u"cars", &car, 0, kMany, RelationKind::Info);
+    IAttributeKx* relation = car.CreateReferenceAttributeTo(u"driver", &driver, 0, 1, RelationKind::Info);
+    store.CreateSubEntity(u"Robot", car, 0);
+    IAttributeKx* unrelated = Element(u"Rover", u"Robot", DeriveMode::Inherit)
+                                  .CreateReferenceAttributeTo(u"driver", &car, 0, 1, RelationKind::Info);
+
+    relation->SetInverseByName(u"Driver", u"cars");
+    EXPECT_EQ(AsStored(unrelated)->Get<InverseRole>(), InverseRole::None);
+}
+
 } // namespace
 } // namespace test
