@@ -86,6 +86,8 @@ private:
     bool modelRead_ = false;
     ToIntMsgKx readResult_;
     std::exception_ptr readException_;
+    /// The file whose read failed, while the store holds nothing but a part of it.
+    StringBase halfReadFile_;
 };
 
 } // namespace PLUGIN

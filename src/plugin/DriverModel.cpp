@@ -1,5 +1,6 @@
 // The driver's loading and saving.
 
+#include "platform/FileSystem.h"
 #include "plugin/Adjustment.h"
 #include "plugin/BaseModel.h"
 #include "plugin/Driver.h"
@@ -19,6 +20,7 @@ void ToDriver::takeHostModel()
 {
     CopyModel(*hostModel_, store_);
     adjustModelToBase(store_, options_);
+    halfReadFile_ = {};
 }
 
 ToIntMsgKx ToDriver::ReadOnce()
@@ -29,6 +31,8 @@ ToIntMsgKx ToDriver::ReadOnce()
         } catch (...) {
             readException_ = std::current_exception();
         }
+        if (readException_ || readResult_ != cErrCodeKx::Ok)
+            halfReadFile_ = options_.dataFile;
     }
     if (readException_)
         std::rethrow_exception(readException_);
@@ -71,6 +75,8 @@ void ToDriver::SaveModel(IModelKx* model, SaveMode mode, ToIntMsgKx& status)
 {
     RunOperation(log_, u"ModelSave", status, [&] {
         if (mode == SaveMode::Write) {
+            if (ov::platform::IsSameFile(halfReadFile_, options_.dataFile))
+                throw ToIntMsgKx(cErrCodeKx::Failed, u"A file that could not be read is not overwritten.");
             // A writer may renumber the instances.
             ids_.Forget();
             RunOperation(log_, u"Commit", status, [&] { status = writeModelFile(store_, options_, log_); });

@@ -122,7 +122,7 @@ TEST_F(LibraryTest, FailuresReachTheStatusAndTheLog)
                                             "ERROR: Unhandled exception in InstanceMakeExtern\n");
 }
 
-TEST_F(LibraryTest, AFailedReadStaysFailed)
+TEST_F(LibraryTest, AFailedReadStaysFailedAndKeepsItsFile)
 {
     folder.Write("cut.atfx", "<atfx_file><application_model>");
     folder.Write("cut.stp", "ISO-10303-21;");
@@ -132,6 +132,11 @@ TEST_F(LibraryTest, AFailedReadStaysFailed)
         EXPECT_NE(first, cErrCodeKx::Ok) << name;
         EXPECT_EQ(ThrownCode([&] { file->Load(); }), first) << name;
         EXPECT_EQ(file->model().GetEntityCount(), 0);
+        if (folder.Exists(name)) {
+            const std::string before = folder.Read(name);
+            EXPECT_EQ(ThrownCode([&] { file->Save(); }), cErrCodeKx::Failed);
+            EXPECT_EQ(folder.Read(name), before);
+        }
     }
 }
 
