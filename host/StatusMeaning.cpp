@@ -43,7 +43,7 @@ constexpr Meaning kMeanings[] = {
     {AttributeExists, "an attribute is declared twice"},
     {ResourceMissing, "a file cannot be created, or the host lacks a function"},
     {CannotOpenFile, "a file cannot be opened or written"},
-    {Failed, "the file is damaged or the operation was refused"},
+    {Failed, "the file cannot be read or written"},
     {ReadFailed, "a file cannot be read"},
     {WriteFailed, "a file cannot be written"},
     {NumberTooLong, "a number is too long"},

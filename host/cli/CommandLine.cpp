@@ -63,13 +63,18 @@ bool IsOption(std::string_view argument)
 
 } // namespace
 
+std::optional<ov::WideView> CommandLine::Option(ov::WideView name) const
+{
+    for (const ov::WideView option : options)
+        if (option.substr(0, option.find(u'=')) == name)
+            return option.substr(name.size() + 1);
+    return std::nullopt;
+}
+
 ov::StringBase CommandLine::LogPath(ov::WideView file) const
 {
-    constexpr ov::WideView kLogOption = u"logfile=";
-    for (const ov::StringBase& option : options)
-        if (option.view().starts_with(kLogOption))
-            return option.view().substr(kLogOption.size());
-    return ov::StringBase::Concat(file, u".log");
+    const auto given = Option(u"logfile");
+    return given ? ov::StringBase(*given) : ov::StringBase::Concat(file, u".log");
 }
 
 std::optional<CommandLine> ParseCommandLine(std::span<char* const> arguments)

@@ -19,6 +19,7 @@ struct CommandLine {
     /// Each "name=value".
     std::vector<ov::StringBase> options;
 
+    std::optional<ov::WideView> Option(ov::WideView name) const;
     /// Where the plugin logs while it works on the file; empty for nowhere.
     ov::StringBase LogPath(ov::WideView file) const;
 };

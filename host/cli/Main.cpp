@@ -22,6 +22,18 @@ StringBase PluginPath()
     return ov::JoinPath(ov::SplitPath(platform::ExecutablePath()).folder(), u"../lib/libtvpAtf.so");
 }
 
+/// The readers report a missing file as they do a damaged one.
+void Load(DataFile& data, const CommandLine& line)
+{
+    try {
+        data.Load();
+    } catch (ToIntMsgKx& status) {
+        if (!line.Option(u"model") && !platform::IsRegularFile(line.files[0]))
+            status.SetText(u"There is no such file.");
+        throw;
+    }
+}
+
 /// `file` is kept at the file being worked on, for the report of a failure.
 void Run(const Plugin& plugin, const CommandLine& line, StringBase& file)
 {
@@ -32,7 +44,7 @@ void Run(const Plugin& plugin, const CommandLine& line, StringBase& file)
 
     file = line.files[0];
     DataFile data(plugin, OptionText(file, line.options));
-    data.Load();
+    Load(data, line);
     if (line.command == Command::List) {
         List(data, out);
     } else if (line.command == Command::Dump) {

@@ -153,7 +153,7 @@ TEST_F(AtfxTest, ACopiedOrRenamedFileLoadsWithItsComponents)
 TEST_F(AtfxTest, TavhostSaysWhatWentWrong)
 {
     folder.Write("cut.atfx", folder.Read("engine.atfx").substr(0, 900));
-    for (const auto& [arguments, message] : {std::pair{"list gone.atfx", "tavhost: gone.atfx: status "},
+    for (const auto& [arguments, message] : {std::pair{"list gone.atfx", "There is no such file."},
                                              {"dump cut.atfx", "log: cut.atfx.log\n"},
                                              {"convert engine.atfx no/where.atfx", "No such file or directory"}}) {
         const ShellResult result = Tavhost(arguments);
