@@ -32,4 +32,9 @@ cErrCodeKx ReadAtfFile(ToStructureKx& model, WideView path, ReadMode mode, WideV
     return result == ParseResult::Accepted ? cErrCodeKx::Ok : cErrCodeKx::Failed;
 }
 
+void CompactReferenceLists(ToStructureKx& model)
+{
+    model.RemoveNullReferences();
+}
+
 } // namespace Kestrix::atf

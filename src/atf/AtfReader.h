@@ -19,4 +19,7 @@ enum class ReadMode : uint32_t { Plain = 0, Log = 1, LinkHierarchy = 2, LogAndLi
 /// passes through. An empty `logPath` means "atf.log" in the working folder.
 cErrCodeKx ReadAtfFile(ToStructureKx& model, ov::qkt::WideView path, ReadMode mode, ov::qkt::WideView logPath = {});
 
+/// Closes the gaps that references to missing instances have left in the lists.
+void CompactReferenceLists(ToStructureKx& model);
+
 } // namespace Kestrix::atf

@@ -91,17 +91,6 @@ cErrCodeKx RecordAlias(ToEntityKx& entity, WideView name, WideView alias)
     return model.GetNameMapCache().CreateAttributeMapInstance(entity, alias, name);
 }
 
-std::vector<StringBase> SplitItems(std::string_view list)
-{
-    std::vector<StringBase> items;
-    for (size_t start = 0; start <= list.size();) {
-        const size_t end = std::min(list.find(',', start), list.size());
-        items.emplace_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return items;
-}
-
 bool HasItems(IEnumKx& enumeration, const std::vector<StringBase>& items)
 {
     if (enumeration.GetItemCount() != std::ssize(items))
@@ -187,10 +176,21 @@ cErrCodeKx AddAtfAttribute(ToEntityKx& entity, const AttributeDeclaration& decla
     return RecordAlias(entity, name, declaration.name);
 }
 
-IEnumKx& BuildEnumFromList(ToStructureKx& model, std::string list)
+std::vector<StringBase> SplitItems(std::string list)
 {
     std::erase_if(list, [](char byte) { return byte == ' ' || byte == '\n' || byte == '\t'; });
-    const std::vector<StringBase> items = SplitItems(list);
+    std::vector<StringBase> items;
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        items.emplace_back(std::string_view(list).substr(start, end - start));
+        start = end + 1;
+    }
+    return items;
+}
+
+IEnumKx& BuildEnumFromList(ToStructureKx& model, std::string list)
+{
+    const std::vector<StringBase> items = SplitItems(std::move(list));
     for (int32_t position = 0; position < model.GetEnumCount(); ++position) {
         if (IEnumKx& known = *model.GetEnumAt(position); HasItems(known, items))
             return known;

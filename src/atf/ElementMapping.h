@@ -41,6 +41,8 @@ const StringBase& StoreNameOf(const ToEntityKx& entity, const AttributeDeclarati
 /// Adds the attribute under its store name; where that is a base attribute's, the declared name becomes its alias.
 cErrCodeKx AddAtfAttribute(ToEntityKx& entity, const AttributeDeclaration& declaration);
 
+/// The pieces between the commas, empty ones included, without any blanks.
+std::vector<StringBase> SplitItems(std::string list);
 /// The model's enumeration with these comma-separated items; a new one is named "E", "EE", and so on.
 /// A repeated item throws `EnumerationError`.
 IEnumKx& BuildEnumFromList(ToStructureKx& model, std::string list);

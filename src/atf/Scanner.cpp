@@ -127,6 +127,12 @@ size_t LengthWithoutGaps(string_view text, size_t gap)
 
 } // namespace
 
+bool ScansAsName(string_view text)
+{
+    // The end of the file is a keyword only before a semicolon, but one may follow any name.
+    return !text.empty() && MatchName(text) == text.size() && TokenOfWord(text) == TOKEN_IDENT && text != "ATF_END";
+}
+
 Token AtfScanner::Next(AtfSemanticValue& value)
 {
     for (;;) {

@@ -7,6 +7,9 @@ namespace Kestrix::atf {
 
 using Token = atftoken_kind_t;
 
+/// Whether the whole text is one name, and no keyword.
+bool ScansAsName(std::string_view text);
+
 /// Cuts an ATF file, with the files it includes, into tokens, and echoes them to the log.
 /// Only the frame from `ATF_FILE` to `ATF_END;` is ATF; the text around it goes to the standard output.
 class AtfScanner {

@@ -63,13 +63,15 @@ public:
     /// there is no entity `ownerName`.
     int32_t LinkBackReferences(WideView ownerName, WideView list, WideView referrerName, WideView reference);
 
+    /// Whether its name begins with "ao", as those of the base elements do.
+    static bool IsAoElement(const ToEntityKx& entity);
+
 private:
     struct Element {
         StringBase name;
         int32_t id = 0;
     };
 
-    static bool IsAoElement(const ToEntityKx& entity);
     ToEntityKx* FindEntity(WideView name) const;
     void ListBuiltElements();
     void ProvideApplicationRoot();

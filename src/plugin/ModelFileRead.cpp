@@ -1,5 +1,6 @@
 #include "plugin/ModelFile.h"
 
+#include "atf/AtfReader.h"
 #include "atfx/Import.h"
 #include "model/StepFileSniffer.h"
 #include "model/Structure.h"
@@ -29,9 +30,15 @@ void ReadAtfx(ToStructureKx& store, const DriverOptions& options, IModelKx& host
     log.Flush();
 }
 
-cErrCodeKx ReadAtf(ToStructureKx&, const DriverOptions&)
+cErrCodeKx ReadAtf(ToStructureKx& store, const DriverOptions& options)
 {
-    return cErrCodeKx::NotSupported;
+    using Kestrix::atf::ReadMode;
+    const StringBase readerLog = ReaderLogPath(options);
+    const ReadMode mode = readerLog.empty() ? ReadMode::LinkHierarchy : ReadMode::LogAndLinkHierarchy;
+    const cErrCodeKx code = Kestrix::atf::ReadAtfFile(store, options.dataFile, mode, readerLog);
+    if (!Failed(code))
+        Kestrix::atf::CompactReferenceLists(store);
+    return code;
 }
 
 cErrCodeKx ReadSchemaOfStepFile(ToStructureKx& store, const DriverOptions& options, const StringBase& schemaName)

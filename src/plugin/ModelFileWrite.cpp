@@ -1,5 +1,6 @@
 #include "plugin/ModelFile.h"
 
+#include "atf/AtfWriter.h"
 #include "atfx/Export.h"
 #include "model/Structure.h"
 #include "plugin/Adjustment.h"
@@ -15,14 +16,18 @@ cErrCodeKx WriteAtfx(ToStructureKx& store, const DriverOptions& options, Logging
     pluginLog.Flush();
     Logging::ILogImp log(options.dataFile + u".log", Logging::kAllLevels & ~Logging::kLevelDetail);
     log.SetOutputMask(Logging::kToFile);
-    ATFX::exportAtfxFile(store, options.dataFile, {options.components, options.timeFormat, options.baseModelVersion}, log);
+    ATFX::exportAtfxFile(store, options.dataFile, {options.components, options.timeFormat, options.baseModelVersion},
+                         log);
     return cErrCodeKx::Ok;
 }
 
 cErrCodeKx WriteAtf(ToStructureKx& store, const DriverOptions& options)
 {
+    using Kestrix::atf::ComponentMode;
     writeAdjustData(store, options);
-    return cErrCodeKx::NotSupported;
+    const ComponentMode mode = options.components ? ComponentMode::Components : ComponentMode::Inline;
+    return Kestrix::atf::WriteAtfFile(store, options.dataFile,
+                                      {options.writeBaseModelEnumerations, options.numericEnumerations, mode});
 }
 
 } // namespace

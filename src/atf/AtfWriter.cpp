@@ -1,0 +1,91 @@
+#include "atf/AtfWriter.h"
+
+#include "atf/Columns.h"
+#include "atf/ComponentWriter.h"
+#include "atf/ElementWriter.h"
+#include "atf/InstanceWriter.h"
+#include "model/Structure.h"
+#include "platform/Clock.h"
+#include "plugin/hosttypes/Status.h"
+#include "qkt/Format.h"
+
+namespace Kestrix::atf {
+namespace {
+
+using ov::platform::BufferedWriter;
+using ov::platform::ReplacementSet;
+
+constexpr std::string_view kExporter = "Orvane ATF";
+
+void WriteSignature(BufferedWriter& out)
+{
+    const std::string now = ov::platform::LocalTimeText(ov::platform::CurrentTime());
+    out.WriteText(ov::Format("// Written by %s  on %s \n", kExporter, now).view());
+}
+
+void WriteAtfHeader(BufferedWriter& out)
+{
+    out.WriteText("ATF_FILE V1.4;\n");
+    WriteSignature(out);
+}
+
+void WriteAtfFooter(BufferedWriter& out)
+{
+    WriteSignature(out);
+    out.WriteText("ATF_END;\n");
+}
+
+const IModelNamespaceKx& BaseNamespace(const ToStructureKx& model)
+{
+    const ToEntityKx* any = model.FindEntityByName(u"aoany");
+    if (!any || !any->space())
+        throw ToIntMsgKx(cErrCodeKx::ModelChangeRefused, u"aoany entity does not live in base model namespace!");
+    return *any->space();
+}
+
+void WriteBody(BufferedWriter& out, ToStructureKx& model, const IModelNamespaceKx& baseNamespace, WideView path,
+               const WriteOptions& options, ReplacementSet& files)
+{
+    const bool withInstances = options.componentMode != ComponentMode::ModelOnly;
+    OutputNames names(model);
+    const std::vector<Element> elements = PlanElements(model, baseNamespace, names, options);
+    if (withInstances)
+        NormalizeColumns(model);
+
+    ComponentWriter components;
+    if (options.componentMode == ComponentMode::Components)
+        components.WriteAtfFilesSection(out, model, path, files);
+    for (const Element* element : DeclarationOrder(elements))
+        WriteApplElem(out, *element, names);
+    if (!withInstances)
+        return;
+
+    const FileIds ids(elements);
+    InstanceWriter instances(out, model, names, ids, components);
+    for (const Element& element : elements)
+        instances.WriteInstElem(element);
+}
+
+} // namespace
+
+cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions& options)
+{
+    const IModelNamespaceKx& baseNamespace = BaseNamespace(model);
+    ReplacementSet files;
+    const std::optional<ov::platform::FileHandle> document = TryToAdd(files, path);
+    if (!document)
+        return cErrCodeKx::FileOperationFailed;
+    try {
+        BufferedWriter out(*document);
+        WriteAtfHeader(out);
+        WriteBody(out, model, baseNamespace, path, options, files);
+        WriteAtfFooter(out);
+        out.Flush();
+        files.Commit();
+        return cErrCodeKx::Ok;
+    } catch (...) {
+        return cErrCodeKx::CannotOpenFile;
+    }
+}
+
+} // namespace Kestrix::atf

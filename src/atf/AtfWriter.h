@@ -1,0 +1,27 @@
+#pragma once
+
+#include "plugin/hosttypes/ErrCode.h"
+#include "qkt/StringBase.h"
+
+namespace Kestrix {
+class ToStructureKx;
+}
+
+namespace Kestrix::atf {
+
+enum class ComponentMode : uint32_t { Inline = 0, Components = 1, ModelOnly = 2 };
+
+struct WriteOptions {
+    bool writeBaseModelEnums = false;
+    bool numericEnums = false;
+    ComponentMode componentMode = ComponentMode::Inline;
+};
+
+/// Writes the store as an ATF classic file. The old file and its component files are replaced all or not at all.
+///
+/// Answers `FileOperationFailed` when the file cannot be created, and `CannotOpenFile` for any failure after that,
+/// such as a name that ATF cannot spell. A store without a base model throws a status. Local columns are brought into
+/// the form in which they are written; see `NormalizeColumns`.
+cErrCodeKx WriteAtfFile(ToStructureKx& model, ov::qkt::WideView path, const WriteOptions& options);
+
+} // namespace Kestrix::atf

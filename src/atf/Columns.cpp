@@ -1,0 +1,115 @@
+#include "atf/Columns.h"
+
+#include "atf/ElementMapping.h"
+#include "instances/Instance.h"
+#include "model/BaseNames.h"
+#include "model/Structure.h"
+
+#include <unordered_set>
+
+namespace Kestrix::atf {
+namespace {
+
+constexpr WideView kRepresentation = u"sequence_representation";
+constexpr WideView kParameters = u"generation_parameters";
+constexpr WideView kImplicitConstant = u"implicit_constant";
+constexpr WideView kImplicitLinear = u"implicit_linear";
+
+StringBase RepresentationOf(const ToInstKx& column)
+{
+    return column.Value<StringBase>(kRepresentation).value_or(column.GetModel().UndefinedString());
+}
+
+ToInstKx* SequenceOf(const ToInstKx& column)
+{
+    const int32_t index = column.FindAttribute(names::kValues);
+    if (column.GetDataTypeAt(index) != DataTypeCode::Reference)
+        return nullptr;
+    return column.ValueAt<ToInstKx*>(index).value_or(nullptr);
+}
+
+bool HoldsNumbers(const ToInstKx& sequence)
+{
+    return IsNumberType(sequence.GetDataType(names::kValues));
+}
+
+bool RepeatsParameters(const ToInstKx& sequence, const ToInstKx& column)
+{
+    for (int32_t position = sequence.GetValueCount(names::kValues); position > 0; --position) {
+        if (sequence.Value<double>(names::kValues, position) != column.Value<double>(kParameters, position))
+            return false;
+    }
+    return HoldsNumbers(sequence);
+}
+
+void DefineRepresentation(ToInstKx& column)
+{
+    const ToAttributeKx* attribute = column.GetEntity().FindStoredAttribute(kRepresentation);
+    if (!attribute || attribute->type() != DataTypeCode::String)
+        return;
+    const StringBase representation = RepresentationOf(column);
+    if (representation == u"UNDEFINED" || representation == column.GetModel().UndefinedString())
+        column.SetStringValue(kRepresentation, attribute->enumeration() ? u"explicit" : u"EXPLICIT");
+}
+
+/// Answers whether the column has gained its parameters.
+bool TakeLinearParameters(ToInstKx& column, const ToInstKx& sequence)
+{
+    if (RepresentationOf(column) != kImplicitLinear || column.GetDataType(kParameters) != DataTypeCode::Double ||
+        column.GetValueCount(kParameters) > 0 || !HoldsNumbers(sequence))
+        return false;
+    const std::optional start = sequence.Value<double>(names::kValues, 1);
+    const std::optional step = sequence.Value<double>(names::kValues, 2);
+    if (!start || !step)
+        return false;
+    const double parameters[] = {*start, *step};
+    return !Failed(column.SetDoubleValues(kParameters, parameters, 1, std::size(parameters)));
+}
+
+} // namespace
+
+bool IsLocalColumn(const ToEntityKx& entity)
+{
+    return entity.DescendsFrom(entity.GetStructure().FindEntityByName(kLocalColumn));
+}
+
+std::vector<ToInstKx*> AllColumns(const ToStructureKx& model)
+{
+    std::vector<ToInstKx*> columns;
+    for (const auto& entity : model.entities()) {
+        if (entity->instances().empty() || !IsLocalColumn(*entity))
+            continue;
+        for (const auto& column : entity->instances())
+            columns.push_back(column.get());
+    }
+    return columns;
+}
+
+void NormalizeColumns(ToStructureKx& model)
+{
+    std::vector<ToInstKx*> released;
+    std::unordered_set<const ToInstKx*> spared;
+    for (ToInstKx* column : AllColumns(model)) {
+        DefineRepresentation(*column);
+        ToInstKx* sequence = SequenceOf(*column);
+        if (sequence && TakeLinearParameters(*column, *sequence) && RepeatsParameters(*sequence, *column)) {
+            ThrowIfFailed(column->ReleaseChannel(names::kValues));
+            released.push_back(sequence);
+        } else {
+            spared.insert(sequence);
+        }
+    }
+    // This also drops the repeats of a sequence that several columns have released.
+    std::erase_if(released, [&](const ToInstKx* sequence) { return !spared.insert(sequence).second; });
+    ThrowIfFailed(model.DeleteRecords(released));
+}
+
+const ToInstKx* SequenceToWrite(const ToInstKx& column)
+{
+    const ToInstKx* sequence = SequenceOf(column);
+    const StringBase representation = RepresentationOf(column);
+    const bool isImplicit = representation == kImplicitConstant || representation == kImplicitLinear;
+    return sequence && isImplicit && RepeatsParameters(*sequence, column) ? nullptr : sequence;
+}
+
+} // namespace Kestrix::atf

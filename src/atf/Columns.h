@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+namespace Kestrix {
+class ToEntityKx;
+class ToInstKx;
+class ToStructureKx;
+} // namespace Kestrix
+
+/// What the writer does about local columns and their value sequences.
+namespace Kestrix::atf {
+
+bool IsLocalColumn(const ToEntityKx& entity);
+std::vector<ToInstKx*> AllColumns(const ToStructureKx& model);
+
+/// Makes an undefined sequence representation explicit, and gives an implicit linear column that lacks generation
+/// parameters the first two of its values. A sequence that held no more is deleted once no column uses it.
+void NormalizeColumns(ToStructureKx& model);
+
+/// Null when the column has none, or is implicit and its generation parameters say all that the sequence does.
+const ToInstKx* SequenceToWrite(const ToInstKx& column);
+
+} // namespace Kestrix::atf

@@ -1,0 +1,160 @@
+#include "atf/ElementPlan.h"
+
+#include "atf/Columns.h"
+#include "atf/ElementMapping.h"
+#include "atf/FileIds.h"
+#include "atf/Lexemes.h"
+#include "atf/TokenValues.h"
+#include "instances/Instance.h"
+#include "model/BaseNames.h"
+#include "model/Structure.h"
+
+#include <algorithm>
+
+namespace Kestrix::atf {
+namespace {
+
+using ov::qkt::NoCaseMap;
+
+std::string ItemList(IEnumKx& enumeration)
+{
+    StringBase items;
+    for (int32_t position = 0; position < enumeration.GetItemCount(); ++position)
+        items.Append(position > 0 ? u"," : u"").Append(enumeration.GetItemNameAt(position));
+    return std::string("[").append(NarrowStringBase(items.view()).view()).append("]");
+}
+
+/// The items that a reader finds in a list, with the numbers it gives them. Nothing when it refuses the list.
+std::optional<NoCaseMap<int32_t>> ReadBack(std::string_view list)
+{
+    if (MatchList(list) != list.size())
+        return std::nullopt;
+    NoCaseMap<int32_t> numbers;
+    for (const StringBase& item : SplitItems(AtfBracketBody(list))) {
+        if (!item.empty() && !numbers.try_emplace(item, static_cast<int32_t>(numbers.size())).second)
+            return std::nullopt;
+    }
+    return numbers;
+}
+
+/// Whether a reader knows the attribute's enumeration from the base model.
+bool TakesItemsFromBase(const ToAttributeKx& attribute)
+{
+    const ToEntityKx* base = AsStored(attribute.owner().GetBaseEntity());
+    const ToAttributeKx* original = base ? base->FindStoredAttribute(attribute.name()) : nullptr;
+    return original && original->enumeration() == attribute.enumeration() &&
+           (original == &attribute || !attribute.Is(Inheritance::Own));
+}
+
+bool IsInUse(const Field& field)
+{
+    return std::ranges::any_of(field.attribute->owner().instances(),
+                               [&](const auto& instance) { return instance->GetValueCountAt(field.index) > 0; });
+}
+
+FieldRole RoleOf(const ToAttributeKx& attribute)
+{
+    if (attribute.name() == names::kInstanceAttributes)
+        return FieldRole::InstanceAttributes;
+    if (attribute.name() == kId && IsNumberType(attribute.type()))
+        return FieldRole::Id;
+    const bool holdsValues = attribute.name() == names::kValues && attribute.IsReference();
+    return holdsValues && IsLocalColumn(attribute.owner()) ? FieldRole::ColumnValues : FieldRole::Plain;
+}
+
+class Planner {
+public:
+    Planner(const IModelNamespaceKx& baseNamespace, const OutputNames& names, const WriteOptions& options)
+        : baseNamespace_(baseNamespace), names_(names), options_(options)
+    {}
+
+    std::vector<Field> PlanFields(const ToEntityKx& entity) const
+    {
+        std::vector<Field> fields;
+        for (std::string& name : names_.AtfOutputAttributeNames(entity)) {
+            Field& field = fields.emplace_back();
+            field.index = static_cast<int32_t>(fields.size());
+            field.attribute = entity.GetAttributeByIndex(field.index);
+            field.name = std::move(name);
+            field.role = RoleOf(*field.attribute);
+            field.isDeclared = IsDeclared(field);
+            if (IEnumKx* enumeration = field.attribute->enumeration())
+                PlanItems(field, *enumeration);
+        }
+        return fields;
+    }
+
+private:
+    /// A reference into the base model is declared only when its values would otherwise be lost.
+    bool IsDeclared(const Field& field) const
+    {
+        if (!field.attribute->IsReference() || field.role == FieldRole::ColumnValues)
+            return true;
+        const ToEntityKx* target = field.attribute->GetReferenceTargetByIndex(1);
+        if (!target || target->category() == EntityCategory::InstanceAttribute)
+            return false;
+        return target->space() != &baseNamespace_ || IsInUse(field);
+    }
+
+    void PlanItems(Field& field, IEnumKx& enumeration) const
+    {
+        std::optional<NoCaseMap<int32_t>> listed;
+        if (options_.writeBaseModelEnums || enumeration.GetNamespace() != &baseNamespace_) {
+            std::string list = ItemList(enumeration);
+            listed = ReadBack(list);
+            if (listed)
+                field.itemList = std::move(list);
+        }
+        if (!options_.numericEnums)
+            return;
+        field.itemNumbers.emplace();
+        const bool fromBase = TakesItemsFromBase(*field.attribute);
+        for (int32_t position = 0; position < enumeration.GetItemCount(); ++position) {
+            const StringBase item = enumeration.GetItemNameAt(position);
+            const int32_t value = enumeration.GetItemValueAt(position);
+            if (fromBase || (listed && listed->contains(item) && listed->at(item) == value))
+                field.itemNumbers->insert(value);
+        }
+    }
+
+    const IModelNamespaceKx& baseNamespace_;
+    const OutputNames& names_;
+    const WriteOptions& options_;
+};
+
+} // namespace
+
+std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamespaceKx& baseNamespace,
+                                  const OutputNames& names, const WriteOptions& options)
+{
+    const Planner planner(baseNamespace, names, options);
+    const ToEntityKx* root = model.FindEntityByName(names::kBaseEntity);
+    std::vector<Element> elements;
+    for (const auto& entity : model.entities()) {
+        if (root && !entity->DescendsFrom(root))
+            continue;
+        const bool isDeclared = !root || entity->GetBaseEntity() != entity.get();
+        if (isDeclared || !entity->instances().empty())
+            elements.push_back({entity.get(), isDeclared, planner.PlanFields(*entity)});
+    }
+    return elements;
+}
+
+std::vector<const Element*> DeclarationOrder(const std::vector<Element>& elements)
+{
+    std::unordered_map<const ToEntityKx*, const Element*> waiting;
+    for (const Element& element : elements) {
+        if (element.isDeclared)
+            waiting.emplace(element.entity, &element);
+    }
+    std::vector<const Element*> order;
+    for (const Element& element : elements) {
+        const auto placed = std::ssize(order);
+        for (const ToEntityKx* next = element.entity; waiting.contains(next); next = next->GetLastSupertype())
+            order.push_back(waiting.extract(next).mapped());
+        std::reverse(order.begin() + placed, order.end());
+    }
+    return order;
+}
+
+} // namespace Kestrix::atf

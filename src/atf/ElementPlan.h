@@ -1,0 +1,46 @@
+#pragma once
+
+#include "atf/AtfWriter.h"
+#include "atf/OutputNames.h"
+
+#include <optional>
+#include <unordered_set>
+
+namespace Kestrix {
+class IModelNamespaceKx;
+class ToAttributeKx;
+} // namespace Kestrix
+
+/// What is decided once for each entity, so that its declaration and its instances agree.
+namespace Kestrix::atf {
+
+enum class FieldRole { Plain, Id, ColumnValues, InstanceAttributes };
+
+/// An attribute as it is written.
+struct Field {
+    const ToAttributeKx* attribute = nullptr;
+    int32_t index = 0;
+    std::string name;
+    FieldRole role = FieldRole::Plain;
+    bool isDeclared = true;
+    /// An enumeration's items in their brackets; empty when the declaration lists none.
+    std::string itemList;
+    /// When items are written as numbers: those under which a reader finds the same item. The others go by name.
+    std::optional<std::unordered_set<int32_t>> itemNumbers;
+};
+
+struct Element {
+    ToEntityKx* entity = nullptr;
+    /// The base model's own elements are not, though they may have instances.
+    bool isDeclared = true;
+    std::vector<Field> fields;
+};
+
+/// The entities that the file declares or holds instances of, in the store's order.
+std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamespaceKx& baseNamespace,
+                                  const OutputNames& names, const WriteOptions& options);
+
+/// The declared ones, each after its base: a reader looks up base attributes as it meets them.
+std::vector<const Element*> DeclarationOrder(const std::vector<Element>& elements);
+
+} // namespace Kestrix::atf

@@ -1,0 +1,89 @@
+#include "atf/ElementWriter.h"
+
+#include "atf/FileIds.h"
+#include "atf/Spelling.h"
+#include "model/BaseModelBuilder.h"
+#include "model/Structure.h"
+
+namespace Kestrix::atf {
+namespace {
+
+constexpr std::string_view kManyValues = ",CARDINALITY 0,MANY";
+
+/// Such an element is declared only by a model that lacks the base model's root.
+bool IsOwnBase(ToEntityKx& entity)
+{
+    return ToBaseModelBuilderKx::IsAoElement(entity) && entity.GetBaseEntity() == &entity;
+}
+
+std::string BaseType(ToEntityKx& entity, OutputNames& names)
+{
+    ToEntityKx* base = IsOwnBase(entity) ? &entity : entity.GetLastSupertype();
+    if (base && base->GetBaseEntity() == base)
+        return EscapeAtfName(base->GetInternalName());
+    return names.AtfOutputEntityName(base ? *base : entity);
+}
+
+std::string TypePart(const Field& field, OutputNames& names)
+{
+    const ToAttributeKx& attribute = *field.attribute;
+    if (attribute.IsReference())
+        return ",REF_TO " + names.AtfOutputEntityName(*attribute.GetReferenceTargetByIndex(1));
+    if (!attribute.enumeration())
+        return std::string(",DATATYPE ").append(AtfTypeName(attribute));
+    return field.itemList.empty() ? ",DATATYPE DT_ENUM" : ",DATATYPE DT_ENUM " + field.itemList;
+}
+
+/// All that follows the attribute's name.
+std::string Declaration(const Field& field, OutputNames& names)
+{
+    if (field.role == FieldRole::ColumnValues)
+        return ", BASEATTR values, DATATYPE DT_UNKNOWN, CARDINALITY 0,MANY";
+    const ToAttributeKx& attribute = *field.attribute;
+    std::string text;
+    if (!attribute.Is(Inheritance::Own) || field.role == FieldRole::Id || IsOwnBase(attribute.owner()))
+        text.append(",BASEATTR ").append(EscapeAtfName(attribute.name()));
+    return text.append(TypePart(field, names)).append(attribute.IsAggregate() ? kManyValues : "");
+}
+
+} // namespace
+
+std::string_view AtfTypeName(const ToAttributeKx& attribute)
+{
+    switch (attribute.type()) {
+    case DataTypeCode::Byte:
+        return "DT_BYTE";
+    case DataTypeCode::Short:
+        return attribute.Is(LogicalKind::None) ? "DT_SHORT" : "DT_BOOLEAN";
+    case DataTypeCode::Long:
+        return "DT_LONG";
+    case DataTypeCode::LongLong:
+    case DataTypeCode::ULongLong:
+        return "DT_LONGLONG";
+    case DataTypeCode::Float:
+        return "DT_FLOAT";
+    case DataTypeCode::Double:
+        return "DT_DOUBLE";
+    case DataTypeCode::Time:
+        return "DT_DATE";
+    case DataTypeCode::String:
+        return "DT_STRING";
+    default:
+        return "DT_UNKNOWN";
+    }
+}
+
+void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, OutputNames& names)
+{
+    ToEntityKx& entity = *element.entity;
+    out.WriteText("APPLELEM " + names.AtfOutputEntityName(entity) + ",BASETYPE " + BaseType(entity, names) + "\n");
+    for (const Field& field : element.fields) {
+        if (field.isDeclared)
+            out.WriteText("  APPLATTR " + field.name + Declaration(field, names) + ";\n");
+    }
+    if (!entity.HasAttribute(kId))
+        out.WriteText("  APPLATTR id, BASEATTR id, DATATYPE DT_LONG;\n");
+    out.WriteText("ENDAPPLELEM;\n\n");
+}
+
+} // namespace Kestrix::atf

@@ -1,0 +1,126 @@
+// The statements of an instance.
+
+#include "atf/InstanceWriter.h"
+
+#include "atf/Columns.h"
+#include "atf/ElementWriter.h"
+#include "atf/Spelling.h"
+#include "instances/Instance.h"
+#include "model/BaseNames.h"
+#include "model/Structure.h"
+#include "qkt/NumberText.h"
+
+namespace Kestrix::atf {
+namespace {
+
+using ov::qkt::NumberText;
+
+constexpr size_t kReferenceLineLength = 72;
+
+/// Whether a reader would put an assignment of that name into one of the entity's attributes. One of unknown type
+/// takes no value: its values live in an instance attribute.
+bool IsTaken(ToEntityKx& entity, const StringBase& name)
+{
+    return name == kId || entity.GetAttributeTypeByName(entity.AttributeAliasToName(name)) != DataTypeCode::Unknown;
+}
+
+} // namespace
+
+void InstanceWriter::WriteInstElem(const Element& element)
+{
+    const ToEntityKx& entity = *element.entity;
+    const std::string head = "INSTELEM " + names_.AtfOutputEntityName(entity) + "\n";
+    const int32_t instanceAttributes = entity.FindAttributeIndex(names::kInstanceAttributes);
+    const bool hasId = entity.HasAttribute(kId);
+    for (const auto& instance : entity.instances()) {
+        text_ += head;
+        for (const Field& field : element.fields) {
+            if (field.role != FieldRole::InstanceAttributes)
+                WriteField(*instance, field);
+        }
+        WriteInstanceAttributes(*instance, instanceAttributes);
+        if (!hasId)
+            text_.append("  id=").append(NumberText(instance->GetId()).view()).append(";\n");
+        text_ += "ENDINSTELEM;\n\n";
+        Flush();
+    }
+}
+
+void InstanceWriter::WriteField(const ToInstKx& instance, const Field& field)
+{
+    text_.append("  ").append(field.name).append(" = ");
+    const int32_t count = instance.GetValueCountAt(field.index);
+    if (const std::optional id = field.role == FieldRole::Id && count <= 1 ? ids_.Of(instance) : std::nullopt)
+        text_ += NumberText(*id).view();
+    else if (count == 0)
+        text_ += kUndefined;
+    else if (field.role == FieldRole::ColumnValues)
+        WriteCarried(SequenceToWrite(instance));
+    else
+        WriteValues(instance, field.index, &field);
+    text_ += ";\n";
+}
+
+void InstanceWriter::WriteInstanceAttributes(const ToInstKx& instance, int32_t list)
+{
+    const int32_t count = instance.GetValueCountAt(list);
+    for (int32_t position = 1; position <= count; ++position) {
+        const ToInstKx* carrier = instance.ValueAt<ToInstKx*>(list, position).value_or(nullptr);
+        if (!carrier)
+            continue;
+        const StringBase name = carrier->Value<StringBase>(u"name").value_or(u"");
+        if (IsTaken(instance.GetEntity(), name))
+            continue;
+        text_.append("  ").append(EscapeAtfName(name)).append(" = ");
+        WriteCarried(carrier);
+        text_ += ";\n";
+    }
+}
+
+void InstanceWriter::WriteCarried(const ToInstKx* carrier)
+{
+    const int32_t index = carrier ? carrier->FindAttribute(names::kValues) : 0;
+    if (index == 0 || carrier->GetValueCountAt(index) == 0) {
+        text_ += kUndefined;
+        return;
+    }
+    text_.append("DATATYPE ").append(AtfTypeName(*carrier->GetAttribute(index))).append("\n,");
+    Flush();
+    if (!components_.WriteComponentReference(out_, *carrier))
+        WriteValues(*carrier, index, nullptr);
+}
+
+void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
+{
+    const ToEntityKx* current = instance.GetEntity().GetReferenceTarget(index, 1);
+    const int32_t count = instance.GetValueCountAt(index);
+    size_t lineStart = text_.size();
+    for (int32_t done = 0; done < count; ++done) {
+        if (done > 0)
+            text_ += ',';
+        const ToInstKx* target = instance.ValueAt<ToInstKx*>(index, done + 1).value_or(nullptr);
+        if (!target) {
+            text_ += kUndefined;
+            continue;
+        }
+        if (std::exchange(current, &target->GetEntity()) != &target->GetEntity())
+            text_.append("REF_TYPE ").append(names_.AtfOutputEntityName(*current)) += ' ';
+        if (text_.size() - lineStart > kReferenceLineLength) {
+            text_ += '\n';
+            Flush();
+            lineStart = 0;
+        }
+        const std::optional<int64_t> id = ids_.Of(*target);
+        if (!id)
+            throw cErrCodeKx::WriteFailed;
+        text_ += NumberText(*id).view();
+    }
+}
+
+void InstanceWriter::Flush()
+{
+    out_.WriteText(text_);
+    text_.clear();
+}
+
+} // namespace Kestrix::atf

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "atf/ComponentWriter.h"
+#include "atf/FileIds.h"
+#include "plugin/hosttypes/Time.h"
+
+namespace Kestrix::atf {
+
+/// Writes instances and their values. A value that cannot be read or written throws.
+/// Everything that it is given must outlive it.
+class InstanceWriter {
+public:
+    InstanceWriter(ov::platform::BufferedWriter& out, const ToStructureKx& model, OutputNames& names,
+                   const FileIds& ids, ComponentWriter& components)
+        : out_(out), model_(model), names_(names), ids_(ids), components_(components)
+    {}
+
+    /// One block for each instance of the element.
+    void WriteInstElem(const Element& element);
+
+private:
+    void WriteField(const ToInstKx& instance, const Field& field);
+    void WriteInstanceAttributes(const ToInstKx& instance, int32_t list);
+    /// The values of a value sequence or an instance attribute, after their type.
+    void WriteCarried(const ToInstKx* carrier);
+    void WriteReferences(const ToInstKx& instance, int32_t index);
+    void Flush();
+
+    // InstanceWriterValues.cpp
+    void WriteValues(const ToInstKx& instance, int32_t index, const Field* field);
+    template <class T, class Append>
+    void WriteEach(const ToInstKx& instance, int32_t index, Append append);
+    template <class T>
+    void WriteIntegers(const ToInstKx& instance, int32_t index, std::optional<T> undefined);
+    void AppendReal(double value, bool isUndefined, int32_t digits);
+    void AppendTime(const ToTimeKx& time);
+    void AppendString(const ov::StringBase& text, const Field* field);
+
+    static constexpr std::string_view kUndefined = "UNDEFINED";
+
+    ov::platform::BufferedWriter& out_;
+    const ToStructureKx& model_;
+    OutputNames& names_;
+    const FileIds& ids_;
+    ComponentWriter& components_;
+    /// What is not yet handed to `out_`.
+    std::string text_;
+};
+
+} // namespace Kestrix::atf

@@ -1,0 +1,123 @@
+// How the values of each type are written.
+
+#include "atf/InstanceWriter.h"
+
+#include "atf/Spelling.h"
+#include "instances/Instance.h"
+#include "model/Structure.h"
+#include "qkt/NumberText.h"
+#include "qkt/RealCompare.h"
+
+#include <cmath>
+
+namespace Kestrix::atf {
+namespace {
+
+using namespace ov::qkt;
+
+constexpr size_t kFlushSize = 1 << 14;
+
+/// Throws when numbers are wanted and the text is no item.
+std::optional<int32_t> ItemNumber(const Field& field, const StringBase& text)
+{
+    if (!field.itemNumbers)
+        return std::nullopt;
+    const int32_t number = field.attribute->enumeration()->GetItemValue(text);
+    return field.itemNumbers->contains(number) ? std::optional(number) : std::nullopt;
+}
+
+} // namespace
+
+template <class T, class Append>
+void InstanceWriter::WriteEach(const ToInstKx& instance, int32_t index, Append append)
+{
+    const int32_t count = instance.GetValueCountAt(index);
+    const bool hasGaps = instance.GetDefinedCountAt(index) != count;
+    T value{};
+    for (int32_t done = 0; done < count; ++done) {
+        if (done > 0)
+            text_ += "\n,";
+        if (hasGaps && !instance.IsDefinedAt(index, done + 1)) {
+            text_ += kUndefined;
+        } else {
+            ThrowIfFailed(instance.GetValuesAt(index, done + 1, 1, &value, kStoredTypeOf<T>));
+            append(value);
+        }
+        if (text_.size() > kFlushSize)
+            Flush();
+    }
+}
+
+template <class T>
+void InstanceWriter::WriteIntegers(const ToInstKx& instance, int32_t index, std::optional<T> undefined)
+{
+    WriteEach<T>(instance, index,
+                 [&](T value) { text_ += value == undefined ? kUndefined : NumberText(value).view(); });
+}
+
+void InstanceWriter::WriteValues(const ToInstKx& instance, int32_t index, const Field* field)
+{
+    const ToAttributeKx& attribute = *instance.GetAttribute(index);
+    switch (attribute.type()) {
+    case DataTypeCode::Byte:
+        return WriteIntegers<uint8_t>(instance, index, std::nullopt);
+    case DataTypeCode::Short:
+        if (attribute.Is(LogicalKind::None))
+            return WriteIntegers<int16_t>(instance, index, std::nullopt);
+        return WriteEach<int16_t>(instance, index, [&](int16_t value) {
+            text_ += value == 0 ? "FALSE" : value == 1 ? "TRUE" : kUndefined;
+        });
+    case DataTypeCode::Long:
+        return WriteIntegers<int32_t>(instance, index, model_.UndefinedLong());
+    case DataTypeCode::LongLong:
+    case DataTypeCode::ULongLong:
+        return WriteIntegers<int64_t>(instance, index, model_.UndefinedLongLong());
+    case DataTypeCode::Float:
+        return WriteEach<float>(instance, index, [&](float value) {
+            AppendReal(value, IsNearlyEqualFloat(value, model_.UndefinedFloat()), kFloatDigits);
+        });
+    case DataTypeCode::Double:
+        return WriteEach<double>(instance, index, [&](double value) {
+            AppendReal(value, IsNearlyEqualDouble(value, model_.UndefinedDouble()), kDoubleDigits);
+        });
+    case DataTypeCode::Time:
+        return WriteEach<ToTimeKx>(instance, index, [&](const ToTimeKx& value) { AppendTime(value); });
+    case DataTypeCode::String:
+        return WriteEach<StringBase>(instance, index, [&](const StringBase& value) { AppendString(value, field); });
+    case DataTypeCode::Reference:
+        return WriteReferences(instance, index);
+    default:
+        throw cErrCodeKx::WrongDataType;
+    }
+}
+
+void InstanceWriter::AppendReal(double value, bool isUndefined, int32_t digits)
+{
+    if (isUndefined || std::isnan(value))
+        text_ += kUndefined;
+    else
+        FormatAtfReal(value, digits, text_);
+}
+
+void InstanceWriter::AppendTime(const ToTimeKx& time)
+{
+    if (time == model_.UndefinedTime()) {
+        text_ += kUndefined;
+        return;
+    }
+    char digits[ToTimeKx::kAsamDateLength + 1];
+    time.FormatAsamDate(ToTimeKx::kAsamDateLength, digits);
+    text_.append("\"").append(digits).append("\"");
+}
+
+void InstanceWriter::AppendString(const StringBase& text, const Field* field)
+{
+    if (text == model_.UndefinedString())
+        text_ += kUndefined;
+    else if (const std::optional<int32_t> number = field ? ItemNumber(*field, text) : std::nullopt)
+        text_ += NumberText(*number).view();
+    else
+        text_.append("\"").append(EscapeAtfString(text)).append("\"");
+}
+
+} // namespace Kestrix::atf
