@@ -5,6 +5,7 @@
 #include "model/Structure.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Kestrix {
 namespace {
@@ -220,7 +221,7 @@ void ToInstInKx::FollowAttributes()
 
 void ToInstInKx::Reshape(ToChaHandleKx& handle)
 {
-    const ToChaHandleKx old = std::move(handle);
+    const ToChaHandleKx old = std::exchange(handle, {});
     if (Failed(handle.CreateChannel(*old.GetAttribute(), recordId_)) || !handle.HasChannel())
         return;
     const DataTypeCode type = handle.GetDataType();
