@@ -88,6 +88,13 @@ void DeleteFilePath(WideView path)
     FailingAs<WinError>([&] { platform::RemoveFile(path); });
 }
 
+bool IsSymbolicLinkSupported(LinkMaker* maker)
+{
+    if (maker)
+        *maker = platform::MakeSymbolicLink;
+    return true;
+}
+
 void MakeSymbolicLink(WideView link, WideView target)
 {
     FailingAs<WinError>([&] { platform::MakeSymbolicLink(link, target); });

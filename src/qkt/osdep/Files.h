@@ -26,10 +26,9 @@ void MoveFileTo(WideView source, WideView target);
 /// Of a symbolic link, only the link is deleted.
 void DeleteFilePath(WideView path);
 
-constexpr bool IsSymbolicLinkSupported()
-{
-    return true;
-}
+using LinkMaker = void (*)(WideView link, WideView target);
+/// Always, here. `maker` receives the system's own function for it, which throws `platform::SystemError`.
+bool IsSymbolicLinkSupported(LinkMaker* maker = nullptr);
 /// Either path may be relative.
 void MakeSymbolicLink(WideView link, WideView target);
 /// Throws `InvalidArgument` for anything but a link.

@@ -1,6 +1,5 @@
 #include "util/binaryfiles/ChannelImp.h"
 
-#include "util/binaryfiles/FileBlockRead.h"
 #include "util/binaryfiles/FileImp.h"
 #include "util/binaryfiles/Layout.h"
 
@@ -18,7 +17,8 @@ void ChannelImp::setCount(uint64_t newCount)
     requireChangeable();
     requireNotDeleted();
     if (newCount > count()) {
-        file_->growChannel(*this, newCount);
+        if (!file_->growInPlace(*this, newCount) && !file_->relocateToFreeBlock(*this, newCount))
+            file_->relocateToEnd(*this, newCount);
     } else if (newCount < count()) {
         file_->releaseRange(start() + bytesOf(newCount), bytesOf(count() - newCount));
         place(start(), newCount, newCount);
@@ -57,9 +57,9 @@ uint64_t ChannelImp::read(BinType datatype, uint64_t first, uint64_t wanted, voi
 
     const uint64_t got = std::min(wanted, total - first);
     if (descriptor_.blockSize == 0)
-        file_->io().readAt(start() + bytesOf(first), bytesOf(got), buffer);
+        file_->readAt(start() + bytesOf(first), bytesOf(got), buffer);
     else
-        readBlockValues(descriptor_, file_->io(), first, got, buffer);
+        file_->readBlocked(descriptor_, first, got, buffer);
     if (descriptor_.byteOrder == ByteOrder::BigEndian)
         reverseValuesBytes(static_cast<uint8_t*>(buffer), got, getValueSize(datatype));
     return got;
@@ -122,6 +122,12 @@ void ChannelImp::requireChangeable() const
         throw Exception(ErrorCode::WriteProtected, u"Write access is not implemented for block mode channels!");
     if (file_->readOnly())
         throw Exception(ErrorCode::WriteProtected, u"Try to write to protected file!");
+}
+
+void ChannelImp::requireContiguous() const
+{
+    if (isBlockMode(descriptor_))
+        throw Exception(ErrorCode::InUse, u"This method is not implemented for block mode!");
 }
 
 void ChannelImp::place(uint64_t start, uint64_t count, uint64_t capacity) noexcept

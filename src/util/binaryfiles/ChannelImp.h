@@ -32,6 +32,7 @@ public:
     uint64_t bytesOf(uint64_t values) const;
     /// Throws unless the channel can be written and moved.
     void requireChangeable() const;
+    void requireContiguous() const;
     void place(uint64_t start, uint64_t count, uint64_t capacity) noexcept;
     void forgetLayout() noexcept { descriptor_.reset(); }
 

@@ -23,6 +23,13 @@ IFileIO& FileBase::io()
     return *io_;
 }
 
+uint8_t FileBase::readByte()
+{
+    uint8_t value = 0;
+    read(sizeof value, &value);
+    return value;
+}
+
 void FileBase::writeAt(uint64_t position, uint64_t length, const void* data)
 {
     io().writeAt(position, length, data);
@@ -73,6 +80,12 @@ void FileBase::reopen()
     close();
     io().open(true);
     size_ = io_->size();
+}
+
+void FileBase::closeAndRemove()
+{
+    io_->remove();
+    size_ = 0;
 }
 
 void FileBase::noteWritten(uint64_t position, uint64_t length) noexcept

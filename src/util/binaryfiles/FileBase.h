@@ -19,8 +19,14 @@ public:
     uint64_t size() const noexcept { return size_; }
     /// The file on disk keeps its length.
     void setSize(uint64_t size) noexcept { size_ = size; }
-    /// For reading; a write must go through this class to count towards the size.
+    /// A write must go through this class to count towards the size.
     IFileIO& io();
+
+    void readAt(uint64_t position, uint64_t length, void* buffer) { io().readAt(position, length, buffer); }
+    // The position lasts only while the file stays open, which under a limit means until another one is used.
+    void seek(uint64_t position) { io().seek(position); }
+    void read(uint64_t length, void* buffer) { io().read(length, buffer); }
+    uint8_t readByte();
 
     void writeAt(uint64_t position, uint64_t length, const void* data);
     void fill(uint64_t position, uint64_t length, uint8_t value);
@@ -37,7 +43,7 @@ public:
         const ByteBuffer buffer(true, static_cast<uint32_t>(std::min(length, io_->maxChunk())));
         for (uint64_t done = 0; done < length; done += buffer.size()) {
             const uint64_t piece = std::min<uint64_t>(buffer.size(), length - done);
-            io().readAt(from + done, piece, buffer.data());
+            readAt(from + done, piece, buffer.data());
             consume(piece, buffer.data());
         }
     }
@@ -47,6 +53,7 @@ public:
     void close();
     /// Turns to the file that has the name now.
     void reopen();
+    void closeAndRemove();
 
 private:
     void noteWritten(uint64_t position, uint64_t length) noexcept;

@@ -1,5 +1,6 @@
 #include "util/binaryfiles/FileImp.h"
 
+#include "util/binaryfiles/FileBlockRead.h"
 #include "util/file/Create.h"
 
 namespace ov::util::file::bin {
@@ -61,8 +62,26 @@ FileStatistics FileImp::statistics() const
     return result;
 }
 
+void FileImp::readBlocked(const ChannelDescriptor& descriptor, uint64_t first, uint64_t count, void* buffer)
+{
+    readBlockValues(descriptor, file_.io(), first, count, buffer);
+}
+
+void FileImp::writeAt(uint64_t position, uint64_t length, const void* data)
+{
+    requireWritable(readOnly());
+    file_.writeAt(position, length, data);
+}
+
+void FileImp::fillRange(uint64_t position, uint64_t length, uint8_t value)
+{
+    requireWritable(readOnly());
+    file_.fill(position, length, value);
+}
+
 uint64_t FileImp::placeValues(uint64_t length, const void* data)
 {
+    requireWritable(readOnly());
     const std::optional<uint64_t> gap = freeBlocks_.allocate(length);
     if (!gap)
         return file_.append(length, data);

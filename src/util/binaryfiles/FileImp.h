@@ -35,18 +35,22 @@ public:
     void compactInPlace();
     const UnusedBlockManager& freeBlocks() const noexcept { return freeBlocks_; }
 
-    // What the channels call. Except for `removeChannel`, they have checked that they may write.
+    // What the channels call. A read-only file refuses whatever would write.
     ByteOrder defaultByteOrder() const noexcept { return defaultByteOrder_; }
-    IFileIO& io() { return file_.io(); }
-    void writeAt(uint64_t position, uint64_t length, const void* data) { file_.writeAt(position, length, data); }
-    void fillRange(uint64_t position, uint64_t length, uint8_t value) { file_.fill(position, length, value); }
+    void readAt(uint64_t position, uint64_t length, void* buffer) { file_.readAt(position, length, buffer); }
+    void readBlocked(const ChannelDescriptor& descriptor, uint64_t first, uint64_t count, void* buffer);
+    void writeAt(uint64_t position, uint64_t length, const void* data);
+    void fillRange(uint64_t position, uint64_t length, uint8_t value);
     void releaseRange(uint64_t position, uint64_t length) { freeBlocks_.release(position, length); }
     /// Answers where the bytes went.
     uint64_t placeValues(uint64_t length, const void* data);
-    /// `count` is above the channel's.
-    void growChannel(ChannelImp& channel, uint64_t count);
     void removeChannel(ChannelImp& channel);
     IntrusivePtr<ChannelImp>& channelAt(size_t slot) { return channels_[slot]; }
+
+    // The ways to give a channel `count` values, cheapest first. The first two answer whether there was room.
+    bool growInPlace(ChannelImp& channel, uint64_t count);
+    bool relocateToFreeBlock(ChannelImp& channel, uint64_t count);
+    void relocateToEnd(ChannelImp& channel, uint64_t count);
 
 private:
     using ChannelList = std::vector<ChannelImp*>;
@@ -56,9 +60,6 @@ private:
     ChannelImp& enlist(const ChannelDescriptor& descriptor, const char16_t* outOfMemory);
 
     uint64_t targetCapacity(uint64_t count, uint64_t needed);
-    bool growInPlace(ChannelImp& channel, uint64_t count);
-    bool relocateToFreeBlock(ChannelImp& channel, uint64_t count);
-    void relocateToEnd(ChannelImp& channel, uint64_t count);
     void settle(ChannelImp& channel, uint64_t start, uint64_t count, uint64_t capacity);
     uint64_t copyToEnd(const IChannel& channel, uint64_t capacity);
     void moveChannelData(const IChannel& channel, uint64_t to);

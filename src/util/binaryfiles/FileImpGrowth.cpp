@@ -10,6 +10,12 @@ constexpr double kMultiplierStep = 0.05;
 constexpr double kCapacityBeyondAnyFile = 0x1p63;
 constexpr uint8_t kReserveByte = 0xFF;
 
+void requireRoomFor(const IChannel& channel, uint64_t count)
+{
+    if (count < channel.getCount())
+        throw Exception(ErrorCode::OutOfRange, u"Size must be greater or equal to append a channel!");
+}
+
 } // namespace
 
 double FileImp::growthFactor()
@@ -29,17 +35,10 @@ void FileImp::setGrowthFactor(double factor, bool adaptive)
     adaptive_ = adaptive;
 }
 
-void FileImp::growChannel(ChannelImp& channel, uint64_t count)
-{
-    if (!growInPlace(channel, count) && !relocateToFreeBlock(channel, count))
-        relocateToEnd(channel, count);
-}
-
 IChannel& FileImp::appendChannel(IChannel& channel, uint64_t count)
 {
     requireWritable(readOnly());
-    if (count < channel.getCount())
-        throw Exception(ErrorCode::OutOfRange, u"Size must be greater or equal to append a channel!");
+    requireRoomFor(channel, count);
     const uint64_t start = copyToEnd(channel, targetCapacity(channel.getCount(), count));
     const ChannelDescriptor& source = channel.getDescriptor();
     return addChannel(ChannelDescriptor(name(), source.datatype, count, 0, start, 0, source.byteOrder));
@@ -53,11 +52,17 @@ uint64_t FileImp::targetCapacity(uint64_t count, uint64_t needed)
 
 bool FileImp::growInPlace(ChannelImp& channel, uint64_t count)
 {
+    requireWritable(readOnly());
+    if (count == channel.count())
+        return true;
+    channel.requireChangeable();
     const uint64_t capacity = channel.capacity();
     if (count <= capacity) {
         channel.place(channel.start(), count, capacity);
         return true;
     }
+    if (count < channel.count())
+        throw Exception(ErrorCode::OutOfRange, u"method is only used to increase channel size!");
 
     const uint64_t end = channel.start() + channel.bytesOf(capacity);
     const uint64_t target = targetCapacity(channel.count(), count);
@@ -76,6 +81,11 @@ bool FileImp::growInPlace(ChannelImp& channel, uint64_t count)
 
 bool FileImp::relocateToFreeBlock(ChannelImp& channel, uint64_t count)
 {
+    requireWritable(readOnly());
+    if (isBlockMode(channel.getDescriptor()))
+        return false;
+    requireRoomFor(channel, count);
+    channel.requireChangeable();
     const uint64_t capacity = targetCapacity(channel.count(), count);
     const std::optional<uint64_t> gap = freeBlocks_.allocate(channel.bytesOf(capacity));
     if (!gap)
@@ -88,6 +98,10 @@ bool FileImp::relocateToFreeBlock(ChannelImp& channel, uint64_t count)
 
 void FileImp::relocateToEnd(ChannelImp& channel, uint64_t count)
 {
+    requireWritable(readOnly());
+    channel.requireContiguous();
+    requireRoomFor(channel, count);
+    channel.requireChangeable();
     ++counters_.movesToEnd;
     const uint64_t capacity = targetCapacity(channel.count(), count);
     settle(channel, copyToEnd(channel, capacity), count, capacity);

@@ -93,8 +93,7 @@ void FileImp::rebuildFreeBlocks()
 {
     requireWritable(readOnly());
     const ChannelList live = liveChannelsByStart();
-    if (std::ranges::any_of(live, isBlockMode, &ChannelImp::getDescriptor))
-        throw Exception(ErrorCode::InUse, u"This method is not implemented for block mode!");
+    std::ranges::for_each(live, &ChannelImp::requireContiguous);
     requireChangeable(live);
     requireDisjoint(live);
 

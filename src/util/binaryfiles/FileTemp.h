@@ -12,6 +12,7 @@ public:
     explicit FileTemp(const StringBase& target);
 
     void write(uint64_t length, const void* data);
+    void writeByte(uint8_t value) { write(sizeof value, &value); }
     /// Renames it over the target, which stays as it was when this fails.
     void commit();
 

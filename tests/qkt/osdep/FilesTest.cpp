@@ -70,6 +70,10 @@ TEST_F(Files, LinksAndTheCurrentFolder)
     SetCurrentDirectoryPath(previous);
 
     EXPECT_TRUE(ReadSymbolicLink(At("link")).view() == u"a");
+    LinkMaker makeLink = nullptr;
+    ASSERT_TRUE(IsSymbolicLinkSupported(&makeLink));
+    makeLink(At("second"), u"link");
+    EXPECT_TRUE(IsRegularFile(At("second")));
     EXPECT_THROW(ReadSymbolicLink(At("a")), InvalidArgument);
     EXPECT_TRUE(MakeTempFileName(u"OV", At("")).view().starts_with(At("OV").view()));
     EXPECT_THROW(MakeTempFileName(u"OV", At("missing")), NonexistentException);

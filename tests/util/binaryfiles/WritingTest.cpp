@@ -1,6 +1,7 @@
 #include "util/binaryfiles/Fixture.h"
 
 #include "platform/ReplacementFile.h"
+#include "util/binaryfiles/FileTemp.h"
 
 namespace ov::util::file::bin {
 namespace {
@@ -123,6 +124,44 @@ TEST_F(Writing, SwappedChannelsBelongToTheirNewFiles)
     file->defragment(0);
     EXPECT_EQ(valuesOf(second), (Values{1, 2}));
     EXPECT_EQ(folder.Read("data.bin"), bytesOf({1, 2}));
+}
+
+TEST_F(Writing, EachWayOfGrowingRefusesWhatItCannotDo)
+{
+    for (const bool readOnly : {false, true}) {
+        const auto file = open(bytesOf(sequence(1, 8)), readOnly);
+        auto& plain = static_cast<ChannelImp&>(file->addChannel(int32At(path, 0, 4)));
+        auto& blocked = static_cast<ChannelImp&>(file->addChannel(int32At(path, 16, 2, 8)));
+        const auto refusal = [&](ErrorCode code) { return readOnly ? ErrorCode::WriteProtected : code; };
+
+        EXPECT_EQ(failureOf([&] { file->growInPlace(blocked, 3); }), ErrorCode::WriteProtected);
+        EXPECT_EQ(failureOf([&] { EXPECT_FALSE(file->relocateToFreeBlock(blocked, 3)); }), refusal(ErrorCode::None));
+        EXPECT_EQ(failureOf([&] { file->relocateToEnd(blocked, 3); }), refusal(ErrorCode::InUse));
+        EXPECT_EQ(failureOf([&] { file->relocateToFreeBlock(plain, 3); }), refusal(ErrorCode::OutOfRange));
+        EXPECT_EQ(failureOf([&] { file->relocateToEnd(plain, 3); }), refusal(ErrorCode::OutOfRange));
+        EXPECT_EQ(valuesOf(plain), sequence(1, 4));
+        EXPECT_EQ(folder.Read("data.bin"), bytesOf(sequence(1, 8)));
+    }
+}
+
+TEST_F(Writing, TheDiskFileCanBeReadInSequenceAndRemoved)
+{
+    FileTemp content(path);
+    content.write(3, "abc");
+    content.writeByte('d');
+    content.commit();
+
+    FileBase file(path, true, false);
+    std::string middle(2, ' ');
+    file.seek(1);
+    file.read(middle.size(), middle.data());
+    EXPECT_EQ(middle, "bc");
+    EXPECT_EQ(file.readByte(), 'd');
+    EXPECT_EQ(failureOf([&] { file.readByte(); }), ErrorCode::ReadFailed);
+
+    file.closeAndRemove();
+    EXPECT_EQ(file.size(), 0u);
+    EXPECT_THAT(folder.List(), testing::IsEmpty());
 }
 
 TEST_F(Writing, ACompanionFileAppearsOnlyWithItsDocument)
