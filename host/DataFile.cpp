@@ -32,7 +32,7 @@ StringBase OptionText(WideView path, std::span<const StringBase> options)
     for (const StringBase& option : options) {
         const uint32_t equals = option.Find(u'=');
         const StringBase name = option.Substr(0, equals);
-        // The plugin takes these values as they stand; only the file name is un-escaped.
+        // Not escaped: the plugin would take the entities for part of the value.
         ov::AppendFormat(text, u"<%s>%s</%s>", name, option.view().substr(equals + 1), name);
     }
     return text;

@@ -3,6 +3,7 @@
 #include "host/cli/CommandLine.h"
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemError.h"
 #include "platform/TextFile.h"
 #include "qkt/Format.h"
 #include "qkt/TextTools.h"
@@ -34,27 +35,34 @@ void Load(DataFile& data, const CommandLine& line)
     }
 }
 
+void Print(void (*report)(DataFile&, const Output&), DataFile& data, platform::FileHandle target)
+{
+    platform::BufferedWriter writer(target);
+    report(data, [&](std::string_view text) { writer.Write(text); });
+    writer.Flush();
+}
+
 /// `file` is kept at the file being worked on, for the report of a failure.
 void Run(const Plugin& plugin, const CommandLine& line, StringBase& file)
 {
     // The plugin's parsers trace to standard output, which is kept for the result alone.
     const platform::File result = platform::DivertStandardOutput();
-    platform::BufferedWriter writer(result);
-    const Output out = [&](std::string_view text) { writer.Write(text); };
 
     file = line.files[0];
     DataFile data(plugin, OptionText(file, line.options));
     Load(data, line);
-    if (line.command == Command::List) {
-        List(data, out);
-    } else if (line.command == Command::Dump) {
-        Dump(data, out);
-    } else {
+    if (line.command == Command::Convert) {
         file = line.files[1];
         data.SetOptions(OptionText(file, line.options));
         data.Save();
+        return;
     }
-    writer.Flush();
+    try {
+        Print(line.command == Command::List ? List : Dump, data, result);
+    } catch (const platform::SystemError&) {
+        file = u"standard output";
+        throw;
+    }
 }
 
 void Report(const ToIntMsgKx& status, const StringBase& file, const StringBase& log)

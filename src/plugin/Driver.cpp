@@ -31,6 +31,8 @@ void ConfigureStore(ToStructureKx& store)
 
 ToDriver::ToDriver() : log_(u"D:\\temp\\STav.log", Logging::kAllLevels)
 {
+    if (!xerces_.Acquire())
+        throw cErrCodeKx::Failed;
     ConfigureStore(store_);
     dispatch_.RegisterMethod(u"NiceDescriptionGet", this, &ToDriver::NiceDescriptionGet);
 }

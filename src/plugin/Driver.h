@@ -7,6 +7,7 @@
 #include "plugin/PluginInterface.h"
 #include "plugin/Vocabulary.h"
 #include "plugin/logging/LogImp.h"
+#include "util/xml/XercesShare.h"
 
 #include <exception>
 
@@ -77,6 +78,8 @@ private:
     void SetValuesCore(IPluginInstanceKx* instance, ValuesRequest* request, bool truncate, ToIntMsgKx& status);
     void ApplyValueRequests(IPluginInstanceKx* instance, IValuesRequestSource& source, ToIntMsgKx& status);
 
+    /// A share of its own, for a host that goes on after `DriverInit` failed or never calls it.
+    ov::util::xml::XercesShare xerces_;
     DriverOptions options_;
     Logging::ILogImp log_;
     ToStructureKx store_;
