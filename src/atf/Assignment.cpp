@@ -2,22 +2,15 @@
 
 #include "atf/Assignment.h"
 
-#include "atf/ElementReader.h"
+#include "atf/Columns.h"
 #include "atf/ReadLog.h"
+#include "atf/TypeNames.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
 #include "qkt/Format.h"
 
-#include <algorithm>
-
 namespace Kestrix::atf {
-namespace {
-
-/// These name the type of an attribute only, and leave that of a value list as it is.
-constexpr std::string_view kDeclarationOnly[] = {"DT_ENUM", "DT_COMPLEX", "DT_DCOMPLEX", "DT_EXTERNALREFERENCE"};
-
-} // namespace
 
 Assignment::Assignment(ToInstKx& instance, const AssignedAttribute& attribute, Dialect dialect,
                        ReferenceTable& references, ReadLog& log)
@@ -28,8 +21,7 @@ Assignment::Assignment(ToInstKx& instance, const AssignedAttribute& attribute, D
 
 void Assignment::SetType(std::string_view typeName)
 {
-    const DataTypeCode named = DeclaredType(typeName);
-    if (named != DataTypeCode::Unknown && std::ranges::count(kDeclarationOnly, typeName) == 0)
+    if (const DataTypeCode named = ListedType(typeName); named != DataTypeCode::Unknown)
         type_ = named;
     if (AwaitsSequence() && dialect_ == Dialect::V14)
         OpenSequence();
@@ -87,8 +79,7 @@ std::string_view Assignment::ReadComponent(const StringBase* path, const Compone
         type_ = component.type;
         OpenSequence();
     }
-    const bool isColumn = instance_.IsKindOf(instance_.GetModel().FindEntityByName(kLocalColumn));
-    if (!component.IsSupported() || !isColumn || !channel_ || AwaitsSequence())
+    if (!component.IsSupported() || !IsLocalColumn(instance_.GetEntity()) || !channel_ || AwaitsSequence())
         return "is not supported";
     try {
         return ReadComponentValues(ov::platform::File(*path), component, cursor_) ? "" : "is incomplete";
@@ -112,6 +103,8 @@ void Assignment::End()
     } else if (IsAbsent()) {
         log_.AtfLogMessage(NarrowStringBase(attribute_.name.view()));
         log_.Error("*** Wrong Attribute ***\n");
+    } else if (cursor_.position > 1 && !instance_.GetAttribute(attribute_.index)->IsAggregate()) {
+        log_.Error(ov::Format("\n*** Attribute %.64s keeps only its first value. ***\n", attribute_.name.view()));
     }
 }
 

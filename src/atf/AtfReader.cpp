@@ -1,5 +1,6 @@
 #include "atf/AtfReader.h"
 
+#include "atf/Hierarchy.h"
 #include "atf/ReadState.h"
 #include "model/NameMapCache.h"
 #include "model/Structure.h"

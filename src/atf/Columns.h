@@ -8,7 +8,7 @@ class ToInstKx;
 class ToStructureKx;
 } // namespace Kestrix
 
-/// What the writer does about local columns and their value sequences.
+/// Local columns and their value sequences, and what the writer does about them.
 namespace Kestrix::atf {
 
 bool IsLocalColumn(const ToEntityKx& entity);

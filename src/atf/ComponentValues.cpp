@@ -97,21 +97,6 @@ bool Component::IsSupported() const
            std::all_of(offsets.begin(), offsets.begin() + valuesPerBlock, [](int64_t offset) { return offset >= 0; });
 }
 
-DataTypeCode ComponentType(std::string_view typeName)
-{
-    constexpr std::pair<std::string_view, DataTypeCode> kTypes[] = {
-        {"DT_SHORT", DataTypeCode::Short},
-        {"DT_LONG", DataTypeCode::Long},
-        {"IEEEFLOAT4", DataTypeCode::Float},
-        {"IEEEFLOAT8", DataTypeCode::Double},
-    };
-    for (const auto& [name, type] : kTypes) {
-        if (name == typeName)
-            return type;
-    }
-    return DataTypeCode::Unknown;
-}
-
 bool ReadComponentValues(const File& file, const Component& component, ValueCursor& cursor)
 {
     const auto fileSize = static_cast<int64_t>(file.Size());

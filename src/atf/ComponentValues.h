@@ -26,9 +26,6 @@ struct Component {
     bool IsSupported() const;
 };
 
-/// `Unknown` for a type name whose values cannot be read.
-DataTypeCode ComponentType(std::string_view typeName);
-
 /// The end of a value list that is being filled.
 struct ValueCursor {
     ToInstKx* instance = nullptr;

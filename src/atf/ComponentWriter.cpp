@@ -3,6 +3,7 @@
 #include "atf/Columns.h"
 #include "atf/Spelling.h"
 #include "atf/TokenValues.h"
+#include "atf/TypeNames.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
@@ -17,17 +18,16 @@ using namespace ov::platform;
 
 struct ComponentKind {
     std::string_view extension;
-    std::string_view typeName;
     DataTypeCode type;
 };
 
 namespace {
 
 constexpr ComponentKind kKinds[] = {
-    {"R32", "IEEEFLOAT4", DataTypeCode::Float},
-    {"R64", "IEEEFLOAT8", DataTypeCode::Double},
-    {"I32", "DT_LONG", DataTypeCode::Long},
-    {"I16", "DT_SHORT", DataTypeCode::Short},
+    {"R32", DataTypeCode::Float},
+    {"R64", DataTypeCode::Double},
+    {"I32", DataTypeCode::Long},
+    {"I16", DataTypeCode::Short},
 };
 
 constexpr int32_t kValuesPerWrite = 1 << 15;
@@ -113,7 +113,8 @@ bool ComponentWriter::WriteComponentReference(BufferedWriter& out, const ToInstK
     const auto [kind, count, offset] = entry.mapped();
     out.WriteText(ov::Format("COMPONENT CO_%s\n  ,%s %d\n  ,INIOFFSET %I64d\n  ,BLOCKSIZE %d\n  ,VALPERBLOCK 1\n"
                              "  ,VALOFFSETS 0\n ENDCOMPONENT",
-                             kind->extension, kind->typeName, count, offset, DataTypeElementSize(kind->type))
+                             kind->extension, ComponentTypeName(kind->type), count, offset,
+                             DataTypeElementSize(kind->type))
                       .view());
     return true;
 }

@@ -5,31 +5,10 @@
 #include "model/NameMapCache.h"
 #include "model/Structure.h"
 
-#include <algorithm>
-
 namespace Kestrix::atf {
 namespace {
 
 using ov::qkt::EqualsNoCase;
-
-struct LegacyName {
-    LegacyNames kind;
-    WideView old;
-    WideView current;
-};
-
-constexpr LegacyName kLegacyNames[] = {
-    {LegacyNames::BaseElement, u"AoAccessKey", u"AoUser"},
-    {LegacyNames::Attribute, u"NN", u"name"},
-    {LegacyNames::Attribute, u"TSTID", u"test"},
-    {LegacyNames::Attribute, u"Pruefling", u"units_under_test"},
-    {LegacyNames::Attribute, u"AODT", u"datatype"},
-    {LegacyNames::Attribute, u"MEAID", u"measurement"},
-    {LegacyNames::Attribute, u"DUNID", u"unit"},
-    {LegacyNames::TestAttribute, u"NN", u"name"},
-    {LegacyNames::TestAttribute, u"TSTID", u"parent_test"},
-    {LegacyNames::TestAttribute, u"ENVID", u"environment"},
-};
 
 /// There is one top level of tests; an element that asks for it again becomes a level below.
 ToEntityKx* FindBase(ToStructureKx& model, WideView name)
@@ -91,28 +70,12 @@ cErrCodeKx RecordAlias(ToEntityKx& entity, WideView name, WideView alias)
     return model.GetNameMapCache().CreateAttributeMapInstance(entity, alias, name);
 }
 
-bool HasItems(IEnumKx& enumeration, const std::vector<StringBase>& items)
-{
-    if (enumeration.GetItemCount() != std::ssize(items))
-        return false;
-    uint32_t position = 0;
-    return std::ranges::all_of(items,
-                               [&](const StringBase& item) { return item == enumeration.GetItemNameAt(position++); });
-}
-
 ToEntityKx* FindEntityByAlias(ToStructureKx& model, const StringBase& alias)
 {
     return model.FindEntityByName(model.GetNameMapCache().LookupEntityName(alias, NameDirection::AliasToName));
 }
 
 } // namespace
-
-StringBase TranslateLegacyName(WideView name, LegacyNames kind)
-{
-    const auto* row = std::ranges::find_if(
-        kLegacyNames, [&](const LegacyName& legacy) { return legacy.kind == kind && EqualsNoCase(legacy.old, name); });
-    return row != std::end(kLegacyNames) ? row->current : name;
-}
 
 ToEntityKx& FindOrCreateAtfEntity(ToStructureKx& model, WideView name)
 {
@@ -174,37 +137,6 @@ cErrCodeKx AddAtfAttribute(ToEntityKx& entity, const AttributeDeclaration& decla
     if (attribute.IsReference())
         attribute.Set(base->Get<RelationKind>());
     return RecordAlias(entity, name, declaration.name);
-}
-
-std::vector<StringBase> SplitItems(std::string list)
-{
-    std::erase_if(list, [](char byte) { return byte == ' ' || byte == '\n' || byte == '\t'; });
-    std::vector<StringBase> items;
-    for (size_t start = 0; start <= list.size();) {
-        const size_t end = std::min(list.find(',', start), list.size());
-        items.emplace_back(std::string_view(list).substr(start, end - start));
-        start = end + 1;
-    }
-    return items;
-}
-
-IEnumKx& BuildEnumFromList(ToStructureKx& model, std::string list)
-{
-    const std::vector<StringBase> items = SplitItems(std::move(list));
-    for (int32_t position = 0; position < model.GetEnumCount(); ++position) {
-        if (IEnumKx& known = *model.GetEnumAt(position); HasItems(known, items))
-            return known;
-    }
-
-    StringBase name = u"E";
-    while (model.FindEnum(name))
-        name += u'E';
-    IEnumKx& enumeration = *model.CreateEnum(name);
-    for (const StringBase& item : items) {
-        if (!item.empty())
-            enumeration.AddItem(item);
-    }
-    return enumeration;
 }
 
 ToInstKx* FindAtfNameMapInstance(ToStructureKx& model, const StringBase& alias)

@@ -2,22 +2,11 @@
 
 #include "model/BaseModelBuilder.h"
 
-#include <string>
-
-namespace Kestrix {
-class IEnumKx;
-}
-
 /// How the elements and attributes that an ATF file declares become entities, attributes and name maps.
 namespace Kestrix::atf {
 
 inline constexpr WideView kLocalColumn = u"aolocalcolumn";
 inline constexpr WideView kValueSequence = u"value_sequence";
-
-enum class LegacyNames { BaseElement = 1, Attribute = 2, TestAttribute = 3 };
-
-/// What a name of older files is called now; any other name stays.
-StringBase TranslateLegacyName(WideView name, LegacyNames kind);
 
 /// The entity of that name, or a new placeholder that its declaration will take over.
 ToEntityKx& FindOrCreateAtfEntity(ToStructureKx& model, WideView name);
@@ -40,12 +29,6 @@ struct AttributeDeclaration {
 const StringBase& StoreNameOf(const ToEntityKx& entity, const AttributeDeclaration& declaration);
 /// Adds the attribute under its store name; where that is a base attribute's, the declared name becomes its alias.
 cErrCodeKx AddAtfAttribute(ToEntityKx& entity, const AttributeDeclaration& declaration);
-
-/// The pieces between the commas, empty ones included, without any blanks.
-std::vector<StringBase> SplitItems(std::string list);
-/// The model's enumeration with these comma-separated items; a new one is named "E", "EE", and so on.
-/// A repeated item throws `EnumerationError`.
-IEnumKx& BuildEnumFromList(ToStructureKx& model, std::string list);
 
 ToInstKx* FindAtfNameMapInstance(ToStructureKx& model, const StringBase& alias);
 /// Null when there is no such entity, or it is abstract.

@@ -1,10 +1,8 @@
 #include "atf/ElementPlan.h"
 
 #include "atf/Columns.h"
-#include "atf/ElementMapping.h"
 #include "atf/FileIds.h"
-#include "atf/Lexemes.h"
-#include "atf/TokenValues.h"
+#include "atf/ItemLists.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
@@ -15,27 +13,6 @@ namespace Kestrix::atf {
 namespace {
 
 using ov::qkt::NoCaseMap;
-
-std::string ItemList(IEnumKx& enumeration)
-{
-    StringBase items;
-    for (int32_t position = 0; position < enumeration.GetItemCount(); ++position)
-        items.Append(position > 0 ? u"," : u"").Append(enumeration.GetItemNameAt(position));
-    return std::string("[").append(NarrowStringBase(items.view()).view()).append("]");
-}
-
-/// The items that a reader finds in a list, with the numbers it gives them. Nothing when it refuses the list.
-std::optional<NoCaseMap<int32_t>> ReadBack(std::string_view list)
-{
-    if (MatchList(list) != list.size())
-        return std::nullopt;
-    NoCaseMap<int32_t> numbers;
-    for (const StringBase& item : SplitItems(AtfBracketBody(list))) {
-        if (!item.empty() && !numbers.try_emplace(item, static_cast<int32_t>(numbers.size())).second)
-            return std::nullopt;
-    }
-    return numbers;
-}
 
 /// Whether a reader knows the attribute's enumeration from the base model.
 bool TakesItemsFromBase(const ToAttributeKx& attribute)
@@ -101,7 +78,7 @@ private:
         std::optional<NoCaseMap<int32_t>> listed;
         if (options_.writeBaseModelEnums || enumeration.GetNamespace() != &baseNamespace_) {
             std::string list = ItemList(enumeration);
-            listed = ReadBack(list);
+            listed = ReadBackItems(list);
             if (listed)
                 field.itemList = std::move(list);
         }

@@ -1,6 +1,9 @@
 #include "atf/ElementReader.h"
 
+#include "atf/ItemLists.h"
+#include "atf/LegacyNames.h"
 #include "atf/ReadLog.h"
+#include "atf/TypeNames.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
 #include "qkt/Ascii.h"
@@ -21,29 +24,6 @@ struct BaseModelVersion {
 
 constexpr BaseModelVersion kVersions[] = {{"V1.3", u"asam15.exp", 15}, {"V1.4", u"asam19.exp", 19}};
 
-struct TypeName {
-    std::string_view name;
-    DataTypeCode type;
-};
-
-constexpr TypeName kTypeNames[] = {
-    {"DT_STRING", DataTypeCode::String},
-    {"DT_ENUM", DataTypeCode::String},
-    {"DT_LONG", DataTypeCode::Long},
-    {"DT_LONGLONG", DataTypeCode::LongLong},
-    {"DT_SHORT", DataTypeCode::Short},
-    {"DT_BOOLEAN", DataTypeCode::Short},
-    {"DT_DOUBLE", DataTypeCode::Double},
-    {"DT_DCOMPLEX", DataTypeCode::Double},
-    {"DT_FLOAT", DataTypeCode::Float},
-    {"DT_COMPLEX", DataTypeCode::Float},
-    {"DT_DATE", DataTypeCode::Time},
-    {"DT_BYTE", DataTypeCode::Byte},
-    {"DT_BYTESTR", DataTypeCode::Byte},
-    {"DT_BLOB", DataTypeCode::Byte},
-    {"DT_EXTERNALREFERENCE", DataTypeCode::String},
-};
-
 StringBase BaseName(WideView written, LegacyNames kind)
 {
     StringBase name = TranslateLegacyName(written, kind);
@@ -57,12 +37,6 @@ bool HasBasePrefix(WideView name)
 }
 
 } // namespace
-
-DataTypeCode DeclaredType(std::string_view typeName)
-{
-    const TypeName* row = std::ranges::find(kTypeNames, typeName, &TypeName::name);
-    return row != std::end(kTypeNames) ? row->type : DataTypeCode::Unknown;
-}
 
 void ElementReader::BeginModel(std::string_view version)
 {
@@ -125,13 +99,13 @@ void ElementReader::EndModel()
 void ElementReader::SetType(std::string_view typeName)
 {
     statement_.type = DeclaredType(typeName);
-    statement_.isBoolean = typeName == "DT_BOOLEAN";
+    statement_.isBoolean = typeName == kBooleanType;
 }
 
 void ElementReader::SetTypeWithItems(std::string_view typeName, std::string items)
 {
     statement_.items = &BuildEnumFromList(model_, std::move(items));
-    statement_.type = typeName == "DT_ENUM" ? DataTypeCode::String : DataTypeCode::Unknown;
+    statement_.type = typeName == kEnumerationType ? DataTypeCode::String : DataTypeCode::Unknown;
 }
 
 void ElementReader::SetTarget(const StringBase& name)

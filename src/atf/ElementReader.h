@@ -1,21 +1,19 @@
 #pragma once
 
 #include "atf/ElementMapping.h"
-#include "atf/ReadPasses.h"
+#include "atf/ModelPasses.h"
 
 #include <unordered_set>
 
 namespace Kestrix {
+class IEnumKx;
 class ToAttributeKx;
-}
+} // namespace Kestrix
 
 namespace Kestrix::atf {
 
 /// The upper bound of `CARDINALITY n, MANY`.
 inline constexpr int32_t kMany = 0;
-
-/// The type that stores the values of an attribute declared with this type name; `Unknown` for a name without one.
-DataTypeCode DeclaredType(std::string_view typeName);
 
 /// Builds the application model from the `APPLELEM` blocks. An illegal element throws `ParseStopped`.
 class ElementReader {

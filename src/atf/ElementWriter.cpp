@@ -2,6 +2,7 @@
 
 #include "atf/FileIds.h"
 #include "atf/Spelling.h"
+#include "atf/TypeNames.h"
 #include "model/BaseModelBuilder.h"
 #include "model/Structure.h"
 
@@ -47,31 +48,6 @@ std::string Declaration(const Field& field, OutputNames& names)
 }
 
 } // namespace
-
-std::string_view AtfTypeName(const ToAttributeKx& attribute)
-{
-    switch (attribute.type()) {
-    case DataTypeCode::Byte:
-        return "DT_BYTE";
-    case DataTypeCode::Short:
-        return attribute.Is(LogicalKind::None) ? "DT_SHORT" : "DT_BOOLEAN";
-    case DataTypeCode::Long:
-        return "DT_LONG";
-    case DataTypeCode::LongLong:
-    case DataTypeCode::ULongLong:
-        return "DT_LONGLONG";
-    case DataTypeCode::Float:
-        return "DT_FLOAT";
-    case DataTypeCode::Double:
-        return "DT_DOUBLE";
-    case DataTypeCode::Time:
-        return "DT_DATE";
-    case DataTypeCode::String:
-        return "DT_STRING";
-    default:
-        return "DT_UNKNOWN";
-    }
-}
 
 void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, OutputNames& names)
 {

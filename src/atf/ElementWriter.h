@@ -5,9 +5,6 @@
 
 namespace Kestrix::atf {
 
-/// The type of an attribute's values as ATF calls it, whatever enumeration it has.
-std::string_view AtfTypeName(const ToAttributeKx& attribute);
-
 void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, OutputNames& names);
 
 } // namespace Kestrix::atf

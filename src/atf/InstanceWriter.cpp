@@ -3,8 +3,8 @@
 #include "atf/InstanceWriter.h"
 
 #include "atf/Columns.h"
-#include "atf/ElementWriter.h"
 #include "atf/Spelling.h"
+#include "atf/TypeNames.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"

@@ -188,7 +188,9 @@ size_t MatchList(string_view text)
 {
     if (!text.starts_with('['))
         return 0;
-    const size_t length = MatchListBody(text, true);
+    // Without a bound, each unclosed comment would search the rest of the file.
+    constexpr size_t kLongestWithComments = size_t{1} << 14;
+    const size_t length = MatchListBody(text.substr(0, kLongestWithComments), true);
     return length > 0 ? length : MatchListBody(text, false);
 }
 

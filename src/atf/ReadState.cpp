@@ -1,5 +1,7 @@
 #include "atf/ReadState.h"
 
+#include "atf/Columns.h"
+#include "atf/TypeNames.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
@@ -57,8 +59,7 @@ AssignedAttribute AtfReadState::DescribeAttribute(const StringBase& written) con
     const auto id = elements.idAttributes().find(&entity);
     attribute.type = stored->type();
     attribute.isId = id != elements.idAttributes().end() && id->second == written;
-    attribute.isColumnValues = stored->IsReference() && attribute.name == names::kValues &&
-                               entity.IsKindOf(model.FindEntityByName(kLocalColumn));
+    attribute.isColumnValues = stored->IsReference() && attribute.name == names::kValues && IsLocalColumn(entity);
     attribute.enumeration = stored->enumeration();
     attribute.declaredItems = elements.ItemsOf(stored);
     return attribute;

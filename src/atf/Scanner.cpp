@@ -2,6 +2,7 @@
 
 #include "atf/Lexemes.h"
 #include "atf/ReadLog.h"
+#include "atf/TypeNames.h"
 #include "platform/Console.h"
 #include "qkt/Format.h"
 
@@ -49,12 +50,6 @@ constexpr Keyword kKeywords[] = {
     {"VALOFFSETS", TOKEN_VALOFFSETS},
 };
 
-constexpr string_view kTypeNames[] = {
-    "BIT",         "DT_BLOB",   "DT_BOOLEAN", "DT_BYTE",    "DT_BYTESTR",           "DT_COMPLEX", "DT_DATE",
-    "DT_DCOMPLEX", "DT_DOUBLE", "DT_ENUM",    "DT_FLOAT",   "DT_EXTERNALREFERENCE", "DT_LONG",    "DT_LONGLONG",
-    "DT_SHORT",    "DT_STRING", "DT_UNKNOWN", "IEEEFLOAT4", "IEEEFLOAT8",
-};
-
 struct Match {
     Token token;
     size_t length;
@@ -64,7 +59,7 @@ Token TokenOfWord(string_view word)
 {
     if (const Keyword* keyword = std::ranges::find(kKeywords, word, &Keyword::text); keyword != std::end(kKeywords))
         return keyword->token;
-    if (std::ranges::count(kTypeNames, word) > 0)
+    if (IsTypeName(word))
         return TOKEN_DTNAME;
     return MatchSpecialReal(word) == word.size() ? TOKEN_SPECIAL : TOKEN_IDENT;
 }

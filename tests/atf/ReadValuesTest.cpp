@@ -59,6 +59,7 @@ TEST_F(ReadValues, FaultsAreLoggedAndReadingGoesOn)
     const std::pair<std::string, std::string> cases[] = {
         {Instance("Thing", "extra = 7;"), "extra*** Wrong Attribute ***\n"},
         {Instance("Thing", "extra = DATATYPE DT_ENUM, 7;"), "extra*** Wrong Attribute ***\n"},
+        {Instance("Thing", "f = 1.5, -2.5;"), "Attribute f keeps only its first value."},
         {Instance("Thing", "colour = 2;"), " *** Illegal enumeration ***\n"},
         {Instance("Column", "Kind = \"odd\";"), " *** Illegal enumeration: odd ***\n"},
         {Instance("Special", "Id = 5;") + Instance("Thing", "r = 5;"), "instance not found. ***\nThing.r = "},

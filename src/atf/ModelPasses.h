@@ -8,7 +8,7 @@ class ToEntityKx;
 class ToStructureKx;
 } // namespace Kestrix
 
-/// What can only be put into the store once more of the file is known.
+/// What can only be done to the model once every element is declared.
 namespace Kestrix::atf {
 
 class ReadLog;
@@ -22,17 +22,5 @@ void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log);
 void CompleteInverseReferences(ToStructureKx& model, const IdAttributes& idAttributes);
 /// Both of the above.
 void FinishAtfReferences(ToStructureKx& model, ReadLog& log, const IdAttributes& idAttributes);
-
-struct HierarchyLevel {
-    WideView parentBase;
-    WideView list;
-    WideView childBase;
-    WideView parent;
-};
-
-/// Appends each child to its parent's list. Answers how many were missing, or -1 without the parents' base entity.
-int32_t LinkHierarchyLevel(ToStructureKx& model, const HierarchyLevel& level);
-/// Does so for tests, measurements, units under test, equipment and sequences.
-void LinkTestHierarchy(ToStructureKx& model);
 
 } // namespace Kestrix::atf

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "plugin/hosttypes/Interface.h"
+
+namespace Kestrix {
+class ToStructureKx;
+}
+
+/// A file need name only the parent of an instance; the parent's list of children follows from that.
+namespace Kestrix::atf {
+
+struct HierarchyLevel {
+    WideView parentBase;
+    WideView list;
+    WideView childBase;
+    WideView parent;
+};
+
+/// Appends each child to its parent's list. Answers how many were missing, or -1 without the parents' base entity.
+int32_t LinkHierarchyLevel(ToStructureKx& model, const HierarchyLevel& level);
+/// Does so for tests, measurements, units under test, equipment and sequences.
+void LinkTestHierarchy(ToStructureKx& model);
+
+} // namespace Kestrix::atf

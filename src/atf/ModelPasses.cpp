@@ -1,0 +1,97 @@
+#include "atf/ModelPasses.h"
+
+#include "atf/ElementMapping.h"
+#include "atf/ReadLog.h"
+#include "model/BaseNames.h"
+#include "model/Structure.h"
+#include "qkt/Format.h"
+
+namespace Kestrix::atf {
+namespace {
+
+void RemoveReferencesToPlaceholders(ToEntityKx& entity)
+{
+    for (int32_t index = entity.AttributeCount(); index >= 1; --index) {
+        const ToEntityKx* target = entity.GetReferenceTarget(index, 1);
+        if (target && IsPlaceholder(*target))
+            entity.EraseAttribute(entity.GetAttributeName(index));
+    }
+}
+
+/// The base model names no inverse for the way up the test hierarchy.
+StringBase InverseNameOf(ToEntityKx& entity, const StringBase& relation)
+{
+    const StringBase declared = entity.GetLastSupertype()->GetInverseNameByName(relation);
+    if (!declared.empty())
+        return declared;
+    const ToStructureKx& model = entity.GetStructure();
+    const bool leadsUp = entity.IsKindOf(model.FindEntityByName(u"aosubtest"))
+                             ? relation == u"parent_test"
+                             : relation == u"test" && entity.IsKindOf(model.FindEntityByName(u"aomeasurement"));
+    return leadsUp ? u"children" : u"";
+}
+
+void AddInverse(ToEntityKx& target, WideView name, const ToEntityKx& baseTarget, const ToAttributeKx& relation)
+{
+    const ToAttributeKx* pattern = baseTarget.FindStoredAttribute(name);
+    AttributeShape shape = pattern ? pattern->shape() : AttributeShape::Sequence(0);
+    shape.max = shape.max == -1 ? 0 : shape.max;
+    if (Failed(target.AddReferenceAttribute(name, &relation.owner(), shape)))
+        return;
+    ToAttributeKx& inverse = *target.FindStoredAttribute(name);
+    inverse.Set(pattern ? pattern->Get<RelationKind>() : RelationKind::Unspecified);
+    inverse.Set(Inheritance::Redeclared);
+    target.SetInverseAttribute(name, relation.name());
+}
+
+void CompleteInverse(const ToAttributeKx& relation)
+{
+    ToEntityKx& entity = relation.owner();
+    ToEntityKx* target = relation.GetReferenceTargetByIndex(1);
+    ToEntityKx* baseTarget = entity.GetLastSupertype()->GetReferenceTargetByName(relation.name(), 1);
+    if (!target || !baseTarget || relation.name() == names::kInstanceAttributes)
+        return;
+    const StringBase inverse = InverseNameOf(entity, relation.name());
+    if (inverse.empty())
+        return;
+    if (!target->HasAttribute(inverse)) {
+        if (!target->IsKindOf(baseTarget))
+            return;
+        AddInverse(*target, inverse, *baseTarget, relation);
+    }
+    entity.SetInverseAttribute(relation.name(), inverse);
+}
+
+} // namespace
+
+void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log)
+{
+    for (const auto& entity : model.entities())
+        RemoveReferencesToPlaceholders(*entity);
+    for (int32_t index = model.EntityCount(); index >= 1; --index) {
+        ToEntityKx* entity = model.GetEntityByIndex(index);
+        if (!IsPlaceholder(*entity))
+            continue;
+        log.Write(ov::Format("Removing references of undefined entity: %s\n", entity->GetInternalName().view()));
+        model.RemoveEntity(entity);
+    }
+}
+
+void CompleteInverseReferences(ToStructureKx& model, const IdAttributes& idAttributes)
+{
+    for (const auto& entity : model.entities()) {
+        if (!idAttributes.contains(entity.get()) || !entity->GetLastSupertype())
+            continue;
+        // By index, since an entity that refers to itself gains attributes on the way.
+        for (int32_t index = 1; index <= entity->AttributeCount(); ++index)
+            CompleteInverse(*entity->GetAttributeByIndex(index));
+    }
+}
+
+void FinishAtfReferences(ToStructureKx& model, ReadLog& log, const IdAttributes& idAttributes)
+{
+    RemoveUndefinedReferences(model, log);
+    CompleteInverseReferences(model, idAttributes);
+}
+
+} // namespace Kestrix::atf
