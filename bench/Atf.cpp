@@ -1,0 +1,101 @@
+#include "BuiltPlugin.h"
+#include "Files.h"
+
+#include "qkt/Format.h"
+
+namespace bench {
+namespace {
+
+using namespace tavhost;
+using ov::AppendFormat;
+
+using Input = std::u16string (*)(int count);
+
+constexpr int kColumns = 20;
+constexpr std::u16string_view kComponents = u"components=yes";
+
+std::u16string Converted(std::string_view name, const std::u16string& source, WideView option = u"components=no")
+{
+    return InputFile(name, [&](const std::u16string& path) {
+        DataFile file(BuiltPlugin(), OptionText(source));
+        file.Load();
+        file.SetOptions(OptionText(path, std::vector<StringBase>{option}));
+        file.Save();
+    });
+}
+
+std::u16string Doubles(int count)
+{
+    return Converted(ov::Format("columns-%d.atf", count), InlineColumns(kColumns, count));
+}
+
+std::u16string DoublesInComponents(int count)
+{
+    return Converted(ov::Format("components-%d.atf", count), InlineColumns(kColumns, count), kComponents);
+}
+
+std::u16string Instances(int count)
+{
+    return Converted(ov::Format("instances-%d.atf", count), RelatedInstances(count));
+}
+
+/// Tests and their measurements. No test lists its children, so the reader has to.
+std::u16string Hierarchy(std::string_view name, int count, void (*append)(std::string& text, int number))
+{
+    return InputFile(ov::Format("%s-%d.atf", name, count), [&](const std::u16string& path) {
+        std::string text = "ATF_FILE V1.4;\n"
+                           "APPLELEM Test, BASETYPE AoTest APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n"
+                           "ENDAPPLELEM;\n"
+                           "APPLELEM Run, BASETYPE AoMeasurement APPLATTR Id, BASEATTR id;\n"
+                           "APPLATTR Test, BASEATTR test, REF_TO Test; ENDAPPLELEM;\n"
+                           "INSTELEM Test Id = 1; ENDINSTELEM;\n";
+        for (int number = 1; number <= count; ++number)
+            append(text, number);
+        WriteFile(path, text + "ATF_END;\n");
+    });
+}
+
+std::u16string Children(int count)
+{
+    return Hierarchy("children", count, [](std::string& text, int number) {
+        AppendFormat(text, "INSTELEM Run Id = %d; Test = 1; ENDINSTELEM;\n", number);
+    });
+}
+
+std::u16string ReferencesByName(int count)
+{
+    return Hierarchy("names", count, [](std::string& text, int number) {
+        AppendFormat(text, "INSTELEM Run Id = %d; Test = \"test %d\"; ENDINSTELEM;\n", number, number / 2);
+    });
+}
+
+auto Loading(Input input)
+{
+    return [=](const Measure& measure, int count) { Load(measure, input(count)); };
+}
+
+auto Saving(Input input, std::u16string_view option = u"components=no")
+{
+    return [=](const Measure& measure, int count) { Save(measure, input(count), "saved.atf", option); };
+}
+
+const Comparison load{"atf/load/doubles", "ATF: load 20 x 250,000 doubles, against inline ATFX", 1.5,
+                      [](const Measure& measure) { Load(measure, Doubles(250'000)); },
+                      [](const Measure& measure) { Load(measure, InlineColumns(kColumns, 250'000)); }};
+
+const Scaling scalings[] = {
+    {"atf/scale/load-values", "ATF: load 20 columns of doubles", 62'500, Loading(Doubles)},
+    {"atf/scale/save-values", "ATF: save 20 columns of doubles", 62'500, Saving(Doubles)},
+    {"atf/scale/load-components", "ATF: load them from a component file", 62'500, Loading(DoublesInComponents)},
+    {"atf/scale/save-components", "ATF: save them to a component file", 62'500,
+     Saving(DoublesInComponents, kComponents)},
+    {"atf/scale/load-instances", "ATF: load instances", 100'000, Loading(Instances)},
+    {"atf/scale/save-instances", "ATF: save instances", 100'000, Saving(Instances)},
+    {"atf/scale/load-children", "ATF: load the children of one parent", 100'000, Loading(Children)},
+    {"atf/scale/save-children", "ATF: save the children of one parent", 100'000, Saving(Children)},
+    {"atf/scale/load-names", "ATF: load references by name", 100'000, Loading(ReferencesByName)},
+    {"atf/scale/save-names", "ATF: save what references by name made", 100'000, Saving(ReferencesByName)},
+};
+
+} // namespace
+} // namespace bench

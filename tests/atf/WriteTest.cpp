@@ -1,0 +1,312 @@
+#include "ReadFixture.h"
+
+#include "atf/AtfWriter.h"
+#include "atf/Spelling.h"
+#include "plugin/hosttypes/Status.h"
+
+#include <cmath>
+#include <regex>
+
+namespace Kestrix::atf {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr auto kNone = std::nullopt;
+constexpr WriteOptions kWithComponents{.componentMode = ComponentMode::Components};
+
+class WriteTest : public ReadFixture {
+protected:
+    cErrCodeKx TryToWrite(const WriteOptions& options = {}, std::string_view name = "out.atf")
+    {
+        return WriteAtfFile(*model, folder.WidePath(name), options);
+    }
+
+    /// The file's text, with LF for CR LF.
+    std::string Write(const WriteOptions& options = {}, std::string_view name = "out.atf")
+    {
+        EXPECT_EQ(TryToWrite(options, name), cErrCodeKx::Ok);
+        return std::regex_replace(folder.Read(name), std::regex("\r\n"), "\n");
+    }
+
+    /// Replaces the store by what is read from its file, and answers the file's text.
+    std::string Reload(const WriteOptions& options = {}, std::string_view name = "out.atf")
+    {
+        const std::string text = Write(options, name);
+        EXPECT_EQ(ReadFile(folder.Read(name)), cErrCodeKx::Ok) << text;
+        EXPECT_THAT(log, HasSubstr("read successfully"));
+        return text;
+    }
+
+    static std::string Columns(bool withParameters = true)
+    {
+        const std::string parameters = "APPLATTR P, BASEATTR generation_parameters, DATATYPE DT_DOUBLE;";
+        return Element("C", "AoLocalColumn",
+                       "APPLATTR R, BASEATTR sequence_representation, DATATYPE DT_ENUM;" +
+                           (withParameters ? parameters : ""));
+    }
+
+    static std::string Column(const std::string& representation, const std::string& values,
+                              const std::string& more = "")
+    {
+        return Instance("C", "R = \"" + representation + "\"; values = DATATYPE " + values + ";" + more);
+    }
+
+    ToInstKx& SequenceOf(int32_t column) const { return Target(Record(u"C", column), u"values"); }
+};
+
+TEST(Spelling, Reals)
+{
+    const struct {
+        double value;
+        int32_t digits;
+        std::string_view text;
+    } cases[] = {
+        {1.5, 7, "1.5"},
+        {100000, 7, "100000."},
+        {0, 7, "0."},
+        {-0.0, 7, "-0."},
+        {-2, 7, "-2."},
+        {1e-4, 7, "0.0001"},
+        {1e-5, 7, "1.000000E-5"},
+        {9999999, 7, "9999999."},
+        {9999999.5, 7, "1.000000E7"},
+        {0.1, 14, "0.1"},
+        {-2.0 / 3, 14, "-0.66666666666667"},
+        {1e20, 14, "1.0000000000000E20"},
+        {5e-324, 14, "4.9406564584125E-324"},
+        {-HUGE_VAL, 14, "-INFINITY"},
+    };
+    for (const auto& [value, digits, text] : cases) {
+        std::string out = "10";
+        FormatAtfReal(value, digits, out);
+        EXPECT_EQ(out.substr(2), text);
+    }
+}
+
+TEST(Spelling, NamesAreEscapedOrRefused)
+{
+    EXPECT_EQ(EscapeAtfName(u"Meß Daten-1_€"), "Me\\\xDF\\ Daten\\-1_\\\x80");
+    EXPECT_EQ(EscapeAtfName(u"a<sp>\\"), R"(a\<sp\>\\)");
+    for (const WideView name : {u"", u"1st", u"MANY", u"DT_LONG", u"NaN", u"ATF_END", u"a\tb", u"Ω"})
+        EXPECT_THROW(EscapeAtfName(name), cErrCodeKx) << NarrowStringBase(name).view();
+}
+
+TEST_F(WriteTest, TheTextOfAWholeFile)
+{
+    ASSERT_EQ(Read(R"(
+        APPLELEM Run\ 1, BASETYPE AoAny
+          APPLATTR Title, BASEATTR name;
+          APPLATTR Ok, DATATYPE DT_BOOLEAN, CARDINALITY 0, 3;
+          APPLATTR Raw, DATATYPE DT_BYTE;
+          APPLATTR When, DATATYPE DT_DATE;
+          APPLATTR Idle, REF_TO AoUnit;
+        ENDAPPLELEM;
+        INSTELEM Run\ 1 Title = "a""b"; Ok = TRUE, FALSE, 2; Raw = 200; When = "2026"; x = DATATYPE DT_FLOAT, 1, 2.5;
+        ENDINSTELEM;)"),
+              cErrCodeKx::Ok);
+
+    Write();
+    const std::string text =
+        std::regex_replace(folder.Read("out.atf"), std::regex(R"(on \w{3} \w{3} .. \d\d:\d\d:\d\d \d{4} )"), "on DATE");
+    EXPECT_EQ(text, std::regex_replace(R"(ATF_FILE V1.4;
+// Written by Orvane ATF  on DATE
+APPLELEM Run\ 1,BASETYPE aoany
+  APPLATTR Title,BASEATTR name,DATATYPE DT_STRING;
+  APPLATTR Ok,DATATYPE DT_BOOLEAN,CARDINALITY 0,MANY;
+  APPLATTR Raw,DATATYPE DT_BYTE;
+  APPLATTR When,DATATYPE DT_DATE;
+  APPLATTR id, BASEATTR id, DATATYPE DT_LONG;
+ENDAPPLELEM;
+
+INSTELEM Run\ 1
+  Title = "a\"b";
+  Ok = TRUE
+,FALSE
+,UNDEFINED;
+  Raw = 200;
+  When = "20260101000000000000000";
+  Idle = UNDEFINED;
+  x = DATATYPE DT_FLOAT
+,1.
+,2.5;
+  id=2;
+ENDINSTELEM;
+
+// Written by Orvane ATF  on DATE
+ATF_END;
+)",
+                                       std::regex("\n"), "\r\n"));
+    EXPECT_THAT(Write({.componentMode = ComponentMode::ModelOnly}), Not(HasSubstr("INSTELEM")));
+}
+
+TEST_F(WriteTest, AwkwardValuesSurvive)
+{
+    ASSERT_TRUE(ReadsCleanly(
+        Element("A", "AoAny",
+                "APPLATTR L, DATATYPE DT_LONG, CARDINALITY 0, MANY; APPLATTR U, DATATYPE DT_UNKNOWN;"
+                "APPLATTR D, DATATYPE DT_DOUBLE, CARDINALITY 0, MANY;") +
+        Instance(
+            "A",
+            R"(L = 1, UNDEFINED, 3; D = -INFINITY, NaN, Infinity; U = DATATYPE DT_SHORT, 7; a\-b = DATATYPE DT_LONG, 8;)")));
+    const StringBase longText(40'000, u'x');
+    Record(u"A").SetStringValue(u"name", StringBase(WideView(u"\"\"\t\0\\<ae>€Ω\r\n", 13)) + longText);
+
+    Reload();
+    const ToInstKx& record = Record(u"A");
+    EXPECT_EQ(Text(record, u"name"), std::string("\"\"\t\0\\<ae>\x80?\\n", 13) + std::string(40'000, 'x'));
+    EXPECT_THAT(Values<int32_t>(record, u"L"), ElementsAre(1, kNone, 3));
+    EXPECT_THAT(Values<double>(record, u"D"), ElementsAre(-HUGE_VAL, model->UndefinedDouble(), HUGE_VAL));
+    ASSERT_EQ(record.GetValueCount(u"instance_attributes"), 2);
+    EXPECT_THAT(Values<int16_t>(Target(record, u"instance_attributes", 1), u"values"), ElementsAre(7));
+    EXPECT_EQ(Text(Target(record, u"instance_attributes", 2), u"name"), "a-b");
+}
+
+TEST_F(WriteTest, ReferencesFindTheirTargetsWhateverTheIds)
+{
+    std::string body = Element("A", "AoAny", "APPLATTR To, REF_TO B, CARDINALITY 0, MANY;") + Element("B", "AoAny");
+    const char* ids[] = {"0", "-5", "4294967298", "2", "UNDEFINED", "7", "7", "UNDEFINED"};
+    for (size_t i = 0; i < std::size(ids); ++i)
+        body += Instance("B", "Id = " + std::string(ids[i]) + "; Name = \"b" + std::to_string(i) + "\";");
+    ASSERT_TRUE(ReadsCleanly(body + Instance("A", R"(To = "b0", "b1", "b2", "b3", "b4", "b5", "b6";)")));
+
+    EXPECT_THAT(Reload(), HasSubstr("To = 0,-5,4294967298,2,6,10,7;"));
+    for (int32_t position = 1; position <= 7; ++position)
+        EXPECT_EQ(&Target(Record(u"A"), u"To", position), &Record(u"B", position));
+    EXPECT_EQ(Record(u"B", 8).GetValueCount(u"id"), 0) << "nothing refers to it, so it needs no id";
+}
+
+TEST_F(WriteTest, ReferenceListsNameOtherEntitiesAndBreakTheirLines)
+{
+    std::string many = "1000000";
+    for (int i = 0; i < 11; ++i)
+        many += ",1000000";
+    ASSERT_TRUE(ReadsCleanly(
+        Element("A", "AoAny",
+                "APPLATTR To, REF_TO B, CARDINALITY 0, MANY; APPLATTR Many, REF_TO B, CARDINALITY 0, MANY; APPLATTR "
+                "Base, REF_TO AoAny;") +
+        Element("B", "AoAny") + Element("Other", "B") + Instance("B", "Id = 1000000;") + Instance("Other", "Id = 7;") +
+        Instance("A", "To = 1000000, UNDEFINED, REF_TYPE Other 7, REF_TYPE B 1000000; Many = " + many +
+                          "; Base = REF_TYPE Other 7;")));
+
+    const std::string text = Reload();
+    EXPECT_THAT(text, HasSubstr("To = 1000000,UNDEFINED,REF_TYPE Other 7,REF_TYPE B 1000000;"));
+    EXPECT_THAT(text, HasSubstr("Many = " + many.insert(80, "\n") + ";"));
+    EXPECT_EQ(&Target(Record(u"A"), u"Base"), &Record(u"Other"));
+
+    CompactReferenceLists(*model);
+    EXPECT_THAT(Values<ToInstKx*>(Record(u"A"), u"To"), ElementsAre(&Record(u"B"), &Record(u"Other"), &Record(u"B")));
+}
+
+TEST_F(WriteTest, EveryApplicationElementIsDeclaredAfterItsBase)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("First", "AoAny", "APPLATTR To, REF_TO Third;") + Element("AoMine", "AoAny") +
+                             Element(R"(Se\-cond)", "AoMine") + Element("Third", R"(Se\-cond)") +
+                             Instance("Third", "Name = \"deep\";") + Instance("AoMine", "Name = \"mine\";")));
+    Reload();
+    EXPECT_EQ(Entity(u"Third").GetLastSupertype(), &Entity(u"Se-cond"));
+    EXPECT_EQ(Text(Record(u"Third"), u"name"), "deep");
+    EXPECT_EQ(Text(Record(u"AoMine"), u"name"), "mine");
+}
+
+TEST_F(WriteTest, AnItemIsANumberOnlyWhereTheNumberLeadsBackToIt)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("Q", "AoMeasurementQuantity", "APPLATTR Type, BASEATTR datatype;") +
+                             Instance("Q", "Type = \"DT_ENUM\";")));
+    const auto add = [&](WideView name, WideView second, int32_t value) {
+        IEnumKx& enumeration = *model->CreateEnum(name);
+        enumeration.AddItemWithValue(u"red", 0);
+        enumeration.AddItemWithValue(second, value);
+        Entity(u"Q").AddEnumAttribute(name, &enumeration, AttributeShape::Optional());
+        Record(u"Q").SetStringValue(name, second);
+    };
+    const struct {
+        const char16_t* name;
+        const char* item;
+        int32_t value;
+    } cases[] = {{u"Plain", "green", 1},
+                 {u"Sparse", "blue", 10},
+                 {u"Blank", "dark red", 1},
+                 {u"Twice", "r ed", 1},
+                 {u"Bracket", "[m]", 1}};
+    for (const auto& row : cases)
+        add(row.name, StringBase(row.item), row.value);
+
+    EXPECT_THAT(Write({.writeBaseModelEnums = true}), HasSubstr("DATATYPE DT_ENUM [DT_UNKNOWN,DT_STRING,"));
+    const std::string text = Reload({.numericEnums = true});
+    EXPECT_THAT(text, HasSubstr("datatype,DATATYPE DT_ENUM;\n  APPLATTR Plain,DATATYPE DT_ENUM [red,green];"));
+    EXPECT_THAT(text, HasSubstr("Type = 30;\n  Plain = 1;"));
+    EXPECT_EQ(Text(Record(u"Q"), u"datatype"), "DT_ENUM");
+    for (const auto& row : cases)
+        EXPECT_EQ(Text(Record(u"Q"), row.name), row.item);
+}
+
+TEST_F(WriteTest, ImplicitValuesGoOnlyWhenTheParametersHoldThem)
+{
+    ASSERT_TRUE(ReadsCleanly(
+        Columns() + Column("implicit_linear", "DT_DOUBLE, 0, 0.1") + Column("implicit_linear", "DT_LONG, 5, 6") +
+        Instance("C", "Id = 3;") + Column("implicit_constant", "DT_SHORT, 9") +
+        Column("implicit_constant", "DT_SHORT, 4", "P = 4;") + Column("implicit_linear", "DT_FLOAT, 1, 2, 3")));
+    Record(u"C", 3).SetReferenceValue(u"values", &SequenceOf(2));
+
+    Write();
+    EXPECT_TRUE(Entity(u"double_sequence").instances().empty());
+    Reload();
+    EXPECT_THAT(Values<double>(Record(u"C", 1), u"generation_parameters"), ElementsAre(0, 0.1));
+    EXPECT_THAT(Values<double>(Record(u"C", 2), u"generation_parameters"), ElementsAre(5, 6));
+    for (const int32_t column : {1, 2, 5})
+        EXPECT_EQ(Record(u"C", column).GetValueCount(u"values"), 0) << column;
+    EXPECT_EQ(Text(Record(u"C", 3), u"sequence_representation"), "explicit");
+    EXPECT_THAT(Values<int32_t>(SequenceOf(3), u"values"), ElementsAre(5, 6));
+    EXPECT_THAT(Values<int16_t>(SequenceOf(4), u"values"), ElementsAre(9));
+    EXPECT_THAT(Values<float>(SequenceOf(6), u"values"), ElementsAre(1, 2, 3));
+
+    ASSERT_TRUE(ReadsCleanly(Columns(false) + Column("implicit_linear", "DT_DOUBLE, 0, 0.1")));
+    Reload();
+    EXPECT_THAT(Values<double>(SequenceOf(1), u"values"), ElementsAre(0, 0.1));
+}
+
+TEST_F(WriteTest, ComponentsTakeWhatTheyCanHold)
+{
+    ASSERT_TRUE(ReadsCleanly(Columns() + Column("explicit", "DT_DOUBLE, 1, 2, 3") + Column("explicit", "DT_DOUBLE, 4") +
+                             Instance("C", "Id = 3;") + Column("explicit", "DT_LONG, 1, UNDEFINED, 3") +
+                             Column("explicit", "DT_SHORT, 5")));
+    Record(u"C", 3).SetReferenceValue(u"values", &SequenceOf(1));
+    std::vector<double> thirds(70'000);
+    std::ranges::generate(thirds, [count = 0]() mutable { return ++count / 3.0; });
+    SequenceOf(2).SetDoubleValues(u"values", thirds.data(), 1, 70'000);
+    folder.Write("out.I16/in the way", "");
+
+    EXPECT_THAT(Write(kWithComponents, "Ω.atf"), Not(HasSubstr("FILES")));
+    const std::string text = Reload(kWithComponents);
+    EXPECT_THAT(text, HasSubstr(" \n\nFILES\n COMPONENT CO_R64 = \"out.R64\";\nENDFILES;\n\nAPPLELEM"));
+    EXPECT_THAT(
+        text, HasSubstr("DATATYPE DT_DOUBLE\n,COMPONENT CO_R64\n  ,IEEEFLOAT8 70000\n  ,INIOFFSET 24\n  ,BLOCKSIZE 8\n"
+                        "  ,VALPERBLOCK 1\n  ,VALOFFSETS 0\n ENDCOMPONENT;\n"));
+    EXPECT_EQ(folder.Read("out.R64").size(), 70'003 * sizeof(double));
+    EXPECT_TRUE(std::ranges::equal(Values<double>(SequenceOf(2), u"values"), thirds, std::equal_to<>()));
+    for (const int32_t column : {1, 3})
+        EXPECT_THAT(Values<double>(SequenceOf(column), u"values"), ElementsAre(1, 2, 3));
+    EXPECT_THAT(Values<int32_t>(SequenceOf(4), u"values"), ElementsAre(1, kNone, 3));
+    EXPECT_THAT(Values<int16_t>(SequenceOf(5), u"values"), ElementsAre(5));
+}
+
+TEST_F(WriteTest, Refusals)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("A", "AoAny") + Instance("A", "x = DATATYPE DT_LONG, 1;")));
+    EXPECT_EQ(TryToWrite({}, "missing/out.atf"), cErrCodeKx::FileOperationFailed);
+
+    folder.Write("out.atf", "old");
+    Record(u"long_attribute").SetStringValue(u"name", u"1st");
+    EXPECT_EQ(TryToWrite(), cErrCodeKx::CannotOpenFile);
+
+    model = CreateStructure();
+    EXPECT_THROW(TryToWrite(), ToIntMsgKx);
+    EXPECT_THAT(folder.List(), ElementsAre("out.atf", "run.atf", "run.log"));
+    EXPECT_EQ(folder.Read("out.atf"), "old");
+}
+
+} // namespace
+} // namespace Kestrix::atf

@@ -1,0 +1,167 @@
+#include "HostTest.h"
+
+#include "host/Json.h"
+#include "support/FileFault.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+
+namespace test {
+namespace {
+
+using testing::HasSubstr;
+
+/// What a host learns of a file, by names, in an order that no format changes: "Channel.Unit" tells how an attribute is
+/// declared and "Channel[2].Unit" what it holds. Ids are left out, since saving as ATFX renumbers them.
+class Content {
+public:
+    explicit Content(DataFile& file) : file_(file)
+    {
+        for (int32_t position = 0; position < file.model().GetEntityCount(); ++position) {
+            if (IEntityKx& entity = *file.model().GetEntityAt(position); entity.GetBaseEntity() != &entity)
+                AddEntity(entity);
+        }
+    }
+
+    std::map<std::string, std::string> facts;
+
+private:
+    static std::string Name(auto& named) { return ov::platform::ToUtf8(named.GetMappedName()); }
+
+    void AddEntity(IEntityKx& entity)
+    {
+        facts[Name(entity)] = Name(*entity.GetSupertype());
+        const std::vector<Instance> instances = file_.Instances(entity);
+        for (int32_t position = 0; position < entity.GetAttributeCount(); ++position) {
+            IAttributeKx& attribute = *entity.GetAttribute(position);
+            facts[Name(entity) + "." + Name(attribute)] = Declaration(attribute);
+            for (size_t i = 0; i < instances.size() && attribute.GetInternalName() != u"id"; ++i)
+                facts[Name(entity) + "[" + std::to_string(i + 1) + "]." + Name(attribute)] =
+                    Values(instances[i], attribute);
+        }
+    }
+
+    static std::string Declaration(IAttributeKx& attribute)
+    {
+        const std::string name = ov::platform::ToUtf8(attribute.GetInternalName()) + " ";
+        if (attribute.GetDataType() == DataTypeCode::Reference)
+            return name + Name(*attribute.GetReferenceTarget(nullptr));
+        return name + ov::platform::ToUtf8(DataTypeName(attribute.GetDataType()));
+    }
+
+    std::string Values(const Instance& instance, IAttributeKx& attribute)
+    {
+        std::string text;
+        if (file_.CountValues(instance, attribute) == 0)
+            return text;
+        if (attribute.GetDataType() == DataTypeCode::Reference) {
+            for (const Instance& target : file_.References(instance, attribute))
+                text += Target(target) + ";";
+            return text;
+        }
+        const ValueSequence values = file_.Values(instance, attribute);
+        VisitDataType<IPluginInstanceKx*>(values.GetType(), [&]<class T>(std::type_identity<T>) {
+            for (const T& value : values.Elements<T>())
+                AppendJson(text += ' ', value);
+        });
+        return text;
+    }
+
+    /// With its name, and with its values if it is a value sequence or an instance attribute.
+    std::string Target(const Instance& target)
+    {
+        IEntityKx& entity = *file_.model().FindEntity(target->GetEntity()->GetMappedName());
+        std::string text = Name(entity);
+        for (const char16_t* name : {u"name", u"values"}) {
+            if (IAttributeKx* attribute = entity.FindAttributeByInternalName(name))
+                text += Values(target, *attribute);
+        }
+        return text;
+    }
+
+    DataFile& file_;
+};
+
+class AtfTest : public HostTest {
+protected:
+    void SetUp() override { CopyExamples(); }
+
+    auto Facts(std::string_view name) const { return Content(*Load(name)).facts; }
+};
+
+TEST_F(AtfTest, TheExampleIsTheSameMeasurementInBothFormats)
+{
+    auto facts = Facts("engine.atf");
+    EXPECT_EQ(facts, Facts("engine.atfx"));
+    EXPECT_EQ(facts["Channel.Unit"], "unit Unit");
+    EXPECT_EQ(facts["Channel[4].Unit"], "Unit \"°C\";");
+    EXPECT_EQ(facts["Test[1].Measurements"], "Measurement \"Full-load curve\";");
+    EXPECT_EQ(facts["Column[3].Values"], "double_sequence 248.6 319.4 321.05 309.8 268.3;");
+    EXPECT_EQ(facts["Measurement[1].instance_attributes"], "string_attribute \"Bench\" \"Cell 4\";");
+}
+
+TEST_F(AtfTest, AMeasurementSurvivesEveryRoad)
+{
+    const std::vector<std::string> roads[] = {
+        {"engine.atf", "a.atf", "a.atf"},
+        {"engine.atf", "b.atfx", "b.atf"},
+        {"engine.atfx", "c.atf", "c.atfx"},
+    };
+    for (const char16_t* option : {u"components=no", u"components=yes", u"enumrepresentation=numeric"}) {
+        for (const auto& road : roads) {
+            const auto original = Facts(road.front());
+            for (size_t step = 1; step < road.size(); ++step) {
+                SaveAs(*Load(road[step - 1]), road[step], {option});
+                EXPECT_EQ(Facts(road[step]), original) << road[step] << " " << ov::platform::ToUtf8(option);
+            }
+        }
+    }
+    EXPECT_TRUE(folder.Exists("c.R64"));
+    EXPECT_THAT(folder.Read("c.atf"), HasSubstr("Fuel = 0;"));
+}
+
+TEST_F(AtfTest, ComponentsKeepEveryBit)
+{
+    ASSERT_EQ(Tavhost("convert vibration.atfx v.atf components=yes").exitCode, 0);
+    ASSERT_EQ(Tavhost("convert v.atf v.atfx components=yes").exitCode, 0);
+    EXPECT_EQ(Facts("v.atf"), Facts("vibration.atfx"));
+    EXPECT_EQ(Facts("v.atfx"), Facts("vibration.atfx"));
+}
+
+TEST_F(AtfTest, LoadingClosesGapsAndLogsOnRequest)
+{
+    std::string text = folder.Read("engine.atf");
+    text.replace(text.find("Channels = 2;"), 13, "Channels = 2, 99, 3;");
+    folder.Write("gap.atf", text);
+    EXPECT_EQ(Facts("gap.atf")["Unit[1].Channels"], "Channel \"Speed\";Channel \"Torque\";");
+    EXPECT_FALSE(folder.Exists("gap.atf.log.readerlog"));
+
+    Load("gap.atf", {u"logfile=" + StringBase(folder.WidePath("plugin.log"))});
+    EXPECT_THAT(folder.Read("plugin.log.readerlog"), HasSubstr("Attribute instance not found"));
+}
+
+TEST_F(AtfTest, AFailedSaveLeavesTheOldFiles)
+{
+    const auto file = Load("engine.atf");
+    file->SetOptions(OptionText(folder.WidePath("old.atf"), std::vector<StringBase>{u"components=yes"}));
+    ToIntMsgKx status;
+    const auto save = [&] { status = file->Try(&Plugin::SaveModel, &file->model(), nullptr, SaveMode::Write); };
+    const char* oldFiles[] = {"old.atf", "old.R32", "old.R64"};
+    for (const FileCall call : {FileCall::Write, FileCall::Sync, FileCall::Rename}) {
+        for (const char* name : oldFiles)
+            folder.Write(name, name);
+        const std::vector<std::string> before = folder.List();
+        const int faults = ForEachFileFault(call, save, [&] {
+            EXPECT_EQ(status, cErrCodeKx::CannotOpenFile);
+            EXPECT_EQ(folder.List(), before);
+            for (const char* name : oldFiles)
+                EXPECT_EQ(folder.Read(name), name);
+        });
+        EXPECT_EQ(faults, 4) << "the document and three component files";
+    }
+    EXPECT_EQ(Facts("old.atf"), Facts("engine.atf"));
+}
+
+} // namespace
+} // namespace test
