@@ -50,7 +50,7 @@ void Assignment::OpenInstanceAttribute()
 {
     ToEntityKx* entity = instance_.GetModel().FindEntityByName(AttributeEntityNameFromType(SequenceStorageType(type_)));
     if (ToInstKx* carrier = entity ? entity->CreateInstance() : nullptr) {
-        carrier->SetStringValue(u"name", attribute_.name);
+        carrier->SetStringValue(names::kName, attribute_.name);
         CarryIn(*carrier);
     }
 }

@@ -1,6 +1,5 @@
 #include "atf/Columns.h"
 
-#include "atf/ElementMapping.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
@@ -10,14 +9,12 @@
 namespace Kestrix::atf {
 namespace {
 
-constexpr WideView kRepresentation = u"sequence_representation";
-constexpr WideView kParameters = u"generation_parameters";
 constexpr WideView kImplicitConstant = u"implicit_constant";
 constexpr WideView kImplicitLinear = u"implicit_linear";
 
 StringBase RepresentationOf(const ToInstKx& column)
 {
-    return column.Value<StringBase>(kRepresentation).value_or(column.GetModel().UndefinedString());
+    return column.Value<StringBase>(names::kSequenceRepresentation).value_or(column.GetModel().UndefinedString());
 }
 
 ToInstKx* SequenceOf(const ToInstKx& column)
@@ -36,7 +33,8 @@ bool HoldsNumbers(const ToInstKx& sequence)
 bool RepeatsParameters(const ToInstKx& sequence, const ToInstKx& column)
 {
     for (int32_t position = sequence.GetValueCount(names::kValues); position > 0; --position) {
-        if (sequence.Value<double>(names::kValues, position) != column.Value<double>(kParameters, position))
+        if (sequence.Value<double>(names::kValues, position) !=
+            column.Value<double>(names::kGenerationParameters, position))
             return false;
     }
     return HoldsNumbers(sequence);
@@ -44,33 +42,34 @@ bool RepeatsParameters(const ToInstKx& sequence, const ToInstKx& column)
 
 void DefineRepresentation(ToInstKx& column)
 {
-    const ToAttributeKx* attribute = column.GetEntity().FindStoredAttribute(kRepresentation);
+    const ToAttributeKx* attribute = column.GetEntity().FindStoredAttribute(names::kSequenceRepresentation);
     if (!attribute || attribute->type() != DataTypeCode::String)
         return;
     const StringBase representation = RepresentationOf(column);
     if (representation == u"UNDEFINED" || representation == column.GetModel().UndefinedString())
-        column.SetStringValue(kRepresentation, attribute->enumeration() ? u"explicit" : u"EXPLICIT");
+        column.SetStringValue(names::kSequenceRepresentation, attribute->enumeration() ? u"explicit" : u"EXPLICIT");
 }
 
 /// Answers whether the column has gained its parameters.
 bool TakeLinearParameters(ToInstKx& column, const ToInstKx& sequence)
 {
-    if (RepresentationOf(column) != kImplicitLinear || column.GetDataType(kParameters) != DataTypeCode::Double ||
-        column.GetValueCount(kParameters) > 0 || !HoldsNumbers(sequence))
+    if (RepresentationOf(column) != kImplicitLinear ||
+        column.GetDataType(names::kGenerationParameters) != DataTypeCode::Double ||
+        column.GetValueCount(names::kGenerationParameters) > 0 || !HoldsNumbers(sequence))
         return false;
     const std::optional start = sequence.Value<double>(names::kValues, 1);
     const std::optional step = sequence.Value<double>(names::kValues, 2);
     if (!start || !step)
         return false;
     const double parameters[] = {*start, *step};
-    return !Failed(column.SetDoubleValues(kParameters, parameters, 1, std::size(parameters)));
+    return !Failed(column.SetDoubleValues(names::kGenerationParameters, parameters, 1, std::size(parameters)));
 }
 
 } // namespace
 
 bool IsLocalColumn(const ToEntityKx& entity)
 {
-    return entity.DescendsFrom(entity.GetStructure().FindEntityByName(kLocalColumn));
+    return entity.DescendsFrom(entity.GetStructure().FindEntityByName(names::kLocalColumn));
 }
 
 std::vector<ToInstKx*> AllColumns(const ToStructureKx& model)

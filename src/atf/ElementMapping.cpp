@@ -35,9 +35,10 @@ void AddImplicitAttributes(ToEntityKx& entity, WideView baseName)
     entity.AddReferenceAttribute(names::kInstanceAttributes, model.FindEntityByName(u"instance_attribute"),
                                  AttributeShape::Sequence(0));
     entity.SetAttributeProperty(names::kInstanceAttributes, RelationKind::Child);
-    if (!EqualsNoCase(baseName, kLocalColumn))
+    if (!EqualsNoCase(baseName, names::kLocalColumn))
         return;
-    entity.AddReferenceAttribute(names::kValues, model.FindEntityByName(kValueSequence), AttributeShape::Optional());
+    entity.AddReferenceAttribute(names::kValues, model.FindEntityByName(names::kValueSequence),
+                                 AttributeShape::Optional());
     entity.SetAttributeBaseNameByName(names::kValues, names::kValues);
     entity.SetAttributeProperty(names::kValues, Inheritance::Redeclared);
 }
@@ -123,7 +124,7 @@ cErrCodeKx AddAtfAttribute(ToEntityKx& entity, const AttributeDeclaration& decla
         return cErrCodeKx::SupertypeNotFound;
     const StringBase& name = StoreNameOf(entity, declaration);
     if (entity.HasAttribute(name)) {
-        if (baseEntity->GetInternalName() == kLocalColumn && name == names::kValues)
+        if (baseEntity->GetInternalName() == names::kLocalColumn && name == names::kValues)
             RecordAlias(entity, name, declaration.name);
         return cErrCodeKx::AttributeExists;
     }

@@ -5,9 +5,6 @@
 /// How the elements and attributes that an ATF file declares become entities, attributes and name maps.
 namespace Kestrix::atf {
 
-inline constexpr WideView kLocalColumn = u"aolocalcolumn";
-inline constexpr WideView kValueSequence = u"value_sequence";
-
 /// The entity of that name, or a new placeholder that its declaration will take over.
 ToEntityKx& FindOrCreateAtfEntity(ToStructureKx& model, WideView name);
 bool IsPlaceholder(const ToEntityKx& entity);

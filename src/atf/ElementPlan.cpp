@@ -1,7 +1,6 @@
 #include "atf/ElementPlan.h"
 
 #include "atf/Columns.h"
-#include "atf/FileIds.h"
 #include "atf/ItemLists.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
@@ -33,7 +32,7 @@ FieldRole RoleOf(const ToAttributeKx& attribute)
 {
     if (attribute.name() == names::kInstanceAttributes)
         return FieldRole::InstanceAttributes;
-    if (attribute.name() == kId && IsNumberType(attribute.type()))
+    if (attribute.name() == names::kId && IsNumberType(attribute.type()))
         return FieldRole::Id;
     const bool holdsValues = attribute.name() == names::kValues && attribute.IsReference();
     return holdsValues && IsLocalColumn(attribute.owner()) ? FieldRole::ColumnValues : FieldRole::Plain;

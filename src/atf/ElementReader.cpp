@@ -133,7 +133,7 @@ void ElementReader::SetBaseAndItsType(WideView name)
 void ElementReader::SetName(const StringBase& name)
 {
     statement_.name = name;
-    if (statement_.baseName == u"id")
+    if (statement_.baseName == names::kId)
         idAttributes_[element_] = name;
 }
 
@@ -155,7 +155,7 @@ void ElementReader::EndAttribute()
     Statement statement = std::exchange(statement_, {});
     if (statement.baseName == names::kValues && statement.type == DataTypeCode::Unknown) {
         statement.type = DataTypeCode::Reference;
-        statement.targetName = kValueSequence;
+        statement.targetName = names::kValueSequence;
     }
     const cErrCodeKx code = AddAtfAttribute(*element_, statement);
     if (code == cErrCodeKx::AttributeNotFound)

@@ -1,9 +1,9 @@
 #include "atf/ElementWriter.h"
 
-#include "atf/FileIds.h"
 #include "atf/Spelling.h"
 #include "atf/TypeNames.h"
 #include "model/BaseModelBuilder.h"
+#include "model/BaseNames.h"
 #include "model/Structure.h"
 
 namespace Kestrix::atf {
@@ -57,7 +57,7 @@ void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, Ou
         if (field.isDeclared)
             out.WriteText("  APPLATTR " + field.name + Declaration(field, names) + ";\n");
     }
-    if (!entity.HasAttribute(kId))
+    if (!entity.HasAttribute(names::kId))
         out.WriteText("  APPLATTR id, BASEATTR id, DATATYPE DT_LONG;\n");
     out.WriteText("ENDAPPLELEM;\n\n");
 }

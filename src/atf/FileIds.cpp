@@ -1,6 +1,7 @@
 #include "atf/FileIds.h"
 
 #include "instances/Instance.h"
+#include "model/BaseNames.h"
 #include "model/Structure.h"
 
 #include <algorithm>
@@ -12,9 +13,9 @@ FileIds::FileIds(const std::vector<Element>& elements)
     Numbers spares;
     for (const Element& element : elements) {
         const ToEntityKx& entity = *element.entity;
-        if (const int32_t index = entity.FindAttributeIndex(kId))
+        if (const int32_t index = entity.FindAttributeIndex(names::kId))
             idAttributes_.emplace(&entity, index);
-        if (IsNumberType(entity.GetAttributeTypeByName(kId)))
+        if (IsNumberType(entity.GetAttributeTypeByName(names::kId)))
             FindSpares(entity, spares);
     }
     for (const Element& element : elements) {

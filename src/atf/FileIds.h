@@ -6,8 +6,6 @@
 
 namespace Kestrix::atf {
 
-inline constexpr ov::WideView kId = u"id";
-
 /// The numbers by which a file refers to instances: their attribute "id", or their record's number where the entity has
 /// no such attribute. An instance that is referred to, but whose id is missing or also a later one's, gets a spare
 /// number, in the file alone.

@@ -21,7 +21,8 @@ constexpr size_t kReferenceLineLength = 72;
 /// takes no value: its values live in an instance attribute.
 bool IsTaken(ToEntityKx& entity, const StringBase& name)
 {
-    return name == kId || entity.GetAttributeTypeByName(entity.AttributeAliasToName(name)) != DataTypeCode::Unknown;
+    return name == names::kId ||
+           entity.GetAttributeTypeByName(entity.AttributeAliasToName(name)) != DataTypeCode::Unknown;
 }
 
 } // namespace
@@ -31,7 +32,7 @@ void InstanceWriter::WriteInstElem(const Element& element)
     const ToEntityKx& entity = *element.entity;
     const std::string head = "INSTELEM " + names_.AtfOutputEntityName(entity) + "\n";
     const int32_t instanceAttributes = entity.FindAttributeIndex(names::kInstanceAttributes);
-    const bool hasId = entity.HasAttribute(kId);
+    const bool hasId = entity.HasAttribute(names::kId);
     for (const auto& instance : entity.instances()) {
         text_ += head;
         for (const Field& field : element.fields) {
@@ -68,7 +69,7 @@ void InstanceWriter::WriteInstanceAttributes(const ToInstKx& instance, int32_t l
         const ToInstKx* carrier = instance.ValueAt<ToInstKx*>(list, position).value_or(nullptr);
         if (!carrier)
             continue;
-        const StringBase name = carrier->Value<StringBase>(u"name").value_or(u"");
+        const StringBase name = carrier->Value<StringBase>(names::kName).value_or(u"");
         if (IsTaken(instance.GetEntity(), name))
             continue;
         text_.append("  ").append(EscapeAtfName(name)).append(" = ");

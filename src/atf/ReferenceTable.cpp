@@ -2,13 +2,12 @@
 
 #include "atf/ReadLog.h"
 #include "instances/Instance.h"
+#include "model/BaseNames.h"
 #include "model/Structure.h"
 #include "qkt/Format.h"
 
 namespace Kestrix::atf {
 namespace {
-
-constexpr WideView kName = u"name";
 
 ToInstKx* Earlier(ToInstKx* known, ToInstKx& other)
 {
@@ -19,7 +18,7 @@ ToInstKx* Earlier(ToInstKx* known, ToInstKx& other)
 
 void ReferenceTable::NameIndex::Add(ToInstKx& instance)
 {
-    if (std::optional<StringBase> name = instance.Value<StringBase>(kName)) {
+    if (std::optional<StringBase> name = instance.Value<StringBase>(names::kName)) {
         ToInstKx*& first = byName[std::move(*name)];
         first = Earlier(first, instance);
     }
@@ -68,7 +67,7 @@ ToInstKx* ReferenceTable::FindByName(ToEntityKx& entity, const StringBase& name)
 
     const auto entry = index.byName.find(name);
     ToInstKx* found = entry != index.byName.end() ? entry->second : nullptr;
-    const bool isCurrent = current_->IsOfEntity(&entity) && current_->Value<StringBase>(kName) == name;
+    const bool isCurrent = current_->IsOfEntity(&entity) && current_->Value<StringBase>(names::kName) == name;
     return isCurrent ? Earlier(found, *current_) : found;
 }
 
@@ -78,7 +77,7 @@ ToInstKx* ReferenceTable::FindOrCreateByName(ToEntityKx& entity, const StringBas
         return found;
     ToInstKx* created = entity.CreateInstance();
     if (created)
-        created->SetStringValue(kName, name);
+        created->SetStringValue(names::kName, name);
     return created;
 }
 
