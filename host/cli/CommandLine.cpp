@@ -36,7 +36,8 @@ Options:
   adjustmodel=yes                 add environment, unit and quantity elements to a host's model
   adjustdata=yes                  the same, but leave the instances as they are
   useparentidquery=yes            tell the host that it may query by parent id
-  logfile=FILE                    the log (FILE with .log appended); empty for none
+  logfile=LOG                     the log (FILE with .log appended); empty for none. Name one, and the
+                                  ATF classic and ISO 10303-21 readers show in LOG.readerlog how far they got
 )";
 
 namespace {
@@ -71,10 +72,14 @@ std::optional<ov::WideView> CommandLine::Option(ov::WideView name) const
     return std::nullopt;
 }
 
-ov::StringBase CommandLine::LogPath(ov::WideView file) const
+std::vector<ov::StringBase> CommandLine::LogPaths(ov::WideView file) const
 {
     const auto given = Option(u"logfile");
-    return given ? ov::StringBase(*given) : ov::StringBase::Concat(file, u".log");
+    if (!given)
+        return {ov::StringBase::Concat(file, u".log")};
+    if (given->empty())
+        return {};
+    return {*given, ov::StringBase::Concat(*given, u".readerlog")};
 }
 
 std::optional<CommandLine> ParseCommandLine(std::span<char* const> arguments)

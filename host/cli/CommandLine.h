@@ -20,8 +20,8 @@ struct CommandLine {
     std::vector<ov::StringBase> options;
 
     std::optional<ov::WideView> Option(ov::WideView name) const;
-    /// Where the plugin logs while it works on the file; empty for nowhere.
-    ov::StringBase LogPath(ov::WideView file) const;
+    /// Where the plugin may log while it works on the file.
+    std::vector<ov::StringBase> LogPaths(ov::WideView file) const;
 };
 
 /// Nothing when the arguments, which start behind the program's name, make no command.

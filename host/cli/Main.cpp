@@ -65,13 +65,14 @@ void Run(const Plugin& plugin, const CommandLine& line, StringBase& file)
     }
 }
 
-void Report(const ToIntMsgKx& status, const StringBase& file, const StringBase& log)
+void Report(const ToIntMsgKx& status, const StringBase& file, const CommandLine& line)
 {
     StringBase text = ov::Format(u"tavhost: %s: status %d (%s)\n", file, status.GetCode(), MeaningOf(status.GetCode()));
     if (const StringBase message = ov::qkt::Trimmed(status.GetMessage(), u" \r\n"); !message.empty())
         ov::AppendFormat(text, u"  %s\n", message);
-    if (platform::Exists(log))
-        ov::AppendFormat(text, u"  log: %s\n", log);
+    for (const StringBase& log : line.LogPaths(file))
+        if (platform::Exists(log))
+            ov::AppendFormat(text, u"  log: %s\n", log);
     platform::WriteStandardError(text.view());
 }
 
@@ -83,9 +84,9 @@ ExitCode Execute(const CommandLine& line)
         Run(plugin, line, file);
         return Success;
     } catch (const ToIntMsgKx& status) {
-        Report(status, file, line.LogPath(file));
+        Report(status, file, line);
     } catch (cErrCodeKx code) {
-        Report(ToIntMsgKx(code), file, line.LogPath(file));
+        Report(ToIntMsgKx(code), file, line);
     } catch (const std::exception& error) {
         platform::WriteStandardError(ov::Format(u"tavhost: %s: %s\n", file, error.what()).view());
     }

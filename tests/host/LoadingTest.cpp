@@ -76,6 +76,12 @@ TEST_F(LoadingTest, KeysOutliveTheirDriverAndNewInstancesGetTheirOwn)
     }
 }
 
+TEST_F(LoadingTest, TavhostPointsToTheReadersLog)
+{
+    folder.Write("cut.atf", "ATF_FILE V1.4; APPLELEM");
+    EXPECT_THAT(Tavhost("list cut.atf logfile=run.log").errors, HasSubstr("  log: run.log.readerlog\n"));
+}
+
 TEST_F(LoadingTest, TavhostBlamesItsOutputForAFullDisk)
 {
     const ShellResult result = Tavhost("dump engine.atfx >/dev/full");
