@@ -56,12 +56,24 @@ private:
             return false;
         const int32_t count = parent.GetValueCountAt(list);
         if (count == 0 && parent.GetEntity().GetReferenceTarget(list, 1) != &children_ &&
-            !std::exchange(retargeted_, true))
+            !std::exchange(retargeted_, true) && !ListsOthers(parent.GetEntity(), list))
             Retarget(parent.GetEntity(), list);
         if (parentsSeen_.insert(&parent).second)
             NoteListed(parent, list, count);
         return !listed_.contains(child) &&
                !Failed(parent.SetValuesAt(list, count + 1, 1, &child, DataTypeCode::Reference));
+    }
+
+    /// Such references would no longer suit their attribute, and be lost with the next save and load.
+    bool ListsOthers(const ToEntityKx& parents, int32_t list) const
+    {
+        for (const auto& parent : parents.instances()) {
+            for (int32_t position = parent->GetValueCountAt(list); position > 0; --position) {
+                if (const ToInstKx* child = ReferenceAt(*parent, list, position); child && !child->IsKindOf(&children_))
+                    return true;
+            }
+        }
+        return false;
     }
 
     void Retarget(ToEntityKx& parents, int32_t list)

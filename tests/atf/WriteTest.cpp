@@ -200,6 +200,18 @@ TEST_F(WriteTest, ReferenceListsNameOtherEntitiesAndBreakTheirLines)
     EXPECT_THAT(Values<ToInstKx*>(Record(u"A"), u"To"), ElementsAre(&Record(u"B"), &Record(u"Other"), &Record(u"B")));
 }
 
+TEST_F(WriteTest, ASecondKindOfChildDoesNotTakeOverTheListOfTheFirst)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("Test", "AoTest", "APPLATTR Steps, BASEATTR children, REF_TO Step;") +
+                             Element("Step", "AoSubTest") +
+                             Element("Run", "AoMeasurement", "APPLATTR Up, BASEATTR test, REF_TO Test;") +
+                             Instance("Test", "Id = 1; Steps = 1;") + Instance("Test", "Id = 2;") +
+                             Instance("Step", "Id = 1;") + Instance("Run", "Up = 2;")));
+    Reload();
+    EXPECT_EQ(&Target(Record(u"Test"), u"children"), &Record(u"Step"));
+    EXPECT_EQ(&Target(Record(u"Run"), u"test"), &Record(u"Test", 2));
+}
+
 TEST_F(WriteTest, EveryApplicationElementIsDeclaredAfterItsBase)
 {
     ASSERT_TRUE(ReadsCleanly(Element("First", "AoAny", "APPLATTR To, REF_TO Third;") + Element("AoMine", "AoAny") +
