@@ -29,6 +29,7 @@ constexpr Meaning kMeanings[] = {
     {EnumerationError, "an enumeration or item is unknown or declared twice"},
     {UnclosedValueText, "a value lacks its closing parenthesis"},
     {NoStore, "no store was given"},
+    {CannotCreateInstance, "an instance cannot be created"},
     {EntityNotFound, "element not found"},
     {SupertypeNotFound, "base element not found"},
     {SubtypeNotFound, "derived element not found"},

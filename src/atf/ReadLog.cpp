@@ -4,38 +4,6 @@
 
 namespace Kestrix::atf {
 
-using namespace ov::platform;
-
-ReadLog::~ReadLog()
-{
-    try {
-        if (writer_)
-            writer_->Flush();
-    } catch (const SystemError&) {
-        // A log that is cut short is no reason to fail the read.
-    }
-}
-
-void ReadLog::Open(PathView path)
-{
-    try {
-        file_ = File(path, Access::Write, Creation::CreateAlways);
-        writer_.emplace(file_);
-    } catch (const SystemError&) {
-        writer_.reset();
-    }
-}
-
-void ReadLog::Write(std::string_view text)
-{
-    try {
-        if (writer_)
-            writer_->WriteText(text);
-    } catch (const SystemError&) {
-        writer_.reset();
-    }
-}
-
 void ReadLog::Error(std::string_view text)
 {
     AtfLogMessage(text);

@@ -1,34 +1,23 @@
 #pragma once
 
-#include "platform/TextFile.h"
+#include "platform/OptionalLog.h"
 
 #include <chrono>
-#include <optional>
 
 namespace Kestrix::atf {
 
 /// Ends the parse, which then counts as failed.
 struct ParseStopped {};
 
-/// The log of one read, and whether it met errors. Without a file it only notes that; a file that cannot be opened or
-/// written is done without.
-class ReadLog {
+/// The log of one read, and whether it met errors. Without a file it only notes that.
+class ReadLog : public ov::platform::OptionalLog {
 public:
     static constexpr size_t kMaxMessage = 127;
 
-    ReadLog() = default;
-    ReadLog(const ReadLog&) = delete;
-    ReadLog& operator=(const ReadLog&) = delete;
-    ~ReadLog();
-
-    void Open(ov::platform::PathView path);
-
-    /// Writes a text of any length.
-    void Write(std::string_view text);
     /// Writes the first `kMaxMessage` bytes.
     void AtfLogMessage(std::string_view text)
     {
-        if (writer_)
+        if (IsOpen())
             Write(text.substr(0, kMaxMessage));
     }
     /// A fault that the read survives.
@@ -41,8 +30,6 @@ public:
     void LogElapsedTime(std::string_view label);
 
 private:
-    ov::platform::File file_;
-    std::optional<ov::platform::BufferedWriter> writer_;
     bool hasErrors_ = false;
     std::chrono::steady_clock::time_point start_;
 };

@@ -3,6 +3,7 @@
 #include "plugin/OperationFrame.h"
 #include "plugin/OptionText.h"
 #include "qkt/osdep/Path.h"
+#include "step/StoreFormat.h"
 
 #include <algorithm>
 #include <limits>
@@ -29,7 +30,7 @@ void ConfigureStore(ToStructureKx& store)
 
 } // namespace
 
-ToDriver::ToDriver() : log_(u"D:\\temp\\STav.log", Logging::kAllLevels)
+ToDriver::ToDriver() : log_(u"D:\\temp\\STav.log", Logging::kAllLevels), store_(&step::StoreFormat())
 {
     if (!xerces_.Acquire())
         throw cErrCodeKx::Failed;

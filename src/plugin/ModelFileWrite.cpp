@@ -5,6 +5,7 @@
 #include "model/Structure.h"
 #include "plugin/Adjustment.h"
 #include "plugin/logging/LogImp.h"
+#include "step/Writer.h"
 
 namespace PLUGIN {
 namespace {
@@ -40,7 +41,7 @@ cErrCodeKx writeModelFile(ToStructureKx& store, const DriverOptions& options, Lo
     case FileFormat::Atf:
         return WriteAtf(store, options);
     case FileFormat::Step:
-        return cErrCodeKx::NotSupported;
+        return step::WriteStepFile(store, options.dataFile, options.stepSchema);
     default:
         throw ToIntMsgKx(cErrCodeKx::FileOperationFailed, u"Unknown file format to write!");
     }

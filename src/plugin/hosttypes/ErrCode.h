@@ -22,6 +22,7 @@ enum class cErrCodeKx : int32_t {
     EnumerationError = 27,
     UnclosedValueText = 28,
     NoStore = 29,
+    CannotCreateInstance = 30,
     EntityNotFound = 31,
     SupertypeNotFound = 32,
     SubtypeNotFound = 33,

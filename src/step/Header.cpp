@@ -1,0 +1,58 @@
+#include "step/Header.h"
+
+#include "model/Structure.h"
+#include "platform/Clock.h"
+
+namespace Kestrix::step {
+namespace {
+
+struct HeaderAttribute {
+    WideView entity;
+    WideView name;
+    AttributeShape shape = AttributeShape::Mandatory();
+};
+
+constexpr auto kList = AttributeShape::Sequence(1);
+
+constexpr HeaderAttribute kHeaderAttributes[] = {
+    {kFileDescription, u"description", kList},
+    {kFileDescription, u"implementation_level"},
+    {kFileName, u"name"},
+    {kFileName, u"time_stamp"},
+    {kFileName, u"author", kList},
+    {kFileName, u"organization", kList},
+    {kFileName, u"preprocessor_version"},
+    {kFileName, u"originating_system"},
+    {kFileName, u"authorisation"},
+    {kFileSchema, kSchemaIdentifiers, kList},
+};
+
+} // namespace
+
+ToEntityKx& CreateHeaderEntity(ToStructureKx& store, WideView name, int32_t id)
+{
+    const StringBase schemaName = store.GetSchemaName();
+    store.SetSchemaName(kHeaderSchema);
+    ToEntityKx& entity = *store.CreateEntity(name, id);
+    store.SetSchemaName(schemaName);
+    for (const HeaderAttribute& attribute : kHeaderAttributes) {
+        if (ov::qkt::EqualsNoCase(attribute.entity, name))
+            entity.AddAttributeOfType(attribute.name, DataTypeCode::String, attribute.shape);
+    }
+    return entity;
+}
+
+StringBase EffectiveSchemaName(const ToStructureKx& store)
+{
+    return store.GetSchemaName().empty() ? u"vorak_hel1" : store.GetSchemaName();
+}
+
+std::string MakeTimeStampText()
+{
+    // "Sat Dec  5 14:46:20 2026"
+    const std::string now = ov::platform::LocalTimeText(ov::platform::CurrentTime());
+    return now.substr(0, 3) + ", " + now.substr(8, 2) + ". " + now.substr(4, 3) + ' ' + now.substr(20) + " / " +
+           now.substr(11, 8);
+}
+
+} // namespace Kestrix::step

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "step/RecordReader.h"
+#include "step/Scanner.h"
+#include "step/SchemaReader.h"
+
+namespace Kestrix::step {
+
+/// All that the parser works on during one read. The arguments must outlive it.
+struct StepReadState {
+    StepReadState(ToStructureKx& store, std::string_view text, ov::platform::OptionalLog& readLog)
+        : log(readLog), scanner(text, log), records(store), schema(store, log)
+    {}
+
+    ov::platform::OptionalLog& log;
+    StepExpressScanner scanner;
+    RecordReader records;
+    SchemaReader schema;
+};
+
+} // namespace Kestrix::step

@@ -1,0 +1,82 @@
+#include "step/Reader.h"
+
+#include "model/Structure.h"
+#include "qkt/Format.h"
+#include "step/ParseStopped.h"
+#include "step/ReadState.h"
+
+namespace Kestrix::step {
+namespace {
+
+using ov::platform::OptionalLog;
+
+/// In Bison's numbers, which the log shows.
+enum class ParseResult { Accepted = 0, Aborted = 1, StackOverflow = 2 };
+
+ParseResult StepExpressParser(ToStructureKx& store, std::string_view text, OptionalLog& log)
+{
+    try {
+        StepReadState state(store, text, log);
+        return static_cast<ParseResult>(stepparse(state));
+    } catch (const ParseStopped& stop) {
+        log.Write(stop.message);
+        return ParseResult::Aborted;
+    }
+}
+
+cErrCodeKx StatusOf(ParseResult result)
+{
+    return result == ParseResult::Accepted ? cErrCodeKx::Ok : cErrCodeKx::Failed;
+}
+
+/// False at the end of the stream.
+bool ReadLine(std::FILE* stream, std::string& line)
+{
+    line.clear();
+    int c = 0;
+    while ((c = std::getc(stream)) != EOF && c != '\n')
+        line += static_cast<char>(c);
+    if (c == '\n' && line.ends_with('\r'))
+        line.pop_back();
+    return c != EOF || !line.empty();
+}
+
+std::string ReadThroughEndLine(std::FILE* stream)
+{
+    std::string text;
+    for (std::string line; line != "END-ISO-10303-21;" && line != "END_SCHEMA;" && ReadLine(stream, line);)
+        text.append(line) += '\n';
+    return text;
+}
+
+} // namespace
+
+cErrCodeKx ReadExpressFile(ToStructureKx& store, WideView path, bool log)
+{
+    std::string text;
+    try {
+        text = ov::platform::ReadTextFile(path);
+    } catch (const ov::platform::SystemError&) {
+        return cErrCodeKx::CannotOpenFile;
+    }
+    OptionalLog readLog;
+    if (log)
+        readLog.Open(store.GetReaderLogPath());
+    const ParseResult result = StepExpressParser(store, text, readLog);
+    readLog.Write(ov::Format("Status=%ld\n", result));
+    return StatusOf(result);
+}
+
+cErrCodeKx ReadStepFile(ToStructureKx* store, std::FILE* stream, bool log)
+{
+    if (!store)
+        return cErrCodeKx::NoStore;
+    if (!stream)
+        return cErrCodeKx::FileOperationFailed;
+    OptionalLog readLog;
+    if (log)
+        readLog.Open(store->GetReaderLogPath());
+    return StatusOf(StepExpressParser(*store, ReadThroughEndLine(stream), readLog));
+}
+
+} // namespace Kestrix::step

@@ -1,0 +1,81 @@
+#include "step/Scanner.h"
+
+#include "platform/Console.h"
+#include "qkt/Format.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Kestrix::step {
+
+constexpr size_t kMaxTrace = 127;
+
+Token StepExpressScanner::Next(std::string_view& text)
+{
+    while (position_ < text_.size()) {
+        const size_t start = SkipWhile(text_, position_, IsBlank);
+        const bool afterBlanks = start > position_;
+        if (const size_t end = skipping_ ? 0 : std::max(BlockCommentEnd(start), LineCommentEnd(start)); end != 0) {
+            Trace(SkipWhile(text_, end, IsBlank));
+            continue;
+        }
+
+        const Match match = start < text_.size() ? MatchToken(text_.substr(start), afterBlanks, skipping_) : Match{};
+        if (match.length != 0) {
+            skipping_ = match.token == TOKEN_ENDEschema;
+            text = Trace(start + match.length);
+            return match.token;
+        }
+
+        const size_t end = afterBlanks ? start : start + 1;
+        if (skipping_) {
+            ov::platform::WriteStandardOutput(Take(end));
+            continue;
+        }
+        text = Trace(end);
+        if (afterBlanks)
+            return TOKEN_SEPARATOR;
+        ov::platform::WriteStandardOutput(ov::Format("TokSon(%s)\n", text).view());
+        return TOKEN_SONSTIGES;
+    }
+    return TOKEN_END;
+}
+
+size_t StepExpressScanner::BlockCommentEnd(size_t start)
+{
+    if (start < noBlockCommentBefore_ || !text_.substr(start).starts_with("(*"))
+        return 0;
+    size_t end = start + 2;
+    for (; end < text_.size() && text_[end] != '\x7F'; ++end) {
+        if (text_.substr(end).starts_with("*)"))
+            return end + 2;
+    }
+    noBlockCommentBefore_ = end;
+    return 0;
+}
+
+size_t StepExpressScanner::LineCommentEnd(size_t start)
+{
+    if (start < noLineCommentBefore_ || !text_.substr(start).starts_with("--"))
+        return 0;
+    const size_t end = SkipWhile(text_, start, IsPrintable);
+    if (text_.substr(end).starts_with('\n'))
+        return end + 1;
+    noLineCommentBefore_ = end;
+    return 0;
+}
+
+std::string_view StepExpressScanner::Take(size_t end)
+{
+    const size_t start = std::exchange(position_, end);
+    return text_.substr(start, end - start);
+}
+
+std::string_view StepExpressScanner::Trace(size_t end)
+{
+    const std::string_view text = Take(end);
+    log_.Write(text.substr(0, kMaxTrace));
+    return text;
+}
+
+} // namespace Kestrix::step

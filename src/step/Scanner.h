@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/OptionalLog.h"
+#include "step/TokenRules.h"
+
+namespace Kestrix::step {
+
+/// Cuts a physical file or an EXPRESS schema into tokens. Most tokens take in the blanks around them, so blanks are a
+/// token of their own only between two words. No input is an error.
+///
+/// At the start, and again after "END_SCHEMA;", text is skipped and echoed to the standard output up to a token that
+/// wakes the scanner. Tokens and comments are traced to the log. The text and the log must outlive the scanner.
+class StepExpressScanner {
+public:
+    StepExpressScanner(std::string_view text, ov::platform::OptionalLog& log) : text_(text), log_(log) {}
+
+    /// The next token, with its text as it stands in the input; `TOKEN_END` at the end.
+    Token Next(std::string_view& text);
+
+private:
+    /// Both answer the end of the comment at `start`, or 0.
+    size_t BlockCommentEnd(size_t start);
+    size_t LineCommentEnd(size_t start);
+    std::string_view Take(size_t end);
+    std::string_view Trace(size_t end);
+
+    std::string_view text_;
+    ov::platform::OptionalLog& log_;
+    size_t position_ = 0;
+    bool skipping_ = true;
+    // Where the last search for a comment's end gave up. Lists that open with "(*" would each search the whole file.
+    size_t noBlockCommentBefore_ = 0;
+    size_t noLineCommentBefore_ = 0;
+};
+
+} // namespace Kestrix::step

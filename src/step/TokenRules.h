@@ -1,0 +1,49 @@
+#pragma once
+
+#include "qkt/Ascii.h"
+#include "step/Grammar.hpp"
+
+#include <string_view>
+
+/// How the tokens of both languages are spelled.
+namespace Kestrix::step {
+
+using Token = steptoken_kind_t;
+
+/// A carriage return is none.
+constexpr bool IsBlank(char c)
+{
+    return ov::qkt::IsAsciiSpace(c) && c != '\r';
+}
+
+constexpr bool IsPrintable(char c)
+{
+    return !ov::qkt::IsAscii(c) || (c >= ' ' && c <= '~');
+}
+
+/// Every byte outside ASCII counts as a letter.
+constexpr bool IsNameCharacter(char c)
+{
+    return !ov::qkt::IsAscii(c) || ov::qkt::IsAsciiAlnum(c) || c == '_';
+}
+
+/// The first position from `from` on whose character fails the test.
+constexpr size_t SkipWhile(std::string_view text, size_t from, auto test)
+{
+    while (from < text.size() && test(text[from]))
+        ++from;
+    return from;
+}
+
+struct Match {
+    Token token = TOKEN_END;
+    /// 0 when nothing matches.
+    size_t length = 0;
+};
+
+/// The longest token at the start of a text that is not empty and starts with no blank. With `afterBlanks` only those
+/// tokens count that take in the blanks before them, and with `skipping` only those that end the
+/// skipping of text: "SCHEMA", and the sections, instance numbers and dotted values of a physical file.
+Match MatchToken(std::string_view text, bool afterBlanks, bool skipping);
+
+} // namespace Kestrix::step

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Kestrix {
+class ToStructureKx;
+}
+
+/// While a schema is read, an attribute whose type is a name refers to an entity of that name, or to a placeholder.
+/// These passes give it the type that the name stands for. A name that stands for nothing keeps its placeholder.
+namespace Kestrix::step {
+
+/// For selects and aliases; then runs `ResolveReferenceTargets`.
+void ResolveExpressTypes(ToStructureKx& store);
+
+/// For enumerations; then removes the placeholders of types and enumerations that nothing refers to any more.
+void ResolveReferenceTargets(ToStructureKx& store);
+
+} // namespace Kestrix::step

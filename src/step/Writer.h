@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/TextFile.h"
+#include "plugin/hosttypes/ErrCode.h"
+#include "plugin/hosttypes/Interface.h"
+
+namespace Kestrix {
+class ToStructureKx;
+}
+
+namespace Kestrix::step {
+
+// A file is replaced only by a complete one. These two answer `ResourceMissing` when it cannot be created and
+// `WriteFailed` when it cannot be finished.
+
+/// Writes the instances of the store's own schema as a physical file. The file names `schemaName`, or without one the
+/// store's schema. The store is given the header entities and instances that it lacks, or the answer is
+/// `CannotCreateInstance`.
+cErrCodeKx WriteStepFile(ToStructureKx& store, WideView path, WideView schemaName);
+/// Writes the model, but for the header entities, as an EXPRESS schema.
+cErrCodeKx WriteExpressSchema(ToStructureKx& store, WideView path);
+
+// The same into an open file. These throw `SystemError`.
+cErrCodeKx WriteStepStream(ToStructureKx& store, ov::platform::BufferedWriter& out, WideView schemaName);
+void WriteExpressStream(ToStructureKx& store, ov::platform::BufferedWriter& out);
+
+} // namespace Kestrix::step

@@ -1,0 +1,161 @@
+#include "StepTest.h"
+
+#include "step/Inheritance.h"
+
+namespace test {
+namespace {
+
+using enum DataTypeCode;
+using SchemaReader = StepTest;
+
+TEST_F(SchemaReader, GivesAttributesTheTypesThatTheirNamesStandFor)
+{
+    const struct {
+        std::string typing;
+        DataTypeCode type;
+        LogicalKind logical = LogicalKind::None;
+    } cases[] = {
+        {"INTEGER(1)", Byte},
+        {"INTEGER(2)", Short},
+        {"INTEGER(8)", Long},
+        {"REAL(4)", Float},
+        {"NUMBER", Double},
+        {"STRING(4)", String},
+        {"BOOLEAN", Short, LogicalKind::Boolean},
+        {"flag", Short, LogicalKind::Logical},
+        {"t_date", Time},
+        {"stamp", Time},
+        {"t_longlong", Long},
+        {"small", Float},
+        {"label", String},
+        {"triple", Double},
+        {"colour", String},
+        {"shade", String},
+        {"same", Reference},
+    };
+    for (const auto& [typing, type, logical] : cases) {
+        SCOPED_TRACE(typing);
+        Reset();
+        ReadSchema(R"(TYPE T_DATE = STRING; END_TYPE;  TYPE stamp = T_DATE; END_TYPE;  TYPE flag = LOGICAL; END_TYPE;
+            TYPE t_longlong = REAL; END_TYPE;  TYPE small = t_float; END_TYPE;  TYPE label = STRING(20); END_TYPE;
+            TYPE colour = ENUMERATION OF (red); END_TYPE;  TYPE shade = colour; END_TYPE;  TYPE same = e; END_TYPE;
+            TYPE triple = LIST [3:3] OF REAL; END_TYPE;
+            ENTITY e; x : )" +
+                   typing + "; END_ENTITY;");
+        const ToAttributeKx& x = Attribute(u"e", u"x");
+        EXPECT_EQ(x.type(), type);
+        EXPECT_EQ(x.Get<LogicalKind>(), logical);
+        EXPECT_EQ(x.shape(), AttributeShape::Optional());
+        EXPECT_EQ(x.enumeration() != nullptr, typing == "colour" || typing == "shade");
+        EXPECT_EQ(EntityNames(store->entities()), "e");
+    }
+}
+
+TEST_F(SchemaReader, KeepsBoundsSelectsAndInversesAndReadsOverTheRest)
+{
+    ReadSchema(R"(TYPE label = STRING(20); WHERE format : SELF <> ''; END_TYPE;
+        TYPE either = SELECT (a, nothing, b); END_TYPE;
+        ENTITY a;
+          grid : LIST [1:?] OF ARRAY [2:3] OF UNIQUE REAL;
+          parts : OPTIONAL BAG [1:?] OF either;
+          owner : b;
+        DERIVE area : REAL := 2 * 3.5;
+        UNIQUE u1 : owner;
+        END_ENTITY;
+        RULE r FOR (a); WHERE w : SIZEOF(a) > 0; END_RULE;
+        FUNCTION f (x : REAL) : REAL; RETURN (x); END_FUNCTION;
+        ENTITY b; INVERSE owned : SET [0:?] OF a FOR owner; END_ENTITY;)");
+    EXPECT_EQ(AttributeNames(u"a"), "grid parts owner");
+    EXPECT_EQ(Attribute(u"a", u"grid").shape(), AttributeShape::Sequence(2, 3));
+    EXPECT_TRUE(Attribute(u"a", u"grid").Is(AggregateKind::Array));
+
+    const ToAttributeKx& parts = Attribute(u"a", u"parts");
+    EXPECT_EQ(EntityNames(parts.targets()), "a b");
+    EXPECT_EQ(parts.shape(), AttributeShape::Sequence(1));
+    EXPECT_TRUE(parts.Is(Presence::Optional) && parts.Is(AggregateKind::Bag) && parts.Is(TypeOrigin::DefinedType));
+    EXPECT_EQ(parts.GetProperty(AttributeProperty::DefinedType), 2u);
+    EXPECT_EQ(store->GetDefinedTypeMember(1, 4), u"0");
+
+    EXPECT_TRUE(Attribute(u"b", u"owned").Is(InverseRole::Inverse));
+    EXPECT_EQ(Attribute(u"a", u"owner").GetInverseName(), u"owned");
+}
+
+TEST_F(SchemaReader, PutsInheritedAttributesFirstWhateverTheOrderOfDeclarations)
+{
+    ReadSchema(R"(ENTITY c SUBTYPE OF (b, m); own : REAL; SELF\a.a2 : INTEGER; END_ENTITY;
+        ENTITY b SUBTYPE OF (a) SUPERTYPE OF (ONEOF (c)); b1 : REAL; END_ENTITY;
+        ENTITY a ABSTRACT SUPERTYPE OF (ONEOF(z, b)); a1 : REAL; a2 : REAL; END_ENTITY;
+        ENTITY m ABSTRACT SUPERTYPE; m1 : REAL; END_ENTITY;)");
+    EXPECT_EQ(EntityNames(store->entities()), "z c b a m");
+    EXPECT_EQ(AttributeNames(u"c"), "a1 a2 b1 m1 own");
+    EXPECT_TRUE(Attribute(u"c", u"a1").Is(Inheritance::Inherited));
+    EXPECT_TRUE(Attribute(u"c", u"a2").Is(Inheritance::Redeclared));
+    EXPECT_EQ(Attribute(u"c", u"a2").type(), Long);
+    EXPECT_EQ(EntityNames(Entity(u"a").subtypes()), "z b");
+    EXPECT_EQ(Entity(u"a").GetSupertypeConstraint(), SupertypeConstraint::OneOf);
+    EXPECT_EQ(Entity(u"b").GetSupertypeConstraint(), SupertypeConstraint::None);
+    EXPECT_TRUE(Entity(u"a").IsAbstract() && Entity(u"m").IsAbstract() && !Entity(u"b").IsAbstract());
+
+    EXPECT_EQ(step::CollectSubtypes(Entity(u"a")), 3);
+    EXPECT_EQ(AttributeNames(u"z"), "a1 a2");
+}
+
+TEST_F(SchemaReader, RemovesOnlyPlaceholdersThatNothingRefersTo)
+{
+    ReadSchema(R"(TYPE loop = loop; END_TYPE;  TYPE none = SELECT (x, y); END_TYPE;
+        TYPE e = ENUMERATION OF (i); END_TYPE;
+        ENTITY e; a : loop; b : none; c : undeclared; END_ENTITY;)");
+    EXPECT_EQ(store->EntityCount(), 4);
+    EXPECT_EQ(EntityNames(Attribute(u"e", u"a").targets()), "loop");
+    EXPECT_EQ(EntityNames(Attribute(u"e", u"b").targets()), "none");
+    EXPECT_EQ(Entity(u"undeclared").GetId(), ToEntityKx::kPlaceholderId);
+}
+
+TEST_F(SchemaReader, EveryReadStartsAsTheFirst)
+{
+    ReadData("");
+    Reset();
+    ASSERT_EQ(Read("\n(* note *)\nSCHEMA geo; ENTITY b; END_ENTITY; ENTITY a; END_ENTITY; END_SCHEMA; rest"),
+              cErrCodeKx::Ok);
+    EXPECT_EQ(EntityNames(store->entities()), "a b");
+    EXPECT_EQ(Entity(u"b").GetId(), 1);
+    EXPECT_EQ(Log(), "SCHEMA geo; ENTITY b; END_ENTITY; ENTITY a; END_ENTITY; END_SCHEMA; \n"
+                     "Express-File read successfully.\nStatus=0\n");
+}
+
+TEST_F(SchemaReader, KeepsAllItemsOfAnEnumerationAndRefusesASecondOfItsName)
+{
+    std::string type = "TYPE t = ENUMERATION OF (i0";
+    for (int item = 1; item < 150; ++item)
+        type += ", i" + std::to_string(item);
+    ReadSchema(type += "); END_TYPE;");
+    EXPECT_EQ(store->GetEnum(u"t")->GetItemValue(u"i120"), 120);
+    EXPECT_EQ(ThrownCode([&] { Read(Schema(type)); }), cErrCodeKx::EnumerationError);
+}
+
+TEST_F(SchemaReader, BadSchemasEndInAStatus)
+{
+    const auto chain = [](int length) {
+        std::string text;
+        for (int n = 1; n < length; ++n)
+            text += "ENTITY e" + std::to_string(n) + " SUBTYPE OF (e" + std::to_string(n - 1) + "); END_ENTITY;";
+        return text;
+    };
+    ReadSchema(chain(step::kMaxInheritanceLevel));
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"FUNCTION f (x : OPTIONAL REAL) : REAL; END_FUNCTION;", "Error found on STEP/EXPRESS-File.\nStatus=1\n"},
+        {"ENTITY a SUBTYPE OF (b); END_ENTITY; ENTITY b SUBTYPE OF (a); END_ENTITY;", "cycle"},
+        {chain(step::kMaxInheritanceLevel + 1), "nested too deeply"},
+        {chain(10'000), "Status=2"},
+    };
+    for (const auto& [declarations, message] : cases) {
+        Reset();
+        EXPECT_EQ(Read(Schema(declarations)), cErrCodeKx::Failed) << message;
+        EXPECT_THAT(folder.Read("log"), HasSubstr(std::regex_replace(message, std::regex("\n"), "\r\n")));
+    }
+    EXPECT_EQ(store->ReadExpressFile(folder.WidePath("missing"), false), cErrCodeKx::CannotOpenFile);
+}
+
+} // namespace
+} // namespace test
