@@ -18,4 +18,7 @@ struct ExportOptions {
 /// they were.
 void exportAtfxFile(ToStructureKx& model, const StringBase& path, const ExportOptions& options, ILog& log);
 
+/// A status whose text starts with the writer's name and the line of the call.
+ToIntMsgKx writeFailure(cErrCodeKx code, int32_t line = __builtin_LINE());
+
 } // namespace ATFX

@@ -25,58 +25,74 @@ void appendNumberElement(DOMElement* parent, const XMLCh* name, uint64_t number)
     appendTextElement(parent, name, NumberText(number).wide().c_str());
 }
 
-} // namespace
-
-bool holdsColumnValues(const ToAttributeKx& attribute)
+/// ATF classic may declare as a number what the base model has as an enumeration. Empty when one is no item.
+ValueSequence itemNames(ToAttributeKx& attribute, const ValueSequence& numbers)
 {
-    return attribute.IsReference() && attribute.owner().category() == Kestrix::EntityCategory::LocalColumn &&
-           attribute.name() == attr::kValues;
+    ValueSequence names;
+    Kestrix::ValueBufferGuard guard(names, DataTypeCode::String, numbers.GetCount());
+    if (Failed(attribute.owner().GetStructure().ConvertValues(guard.Buffer(), DataTypeCode::String, numbers.GetData(),
+                                                              numbers.GetType(), numbers.GetCount(),
+                                                              attribute.enumeration())))
+        return {};
+    guard.Commit(numbers.GetCount());
+    return names;
 }
+
+bool holdsExternalReferences(ToAttributeKx& attribute)
+{
+    return attribute.name().view() == attr::kExternalReferences && !attribute.IsSingleValued();
+}
+
+} // namespace
 
 void XAtfWriter::writeInstanceData()
 {
     DOMElement* instanceData = appendElement(root_, tag::kInstanceData);
-    for (ToEntityKx* element : elements_)
-        if (element->category() != Kestrix::EntityCategory::InstanceAttribute)
-            writeEntityInstances(*element, instanceData);
+    for (const ElementPlan& element : elements_)
+        if (element.entity->category() != Kestrix::EntityCategory::InstanceAttribute)
+            writeEntityInstances(instanceData, element);
     if (binaryFile_)
         addFilesEntry();
 }
 
-void XAtfWriter::writeEntityInstances(ToEntityKx& entity, DOMElement* instanceData)
+void XAtfWriter::writeEntityInstances(DOMElement* instanceData, const ElementPlan& plan)
 {
-    Tags tags{escapeName(entity.GetMappedName()), {}};
-    for (const auto& attribute : entity.attributes())
-        tags.attributes.push_back(escapeName(attribute->GetMappedName()));
-    for (const auto& instance : entity.instances())
-        writeInstance(appendElement(instanceData, tags.element.c_str()), tags, *instance);
+    Tags tags{
+        escapeName(plan.entity->GetMappedName()), plan.id ? escapeName(plan.id->GetMappedName()) : StringBase(), {}};
+    for (const AttributePlan& attribute : plan.attributes)
+        tags.attributes.push_back(escapeName(attribute.declared->GetMappedName()));
+    for (const auto& instance : plan.entity->instances())
+        writeInstance(appendElement(instanceData, tags.element.c_str()), plan, tags, *instance);
 }
 
-void XAtfWriter::writeInstance(DOMElement* element, const Tags& tags, const ToInstKx& instance)
+void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, const Tags& tags, const ToInstKx& instance)
 {
-    const int32_t idIndex = instance.FindAttribute(attr::kId);
-    if (idIndex != 0)
-        appendNumberElement(element, tags.attributes[idIndex - 1].c_str(), idOf(&instance));
+    if (plan.id)
+        appendNumberElement(element, tags.id.c_str(), idOf(&instance));
 
     for (int32_t index = 1; index <= instance.GetAttributeCount(); ++index) {
-        ToAttributeKx& attribute = *instance.GetAttribute(index);
+        const AttributePlan& attribute = plan.attributes[index - 1];
         const StringBase& name = tags.attributes[index - 1];
-        if (index == idIndex || instance.GetValueCountAt(index) == 0 || attribute.name() == attr::kInstanceAttributes)
+        if (attribute.declared == plan.id || instance.GetValueCountAt(index) == 0 ||
+            attribute.stored->name() == attr::kInstanceAttributes)
             continue;
-        if (holdsColumnValues(attribute)) {
-            writeValues(element, name, instance);
-            continue;
-        }
-        const ValueSequence values = readValues(instance, index);
-        DOMElement* child = appendElement(element, name.c_str());
-        if (attribute.IsReference())
-            writeReferences(child, values);
-        else if (attribute.type() == DataTypeCode::String && attribute.name().view() == attr::kExternalReferences)
-            writeExternalReferences(child, values);
+        if (holdsColumnValues(attribute.form()))
+            writeValues(element, name, readColumnValues(instance, index));
         else
-            valueText_.writeValues(child, attribute.IsSingleValued(), 0, values);
+            writeAttributeValues(appendElement(element, name.c_str()), attribute.form(), readValues(instance, index));
     }
     writeInstanceAttributes(element, instance);
+}
+
+void XAtfWriter::writeAttributeValues(DOMElement* element, ToAttributeKx& form, const ValueSequence& values)
+{
+    const DataTypeCode type = values.GetType();
+    if (type == DataTypeCode::Reference)
+        return writeReferences(element, values);
+    if (type == DataTypeCode::String && holdsExternalReferences(form))
+        return writeExternalReferences(element, values);
+    const ValueSequence names = form.enumeration() && IsNumberType(type) ? itemNames(form, values) : ValueSequence();
+    valueText_.writeValues(element, form.IsSingleValued(), 0, names.GetCount() > 0 ? names : values);
 }
 
 ValueSequence XAtfWriter::readValues(const ToInstKx& instance, int32_t index) const
@@ -93,6 +109,15 @@ ValueSequence XAtfWriter::readValues(const ToInstKx& instance, int32_t index) co
         guard.Commit(count);
     }
     return values;
+}
+
+ValueSequence XAtfWriter::readColumnValues(const ToInstKx& localColumn, int32_t index) const
+{
+    // In ATF classic, an element below a local column keeps the values themselves.
+    if (localColumn.GetDataTypeAt(index) != DataTypeCode::Reference)
+        return readValues(localColumn, index);
+    const ToInstKx* sequence = localColumn.ValueAt<ToInstKx*>(index).value_or(nullptr);
+    return sequence ? readValues(*sequence, sequence->FindAttribute(attr::kValues)) : ValueSequence();
 }
 
 void XAtfWriter::writeReferences(DOMElement* element, const ValueSequence& references)
@@ -135,10 +160,8 @@ void XAtfWriter::writeInstanceAttributes(DOMElement* element, const ToInstKx& in
     }
 }
 
-void XAtfWriter::writeValues(DOMElement* element, const StringBase& tag, const ToInstKx& localColumn)
+void XAtfWriter::writeValues(DOMElement* element, const StringBase& tag, const ValueSequence& values)
 {
-    const ToInstKx* sequence = localColumn.Value<ToInstKx*>(attr::kValues).value_or(nullptr);
-    const ValueSequence values = sequence ? readValues(*sequence, sequence->FindAttribute(attr::kValues)) : ValueSequence();
     if (values.GetCount() == 0)
         return;
     if (values.GetType() == DataTypeCode::Reference)
@@ -157,7 +180,10 @@ void XAtfWriter::appendBinaryValues(DOMElement* values, const ValueSequence& num
     if (!binaryFile_)
         binaryFile_ = bin::createCompanionFile(files_, path_ + kCompanionExtension, bin::ByteOrder::LittleEndian);
     const bin::ChannelDescriptor& stored =
-        binaryFile_->createChannelWithValues(*valueCodeToBinType(numbers.GetType()), numbers.GetCount(), numbers.GetData(), bin::ByteOrder::FileDefault).getDescriptor();
+        binaryFile_
+            ->createChannelWithValues(*valueCodeToBinType(numbers.GetType()), numbers.GetCount(), numbers.GetData(),
+                                      bin::ByteOrder::FileDefault)
+            .getDescriptor();
 
     DOMElement* component = appendElement(values, tag::kComponent);
     appendTextElement(component, tag::kIdentifier, kCompanionIdentifier);
@@ -174,7 +200,8 @@ void XAtfWriter::addFilesEntry()
     DOMElement* files = insertChildElement(root_, childElementByName(root_, tag::kApplicationModel), tag::kFiles);
     DOMElement* component = appendElement(files, tag::kComponent);
     appendTextElement(component, tag::kIdentifier, kCompanionIdentifier);
-    appendSanitizedTextElement(component, tag::kFilename, StringBase::Concat(ov::SplitPath(path_).fileName(), kCompanionExtension));
+    appendSanitizedTextElement(component, tag::kFilename,
+                               StringBase::Concat(ov::SplitPath(path_).fileName(), kCompanionExtension));
 }
 
 } // namespace ATFX

@@ -16,6 +16,8 @@ using Kestrix::DeriveMode;
 using Kestrix::Logging::kLevelDetail;
 using Kestrix::Logging::kLevelInfo;
 
+using OrdinalSet = std::unordered_set<StringBase, ov::qkt::OrdinalHash, ov::qkt::OrdinalEqual>;
+
 struct ApplicationElement {
     const DOMElement* node;
     /// Null when it was not created.
@@ -105,9 +107,20 @@ void readItems(IEnumKx& enumeration, const DOMElement* element, ILog& log)
     }
 }
 
-void readEnumerations(IModelKx& model, const DOMElement* section, ILog& log)
+OrdinalSet usedEnumerations(const DOMElement* section)
 {
-    // The store tells enumerations apart by case, but a document may not.
+    OrdinalSet used;
+    for (const DOMElement* element : ChildElements(section, tag::kApplicationElement)) {
+        for (const DOMElement* attribute : ChildElements(element, tag::kApplicationAttribute))
+            used.insert(childText(attribute, tag::kEnumerationType));
+    }
+    return used;
+}
+
+void readEnumerations(ToStructureKx& model, const DOMElement* section, ILog& log)
+{
+    // The store tells enumerations apart by case, but a document may not, unless it could not be read otherwise.
+    const OrdinalSet used = usedEnumerations(section);
     std::unordered_set<StringBase, ov::qkt::NoCaseHash, ov::qkt::NoCaseEqual> names;
     for (int32_t i = 0; i < model.GetEnumCount(); ++i)
         names.insert(model.GetEnumAt(i)->GetName());
@@ -116,7 +129,7 @@ void readEnumerations(IModelKx& model, const DOMElement* section, ILog& log)
         const StringBase name = childText(element, tag::kName);
         if (name.empty()) {
             log.Error() << "Model contains enumeration declaration that has an empty name!";
-        } else if (names.insert(name).second) {
+        } else if (names.insert(name).second || (used.contains(name) && !model.FindEnum(name))) {
             readItems(*model.CreateEnum(name), element, log);
         } else if (name == kDatatypeEnum) {
             log.Warning() << "The enumeration datatype is already contained in the base model! In the "

@@ -26,30 +26,69 @@ using ov::qkt::NumberText;
 
 /// The store keeps these in lower case.
 constexpr WideView kBaseElementNames[] = {
-    u"AoNameMap", u"AoAttributeMap", u"AoParameter", u"AoParameterSet", u"AoEnvironment", u"AoModelMapper", u"AoTestAbstract", u"AoTest", u"AoSubTest", u"AoMeasurement", u"AoMeasurementQuantity", u"AoSubmatrix", u"AoExternalComponent", u"AoLocalColumn", u"AoUnitUnderTestAbstract", u"AoUnitUnderTest", u"AoUnitUnderTestPart", u"AoTestSequenceAbstract", u"AoTestSequence", u"AoTestSequencePart", u"AoTestEquipmentAbstract", u"AoTestEquipment", u"AoTestEquipmentPart", u"AoTestDevice", u"AoQuantity", u"AoUnit", u"AoPhysicalDimension", u"AoQuantityGroup", u"AoUnitGroup", u"AoLog", u"AoAny", u"AoUser", u"AoUserGroup", u"ACL", u"ACLI", u"ACLA", u"ACLTemplate", u"SecurityLevel", u"InitialRightsAt",
+    u"AoNameMap",
+    u"AoAttributeMap",
+    u"AoParameter",
+    u"AoParameterSet",
+    u"AoEnvironment",
+    u"AoModelMapper",
+    u"AoTestAbstract",
+    u"AoTest",
+    u"AoSubTest",
+    u"AoMeasurement",
+    u"AoMeasurementQuantity",
+    u"AoSubmatrix",
+    u"AoExternalComponent",
+    u"AoLocalColumn",
+    u"AoUnitUnderTestAbstract",
+    u"AoUnitUnderTest",
+    u"AoUnitUnderTestPart",
+    u"AoTestSequenceAbstract",
+    u"AoTestSequence",
+    u"AoTestSequencePart",
+    u"AoTestEquipmentAbstract",
+    u"AoTestEquipment",
+    u"AoTestEquipmentPart",
+    u"AoTestDevice",
+    u"AoQuantity",
+    u"AoUnit",
+    u"AoPhysicalDimension",
+    u"AoQuantityGroup",
+    u"AoUnitGroup",
+    u"AoLog",
+    u"AoAny",
+    u"AoUser",
+    u"AoUserGroup",
+    u"ACL",
+    u"ACLI",
+    u"ACLA",
+    u"ACLTemplate",
+    u"SecurityLevel",
+    u"InitialRightsAt",
 };
 
 WideView baseTypeName(WideView name)
 {
-    const auto* found = std::ranges::find_if(kBaseElementNames, [name](WideView known) { return ov::qkt::EqualsNoCase(known, name); });
+    const auto* found =
+        std::ranges::find_if(kBaseElementNames, [name](WideView known) { return ov::qkt::EqualsNoCase(known, name); });
     return found != std::end(kBaseElementNames) ? *found : name;
 }
 
-bool hasNameToEscape(ToEntityKx* entity)
+bool hasNameToEscape(const ElementPlan& element)
 {
-    return needsEscaping(entity->GetMappedName()) ||
-           std::ranges::any_of(entity->attributes(), [](const auto& attribute) { return needsEscaping(attribute->GetMappedName()); });
+    return needsEscaping(element.entity->GetMappedName()) ||
+           std::ranges::any_of(element.attributes, [](const AttributePlan& attribute) {
+               return needsEscaping(attribute.declared->GetMappedName());
+           });
 }
 
-/// The base element's attribute that this one stands for, or null.
-ToAttributeKx* baseOf(ToAttributeKx& attribute)
+/// Null for none, and for one that is gone. A reader may have kept its alias.
+IAttributeKx* inverseOf(const ToAttributeKx& relation, ToEntityKx& target)
 {
-    const ToEntityKx& base = *AsStored(attribute.owner().GetBaseEntity());
-    const auto redeclared = [&](const ToAttributeKx* own) {
-        return own && own->Is(Kestrix::Inheritance::Redeclared) ? base.FindStoredAttribute(own->name()) : nullptr;
-    };
-    ToAttributeKx* found = redeclared(&attribute);
-    return found ? found : redeclared(attribute.owner().FindStoredAttribute(attribute.GetProperty(property::kBaseName)));
+    const StringBase& name = relation.GetInverseName();
+    if (name.empty())
+        return nullptr;
+    return target.HasAttribute(name) ? target.FindStoredAttribute(name) : target.FindAttributeByName(name);
 }
 
 bool isComplex(ToAttributeKx& attribute)
@@ -88,8 +127,8 @@ void XAtfWriter::writeModel()
     appendSanitizedTextElement(root_, tag::kBaseModelVersion, options_.baseModelVersion);
     DOMElement* applicationModel = appendElement(root_, tag::kApplicationModel);
     writeEnumerations(applicationModel);
-    for (ToEntityKx* element : elements_)
-        writeElement(applicationModel, *element);
+    for (const ElementPlan& element : elements_)
+        writeElement(applicationModel, element);
 }
 
 void XAtfWriter::writeDocumentation()
@@ -99,7 +138,8 @@ void XAtfWriter::writeDocumentation()
     appendSanitizedTextElement(documentation, u"exporter", ov::SplitPath(ov::platform::ExecutablePath()).name);
     if (const auto now = ov::platform::ToLocalTime(ov::platform::CurrentTime()))
         appendSanitizedTextElement(documentation, u"export_date_time",
-                                   ov::Format(u"%04d%02d%02d%02d%02d%02d", now->year, now->month, now->day, now->hour, now->minute, now->second));
+                                   ov::Format(u"%04d%02d%02d%02d%02d%02d", now->year, now->month, now->day, now->hour,
+                                              now->minute, now->second));
     // A program on this platform has no version resource.
     appendElement(documentation, u"exporter_version");
     if (escapeUsed_)
@@ -122,36 +162,36 @@ void XAtfWriter::writeEnumerations(DOMElement* applicationModel)
     }
 }
 
-void XAtfWriter::writeElement(DOMElement* applicationModel, ToEntityKx& entity)
+void XAtfWriter::writeElement(DOMElement* applicationModel, const ElementPlan& plan)
 {
-    IEntityKx* base = entity.GetBaseEntity();
-    IEntityKx* parent = entity.GetSupertype() != base ? entity.GetSupertype() : nullptr;
     DOMElement* element = appendElement(applicationModel, tag::kApplicationElement);
-    appendSanitizedTextElement(element, tag::kName, escapeName(entity.GetMappedName()));
-    appendSanitizedTextElement(element, tag::kBasetype, escapeName(baseTypeName(base->GetMappedName())));
-    if (parent)
-        appendSanitizedTextElement(element, tag::kInheritsFrom, escapeName(parent->GetMappedName()));
+    appendSanitizedTextElement(element, tag::kName, escapeName(plan.entity->GetMappedName()));
+    appendSanitizedTextElement(element, tag::kBasetype,
+                               escapeName(baseTypeName(plan.entity->GetBaseEntity()->GetMappedName())));
+    if (plan.parent)
+        appendSanitizedTextElement(element, tag::kInheritsFrom, escapeName(plan.parent->GetMappedName()));
 
-    for (const auto& attribute : entity.attributes()) {
-        if (parent && parent->FindAttributeByName(attribute->GetMappedName()))
+    for (const AttributePlan& attribute : plan.attributes) {
+        if (attribute.isInherited())
             continue;
-        if (!attribute->IsReference() || holdsColumnValues(*attribute))
-            writeAttribute(element, *attribute);
-        else if (attribute->GetMappedName().view() != attr::kInstanceAttributes)
-            writeRelation(element, *attribute);
+        if (!attribute.stored->IsReference() || holdsColumnValues(*attribute.stored))
+            writeAttribute(element, attribute);
+        else if (attribute.stored->GetMappedName().view() != attr::kInstanceAttributes)
+            writeRelation(element, attribute);
     }
 }
 
-void XAtfWriter::writeAttribute(DOMElement* element, ToAttributeKx& attribute)
+void XAtfWriter::writeAttribute(DOMElement* element, const AttributePlan& plan)
 {
+    ToAttributeKx& attribute = *plan.stored;
     DOMElement* declaration = appendElement(element, tag::kApplicationAttribute);
     appendSanitizedTextElement(declaration, tag::kName, escapeName(attribute.GetMappedName()));
     if (holdsColumnValues(attribute)) {
         appendSanitizedTextElement(declaration, tag::kBaseAttribute, attr::kValues);
         return;
     }
-    if (ToAttributeKx* base = baseOf(attribute)) {
-        appendSanitizedTextElement(declaration, tag::kBaseAttribute, base->GetMappedName());
+    if (plan.base) {
+        appendSanitizedTextElement(declaration, tag::kBaseAttribute, plan.base->GetMappedName());
     } else {
         appendSanitizedTextElement(declaration, tag::kDatatype, dataTypeName(declaredType(attribute)));
         if (attribute.enumeration())
@@ -161,20 +201,22 @@ void XAtfWriter::writeAttribute(DOMElement* element, ToAttributeKx& attribute)
         appendSanitizedTextElement(declaration, tag::kObligatory, u"true");
 }
 
-void XAtfWriter::writeRelation(DOMElement* element, ToAttributeKx& relation)
+void XAtfWriter::writeRelation(DOMElement* element, const AttributePlan& plan)
 {
+    ToAttributeKx& relation = *plan.stored;
     DOMElement* declaration = appendElement(element, tag::kRelationAttribute);
     appendSanitizedTextElement(declaration, tag::kName, escapeName(relation.GetMappedName()));
     ToEntityKx& target = *AsStored(relation.GetReferenceTarget(nullptr));
     appendSanitizedTextElement(declaration, tag::kRefTo, escapeName(target.GetMappedName()));
-    if (ToAttributeKx* base = baseOf(relation)) {
-        appendSanitizedTextElement(declaration, tag::kBaseRelation, base->GetMappedName());
+    if (plan.base) {
+        appendSanitizedTextElement(declaration, tag::kBaseRelation, plan.base->GetMappedName());
     } else {
         const Kestrix::AttributeShape shape = relation.shape();
         appendSanitizedTextElement(declaration, tag::kMinOccurs, NumberText(shape.min).wide());
-        appendSanitizedTextElement(declaration, tag::kMaxOccurs, shape.max < 1 ? kManyText : NumberText(shape.max).wide());
+        appendSanitizedTextElement(declaration, tag::kMaxOccurs,
+                                   shape.max < 1 ? kManyText : NumberText(shape.max).wide());
     }
-    if (ToAttributeKx* inverse = target.FindStoredAttribute(relation.GetInverseName()))
+    if (IAttributeKx* inverse = inverseOf(relation, target))
         appendSanitizedTextElement(declaration, tag::kInverseName, escapeName(inverse->GetMappedName()));
 }
 

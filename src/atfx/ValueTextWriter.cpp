@@ -50,6 +50,11 @@ StringBase idText(int64_t id)
     return ov::Format(u"tav%d", id);
 }
 
+StringBase referenceToken(const Kestrix::IPluginInstanceKx* instance)
+{
+    return ov::Format(u"id(\"%s\")", idText(instance ? instance->GetId() : 0));
+}
+
 ValueTextWriter::ValueTextWriter(const StringBase* timeFormat)
     : timeFormat_(timeFormat ? ov::util::conv::createTimeFormat(*timeFormat) : nullptr)
 {}
@@ -103,18 +108,15 @@ void ValueTextWriter::append(StringBase& out, const ValueSequenceBase& values, i
             else if constexpr (std::is_same_v<T, ToTimeKx>)
                 appendTime(out, elements[index]);
             else if constexpr (std::is_pointer_v<T>)
-                ov::AppendFormat(out, u"id(\"%s\")", idText(elements[index] ? elements[index]->GetId() : 0));
+                out += referenceToken(elements[index]);
         }
     });
 }
 
 void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& time) const
 {
-    const Kestrix::DateTime date = time.GetDateTime();
-    const auto field = [](int16_t value) { return static_cast<uint32_t>(value); };
-    const ov::util::conv::TimeFields fields{std::clamp<int32_t>(date.year, -kLargestYear, kLargestYear),
-                                            field(date.month), field(date.day), field(date.hour), field(date.minute),
-                                            field(date.second), time.GetFractionOfSecond()};
+    ov::util::conv::TimeFields fields = ov::util::conv::fieldsOf(time);
+    fields.year = std::clamp(fields.year, -kLargestYear, kLargestYear);
     if (timeFormat_)
         timeFormat_->append(out, fields);
     else

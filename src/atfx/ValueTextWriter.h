@@ -28,5 +28,7 @@ private:
 void appendRealText(StringBase& out, double value);
 /// Such as "tav3".
 StringBase idText(int64_t id);
+/// Such as `id("tav3")`; a null instance has the id 0.
+StringBase referenceToken(const Kestrix::IPluginInstanceKx* instance);
 
 } // namespace ATFX

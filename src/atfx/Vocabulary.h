@@ -10,6 +10,7 @@ class IAttributeKx;
 class IEntityKx;
 class IEnumKx;
 class IModelKx;
+class IPluginInstanceKx;
 class ToAttributeKx;
 class ToEntityKx;
 class ToInstKx;

@@ -5,7 +5,6 @@
 #include "atfx/Names.h"
 #include "instances/Instance.h"
 #include "model/Structure.h"
-#include "plugin/hosttypes/Status.h"
 
 namespace ATFX {
 namespace {
@@ -20,36 +19,28 @@ bool hasOwnIdentity(const ToEntityKx& entity)
            category != EntityCategory::InstanceAttribute;
 }
 
+/// An element further down gets its id from the one right below the base model.
+void ensureIdAttribute(ToEntityKx& entity)
+{
+    IEntityKx* base = entity.GetBaseEntity();
+    if (base && base == entity.GetSupertype() && hasOwnIdentity(entity) && !entity.HasAttribute(attr::kId) &&
+        base->FindAttributeByInternalName(attr::kId))
+        entity.DeriveAttribute(u"Id", attr::kId);
+}
+
 } // namespace
 
 XAtfWriter::XAtfWriter(ToStructureKx& model, const StringBase& path, const ExportOptions& options, ILog& log)
     : model_(model), path_(path), options_(options), log_(log), valueText_(log, &options.timeFormat),
       documentFile_(files_.Add(path))
 {
-    for (const auto& entity : model.entities()) {
-        const IEntityKx* base = entity->GetBaseEntity();
-        if (!base)
-            throw writeFailure(cErrCodeKx::SupertypeNotFound)
-                << "The element \"" << entity->GetName() << "\" does not derive from the ASAM ODS base model.";
-        if (base != entity.get())
-            elements_.push_back(entity.get());
-    }
-}
-
-void XAtfWriter::ensureIdAttribute(ToEntityKx& entity)
-{
-    // An element further down gets its id from the one right below the base model.
-    IEntityKx* base = entity.GetBaseEntity();
-    if (hasOwnIdentity(entity) && entity.GetSupertype() == base && !entity.HasAttribute(attr::kId) &&
-        base->FindAttributeByInternalName(attr::kId))
-        entity.DeriveAttribute(u"Id", attr::kId);
+    for (const auto& entity : model.entities())
+        ensureIdAttribute(*entity);
+    elements_ = planElements(model);
 }
 
 void XAtfWriter::numberInstanceIds()
 {
-    for (ToEntityKx* element : elements_)
-        ensureIdAttribute(*element);
-
     int32_t counter = 1;
     for (const auto& entity : model_.entities()) {
         if (!hasOwnIdentity(*entity))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "atfx/ElementPlan.h"
 #include "atfx/Export.h"
 #include "atfx/XmlAttribute.h"
 #include "platform/ReplacementFile.h"
@@ -14,6 +15,7 @@ namespace ATFX {
 /// Everything handed to the constructor must outlive the writer.
 class XAtfWriter {
 public:
+    /// Gives the application elements that lack one an id attribute.
     XAtfWriter(ToStructureKx& model, const StringBase& path, const ExportOptions& options, ILog& log);
 
     void numberInstanceIds();
@@ -22,40 +24,42 @@ public:
     void saveDocument();
 
 private:
-    /// The tags of an element and of its attributes, by index.
+    /// The tags of an element, of its id, and of its attributes in their order.
     struct Tags {
         StringBase element;
+        StringBase id;
         std::vector<StringBase> attributes;
     };
 
-    void ensureIdAttribute(ToEntityKx& entity);
     /// 0 for an instance that is not written.
     int32_t idOf(const ToInstKx* instance) const;
     StringBase escapeName(WideView name) const;
 
     void writeDocumentation();
     void writeEnumerations(DOMElement* applicationModel);
-    void writeElement(DOMElement* applicationModel, ToEntityKx& entity);
-    void writeAttribute(DOMElement* element, ToAttributeKx& attribute);
-    void writeRelation(DOMElement* element, ToAttributeKx& relation);
+    void writeElement(DOMElement* applicationModel, const ElementPlan& plan);
+    void writeAttribute(DOMElement* element, const AttributePlan& plan);
+    void writeRelation(DOMElement* element, const AttributePlan& plan);
 
-    void writeEntityInstances(ToEntityKx& entity, DOMElement* instanceData);
-    void writeInstance(DOMElement* element, const Tags& tags, const ToInstKx& instance);
+    void writeEntityInstances(DOMElement* instanceData, const ElementPlan& plan);
+    void writeInstance(DOMElement* element, const ElementPlan& plan, const Tags& tags, const ToInstKx& instance);
+    void writeAttributeValues(DOMElement* element, ToAttributeKx& form, const ValueSequence& values);
     void writeReferences(DOMElement* element, const ValueSequence& references);
     void writeExternalReferences(DOMElement* element, const ValueSequence& strings);
     void writeInstanceAttributes(DOMElement* element, const ToInstKx& instance);
-    void writeValues(DOMElement* element, const StringBase& tag, const ToInstKx& localColumn);
+    void writeValues(DOMElement* element, const StringBase& tag, const ValueSequence& values);
     void appendBinaryValues(DOMElement* values, const ValueSequence& numbers);
     void addFilesEntry();
     ValueSequence readValues(const ToInstKx& instance, int32_t index) const;
+    ValueSequence readColumnValues(const ToInstKx& localColumn, int32_t index) const;
 
     ToStructureKx& model_;
     const StringBase& path_;
     const ExportOptions& options_;
     ILog& log_;
     XmlAttribute valueText_;
-    /// The application elements, and the id of each one's first instance.
-    std::vector<ToEntityKx*> elements_;
+    std::vector<ElementPlan> elements_;
+    /// The id of each element's first instance.
     std::unordered_map<const ToEntityKx*, int32_t> firstIds_;
     bool escapeUsed_ = false;
 
@@ -65,11 +69,5 @@ private:
     ov::util::xml::DocumentPtr document_;
     DOMElement* root_ = nullptr;
 };
-
-/// The reference from a local column to its value sequence, which a file shows as the values themselves.
-bool holdsColumnValues(const ToAttributeKx& attribute);
-
-/// A status whose text starts with the writer's name and the line of the call.
-ToIntMsgKx writeFailure(cErrCodeKx code, int32_t line = __builtin_LINE());
 
 } // namespace ATFX

@@ -155,10 +155,7 @@ bool TextConversion::WriteTime(StringBase& to, const ToTimeKx& time) const
     } else if (HasDirective(format_)) {
         to = FormatTimeText(time, format_);
     } else {
-        const DateTime date = time.GetDateTime();
-        const auto field = [](int16_t value) { return static_cast<uint32_t>(value); };
-        to = timeFormat_.format({date.year, field(date.month), field(date.day), field(date.hour), field(date.minute),
-                                 field(date.second), time.GetFractionOfSecond()});
+        to = timeFormat_.format(ov::util::conv::fieldsOf(time));
     }
     return true;
 }

@@ -104,6 +104,74 @@ TEST_F(AtfxTest, ComplexAttributesAndMissingIdsAreDeclared)
                       ContainsRegex("AoLog</basetype>\\s*<application_attribute>\\s*<name>Id<")));
 }
 
+TEST_F(AtfxTest, EnumerationsThatDifferOnlyByCaseLoadAgain)
+{
+    NewFile(u"Motor", [](IEntityKx& motor) {
+        for (const char16_t* name : {u"Bool_Enum", u"Datatype"}) {
+            IEnumKx* enumeration = motor.GetModel()->CreateEnum(name);
+            enumeration->AddItem(u"perhaps");
+            motor.CreateEnumAttribute(name, enumeration, 0, 1);
+        }
+    })->Save();
+    const auto saved = Load("new.atfx");
+    for (const char16_t* name : {u"Bool_Enum", u"Datatype"})
+        EXPECT_TRUE(
+            saved->model().GetEntity(u"Motor")->GetAttributeByName(name)->GetEnumeration()->HasItemName(u"perhaps"));
+}
+
+TEST_F(AtfxTest, WhatAtfClassicDeclaresDifferentlyKeepsItsValues)
+{
+    const std::string id = " APPLATTR Id, BASEATTR id, DATATYPE DT_LONG; ";
+    const std::string many = ", CARDINALITY 0, MANY; ";
+    const struct {
+        std::string statements;
+        std::vector<std::string> saved;
+    } cases[] = {
+        // Types and bounds that are not those of the base model.
+        {"APPLELEM U, BASETYPE AoUnit" + id +
+             "APPLATTR external_references, DATATYPE DT_STRING; ENDAPPLELEM;"
+             "APPLELEM Q, BASETYPE AoMeasurementQuantity" +
+             id +
+             "APPLATTR Type, BASEATTR datatype, DATATYPE DT_LONG;"
+             "APPLATTR Run, BASEATTR measurement, DATATYPE DT_LONG;"
+             "APPLATTR Name, BASEATTR name, DATATYPE DT_STRING" +
+             many + "APPLATTR Notes, BASEATTR description, DATATYPE DT_STRING" + many +
+             "APPLATTR Units, BASEATTR unit, REF_TO U" + many +
+             "ENDAPPLELEM;"
+             R"(INSTELEM U Id = 1; external_references = "x"; ENDINSTELEM; INSTELEM U Id = 2; ENDINSTELEM;)"
+             R"(INSTELEM Q Id = 1; Type = 7; Run = 4; Name = "n"; Notes = "a", "b"; Units = 1, 2; ENDINSTELEM;)",
+         {R"("external_references":["x"])",
+          R"("Type":["DT_DOUBLE"],"Run":[4],"Name":["n"],"Notes":["a","b"],"Units":[{"entity":"U","id":2},{"entity":"U","id":3}])"}},
+        // A subtype that is known before its parent and lacks an id, and one that renames what it inherits.
+        {"APPLELEM R, BASETYPE AoAny" + id +
+             "APPLATTR To, REF_TO C; ENDAPPLELEM;"
+             "APPLELEM A, BASETYPE AoAny" +
+             id +
+             "APPLATTR Name, BASEATTR name, DATATYPE DT_STRING; ENDAPPLELEM;"
+             "APPLELEM B, BASETYPE A APPLATTR Title, BASEATTR name, DATATYPE DT_STRING; ENDAPPLELEM;"
+             "APPLELEM C, BASETYPE B APPLATTR Nr, BASEATTR id, DATATYPE DT_LONG; ENDAPPLELEM;"
+             R"(INSTELEM B Title = "t"; ENDINSTELEM; INSTELEM C Nr = 9; ENDINSTELEM; INSTELEM R Id = 1; To = 9; ENDINSTELEM;)",
+         {R"("Name":["t"])", R"("To":[{"entity":"C")", R"("Nr":[9])"}},
+        // A column that holds its values itself.
+        {"APPLELEM A, BASETYPE AoLocalColumn" + id +
+             "APPLATTR Rep, BASEATTR sequence_representation, DATATYPE DT_ENUM; ENDAPPLELEM;"
+             "APPLELEM B, BASETYPE A APPLATTR Rep, BASEATTR sequence_representation, DATATYPE DT_ENUM;"
+             "APPLATTR V, BASEATTR values, DATATYPE DT_DOUBLE" +
+             many +
+             "ENDAPPLELEM;"
+             R"(INSTELEM B Rep = "explicit"; V = 1.5, 2.5; ENDINSTELEM;)",
+         {R"("values":[1.5,2.5])"}},
+    };
+    for (const auto& [statements, saved] : cases) {
+        folder.Write("old.atf", "ATF_FILE V1.4;\n" + statements + "\nATF_END;\n");
+        SaveAs(*Load("old.atf"), "new.atfx");
+        const std::string content = DumpText(*Load("new.atfx"));
+        for (const std::string& values : saved)
+            EXPECT_THAT(content, HasSubstr(values));
+        EXPECT_EQ(LogText(folder, "new.atfx.log"), "");
+    }
+}
+
 TEST_F(AtfxTest, AdjustmentCompletesAHostsModel)
 {
     const auto file = Open("new.atfx", {u"adjustmodel=yes"});

@@ -2,23 +2,11 @@
 
 #include "qkt/IntrusivePtr.h"
 #include "qkt/StringBase.h"
+#include "util/conv/TimeFields.h"
 
 #include <cstdint>
 
 namespace ov::util::conv {
-
-struct TimeFields {
-    int32_t year = 0;
-    uint32_t month = 0;
-    uint32_t day = 0;
-    uint32_t hour = 0;
-    uint32_t minute = 0;
-    uint32_t second = 0;
-    /// Of a second, in [0, 1).
-    double fraction = 0.0;
-
-    bool operator==(const TimeFields&) const = default;
-};
 
 /// Writes and reads times by a pattern such as `YYYY-MM-DD hh:mm:ss.fff`.
 ///

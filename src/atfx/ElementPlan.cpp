@@ -1,0 +1,115 @@
+#include "atfx/ElementPlan.h"
+
+#include "atfx/Export.h"
+#include "atfx/Names.h"
+#include "instances/Instance.h"
+#include "model/Structure.h"
+#include "plugin/hosttypes/Status.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace ATFX {
+namespace {
+
+/// The base element's attribute that this one stands for, or null.
+ToAttributeKx* baseOf(ToAttributeKx& attribute)
+{
+    const ToEntityKx& base = *AsStored(attribute.owner().GetBaseEntity());
+    const auto redeclared = [&](const ToAttributeKx* own) {
+        return own && own->Is(Kestrix::Inheritance::Redeclared) ? base.FindStoredAttribute(own->name()) : nullptr;
+    };
+    ToAttributeKx* found = redeclared(&attribute);
+    return found ? found
+                 : redeclared(attribute.owner().FindStoredAttribute(attribute.GetProperty(property::kBaseName)));
+}
+
+bool canHoldValuesOf(ToAttributeKx& base, const ToAttributeKx& attribute)
+{
+    if (holdsColumnValues(base))
+        return true;
+    if (base.IsReference() != attribute.IsReference())
+        return false;
+    const int32_t index = attribute.owner().FindAttributeIndex(attribute.name());
+    const auto holdsSeveral = [index](const auto& instance) { return instance->GetValueCountAt(index) > 1; };
+    return !base.IsSingleValued() || !attribute.IsAggregate() ||
+           std::ranges::none_of(attribute.owner().instances(), holdsSeveral);
+}
+
+AttributePlan planBelowBase(ToAttributeKx& attribute)
+{
+    ToAttributeKx* base = baseOf(attribute);
+    return {&attribute, &attribute, base && canHoldValuesOf(*base, attribute) ? base : nullptr};
+}
+
+class Planner {
+public:
+    void addWithAncestors(ToEntityKx& entity)
+    {
+        const IEntityKx* base = entity.GetBaseEntity();
+        if (!base)
+            throw writeFailure(cErrCodeKx::SupertypeNotFound)
+                << "The element \"" << entity.GetName() << "\" does not derive from the ASAM ODS base model.";
+        std::vector<ToEntityKx*> missing;
+        for (ToEntityKx* each = &entity; each != base && !rows_.contains(each); each = each->GetLastSupertype())
+            missing.push_back(each);
+        std::for_each(missing.rbegin(), missing.rend(), [this](ToEntityKx* each) { add(*each); });
+    }
+
+    std::vector<ElementPlan> take() { return std::move(plans_); }
+
+private:
+    /// Null for a base element.
+    const ElementPlan* planOf(const ToEntityKx* entity) const
+    {
+        const auto row = rows_.find(entity);
+        return row != rows_.end() ? &plans_[row->second] : nullptr;
+    }
+
+    void add(ToEntityKx& entity)
+    {
+        const ElementPlan* parent = planOf(entity.GetLastSupertype());
+        ElementPlan plan{&entity,
+                         parent ? parent->entity : nullptr,
+                         parent && parent->id ? parent->id : entity.FindStoredAttribute(attr::kId),
+                         {}};
+        for (const auto& attribute : entity.attributes())
+            plan.attributes.push_back(parent ? planBelow(parent, *attribute) : planBelowBase(*attribute));
+        rows_[&entity] = plans_.size();
+        plans_.push_back(std::move(plan));
+    }
+
+    /// What no element above has is declared without a base: only one right below the base model may name any.
+    AttributePlan planBelow(const ElementPlan* above, ToAttributeKx& attribute) const
+    {
+        for (; above; above = planOf(above->parent)) {
+            ToEntityKx& entity = *above->entity;
+            IAttributeKx* namesake = entity.FindAttributeByName(attribute.GetMappedName());
+            if (const int32_t index =
+                    entity.FindAttributeIndex(namesake ? namesake->GetInternalNameRef() : attribute.name()))
+                return {&attribute, above->attributes[index - 1].declared, above->attributes[index - 1].base};
+        }
+        return {&attribute, &attribute, nullptr};
+    }
+
+    std::vector<ElementPlan> plans_;
+    std::unordered_map<const ToEntityKx*, size_t> rows_;
+};
+
+} // namespace
+
+std::vector<ElementPlan> planElements(ToStructureKx& model)
+{
+    Planner planner;
+    for (const auto& entity : model.entities())
+        planner.addWithAncestors(*entity);
+    return planner.take();
+}
+
+bool holdsColumnValues(const ToAttributeKx& attribute)
+{
+    return attribute.IsReference() && attribute.owner().category() == Kestrix::EntityCategory::LocalColumn &&
+           attribute.name() == attr::kValues;
+}
+
+} // namespace ATFX

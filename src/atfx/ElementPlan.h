@@ -1,0 +1,40 @@
+#pragma once
+
+#include "atfx/Vocabulary.h"
+
+#include <vector>
+
+namespace ATFX {
+
+/// An attribute as a document has it. A reader takes name, type and bounds from the base model or from an element
+/// further up wherever it can, and a store that was filled from ATF classic may disagree with both.
+struct AttributePlan {
+    ToAttributeKx* stored;
+    /// The attribute whose declaration the reader sees: this one, or that of an element further up.
+    ToAttributeKx* declared;
+    /// The base attribute that the declaration names, or null.
+    ToAttributeKx* base;
+
+    bool isInherited() const { return declared != stored; }
+    /// The attribute whose type and bounds the reader gives it.
+    ToAttributeKx& form() const { return base ? *base : *declared; }
+};
+
+struct ElementPlan {
+    ToEntityKx* entity;
+    /// Null right below the base model.
+    ToEntityKx* parent;
+    /// The declaration of the id, which the entity itself may lack. Null when its base element has no id.
+    ToAttributeKx* id;
+    /// In the entity's order.
+    std::vector<AttributePlan> attributes;
+};
+
+/// The application elements in the store's order, except that none comes before its parent. Throws a `ToIntMsgKx` for
+/// an entity that does not derive from the base model.
+std::vector<ElementPlan> planElements(ToStructureKx& model);
+
+/// The reference from a local column to its value sequence, which a file shows as the values themselves.
+bool holdsColumnValues(const ToAttributeKx& attribute);
+
+} // namespace ATFX
