@@ -72,10 +72,10 @@ cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions&
 {
     const IModelNamespaceKx& baseNamespace = BaseNamespace(model);
     ReplacementSet files;
-    const std::optional<ov::platform::FileHandle> document = TryToAdd(files, path);
-    if (!document)
-        return cErrCodeKx::FileOperationFailed;
     try {
+        const std::optional<ov::platform::FileHandle> document = TryToAdd(files, path);
+        if (!document)
+            return cErrCodeKx::FileOperationFailed;
         BufferedWriter out(*document);
         WriteAtfHeader(out);
         WriteBody(out, model, baseNamespace, path, options, files);

@@ -60,7 +60,10 @@ std::optional<FileHandle> TryToAdd(ReplacementSet& files, PathView path)
 {
     try {
         return files.Add(path).file();
-    } catch (const SystemError&) {
+    } catch (const SystemError& error) {
+        // Going on as text would cost digits and hide the fault.
+        if (error.IsDeviceFault())
+            throw;
         return std::nullopt;
     }
 }

@@ -14,7 +14,7 @@ class ToStructureKx;
 
 namespace Kestrix::atf {
 
-/// Nothing when the file cannot be created.
+/// Nothing when the file cannot be created. A failing disk throws.
 std::optional<ov::platform::FileHandle> TryToAdd(ov::platform::ReplacementSet& files, ov::platform::PathView path);
 
 struct ComponentKind;

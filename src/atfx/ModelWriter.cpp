@@ -105,6 +105,9 @@ bool holdsOneValue(ToAttributeKx& attribute)
 
 DataType declaredType(ToAttributeKx& attribute)
 {
+    // ASAM ODS has no unsigned type, and a reader drops an attribute without a type.
+    if (attribute.type() == DataTypeCode::ULongLong)
+        return dataTypeFromValueCode(DataTypeCode::LongLong, !attribute.IsSingleValued());
     if (!isComplex(attribute))
         return attributeDataType(attribute);
     if (attribute.type() == DataTypeCode::Float)

@@ -8,6 +8,8 @@
 #include "plugin/hosttypes/ValueSequenceBuffer.h"
 #include "plugin/logging/Log.h"
 
+#include <algorithm>
+
 namespace ATFX {
 namespace {
 
@@ -32,6 +34,23 @@ ValueSequence splitIntoTokens(const XmlAttribute& valueText, const DOMElement* e
         guard.Commit(count);
     }
     return tokens;
+}
+
+/// An empty text that is no item marks an undefined position, and must not cost a list its other items.
+bool storeItemsAroundGaps(ToInstKx& instance, int32_t index, const ValueSequenceBase& values)
+{
+    const ToAttributeKx& attribute = *instance.GetAttribute(index);
+    if (!attribute.enumeration() || !attribute.IsAggregate() || values.GetType() != DataTypeCode::String)
+        return false;
+    const std::span<const StringBase> items = values.Elements<StringBase>();
+    const auto isStorable = [&](const StringBase& item) { return item.empty() || attribute.enumeration()->HasItemName(item); };
+    if (!std::ranges::all_of(items, isStorable))
+        return false;
+    for (int32_t position = 1; position <= values.GetCount(); ++position) {
+        if (const StringBase& item = items[position - 1]; !item.empty())
+            ThrowIfFailed(instance.SetValuesAt(index, position, 1, &item, DataTypeCode::String));
+    }
+    return true;
 }
 
 } // namespace
@@ -68,7 +87,7 @@ void storeValues(ILog& log, ToInstKx& instance, int32_t index, ValueSequenceBase
 {
     ToAttributeKx& attribute = *instance.GetAttribute(index);
     normalizeEnumValues(attribute, values);
-    if (checkValueCount(log, "Attribute", attribute, values.GetCount()) && !storeAll(instance, index, values))
+    if (checkValueCount(log, "Attribute", attribute, values.GetCount()) && !storeAll(instance, index, values) && !storeItemsAroundGaps(instance, index, values))
         log.Warning() << "Attribute '" << attribute << "' could not be set because of some data conflict!\n";
 }
 

@@ -69,7 +69,8 @@ StringBase XAtfWriter::escapeName(WideView name) const
 void XAtfWriter::saveDocument()
 {
     writeDocument(*document_, documentFile_.file());
-    binaryFile_ = nullptr;
+    if (binaryFile_)
+        binaryFile_->close();
     files_.Commit();
 }
 

@@ -34,6 +34,11 @@ bool SystemError::IsMissing() const noexcept
     return number_ == ENOENT;
 }
 
+bool SystemError::IsDeviceFault() const noexcept
+{
+    return number_ == EIO;
+}
+
 bool SystemError::IsAlreadyThere() const noexcept
 {
     return number_ == EEXIST;

@@ -21,6 +21,8 @@ public:
     bool IsAccessDenied() const noexcept;
     bool IsMissing() const noexcept;
     bool IsAlreadyThere() const noexcept;
+    /// The medium failed; nothing is wrong with the name or the rights.
+    bool IsDeviceFault() const noexcept;
 
 private:
     int number_;

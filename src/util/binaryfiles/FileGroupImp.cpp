@@ -96,6 +96,12 @@ void FileGroupImp::flush()
         file->flush();
 }
 
+void FileGroupImp::close()
+{
+    for (const auto& [fileName, file] : members_)
+        file->close();
+}
+
 int16_t FileGroupImp::fragmentationPercent() const
 {
     int64_t sum = 0;

@@ -21,6 +21,7 @@ public:
     void defragment(uint16_t threshold) override;
     const StringBase& name() const override { return baseName_; }
     void flush() override;
+    void close() override;
     /// The mean over the members.
     int16_t fragmentationPercent() const override;
     bool readOnly() const override { return readOnly_; }

@@ -21,6 +21,7 @@ public:
     void defragment(uint16_t threshold) override;
     const StringBase& name() const override { return file_.fileName(); }
     void flush() override;
+    void close() override { file_.close(); }
     int16_t fragmentationPercent() const override;
     bool readOnly() const override { return file_.readOnly(); }
     uint64_t size() const override { return file_.size(); }

@@ -46,6 +46,8 @@ public:
     virtual void defragment(uint16_t threshold) = 0;
     virtual const StringBase& name() const = 0;
     virtual void flush() = 0;
+    /// Unlike the last release, this reports a failure. The next use opens the file again.
+    virtual void close() = 0;
     /// The share of bytes that hold no value: 0 only when there is none, 100 only when that is all of them.
     virtual int16_t fragmentationPercent() const = 0;
     bool isSupportedDatatype(BinType datatype) const { return bin::isSupportedDatatype(datatype); }
@@ -71,7 +73,7 @@ IntrusivePtr<IFile> createBinFile(const StringBase& name, ByteOrder defaultByteO
 IntrusivePtr<IFile> createBinFile(IFileIO* io, ByteOrder defaultByteOrder, bool readOnly);
 
 /// An empty, writable file that becomes `target` when the set is committed, together with the document that describes
-/// it. Until then the old file is untouched and the new one has a temporary name. Release it before the commit.
+/// it. Until then the old file is untouched and the new one has a temporary name. Close it before the commit.
 IntrusivePtr<IFile> createCompanionFile(platform::ReplacementSet& replacements, const StringBase& target,
                                         ByteOrder defaultByteOrder);
 
