@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 namespace test {
 namespace {
@@ -17,6 +18,7 @@ namespace {
 FileCall watchedCall = FileCall::Any;
 /// How many more calls until the one that fails; 0 once it has, and while no fault is set.
 int countdown = 0;
+std::string struckFile;
 
 bool Watches(FileCall call)
 {
@@ -32,7 +34,18 @@ bool IsBeingStored(int descriptor)
 
 bool Strikes(FileCall call, int descriptor)
 {
-    return Watches(call) && IsBeingStored(descriptor) && --countdown == 0;
+    if (!Watches(call) || !IsBeingStored(descriptor) || --countdown != 0)
+        return false;
+    struckFile = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor));
+    return true;
+}
+
+bool StrikesRename(const char* target)
+{
+    if (!Watches(FileCall::Rename) || --countdown != 0)
+        return false;
+    struckFile = target;
+    return true;
 }
 
 int Fail(int error)
@@ -64,6 +77,11 @@ FileFault::~FileFault()
 bool FileFault::struck() const
 {
     return countdown == 0;
+}
+
+const std::string& LastStruckFile()
+{
+    return struckFile;
 }
 
 int ForEachFileFault(FileCall call, const std::function<void()>& operation, const std::function<void()>& afterFault)
@@ -122,7 +140,7 @@ extern "C" {
 [[gnu::visibility("default")]] int rename(const char* from, const char* to) noexcept
 {
     static const auto next = Next<decltype(rename)>("rename");
-    return test::Watches(FileCall::Rename) && --test::countdown == 0 ? Fail(EIO) : next(from, to);
+    return test::StrikesRename(to) ? Fail(EIO) : next(from, to);
 }
 
 } // extern "C"

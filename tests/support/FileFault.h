@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace test {
 
@@ -21,6 +22,9 @@ public:
     /// Whether the call was reached.
     bool struck() const;
 };
+
+/// The path of the file that the latest fault struck; of a rename, its target.
+const std::string& LastStruckFile();
 
 /// Runs `operation` with the first call failing, then the second, and so on, and `afterFault` after each such run,
 /// with the fault lifted. Ends with the first run that no fault strikes, and answers the number of faults.
