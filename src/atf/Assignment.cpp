@@ -101,7 +101,7 @@ void Assignment::End()
         instance_.SetValuesAt(attribute_.index, 1, 1, &cursor_.instance, DataTypeCode::Reference);
         instance_.SetChannelLengthAt(attribute_.index, 1);
     } else if (IsAbsent()) {
-        log_.AtfLogMessage(NarrowStringBase(attribute_.name.view()));
+        log_.Trace(NarrowStringBase(attribute_.name.view()));
         log_.Error("*** Wrong Attribute ***\n");
     } else if (cursor_.position > 1 && !instance_.GetAttribute(attribute_.index)->IsAggregate()) {
         log_.Error(ov::Format("\n*** Attribute %.64s keeps only its first value. ***\n", attribute_.name.view()));

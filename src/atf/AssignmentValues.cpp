@@ -136,8 +136,8 @@ void Assignment::StoreText(const std::string& text)
     if (!attribute_.enumeration || attribute_.enumeration->HasItemName(wide))
         return Store(wide);
     log_.Error(" *** Illegal enumeration: ");
-    log_.AtfLogMessage(text);
-    log_.AtfLogMessage(" ***\n");
+    log_.Trace(text);
+    log_.Trace(" ***\n");
 }
 
 void Assignment::DeferReference(int64_t id)

@@ -4,10 +4,11 @@
 #include "atf/ReadState.h"
 #include "model/NameMapCache.h"
 #include "model/Structure.h"
-#include "qkt/Format.h"
 
 namespace Kestrix::atf {
 namespace {
+
+using ov::util::parse::ParseResult;
 
 bool Includes(ReadMode mode, ReadMode part)
 {
@@ -29,7 +30,7 @@ cErrCodeKx ReadAtfFile(ToStructureKx& model, WideView path, ReadMode mode, WideV
     model.GetNameMapCache().ClearNameMapCache();
     if (Includes(mode, ReadMode::LinkHierarchy))
         LinkTestHierarchy(model);
-    state.log.Write(ov::Format("Status=%ld\n", result));
+    state.log.WriteStatus(result);
     return result == ParseResult::Accepted ? cErrCodeKx::Ok : cErrCodeKx::Failed;
 }
 

@@ -34,7 +34,7 @@ static int atflex(AtfSemanticValue* value, AtfReadState& state)
 
 static void atferror(AtfReadState&, std::string_view message)
 {
-    AtfParseError(message == "syntax error" ? "parse error" : "parser stack overflow");
+    ov::util::parse::PrintParseError(message);
 }
 }
 

@@ -1,6 +1,6 @@
 #include "atf/Lexemes.h"
 
-#include "qkt/Ascii.h"
+#include "util/parse/Characters.h"
 
 #include <algorithm>
 
@@ -8,11 +8,11 @@ namespace Kestrix::atf {
 namespace {
 
 using namespace ov::qkt;
+using namespace ov::util::parse;
 using std::string_view;
 
 constexpr size_t npos = string_view::npos;
 
-constexpr auto IsDigit = [](char byte) { return IsAsciiDigit(byte); };
 constexpr auto IsHexDigit = [](char byte) { return IsAsciiHexDigit(byte); };
 constexpr auto IsSpaceOrTab = [](char byte) { return byte == ' ' || byte == '\t'; };
 
@@ -21,29 +21,7 @@ bool IsControl(char byte)
     return static_cast<unsigned char>(byte) < ' ';
 }
 
-bool IsPrintable(char byte)
-{
-    return !IsControl(byte) && byte != '\x7F';
-}
-
-bool IsLetter(char byte)
-{
-    return IsAsciiAlpha(byte) || byte == '_' || !IsAscii(byte);
-}
-
-bool IsSign(char byte)
-{
-    return byte == '+' || byte == '-';
-}
-
 // From here on a function takes a position and answers where its form ends: that same position when there is none.
-
-size_t Skip(string_view text, size_t at, auto belongs)
-{
-    while (at < text.size() && belongs(text[at]))
-        ++at;
-    return at;
-}
 
 size_t SkipComment(string_view text, size_t at)
 {
@@ -55,14 +33,14 @@ size_t SkipComment(string_view text, size_t at)
     }
     if (ByteAt(text, at + 1) != '/')
         return at;
-    const size_t lineEnd = Skip(text, at, [](char byte) { return byte != '\n' && byte != '\r'; });
+    const size_t lineEnd = SkipWhile(text, at, [](char byte) { return byte != '\n' && byte != '\r'; });
     return ByteAt(text, lineEnd) == '\n' ? lineEnd + 1 : at;
 }
 
 size_t SkipGap(string_view text, size_t at)
 {
     for (;;) {
-        const size_t blanksEnd = Skip(text, at, IsBlank);
+        const size_t blanksEnd = SkipWhile(text, at, IsBlank);
         at = SkipComment(text, blanksEnd);
         if (at == blanksEnd)
             return at;
@@ -82,9 +60,9 @@ bool HasHexPrefix(string_view text, size_t at)
 size_t SkipInteger(string_view text, size_t at)
 {
     if (HasHexPrefix(text, at))
-        return Skip(text, at + 2, IsHexDigit);
-    const size_t digits = at + IsSign(ByteAt(text, at));
-    const size_t end = Skip(text, digits, IsDigit);
+        return SkipWhile(text, at + 2, IsHexDigit);
+    const size_t digits = SkipSign(text, at);
+    const size_t end = SkipDigits(text, digits);
     return end > digits ? end : at;
 }
 
@@ -112,7 +90,7 @@ NumberMatch MatchHexNumber(string_view text)
 /// 0 unless a semicolon follows on the same line.
 size_t EndOfStatement(string_view text, size_t at)
 {
-    at = Skip(text, at, IsSpaceOrTab);
+    at = SkipWhile(text, at, IsSpaceOrTab);
     return ByteAt(text, at) == ';' ? at + 1 : 0;
 }
 
@@ -150,7 +128,7 @@ size_t MatchName(string_view text)
     size_t at = 0;
     for (;;) {
         const char byte = ByteAt(text, at);
-        if (IsLetter(byte) || (at > 0 && IsDigit(byte)))
+        if (IsNameCharacter(byte) && (at > 0 || !IsAsciiDigit(byte)))
             ++at;
         else if (byte == '\\' && !IsControl(ByteAt(text, at + 1)))
             at = SkipEscape(text, at);
@@ -196,7 +174,7 @@ size_t MatchList(string_view text)
 
 size_t MatchSpecialReal(string_view text)
 {
-    const size_t sign = IsSign(ByteAt(text, 0));
+    const size_t sign = SkipSign(text, 0);
     for (const string_view word : {"NAN", "NaN", "INFINITY", "Infinity"}) {
         if (text.substr(sign).starts_with(word))
             return sign + word.size();
@@ -238,10 +216,10 @@ NumberMatch MatchNumber(string_view text)
 {
     if (HasHexPrefix(text, 0))
         return MatchHexNumber(text);
-    const size_t first = IsSign(ByteAt(text, 0));
-    const size_t wholeEnd = Skip(text, first, IsDigit);
+    const size_t first = SkipSign(text, 0);
+    const size_t wholeEnd = SkipDigits(text, first);
     const bool hasPoint = ByteAt(text, wholeEnd) == '.';
-    const size_t mantissaEnd = hasPoint ? Skip(text, wholeEnd + 1, IsDigit) : wholeEnd;
+    const size_t mantissaEnd = hasPoint ? SkipDigits(text, wholeEnd + 1) : wholeEnd;
     if (mantissaEnd == first + hasPoint)
         return {};
     const size_t end = SkipExponent(text, mantissaEnd);

@@ -5,17 +5,6 @@
 /// The lexical forms of ATF. Each function answers how many bytes at the start of the text have its form, or 0.
 namespace Kestrix::atf {
 
-constexpr bool IsBlank(char byte)
-{
-    return byte == ' ' || (byte >= '\t' && byte <= '\f');
-}
-
-/// The byte at an index, and NUL beyond the end.
-constexpr char ByteAt(std::string_view text, size_t index)
-{
-    return index < text.size() ? text[index] : '\0';
-}
-
 /// The length of `\<xy>`, and of `\0xXY`.
 inline constexpr size_t kNamedEscapeLength = 5;
 bool StartsWithBracketedEscape(std::string_view text);

@@ -6,21 +6,15 @@ namespace Kestrix::atf {
 
 void ReadLog::Error(std::string_view text)
 {
-    AtfLogMessage(text);
+    Trace(text);
     hasErrors_ = true;
-}
-
-void ReadLog::Stop(std::string_view text)
-{
-    AtfLogMessage(text);
-    throw ParseStopped{};
 }
 
 void ReadLog::LogElapsedTime(std::string_view label)
 {
     const auto elapsed = std::chrono::floor<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
     const double seconds = std::chrono::duration<double>(elapsed).count();
-    AtfLogMessage(ov::Format(" %.7s %.36s\n", ov::Format("%f", seconds).view(), label));
+    Trace(ov::Format(" %.7s %.36s\n", ov::Format("%f", seconds).view(), label));
 }
 
 } // namespace Kestrix::atf

@@ -6,25 +6,17 @@
 #include "model/BaseNames.h"
 #include "model/Structure.h"
 #include "platform/Console.h"
-#include "qkt/Format.h"
 
 namespace Kestrix::atf {
 
 using ov::platform::WriteStandardOutput;
 
-void AtfParseError(std::string_view text)
+ov::util::parse::ParseResult AtfReadState::AtfParser(WideView path)
 {
-    WriteStandardOutput(ov::Format("----->%s\n", text).view());
-}
-
-ParseResult AtfReadState::AtfParser(WideView path)
-{
-    try {
+    return ov::util::parse::RunParser([&] {
         scanner.Open(path);
-        return static_cast<ParseResult>(atfparse(*this));
-    } catch (const ParseStopped&) {
-        return ParseResult::Stopped;
-    }
+        return atfparse(*this);
+    });
 }
 
 void AtfReadState::BeginFile(std::string_view version)
@@ -106,8 +98,7 @@ void AtfReadState::EndFile()
 
 void AtfReadState::ReportOutcome()
 {
-    log.AtfLogMessage(log.HasErrors() ? "\nNon-fatal errors found, check logfile.\n"
-                                      : "\nATF-File read successfully.\n");
+    log.Trace(log.HasErrors() ? "\nNon-fatal errors found, check logfile.\n" : "\nATF-File read successfully.\n");
     log.LogElapsedTime("Ganzer File ");
 }
 

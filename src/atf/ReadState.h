@@ -10,7 +10,6 @@ namespace Kestrix::atf {
 
 inline constexpr std::string_view kFileError = "\nError found on ATF-File.\n";
 
-enum class ParseResult : int32_t { Accepted = 0, Stopped = 1, StackOverflow = 2 };
 /// The sections that a file has; `Everything` includes `FILES`.
 enum class Content { Model, ModelAndInstances, Everything };
 
@@ -19,7 +18,7 @@ struct AtfReadState {
     AtfReadState(ToStructureKx& store, WideView path) : model(store), components(path) {}
 
     /// Parses the whole file; once only.
-    ParseResult AtfParser(WideView path);
+    ov::util::parse::ParseResult AtfParser(WideView path);
 
     void BeginFile(std::string_view version);
     void BeginInstance(const StringBase& element);
@@ -52,8 +51,5 @@ private:
     ToInstKx* instance_ = nullptr;
     std::unordered_map<const ToEntityKx*, AttributesByToken> attributes_;
 };
-
-/// Traces a fault of the parser on the standard output.
-void AtfParseError(std::string_view text);
 
 } // namespace Kestrix::atf

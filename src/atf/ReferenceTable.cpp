@@ -88,9 +88,9 @@ bool ReferenceTable::Resolve(const Pending& reference, ReadLog& log)
     const auto found = ids.find(reference.id);
     if (found == ids.end()) {
         log.Error("\n*** Attribute instance not found. ***");
-        log.AtfLogMessage(ov::Format("\n%s.%s = %d %I64d", instance.GetEntity().GetInternalName().view(),
-                                     instance.GetAttributeName(reference.attribute).view(),
-                                     instance.GetModel().IndexOfEntity(reference.target), reference.id));
+        log.Trace(ov::Format("\n%s.%s = %d %I64d", instance.GetEntity().GetInternalName().view(),
+                             instance.GetAttributeName(reference.attribute).view(),
+                             instance.GetModel().IndexOfEntity(reference.target), reference.id));
         return false;
     }
     constexpr DataTypeCode kType = DataTypeCode::Reference;

@@ -4,7 +4,6 @@
 #include "atf/ReadLog.h"
 #include "atf/TypeNames.h"
 #include "platform/Console.h"
-#include "qkt/Format.h"
 
 #include <algorithm>
 
@@ -175,7 +174,7 @@ std::optional<Token> AtfScanner::NextInsideFrame(AtfSemanticValue& value)
     else if (token == TOKEN_ATF_END)
         insideFrame_ = false;
     else if (token == TOKEN_OTHER)
-        ov::platform::WriteStandardOutput(ov::Format("TokSon(%s)\n", value).view());
+        ov::util::parse::PrintStrayByte(value);
     return token;
 }
 
@@ -190,7 +189,7 @@ void AtfScanner::Include(string_view statement)
 
 bool AtfScanner::LeaveFile()
 {
-    log_.AtfLogMessage(" *END-OF-FILE*\n");
+    log_.Trace(" *END-OF-FILE*\n");
     const std::optional<string_view> rest = sources_.Pop();
     rest_ = rest.value_or(string_view());
     return rest.has_value();
@@ -200,7 +199,7 @@ string_view AtfScanner::Take(size_t length)
 {
     const string_view text = rest_.substr(0, length);
     rest_.remove_prefix(length);
-    log_.AtfLogMessage(text);
+    log_.Trace(text);
     return text;
 }
 

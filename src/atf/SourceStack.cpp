@@ -26,7 +26,7 @@ std::string_view IncludedName(std::string_view statement)
 [[noreturn]] void FailScanner(std::string_view line)
 {
     WriteStandardError(line);
-    throw ParseStopped{};
+    throw ov::util::parse::ParseStopped{};
 }
 
 } // namespace

@@ -20,7 +20,6 @@ struct StepReadState;
 }
 
 %code {
-#include "platform/Console.h"
 #include "step/ReadState.h"
 
 // The stack has its full size at once: an exception from an action would leak one that had grown.
@@ -36,8 +35,7 @@ static int steplex(std::string_view* text, step::StepReadState& state)
 
 static void steperror(step::StepReadState&, std::string_view message)
 {
-    ov::platform::WriteStandardOutput(message == "syntax error" ? "----->parse error\n"
-                                                                : "----->parser stack overflow\n");
+    ov::util::parse::PrintParseError(message);
 }
 }
 
@@ -56,7 +54,7 @@ static void steperror(step::StepReadState&, std::string_view message)
 file
     : schema
     | physical_file
-    | error                                     { state.log.Write("\nError found on STEP/EXPRESS-File.\n"); YYABORT; }
+    | error                                     { state.log.Stop("\nError found on STEP/EXPRESS-File.\n"); }
     ;
 
 physical_file

@@ -8,11 +8,11 @@ namespace Kestrix::step {
 
 /// All that the parser works on during one read. The arguments must outlive it.
 struct StepReadState {
-    StepReadState(ToStructureKx& store, std::string_view text, ov::platform::OptionalLog& readLog)
-        : log(readLog), scanner(text, log), records(store), schema(store, log)
+    StepReadState(ToStructureKx& store, std::string_view text, ov::util::parse::ParseLog& readLog)
+        : log(readLog), scanner(text, log), records(store, log), schema(store, log)
     {}
 
-    ov::platform::OptionalLog& log;
+    ov::util::parse::ParseLog& log;
     StepExpressScanner scanner;
     RecordReader records;
     SchemaReader schema;

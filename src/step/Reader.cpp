@@ -1,27 +1,17 @@
 #include "step/Reader.h"
 
 #include "model/Structure.h"
-#include "qkt/Format.h"
-#include "step/ParseStopped.h"
 #include "step/ReadState.h"
 
 namespace Kestrix::step {
 namespace {
 
-using ov::platform::OptionalLog;
+using namespace ov::util::parse;
 
-/// In Bison's numbers, which the log shows.
-enum class ParseResult { Accepted = 0, Aborted = 1, StackOverflow = 2 };
-
-ParseResult StepExpressParser(ToStructureKx& store, std::string_view text, OptionalLog& log)
+ParseResult StepExpressParser(ToStructureKx& store, std::string_view text, ParseLog& log)
 {
-    try {
-        StepReadState state(store, text, log);
-        return static_cast<ParseResult>(stepparse(state));
-    } catch (const ParseStopped& stop) {
-        log.Write(stop.message);
-        return ParseResult::Aborted;
-    }
+    StepReadState state(store, text, log);
+    return RunParser([&] { return stepparse(state); });
 }
 
 cErrCodeKx StatusOf(ParseResult result)
@@ -59,11 +49,11 @@ cErrCodeKx ReadExpressFile(ToStructureKx& store, WideView path, bool log)
     } catch (const ov::platform::SystemError&) {
         return cErrCodeKx::CannotOpenFile;
     }
-    OptionalLog readLog;
+    ParseLog readLog;
     if (log)
         readLog.Open(store.GetReaderLogPath());
     const ParseResult result = StepExpressParser(store, text, readLog);
-    readLog.Write(ov::Format("Status=%ld\n", result));
+    readLog.WriteStatus(result);
     return StatusOf(result);
 }
 
@@ -73,7 +63,7 @@ cErrCodeKx ReadStepFile(ToStructureKx* store, std::FILE* stream, bool log)
         return cErrCodeKx::NoStore;
     if (!stream)
         return cErrCodeKx::FileOperationFailed;
-    OptionalLog readLog;
+    ParseLog readLog;
     if (log)
         readLog.Open(store->GetReaderLogPath());
     return StatusOf(StepExpressParser(*store, ReadThroughEndLine(stream), readLog));

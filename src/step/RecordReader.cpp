@@ -6,7 +6,6 @@
 #include "qkt/LeadingInteger.h"
 #include "step/Header.h"
 #include "step/InverseSide.h"
-#include "step/ParseStopped.h"
 #include "step/Strings.h"
 
 #include <algorithm>
@@ -60,7 +59,7 @@ void RecordReader::BeginInstance(std::string_view number, std::string_view name)
 {
     ToEntityKx* entity = store_.FindEntityByName(StringBase(name));
     if (!entity)
-        throw ParseStopped{"\nEntity not found:" + std::string(name) + '\n'};
+        log_.Stop("\nEntity not found:" + std::string(name) + '\n');
     BeginRecord(*entity, name);
     cache_->AddInstance(InstanceNumber(number), *instance_);
     SkipInverseAttributes();
@@ -69,7 +68,7 @@ void RecordReader::BeginInstance(std::string_view number, std::string_view name)
 void RecordReader::BeginRecord(ToEntityKx& entity, std::string_view name)
 {
     if (entity.IsAbstract())
-        throw ParseStopped{"\nEntity is abstract:" + std::string(name) + '\n'};
+        log_.Stop("\nEntity is abstract:" + std::string(name) + '\n');
     cErrCodeKx code{};
     instance_ = entity.CreateInstance(&code);
     ThrowIfFailed(code);

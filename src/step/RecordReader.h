@@ -2,6 +2,7 @@
 
 #include "plugin/hosttypes/DataType.h"
 #include "step/StepCache.h"
+#include "util/parse/ParseLog.h"
 
 #include <optional>
 #include <string_view>
@@ -19,7 +20,7 @@ namespace Kestrix::step {
 /// Nested lists are flattened. A value that its attribute cannot take, or that has no attribute, is dropped.
 class RecordReader {
 public:
-    explicit RecordReader(ToStructureKx& store) : store_(store) {}
+    RecordReader(ToStructureKx& store, ov::util::parse::ParseLog& log) : store_(store), log_(log) {}
 
     // These throw `ParseStopped` when there can be no such instance.
     void BeginHeaderEntity(std::string_view name);
@@ -51,6 +52,7 @@ private:
     void Store(const T& value);
 
     ToStructureKx& store_;
+    ov::util::parse::ParseLog& log_;
     /// Absent in the header, where nothing can be referred to.
     std::optional<StepCache> cache_;
     ToInstKx* instance_ = nullptr;

@@ -1,14 +1,14 @@
 #include "step/Scanner.h"
 
 #include "platform/Console.h"
-#include "qkt/Format.h"
+#include "util/parse/Characters.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace Kestrix::step {
 
-constexpr size_t kMaxTrace = 127;
+using namespace ov::util::parse;
 
 Token StepExpressScanner::Next(std::string_view& text)
 {
@@ -35,7 +35,7 @@ Token StepExpressScanner::Next(std::string_view& text)
         text = Trace(end);
         if (afterBlanks)
             return TOKEN_SEPARATOR;
-        ov::platform::WriteStandardOutput(ov::Format("TokSon(%s)\n", text).view());
+        PrintStrayByte(text);
         return TOKEN_SONSTIGES;
     }
     return TOKEN_END;
@@ -74,7 +74,7 @@ std::string_view StepExpressScanner::Take(size_t end)
 std::string_view StepExpressScanner::Trace(size_t end)
 {
     const std::string_view text = Take(end);
-    log_.Write(text.substr(0, kMaxTrace));
+    log_.Trace(text);
     return text;
 }
 

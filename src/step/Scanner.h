@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/OptionalLog.h"
 #include "step/TokenRules.h"
+#include "util/parse/ParseLog.h"
 
 namespace Kestrix::step {
 
@@ -12,7 +12,7 @@ namespace Kestrix::step {
 /// wakes the scanner. Tokens and comments are traced to the log. The text and the log must outlive the scanner.
 class StepExpressScanner {
 public:
-    StepExpressScanner(std::string_view text, ov::platform::OptionalLog& log) : text_(text), log_(log) {}
+    StepExpressScanner(std::string_view text, ov::util::parse::ParseLog& log) : text_(text), log_(log) {}
 
     /// The next token, with its text as it stands in the input; `TOKEN_END` at the end.
     Token Next(std::string_view& text);
@@ -25,7 +25,7 @@ private:
     std::string_view Trace(size_t end);
 
     std::string_view text_;
-    ov::platform::OptionalLog& log_;
+    ov::util::parse::ParseLog& log_;
     size_t position_ = 0;
     bool skipping_ = true;
     // Where the last search for a comment's end gave up. Lists that open with "(*" would each search the whole file.

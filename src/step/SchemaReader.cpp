@@ -3,7 +3,6 @@
 #include "model/Structure.h"
 #include "qkt/LeadingInteger.h"
 #include "step/Inheritance.h"
-#include "step/ParseStopped.h"
 #include "step/TypeResolution.h"
 
 #include <algorithm>
@@ -45,7 +44,7 @@ void SchemaReader::EndSchema()
     store_.SortEntities(byName ? EntityOrder::ByName : EntityOrder::ById);
     store_.LinkInverseAttributes();
     if (!ComputeInheritanceLevels(store_).complete)
-        throw ParseStopped{"\nSupertypes form a cycle or are nested too deeply.\n"};
+        log_.Stop("\nSupertypes form a cycle or are nested too deeply.\n");
 }
 
 void SchemaReader::AddSizedTypeName(std::string_view name)

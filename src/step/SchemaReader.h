@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/DefinedTypeTable.h"
-#include "platform/OptionalLog.h"
 #include "step/SimpleTypes.h"
+#include "util/parse/ParseLog.h"
 
 namespace Kestrix {
 class ToEntityKx;
@@ -17,7 +17,7 @@ namespace Kestrix::step {
 /// those of types and enumerations are resolved at the end. Entities that the model already has are declared anew.
 class SchemaReader {
 public:
-    SchemaReader(ToStructureKx& store, ov::platform::OptionalLog& log) : store_(store), log_(log) {}
+    SchemaReader(ToStructureKx& store, ov::util::parse::ParseLog& log) : store_(store), log_(log) {}
 
     void BeginSchema(std::string_view name);
     /// Throws `ParseStopped` when supertypes form a cycle or too long a chain.
@@ -55,7 +55,7 @@ private:
     ToEntityKx& EntityOrPlaceholder(WideView name);
 
     ToStructureKx& store_;
-    ov::platform::OptionalLog& log_;
+    ov::util::parse::ParseLog& log_;
     int32_t entityCount_ = 0;
     ToEntityKx* entity_ = nullptr;
     bool inverse_ = false;

@@ -4,6 +4,7 @@
 #include "qkt/Format.h"
 #include "qkt/LeadingInteger.h"
 #include "step/TokenRules.h"
+#include "util/parse/Characters.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,6 +13,7 @@ namespace Kestrix::step {
 namespace {
 
 using namespace ov::qkt;
+using namespace ov::util::parse;
 using ov::platform::WidenAnsi;
 
 constexpr std::string_view kByteEscape = "/X/";

@@ -1,5 +1,7 @@
 #include "step/TokenRules.h"
 
+#include "util/parse/Characters.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -8,41 +10,27 @@ namespace Kestrix::step {
 namespace {
 
 using namespace ov::qkt;
+using namespace ov::util::parse;
 using Text = std::string_view;
-
-constexpr char At(Text text, size_t position)
-{
-    return position < text.size() ? text[position] : '\0';
-}
-
-size_t SkipDigits(Text text, size_t from)
-{
-    return SkipWhile(text, from, IsAsciiDigit<char>);
-}
-
-size_t SkipSign(Text text, size_t from)
-{
-    return from + (At(text, from) == '+' || At(text, from) == '-');
-}
 
 size_t InstanceLength(Text text)
 {
-    return text[0] == '#' && IsAsciiDigit(At(text, 1)) ? SkipDigits(text, 1) : 0;
+    return text[0] == '#' && IsAsciiDigit(ByteAt(text, 1)) ? SkipDigits(text, 1) : 0;
 }
 
 size_t ItemLength(Text text)
 {
     const size_t end = SkipWhile(text, 1, IsNameCharacter);
-    return text[0] == '.' && end > 1 && At(text, end) == '.' ? end + 1 : 0;
+    return text[0] == '.' && end > 1 && ByteAt(text, end) == '.' ? end + 1 : 0;
 }
 
 /// A doubled apostrophe is the end of one part and the start of the next.
 size_t StringLength(Text text)
 {
     size_t length = 0;
-    while (At(text, length) == '\'') {
+    while (ByteAt(text, length) == '\'') {
         const size_t close = SkipWhile(text, length + 1, [](char c) { return IsPrintable(c) && c != '\''; });
-        if (At(text, close) != '\'')
+        if (ByteAt(text, close) != '\'')
             break;
         length = close + 1;
     }
@@ -57,7 +45,7 @@ size_t IdentifierLength(Text text)
 size_t IntegerLength(Text text)
 {
     const size_t first = SkipSign(text, 0);
-    return IsAsciiDigit(At(text, first)) ? SkipDigits(text, first) : 0;
+    return IsAsciiDigit(ByteAt(text, first)) ? SkipDigits(text, first) : 0;
 }
 
 size_t RealLength(Text text)
@@ -65,10 +53,11 @@ size_t RealLength(Text text)
     const size_t first = SkipSign(text, 0);
     const size_t point = SkipDigits(text, first);
     const size_t end = SkipDigits(text, point + 1);
-    if (At(text, point) != '.' || end == first + 1)
+    if (ByteAt(text, point) != '.' || end == first + 1)
         return 0;
     const size_t exponent = SkipSign(text, end + 1);
-    return ToAsciiUpper(At(text, end)) == 'E' && IsAsciiDigit(At(text, exponent)) ? SkipDigits(text, exponent) : end;
+    return ToAsciiUpper(ByteAt(text, end)) == 'E' && IsAsciiDigit(ByteAt(text, exponent)) ? SkipDigits(text, exponent)
+                                                                                          : end;
 }
 
 /// In a pattern, "~" is any number of blanks and " " at least one. A word in lower case stands for "end_type",
@@ -166,7 +155,7 @@ bool StartsWithWord(Text text, Text word)
 {
     const auto spelled = [&](auto isCapital) {
         for (size_t i = 0; i < word.size(); ++i)
-            if (At(text, i) != (isCapital(i) ? ToAsciiUpper(word[i]) : word[i]))
+            if (ByteAt(text, i) != (isCapital(i) ? ToAsciiUpper(word[i]) : word[i]))
                 return false;
         return true;
     };
@@ -179,7 +168,7 @@ size_t PatternLength(Text pattern, Text text)
     size_t length = 0;
     for (size_t i = 0; i < pattern.size();) {
         if (pattern[i] == '~' || pattern[i] == ' ') {
-            if (pattern[i++] == ' ' && !IsBlank(At(text, length)))
+            if (pattern[i++] == ' ' && !IsBlank(ByteAt(text, length)))
                 return 0;
             length = SkipWhile(text, length, IsBlank);
             continue;
@@ -190,7 +179,7 @@ size_t PatternLength(Text pattern, Text text)
         if (IsAsciiLower(piece[0]) ? !StartsWithWord(rest, piece) : !rest.starts_with(piece))
             return 0;
         // A keyword is a whole word: "formula" does not start with FOR.
-        if (!word.empty() && IsNameCharacter(At(rest, word.size())))
+        if (!word.empty() && IsNameCharacter(ByteAt(rest, word.size())))
             return 0;
         i += piece.size();
         length += piece.size();

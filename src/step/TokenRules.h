@@ -1,6 +1,5 @@
 #pragma once
 
-#include "qkt/Ascii.h"
 #include "step/Grammar.hpp"
 
 #include <string_view>
@@ -9,31 +8,6 @@
 namespace Kestrix::step {
 
 using Token = steptoken_kind_t;
-
-/// A carriage return is none.
-constexpr bool IsBlank(char c)
-{
-    return ov::qkt::IsAsciiSpace(c) && c != '\r';
-}
-
-constexpr bool IsPrintable(char c)
-{
-    return !ov::qkt::IsAscii(c) || (c >= ' ' && c <= '~');
-}
-
-/// Every byte outside ASCII counts as a letter.
-constexpr bool IsNameCharacter(char c)
-{
-    return !ov::qkt::IsAscii(c) || ov::qkt::IsAsciiAlnum(c) || c == '_';
-}
-
-/// The first position from `from` on whose character fails the test.
-constexpr size_t SkipWhile(std::string_view text, size_t from, auto test)
-{
-    while (from < text.size() && test(text[from]))
-        ++from;
-    return from;
-}
 
 struct Match {
     Token token = TOKEN_END;

@@ -7,7 +7,7 @@ namespace {
 
 std::vector<Token> Tokens(const std::string& text)
 {
-    ov::platform::OptionalLog log;
+    ov::util::parse::ParseLog log;
     StepExpressScanner scanner(text, log);
     std::vector<Token> tokens;
     std::string_view spelling;

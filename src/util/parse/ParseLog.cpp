@@ -1,8 +1,12 @@
-#include "platform/OptionalLog.h"
+#include "util/parse/ParseLog.h"
 
-namespace ov::platform {
+#include "qkt/Format.h"
 
-OptionalLog::~OptionalLog()
+namespace ov::util::parse {
+
+using namespace platform;
+
+ParseLog::~ParseLog()
 {
     try {
         if (writer_)
@@ -12,7 +16,7 @@ OptionalLog::~OptionalLog()
     }
 }
 
-void OptionalLog::Open(PathView path)
+void ParseLog::Open(PathView path)
 {
     try {
         file_ = File(path, Access::Write, Creation::CreateAlways);
@@ -22,7 +26,7 @@ void OptionalLog::Open(PathView path)
     }
 }
 
-void OptionalLog::Write(std::string_view text)
+void ParseLog::Write(std::string_view text)
 {
     try {
         if (writer_)
@@ -32,4 +36,15 @@ void OptionalLog::Write(std::string_view text)
     }
 }
 
-} // namespace ov::platform
+void ParseLog::Stop(std::string_view reason)
+{
+    Write(reason);
+    throw ParseStopped{};
+}
+
+void ParseLog::WriteStatus(ParseResult result)
+{
+    Write(Format("Status=%ld\n", result).view());
+}
+
+} // namespace ov::util::parse
