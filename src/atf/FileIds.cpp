@@ -7,74 +7,92 @@
 #include <algorithm>
 
 namespace Kestrix::atf {
+namespace {
+
+std::optional<int64_t> OwnId(const ToInstKx& instance, int32_t attribute)
+{
+    const DataTypeCode type = instance.GetDataTypeAt(attribute);
+    const std::optional id = IsNumberType(type) ? instance.ValueAt<int64_t>(attribute) : std::nullopt;
+    if (!id || *id == instance.GetModel().UndefinedLongLong())
+        return std::nullopt;
+    const bool isReal = type == DataTypeCode::Float || type == DataTypeCode::Double;
+    return isReal && instance.ValueAt<double>(attribute) != static_cast<double>(*id) ? std::nullopt : id;
+}
+
+size_t PlaceOf(const ToInstKx& instance)
+{
+    return instance.GetEntity().IndexOfInstance(&instance) - 1;
+}
+
+} // namespace
 
 FileIds::FileIds(const std::vector<Element>& elements)
 {
-    Numbers spares;
+    bool hasSpares = false;
     for (const Element& element : elements) {
-        const ToEntityKx& entity = *element.entity;
-        if (const int32_t index = entity.FindAttributeIndex(names::kId))
-            idAttributes_.emplace(&entity, index);
-        if (IsNumberType(entity.GetAttributeTypeByName(names::kId)))
-            FindSpares(entity, spares);
+        if (const int32_t index = element.entity->FindAttributeIndex(names::kId)) {
+            Numbering& numbering = numberings_[element.entity];
+            numbering.idAttribute = index;
+            hasSpares |= FindSpares(*element.entity, numbering);
+        }
     }
     for (const Element& element : elements) {
         for (const Field& field : element.fields) {
-            if (!spares.empty() && field.role == FieldRole::Plain && field.attribute->IsReference())
-                KeepSparesOfTargets(field, spares);
+            if (hasSpares && field.role == FieldRole::Plain && field.attribute->IsReference())
+                MarkTargets(field);
         }
     }
 }
 
 std::optional<int64_t> FileIds::Of(const ToInstKx& instance) const
 {
-    const auto spare = spares_.find(&instance);
-    return spare != spares_.end() ? spare->second : OwnId(instance);
-}
-
-std::optional<int64_t> FileIds::OwnId(const ToInstKx& instance) const
-{
-    const auto attribute = idAttributes_.find(&instance.GetEntity());
-    if (attribute == idAttributes_.end())
+    const auto found = numberings_.find(&instance.GetEntity());
+    if (found == numberings_.end())
         return instance.GetId();
-    const int32_t index = attribute->second;
-    const DataTypeCode type = instance.GetDataTypeAt(index);
-    const std::optional id = IsNumberType(type) ? instance.ValueAt<int64_t>(index) : std::nullopt;
-    if (!id || *id == instance.GetModel().UndefinedLongLong())
-        return std::nullopt;
-    const bool isReal = type == DataTypeCode::Float || type == DataTypeCode::Double;
-    return isReal && instance.ValueAt<double>(index) != static_cast<double>(*id) ? std::nullopt : id;
+    const auto& [idAttribute, spares] = found->second;
+    const size_t place = PlaceOf(instance);
+    if (place < spares.size() && spares[place].number != 0 && spares[place].isReferredTo)
+        return spares[place].number;
+    return OwnId(instance, idAttribute);
 }
 
-/// Of several instances with one id, a reader finds the last.
-void FileIds::FindSpares(const ToEntityKx& entity, Numbers& spares) const
+/// Answers whether there are any. Of several instances with one id, a reader finds the last.
+bool FileIds::FindSpares(const ToEntityKx& entity, Numbering& numbering)
 {
+    if (!IsNumberType(entity.GetAttributeType(numbering.idAttribute)))
+        return false;
     const auto instances = entity.instances();
     std::vector<std::pair<std::optional<int64_t>, size_t>> ids;
     ids.reserve(instances.size());
     for (const auto& instance : instances)
-        ids.emplace_back(OwnId(*instance), ids.size());
+        ids.emplace_back(OwnId(*instance, numbering.idAttribute), ids.size());
     if (!std::ranges::is_sorted(ids))
         std::ranges::sort(ids);
 
-    const auto idOf = [](const auto& entry) { return entry.first; };
     int64_t spare = 0;
+    auto taken = ids.begin();
     for (size_t i = 0; i < ids.size(); ++i) {
-        if (ids[i].first && (i + 1 == ids.size() || ids[i + 1].first != ids[i].first))
+        const auto& [id, place] = ids[i];
+        if (id && (i + 1 == ids.size() || ids[i + 1].first != id))
             continue;
-        const ToInstKx& instance = *instances[ids[i].second];
-        spare = std::max<int64_t>(spare + 1, instance.GetId());
-        while (std::ranges::binary_search(ids, std::optional(spare), {}, idOf))
-            ++spare;
-        spares.emplace(&instance, spare);
+        spare = std::max<int64_t>(spare + 1, instances[place]->GetId());
+        for (; taken != ids.end() && taken->first <= spare; ++taken)
+            spare += taken->first == spare;
+        numbering.spares.resize(instances.size());
+        numbering.spares[place].number = spare;
     }
+    return spare != 0;
 }
 
-void FileIds::KeepSparesOfTargets(const Field& field, Numbers& spares)
+void FileIds::MarkTargets(const Field& field)
 {
     for (const auto& instance : field.attribute->owner().instances()) {
-        for (int32_t position = instance->GetValueCountAt(field.index); position > 0; --position)
-            spares_.insert(spares.extract(instance->ValueAt<ToInstKx*>(field.index, position).value_or(nullptr)));
+        for (int32_t position = instance->GetValueCountAt(field.index); position > 0; --position) {
+            const ToInstKx* target = instance->ValueAt<ToInstKx*>(field.index, position).value_or(nullptr);
+            const auto found = target ? numberings_.find(&target->GetEntity()) : numberings_.end();
+            if (found != numberings_.end() && PlaceOf(*target) < found->second.spares.size())
+                found->second.spares[PlaceOf(*target)].isReferredTo = true;
+        }
     }
 }
 

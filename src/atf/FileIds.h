@@ -17,14 +17,22 @@ public:
     std::optional<int64_t> Of(const ToInstKx& instance) const;
 
 private:
-    using Numbers = std::unordered_map<const ToInstKx*, int64_t>;
+    /// 0 for an instance that can do without.
+    struct Spare {
+        int64_t number = 0;
+        bool isReferredTo = false;
+    };
+    struct Numbering {
+        int32_t idAttribute = 0;
+        /// One for each instance, in their order, or none at all.
+        std::vector<Spare> spares;
+    };
 
-    std::optional<int64_t> OwnId(const ToInstKx& instance) const;
-    void FindSpares(const ToEntityKx& entity, Numbers& spares) const;
-    void KeepSparesOfTargets(const Field& field, Numbers& spares);
+    static bool FindSpares(const ToEntityKx& entity, Numbering& numbering);
+    void MarkTargets(const Field& field);
 
-    std::unordered_map<const ToEntityKx*, int32_t> idAttributes_;
-    Numbers spares_;
+    /// Of the entities that have an attribute "id".
+    std::unordered_map<const ToEntityKx*, Numbering> numberings_;
 };
 
 } // namespace Kestrix::atf
