@@ -64,6 +64,16 @@ ILogOut& AttributeDeclaration::error() const
     return prefix(context.log.Error());
 }
 
+IAttributeKx* AttributeDeclaration::findNamesake(const XMLCh* baseTag) const
+{
+    IAttributeKx* found = entity.FindAttributeByName(name);
+    if (!found || found->GetMappedName() == name)
+        return found;
+    // An internal name that hides behind an alias is free to be the alias of another base attribute.
+    const StringBase baseName = text(baseTag);
+    return baseName.empty() || entity.FindAttributeByInternalName(baseName) ? found : nullptr;
+}
+
 Cardinality AttributeDeclaration::readCardinality(DataType type) const
 {
     auto [min, max] = declaredCardinality(*this, type);

@@ -20,6 +20,9 @@ struct AttributeDeclaration {
     ILogOut& prefix(ILogOut& line) const;
     ILogOut& error() const;
 
+    /// The attribute that has taken the name, or null. `baseTag` is the child that would name the base attribute.
+    IAttributeKx* findNamesake(const XMLCh* baseTag) const;
+
     /// Of a relation for `DataType::Id`; a complex number counts as two values. Bounds that make no sense are logged
     /// and mended.
     Cardinality readCardinality(DataType type) const;

@@ -118,7 +118,7 @@ void createApplicationAttribute(const AttributeDeclaration& declaration)
             << "\"] : does contain an attribute section that does not contain a <name> element!\n";
         return;
     }
-    if (IAttributeKx* present = declaration.entity.FindAttributeByName(declaration.name)) {
+    if (IAttributeKx* present = declaration.findNamesake(tag::kBaseAttribute)) {
         declaration.error() << "there already exists an attribute \"" << *present << "\" which is inherited from \""
                             << present->GetInternalName() << "\". The second occurrence will be ignored!\n";
         return;

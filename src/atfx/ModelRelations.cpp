@@ -132,7 +132,7 @@ void createRelationAttribute(const AttributeDeclaration& declaration)
         declaration.error() << "Reference \"" << targetName << "\" does not exist!\n";
         return;
     }
-    if (declaration.entity.FindAttributeByName(declaration.name)) {
+    if (declaration.findNamesake(tag::kBaseRelation)) {
         declaration.error() << "Attribute called " << declaration.name
                             << " exists already and cannot be created again!\n";
         return;

@@ -167,5 +167,18 @@ TEST_F(InstanceRead, ALackOfValueBuffersEndsTheRead)
     EXPECT_THAT(Values<double>(Sequence(), u"values"), ElementsAre(1));
 }
 
+TEST_F(InstanceRead, AnAliasMayBeTheBaseNameOfAnEarlierAttribute)
+{
+    Read(Document(Element("E", "AoAny",
+                          Derived("Text", "description") + Derived("Description", "name") +
+                              Relation("Name", "E", Tag("base_relation", "parent"))),
+                  Tag("E", Tag("Id", "1") + Tag("Text", "t") + Tag("Description", "d") + Tag("Name", "1"))));
+
+    EXPECT_EQ(Log(), "");
+    EXPECT_THAT(Strings(Instance(u"E"), u"description"), ElementsAre("t"));
+    EXPECT_THAT(Strings(Instance(u"E"), u"name"), ElementsAre("d"));
+    EXPECT_THAT(Values<ToInstKx*>(Instance(u"E"), u"parent"), ElementsAre(&Instance(u"E")));
+}
+
 } // namespace
 } // namespace ATFX
