@@ -7,6 +7,7 @@
 #include "qkt/LeadingInteger.h"
 #include "qkt/NumberText.h"
 #include "step/InverseSide.h"
+#include "step/Names.h"
 #include "step/Strings.h"
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 #include "model/Structure.h"
 #include "qkt/LeadingInteger.h"
 #include "step/Inheritance.h"
-#include "step/TypeResolution.h"
 
 #include <algorithm>
 #include <utility>
@@ -38,7 +37,7 @@ void SchemaReader::BeginSchema(std::string_view name)
 void SchemaReader::EndSchema()
 {
     log_.Write("\nExpress-File read successfully.\n");
-    ResolveExpressTypes(store_);
+    ResolveExpressTypes(store_, aggregateAliases_);
     // The order shows in the instance numbers of stored files.
     const bool byName = EqualsNoCase(store_.GetSchemaName().view().substr(0, 2), u"GE");
     store_.SortEntities(byName ? EntityOrder::ByName : EntityOrder::ById);
@@ -144,8 +143,8 @@ void SchemaReader::AddDefinedType(std::string_view name, DefinedTypeKind kind)
     store_.AddDefinedTypeMember(entry, StringBase(name));
     for (const StringBase& member : std::exchange(names_, {}))
         store_.AddDefinedTypeMember(entry, member);
-    // The bounds of an aggregate alias are not kept.
-    typing_ = {};
+    if (const Typing typing = std::exchange(typing_, {}); typing.shape.aggregate)
+        aggregateAliases_.emplace(entry, Aggregate{typing.shape, typing.aggregateKind});
 }
 
 } // namespace Kestrix::step

@@ -2,6 +2,7 @@
 
 #include "model/DefinedTypeTable.h"
 #include "step/SimpleTypes.h"
+#include "step/TypeResolution.h"
 #include "util/parse/ParseLog.h"
 
 namespace Kestrix {
@@ -62,6 +63,7 @@ private:
     std::vector<StringBase> names_;
     Typing typing_;
     StringBase partner_;
+    AggregateAliases aggregateAliases_;
 };
 
 } // namespace Kestrix::step

@@ -2,8 +2,8 @@
 #include "qkt/Format.h"
 #include "step/Header.h"
 #include "step/InverseSide.h"
+#include "step/Names.h"
 #include "step/SimpleTypes.h"
-#include "step/Strings.h"
 #include "step/Writer.h"
 
 #include <set>
@@ -162,8 +162,8 @@ private:
 
     StringBase DefinedTypeName(const ToAttributeKx& attribute) const
     {
-        return store_.GetDefinedTypeMember(static_cast<int32_t>(attribute.GetProperty(AttributeProperty::DefinedType)),
-                                           1);
+        const auto entry = static_cast<int32_t>(attribute.GetProperty(AttributeProperty::DefinedType));
+        return store_.GetDefinedTypeMember(entry, kNameWord);
     }
 
     /// Answers the name. A type is declared once, behind the first entity that uses it.

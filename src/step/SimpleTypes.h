@@ -18,6 +18,10 @@ std::optional<SimpleType> FindBuiltInType(WideView name, int32_t precision = 0);
 /// Such as "T_DATE", in any case.
 std::optional<DataTypeCode> FindConventionalType(WideView name);
 
+// The words of a defined type.
+inline constexpr int32_t kNameWord = 1;
+inline constexpr int32_t kBaseWord = 2;
+
 /// In the order of `AggregateKind`.
 inline constexpr std::string_view kAggregateKeywords[] = {"SET", "LIST", "BAG", "ARRAY"};
 /// In the order of `SupertypeConstraint`.

@@ -3,7 +3,6 @@
 #include "platform/CodePage.h"
 #include "qkt/Format.h"
 #include "qkt/LeadingInteger.h"
-#include "step/TokenRules.h"
 #include "util/parse/Characters.h"
 
 #include <algorithm>
@@ -55,31 +54,18 @@ size_t DecodeEscape(std::string_view text, StringBase& out)
     return end + kWideEnd.size();
 }
 
-std::optional<char> AnsiByte(char16_t unit)
-{
-    const char byte = ov::platform::NarrowAnsi(unit);
-    return WidenAnsi(byte) == unit ? std::optional(byte) : std::nullopt;
-}
-
 bool LooksLikeEscape(WideView text)
 {
     return StartsWithByteEscape(text) || std::ranges::equal(text.substr(0, kWideEscape.size()), kWideEscape);
 }
 
-std::optional<char> NameByte(char16_t unit)
-{
-    const std::optional<char> byte = AnsiByte(unit);
-    return byte && IsNameCharacter(*byte) ? byte : std::nullopt;
-}
-
-void SetCase(std::string& text, LetterCase letterCase)
-{
-    if (letterCase != LetterCase::AsStored)
-        std::ranges::transform(text, text.begin(),
-                               letterCase == LetterCase::Lower ? ToAsciiLower<char> : ToAsciiUpper<char>);
-}
-
 } // namespace
+
+std::optional<char> AnsiByte(char16_t unit)
+{
+    const char byte = ov::platform::NarrowAnsi(unit);
+    return WidenAnsi(byte) == unit ? std::optional(byte) : std::nullopt;
+}
 
 StringBase StepUnescapeString(std::string_view token)
 {
@@ -109,30 +95,6 @@ void AppendQuoted(std::string& out, WideView text, HighBytes highBytes)
             out.append(*byte == '\'' ? 2 : 1, *byte);
     }
     out += '\'';
-}
-
-std::string AsNameCharacters(WideView text)
-{
-    return std::ranges::all_of(text, [](char16_t unit) { return NameByte(unit).has_value(); })
-               ? std::string(NarrowStringBase(text).view())
-               : std::string();
-}
-
-std::string WrittenName(WideView name, LetterCase letterCase, std::string_view follower)
-{
-    std::string text = name.empty() || IsAsciiDigit(name[0]) ? "_" : "";
-    for (const char16_t unit : name) {
-        if (const std::optional<char> byte = NameByte(unit))
-            text += *byte;
-        else
-            AppendFormat(text, "_%02X", uint16_t{unit});
-    }
-    SetCase(text, letterCase);
-    if (MatchToken(std::string(text).append(follower), false, false).token != TOKEN_IDENTIFIER) {
-        SetCase(text, LetterCase::Lower);
-        text.back() = ToAsciiUpper(text.back());
-    }
-    return text;
 }
 
 } // namespace Kestrix::step

@@ -9,19 +9,16 @@
 namespace Kestrix::step {
 namespace {
 
-// The words of a defined type.
-constexpr int32_t kNameWord = 1;
-constexpr int32_t kBaseWord = 2;
-
 constexpr int kMaxAliasSteps = 5;
 
-/// At most one of the three is given.
+/// At most one of the first three is given.
 struct Resolution {
     std::optional<SimpleType> simple;
     IEnumKx* enumeration = nullptr;
     std::vector<ToEntityKx*> targets;
     /// The defined type that lists the targets, if it is a select.
     int32_t select = 0;
+    const Aggregate* aggregate = nullptr;
 };
 
 bool IsPlaceholder(const ToEntityKx& entity)
@@ -76,19 +73,27 @@ Resolution ResolveAlias(const ToStructureKx& store, int32_t entry, std::optional
     return resolution;
 }
 
-/// The end of the chain of second words decides, but the first conventional name on the way gives the data type.
-Resolution Resolve(const ToStructureKx& store, int32_t entry)
+/// The end of the chain of second words decides, but the first conventional name on the way gives the data type, and
+/// the first aggregate the bounds.
+Resolution Resolve(const ToStructureKx& store, int32_t entry, const AggregateAliases& aggregates)
 {
     std::optional<DataTypeCode> conventional;
+    const Aggregate* aggregate = nullptr;
     for (int steps = 0;; ++steps) {
+        if (!aggregate && aggregates.contains(entry))
+            aggregate = &aggregates.at(entry);
         if (!conventional)
             conventional = FindConventionalType(store.GetDefinedTypeMember(entry, kNameWord));
         const DefinedTypeKind kind = store.GetDefinedTypeKind(entry);
         if (kind == DefinedTypeKind::Enumeration)
             return {};
         const int32_t next = store.FindDefinedType(store.GetDefinedTypeMember(entry, kBaseWord));
-        if (next == 0 || steps == kMaxAliasSteps)
-            return (kind == DefinedTypeKind::Select ? ResolveSelect : ResolveAlias)(store, entry, conventional);
+        if (next == 0 || steps == kMaxAliasSteps) {
+            const auto resolve = kind == DefinedTypeKind::Select ? ResolveSelect : ResolveAlias;
+            Resolution resolution = resolve(store, entry, conventional);
+            resolution.aggregate = aggregate;
+            return resolution;
+        }
         entry = next;
     }
 }
@@ -97,7 +102,8 @@ void Apply(const Resolution& resolution, ToAttributeKx& attribute)
 {
     ToEntityKx& entity = attribute.owner();
     const StringBase name = attribute.name();
-    const AttributeShape shape = attribute.shape();
+    const Aggregate* gained = attribute.IsAggregate() ? nullptr : resolution.aggregate;
+    const AttributeShape shape = gained ? gained->shape : attribute.shape();
     entity.SetReplaceAttributes(true);
     if (resolution.simple) {
         entity.AddAttributeOfType(name, resolution.simple->code, shape);
@@ -112,6 +118,8 @@ void Apply(const Resolution& resolution, ToAttributeKx& attribute)
         entity.AddReferenceAttribute(name, resolution.targets.front(), shape);
     }
     entity.SetReplaceAttributes(false);
+    if (gained && attribute.IsAggregate())
+        attribute.Set(gained->kind);
 }
 
 /// Calls `action(attribute, its first target)`.
@@ -144,12 +152,12 @@ void RemoveUnreferencedPlaceholders(ToStructureKx& store)
 
 } // namespace
 
-void ResolveExpressTypes(ToStructureKx& store)
+void ResolveExpressTypes(ToStructureKx& store, const AggregateAliases& aggregates)
 {
     std::unordered_map<const ToEntityKx*, Resolution> resolutions;
     for (const auto& entity : store.entities()) {
         if (const int32_t entry = DefinedTypeBehind(*entity))
-            resolutions.emplace(entity.get(), Resolve(store, entry));
+            resolutions.emplace(entity.get(), Resolve(store, entry, aggregates));
     }
     ForEachReference(store, [&](ToAttributeKx& attribute, const ToEntityKx& target) {
         if (const auto found = resolutions.find(&target); found != resolutions.end())

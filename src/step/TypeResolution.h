@@ -1,5 +1,9 @@
 #pragma once
 
+#include "model/AttributeProperty.h"
+
+#include <unordered_map>
+
 namespace Kestrix {
 class ToStructureKx;
 }
@@ -8,8 +12,16 @@ class ToStructureKx;
 /// These passes give it the type that the name stands for. A name that stands for nothing keeps its placeholder.
 namespace Kestrix::step {
 
+struct Aggregate {
+    AttributeShape shape;
+    AggregateKind kind;
+};
+
+/// By their entries among the defined types, which hold only names.
+using AggregateAliases = std::unordered_map<int32_t, Aggregate>;
+
 /// For selects and aliases; then runs `ResolveReferenceTargets`.
-void ResolveExpressTypes(ToStructureKx& store);
+void ResolveExpressTypes(ToStructureKx& store, const AggregateAliases& aggregates);
 
 /// For enumerations; then removes the placeholders of types and enumerations that nothing refers to any more.
 void ResolveReferenceTargets(ToStructureKx& store);

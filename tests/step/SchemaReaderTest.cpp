@@ -28,7 +28,6 @@ TEST_F(SchemaReader, GivesAttributesTheTypesThatTheirNamesStandFor)
         {"t_longlong", Long},
         {"small", Float},
         {"label", String},
-        {"triple", Double},
         {"colour", String},
         {"shade", String},
         {"same", Reference},
@@ -39,7 +38,6 @@ TEST_F(SchemaReader, GivesAttributesTheTypesThatTheirNamesStandFor)
         ReadSchema(R"(TYPE T_DATE = STRING; END_TYPE;  TYPE stamp = T_DATE; END_TYPE;  TYPE flag = LOGICAL; END_TYPE;
             TYPE t_longlong = REAL; END_TYPE;  TYPE small = t_float; END_TYPE;  TYPE label = STRING(20); END_TYPE;
             TYPE colour = ENUMERATION OF (red); END_TYPE;  TYPE shade = colour; END_TYPE;  TYPE same = e; END_TYPE;
-            TYPE triple = LIST [3:3] OF REAL; END_TYPE;
             ENTITY e; x : )" +
                    typing + "; END_ENTITY;");
         const ToAttributeKx& x = Attribute(u"e", u"x");
@@ -49,6 +47,18 @@ TEST_F(SchemaReader, GivesAttributesTheTypesThatTheirNamesStandFor)
         EXPECT_EQ(x.enumeration() != nullptr, typing == "colour" || typing == "shade");
         EXPECT_EQ(EntityNames(store->entities()), "e");
     }
+}
+
+TEST_F(SchemaReader, AnAliasOfAnAggregateKeepsAllItsValues)
+{
+    ReadSchema(R"(TYPE triple = LIST [3:3] OF REAL; END_TYPE;  TYPE point = triple; END_TYPE;
+        TYPE group = SET [0:?] OF e; END_TYPE;
+        ENTITY e; at : point; path : BAG [1:?] OF triple; peers : group; END_ENTITY;)");
+    EXPECT_EQ(Attribute(u"e", u"at").shape(), AttributeShape::Sequence(3, 3));
+    EXPECT_TRUE(Attribute(u"e", u"at").Is(AggregateKind::List));
+    EXPECT_EQ(Attribute(u"e", u"path").shape(), AttributeShape::Sequence(1));
+    ReadData("#1=E((1.,2.,3.),((4.,5.,6.)),(#1,#1));");
+    EXPECT_EQ(Records(), "#1=E((1.,2.,3.),(4.,5.,6.),(#1,#1));\n");
 }
 
 TEST_F(SchemaReader, KeepsBoundsSelectsAndInversesAndReadsOverTheRest)
