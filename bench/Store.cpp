@@ -104,7 +104,7 @@ const Scaling values{"store/append", "Store: append values one by one", 1'000'00
 const Scaling deletion{"store/delete", "Store: delete linked instances one by one", 100'000, DeleteChainOneByOne};
 const Comparison filling{"store/fill", "Store: fill 100 x 250,000 doubles piece by piece, against plain arrays", 1.3,
                          FillChannels, FillPlainArrays};
-const Comparison memory{"store/memory", "Store: the same, peak memory", 1.05, FillChannels, FillPlainArrays,
+const Comparison memory{"store/memory",      "Store: the same, peak memory", 1.05, FillChannels, FillPlainArrays,
                         Quantity::PeakMemory};
 const Scaling paging{"store/paging", "Exports: page through instances and read one value", 100'000, PageThroughExports};
 

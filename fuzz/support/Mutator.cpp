@@ -12,9 +12,26 @@ extern "C" size_t LLVMFuzzerMutate(char* data, size_t size, size_t maxSize);
 namespace {
 
 constexpr std::string_view kWordCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-+.";
-constexpr std::string_view kNumbers[] = {"0", "1", "2", "3", "-1", "255", "65536", "1000000000", "2147483647",
-    "-2147483648", "4294967295", "4294967296", "9223372036854775807", "-9223372036854775808", "18446744073709551616",
-    "1.5", "1.E308", "-1.E999", "NaN", ""};
+constexpr std::string_view kNumbers[] = {"0",
+                                         "1",
+                                         "2",
+                                         "3",
+                                         "-1",
+                                         "255",
+                                         "65536",
+                                         "1000000000",
+                                         "2147483647",
+                                         "-2147483648",
+                                         "4294967295",
+                                         "4294967296",
+                                         "9223372036854775807",
+                                         "-9223372036854775808",
+                                         "18446744073709551616",
+                                         "1.5",
+                                         "1.E308",
+                                         "-1.E999",
+                                         "NaN",
+                                         ""};
 
 /// The plain words of the dictionary that libFuzzer was given.
 std::vector<std::string> dictionary;
@@ -28,8 +45,8 @@ public:
     const std::string& Mutate()
     {
         static constexpr void (Mutator::*kSteps[])() = {
-            &Mutator::BorrowWord, &Mutator::BorrowWord, &Mutator::LookUpWord, &Mutator::LookUpWord,
-            &Mutator::ChangeNumber, &Mutator::GarbleWord, &Mutator::DropLine, &Mutator::CopyLine};
+            &Mutator::BorrowWord,   &Mutator::BorrowWord, &Mutator::LookUpWord, &Mutator::LookUpWord,
+            &Mutator::ChangeNumber, &Mutator::GarbleWord, &Mutator::DropLine,   &Mutator::CopyLine};
         do
             (this->*Any(kSteps))();
         while (OneIn(2));

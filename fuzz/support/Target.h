@@ -27,6 +27,7 @@ bool LoadAndRead(tavhost::DataFile& file);
 
 /// Loads the file, reads every value and saves it. `choice` picks the way to save: every other time in the file's own
 /// format, else in any.
-void LoadReadAndSave(const Workspace& workspace, WideView path, size_t choice, std::span<const StringBase> options = {});
+void LoadReadAndSave(const Workspace& workspace, WideView path, size_t choice,
+                     std::span<const StringBase> options = {});
 
 } // namespace fuzz

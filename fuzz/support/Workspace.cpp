@@ -19,7 +19,8 @@ const std::string& Folder()
 {
     static const std::string folder = [] {
         const auto parent = std::filesystem::canonical(platform::ToNativePath(platform::TemporaryFolder()));
-        std::string path = platform::ToNativePath(platform::UnusedPath(platform::FromNativePath((parent / "fuzz-").native())));
+        std::string path =
+            platform::ToNativePath(platform::UnusedPath(platform::FromNativePath((parent / "fuzz-").native())));
         setenv("TMPDIR", path.c_str(), 1);
         return path;
     }();
@@ -56,7 +57,8 @@ StringBase Workspace::Path(WideView name) const
 StringBase Workspace::Write(WideView name, std::string_view content) const
 {
     StringBase path = Path(name);
-    platform::File(path, platform::Access::Write, platform::Creation::CreateAlways).Write(content.data(), content.size());
+    platform::File(path, platform::Access::Write, platform::Creation::CreateAlways)
+        .Write(content.data(), content.size());
     return path;
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 ToIntMsgKx describe(const xercesc::XMLException& error, const char* kind)
 {
-    return writeFailure(cErrCodeKx::Failed) << error.getSrcFile() << "(" << error.getSrcLine() << ") : xercesc::" << kind
-                                            << " : " << error.getMessage();
+    return writeFailure(cErrCodeKx::Failed)
+           << error.getSrcFile() << "(" << error.getSrcLine() << ") : xercesc::" << kind << " : " << error.getMessage();
 }
 
 ToIntMsgKx describe(const xercesc::DOMException& error)

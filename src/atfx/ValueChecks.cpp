@@ -43,7 +43,9 @@ bool storeItemsAroundGaps(ToInstKx& instance, int32_t index, const ValueSequence
     if (!attribute.enumeration() || !attribute.IsAggregate() || values.GetType() != DataTypeCode::String)
         return false;
     const std::span<const StringBase> items = values.Elements<StringBase>();
-    const auto isStorable = [&](const StringBase& item) { return item.empty() || attribute.enumeration()->HasItemName(item); };
+    const auto isStorable = [&](const StringBase& item) {
+        return item.empty() || attribute.enumeration()->HasItemName(item);
+    };
     if (!std::ranges::all_of(items, isStorable))
         return false;
     for (int32_t position = 1; position <= values.GetCount(); ++position) {
@@ -87,7 +89,8 @@ void storeValues(ILog& log, ToInstKx& instance, int32_t index, ValueSequenceBase
 {
     ToAttributeKx& attribute = *instance.GetAttribute(index);
     normalizeEnumValues(attribute, values);
-    if (checkValueCount(log, "Attribute", attribute, values.GetCount()) && !storeAll(instance, index, values) && !storeItemsAroundGaps(instance, index, values))
+    if (checkValueCount(log, "Attribute", attribute, values.GetCount()) && !storeAll(instance, index, values) &&
+        !storeItemsAroundGaps(instance, index, values))
         log.Warning() << "Attribute '" << attribute << "' could not be set because of some data conflict!\n";
 }
 

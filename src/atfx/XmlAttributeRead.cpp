@@ -28,8 +28,7 @@ void fill(ValueSequenceBuffer& out, DataTypeCode type, int32_t count, Produce pr
 } // namespace
 
 XmlAttribute::XmlAttribute(ILog& log, const StringBase* timeFormat)
-    : log_(log), writer_(timeFormat),
-      prototype_(u"", DataTypeCode::Unknown, timeFormat)
+    : log_(log), writer_(timeFormat), prototype_(u"", DataTypeCode::Unknown, timeFormat)
 {}
 
 ValueTextReader XmlAttribute::reader(const char16_t* text, DataTypeCode type) const

@@ -31,7 +31,8 @@ void XmlAttribute::writeValues(DOMElement* element, bool single, int32_t start, 
     domHelper::setText(element, text.c_str());
 }
 
-void XmlAttribute::splice(const DOMElement* element, DataTypeCode type, int32_t start, int32_t count, StringBase& text) const
+void XmlAttribute::splice(const DOMElement* element, DataTypeCode type, int32_t start, int32_t count,
+                          StringBase& text) const
 {
     const domHelper::ElementText present(element);
     if (present.get()) {

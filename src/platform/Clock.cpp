@@ -30,7 +30,11 @@ std::optional<LocalTime> ToLocalTime(int64_t time)
     const auto fields = BreakDown(time);
     if (!fields)
         return std::nullopt;
-    return LocalTime{fields->tm_year + kBaseYear, fields->tm_mon + 1, fields->tm_mday, fields->tm_hour, fields->tm_min,
+    return LocalTime{fields->tm_year + kBaseYear,
+                     fields->tm_mon + 1,
+                     fields->tm_mday,
+                     fields->tm_hour,
+                     fields->tm_min,
                      fields->tm_sec};
 }
 

@@ -82,7 +82,8 @@ void ChangeBoth(ToChaHandleKx& channel, PlainSequence& plain, std::mt19937& rand
 TEST_F(ChannelTest, BothKindsOfSequenceAgreeWithAPlainListUnderRandomChanges)
 {
     std::mt19937 random(1);
-    for (const int32_t index : {Add(u"vector", Type::Long), Add(u"blocks", Type::Long, AttributeShape::Sequence(0, -1))}) {
+    for (const int32_t index :
+         {Add(u"vector", Type::Long), Add(u"blocks", Type::Long, AttributeShape::Sequence(0, -1))}) {
         ToChaHandleKx& channel = *record.GetChannelAt(index);
         PlainSequence plain;
         for (int step = 0; step < 2000; ++step) {

@@ -76,11 +76,24 @@ protected:
 TEST_F(FilterTest, OperatorsGroupToTheRightAndStopEarly)
 {
     const Code bad = Code::BadFilterExpression;
-    const std::pair<std::string, Verdict> cases[] = {
-        {"F&F|T", false}, {"(F&F)|T", true}, {"T|F&F", true}, {"!F&F", false}, {"!(F|T)", false}, {"!!T", true},
-        {"!(!T)", true}, {"F&E", false}, {"T|E", true}, {"!E", Code::UnknownCode}, {"E|T", Code::UnknownCode},
-        {"", bad}, {"TT", bad}, {"&T", bad}, {"T|", bad}, {"()", bad}, {"(T", Code::UnclosedParenthesis},
-        {std::string(50'000, '(') + "T" + std::string(50'000, ')'), bad}};
+    const std::pair<std::string, Verdict> cases[] = {{"F&F|T", false},
+                                                     {"(F&F)|T", true},
+                                                     {"T|F&F", true},
+                                                     {"!F&F", false},
+                                                     {"!(F|T)", false},
+                                                     {"!!T", true},
+                                                     {"!(!T)", true},
+                                                     {"F&E", false},
+                                                     {"T|E", true},
+                                                     {"!E", Code::UnknownCode},
+                                                     {"E|T", Code::UnknownCode},
+                                                     {"", bad},
+                                                     {"TT", bad},
+                                                     {"&T", bad},
+                                                     {"T|", bad},
+                                                     {"()", bad},
+                                                     {"(T", Code::UnclosedParenthesis},
+                                                     {std::string(50'000, '(') + "T" + std::string(50'000, ')'), bad}};
     for (const auto& [tokens, verdict] : cases)
         EXPECT_EQ(Judge(FilterOf(tokens)), verdict) << tokens.substr(0, 20);
 
@@ -180,7 +193,8 @@ TEST_F(FilterTest, AnEntityAppliesItsOwnCopyWhileTheStoreFilters)
     EXPECT_EQ(selected, item.GetInstance(3));
 
     Code error = Code::Ok;
-    EXPECT_FALSE(item.CloneInstanceFilter()->Matches(store.CreateDerivedEntity(u"sub", item, 9)->CreateInstance(), &error));
+    EXPECT_FALSE(
+        item.CloneInstanceFilter()->Matches(store.CreateDerivedEntity(u"sub", item, 9)->CreateInstance(), &error));
     EXPECT_EQ(error, Code::EntityNotFound);
 
     filter = FilterOf("E");
@@ -193,10 +207,13 @@ TEST(WildcardTest, MatchesWholeTexts)
 {
     const std::u16string many(5000, u'a');
     const std::tuple<WideView, WideView, bool> cases[] = {
-        {u"", u"", true}, {u"", u"**", true}, {u"", u"?", false}, {u"a", u"", false}, {u"ac", u"a*c", true},
-        {u"abcbc", u"a*bc", true}, {u"abcb", u"a*bc", false}, {u"abc", u"*?c*", true}, {u"a*c", u"a\\*c", true},
-        {u"abc", u"a\\*c", false}, {u"ab", u"a\\?", false}, {u"a\\", u"a\\", false}, {u"a\\", u"*\\\\", true},
-        {many, u"*a*a*a*a*a*a*a*a*a*a*a*a*b", false}};
+        {u"", u"", true},          {u"", u"**", true},
+        {u"", u"?", false},        {u"a", u"", false},
+        {u"ac", u"a*c", true},     {u"abcbc", u"a*bc", true},
+        {u"abcb", u"a*bc", false}, {u"abc", u"*?c*", true},
+        {u"a*c", u"a\\*c", true},  {u"abc", u"a\\*c", false},
+        {u"ab", u"a\\?", false},   {u"a\\", u"a\\", false},
+        {u"a\\", u"*\\\\", true},  {many, u"*a*a*a*a*a*a*a*a*a*a*a*a*b", false}};
     for (const auto& [text, pattern, matches] : cases)
         EXPECT_EQ(WildcardMatch(text, pattern), matches) << Utf8(pattern);
     EXPECT_TRUE(WildcardMatch(u"a*bc", u"_*%", {u'_', u'%', u'#'}));
