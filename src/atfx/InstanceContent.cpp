@@ -101,7 +101,9 @@ void readInstanceValues(const ReadContext& context, ToInstKx& column, const DOME
         return;
     }
     const ElementText text(typed ? typed : element);
-    if (!storeAll(*sequence, index, context.valueText.readValues(text.c_str(), type)))
+    const bool stored = storeAll(*sequence, index, context.valueText.readValues(text.c_str(), type));
+    // Values in elements of their own, as byte fields have them, are not read.
+    if (!stored || firstChildElement(typed))
         context.log.Warning() << "BulkData could not be added to the instance\n";
 }
 

@@ -143,6 +143,8 @@ TEST_F(InstanceRead, FaultyDataIsLoggedAndTheRestIsRead)
          "ERROR: Attribute 'E.Links' external_references isn't a multiple of 3! \n"},
         {"<Column/>", "ERROR: Attribute 'sequence_representation' contains no values!!\n"},
         {Column(Tag("Values", "1 2")), "ERROR: Values: There is no datatype given\n"},
+        {Column(Tag("Values", "<A_BYTEFIELD> <sequence>1 2</sequence> </A_BYTEFIELD>")),
+         "Warning: BulkData could not be added to the instance\n"},
         {Column(Tag("Values", "<A_FLOAT64/>")), "Warning: BulkData could not be added to the instance\n"},
     };
     for (const auto& [data, lines] : cases) {
