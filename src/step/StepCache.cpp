@@ -6,16 +6,22 @@
 namespace Kestrix::step {
 namespace {
 
-/// 0 when the target's entity has no attribute that is the inverse of this one.
+/// 0 when the target's entity has no attribute that is the inverse of this one. One that names the attribute's own
+/// entity goes before one that names a supertype.
 int32_t FindInverse(const ToAttributeKx& attribute, const ToEntityKx& target)
 {
+    int32_t ofSupertype = 0;
     for (int32_t index = 1; index <= target.AttributeCount(); ++index) {
         const ToAttributeKx& candidate = *target.GetAttributeByIndex(index);
-        if (candidate.Is(InverseRole::Inverse) && candidate.GetReferenceTargetByIndex(1) == &attribute.owner() &&
-            candidate.GetInverseName() == attribute.name())
+        if (!candidate.Is(InverseRole::Inverse) || candidate.GetInverseName() != attribute.name())
+            continue;
+        const ToEntityKx* named = candidate.GetReferenceTargetByIndex(1);
+        if (named == &attribute.owner())
             return index;
+        if (ofSupertype == 0 && attribute.owner().DescendsFrom(named))
+            ofSupertype = index;
     }
-    return 0;
+    return ofSupertype;
 }
 
 bool Link(const StepCache::Reference& reference, ToInstKx* target)
