@@ -46,11 +46,18 @@ inline bool IsAtfName(ov::WideView name)
            std::ranges::all_of(name, [](char16_t unit) { return unit <= u'ÿ' || unit == u'€'; });
 }
 
+inline bool IsExpressName(ov::WideView name)
+{
+    const auto continues = [](char16_t unit) { return ov::qkt::IsAsciiAlnum(unit) || unit == u'_'; };
+    return name != u"Entity" && ov::qkt::IsAsciiAlpha(name.front()) && std::ranges::all_of(name, continues);
+}
+
 inline constexpr Format kFormats[] = {
     {AtfxInline, "Atfx", "sample.atfx", {u"components=no", u"validate=no"}, FitsXmlTag},
     {AtfxComponents, "AtfxWithComponents", "sample.atfx", {u"components=yes", u"validate=no"}, FitsXmlTag},
     {AtfInline, "Atf", "sample.atf", {u"components=no", u"enumrepresentation=text"}, IsAtfName},
     {AtfComponents, "AtfWithComponents", "sample.atf", {u"components=yes", u"enumrepresentation=numeric"}, IsAtfName},
+    {Step, "Step", "sample.stp", {u"components=no", u"stpschema=sample"}, IsExpressName},
 };
 
 /// Runs once for each way to save.
@@ -60,8 +67,17 @@ protected:
     std::unique_ptr<DataFile> NewSample(uint32_t seed, size_t mostInstances)
     {
         auto file = Open(GetParam().file, {GetParam().options[0], GetParam().options[1]});
-        DeclareSampleModel(file->model(), seed, GetParam().spells);
-        file->HandOverModel();
+        if (GetParam().writer == Step) {
+            // A physical file holds no model: its schema lies beside it.
+            HostModel model(u"");
+            DeclareSampleModel(model, seed, GetParam().spells);
+            file->SetOptions(u"<model></model><expfile>" +
+                             StringBase(folder.Write("sample.exp", ExpressSchemaOf(model))) + u"</expfile>");
+            file->Load();
+        } else {
+            DeclareSampleModel(file->model(), seed, GetParam().spells);
+            file->HandOverModel();
+        }
         AddSampleInstances(*file, seed, mostInstances);
         return file;
     }

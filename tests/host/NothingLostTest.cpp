@@ -159,7 +159,10 @@ TEST_P(NothingLostTest, WithoutMemoryALoadOrReadFailsOrIsComplete)
     EXPECT_THAT(Differences(content, read), IsEmpty());
 }
 
-TEST_P(NothingLostTest, ANameThatCannotBeSpelledFailsTheSave)
+/// A physical file can escape every name.
+using UnspellableNameTest = NothingLostTest;
+
+TEST_P(UnspellableNameTest, FailsTheSave)
 {
     Prepare(Target::OtherFile);
     const auto file = Open(GetParam().file, {GetParam().options[0]});
@@ -173,6 +176,7 @@ TEST_P(NothingLostTest, ANameThatCannotBeSpelledFailsTheSave)
 }
 
 INSTANTIATE_TEST_SUITE_P(, NothingLostTest, ValuesIn(kFormats), PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(, UnspellableNameTest, ValuesIn(kFormats, std::end(kFormats) - 1), PrintToStringParamName());
 
 } // namespace
 } // namespace test

@@ -90,6 +90,32 @@ bool IsMarker(const Value& value)
         value);
 }
 
+bool IsAbsentInStep(const Value& value)
+{
+    return std::visit(
+        [&]<class T>(const T& held) {
+            if constexpr (std::floating_point<T>)
+                return !std::isfinite(held);
+            return std::is_same_v<T, StringBase> && IsMarker(value);
+        },
+        value);
+}
+
+void CapitalizeItems(Fact& fact)
+{
+    if (fact.aspect == Aspect::Items)
+        ChangeEach<StringBase>(fact, [](StringBase item) {
+            std::ranges::transform(item, item.begin(), ov::qkt::ToAsciiUpper<char16_t>);
+            return item;
+        });
+}
+
+void SortInverse(Fact& fact)
+{
+    if (fact.aspect == Aspect::RelationWithInverse)
+        std::ranges::sort(fact.values, {}, [](const Value& name) { return std::get<StringBase>(name).view(); });
+}
+
 /// Through the exports, an undefined position inside a list reads as 0 or as the empty text.
 void MakeUndefined(Fact& fact, bool (*isLost)(const Value&))
 {
@@ -196,6 +222,14 @@ constexpr struct Loss {
      }},
     {Atf, "unsigned 64-bit integers",
      [](Fact& fact) { MakeSigned(fact, [](uint64_t value) { return static_cast<int64_t>(value); }); }},
+
+    {Step, "more than 14 digits of a double", [](Fact& fact) { Round<double>(fact, 14); }},
+    {Step, "column values and instance attributes",
+     [](Fact& fact) { ForgetIf(fact.aspect == Aspect::Column || fact.aspect == Aspect::InstanceAttribute, fact); }},
+    {Step, "the difference between undefined and NaN, an infinity or \";;;;;\"",
+     [](Fact& fact) { MakeUndefined(fact, IsAbsentInStep); }},
+    {Step, "the case of enumeration items", CapitalizeItems},
+    {Step, "the order within an inverse", SortInverse},
 };
 
 class RoundTripTest : public FormatTest {

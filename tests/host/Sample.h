@@ -18,11 +18,13 @@ void AddSampleInstances(tavhost::DataFile& file, uint32_t seed, size_t most);
 /// The application elements of a model in EXPRESS, as far as that language has words for them.
 std::string ExpressSchemaOf(Kestrix::IModelKx& model);
 
+/// Without the header records of a physical file, which appear as elements once it is read.
 inline std::vector<Kestrix::IEntityKx*> ApplicationElements(Kestrix::IModelKx& model)
 {
     std::vector<Kestrix::IEntityKx*> elements;
     for (int32_t position = 0; position < model.GetEntityCount(); ++position)
-        if (Kestrix::IEntityKx* entity = model.GetEntityAt(position); entity->GetBaseEntity() != entity)
+        if (Kestrix::IEntityKx* entity = model.GetEntityAt(position);
+            entity->GetBaseEntity() != entity && !entity->GetName().view().starts_with(u"FILE_"))
             elements.push_back(entity);
     return elements;
 }

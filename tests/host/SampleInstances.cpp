@@ -64,8 +64,12 @@ T Draw(Dice& dice)
         return ToTimeKx(dice.Pick(kEdges));
     const auto field = [&](size_t first, size_t count) { return static_cast<int16_t>(first + dice.Below(count)); };
     const size_t fraction = dice.OneIn(2) ? 1 : 1000;
-    return ToTimeKx(DateTime{field(1850, 300), field(1, 12), field(1, 28), field(0, 24), field(0, 60), field(0, 60),
-                             field(0, fraction), field(0, fraction), field(0, fraction)});
+    DateTime time{field(1850, 300), field(1, 12),       field(1, 28),       field(0, 24),      field(0, 60),
+                  field(0, 60),     field(0, fraction), field(0, fraction), field(0, fraction)};
+    // A tie may be rounded either way.
+    if (time.nanosecond == 950)
+        ++time.nanosecond;
+    return ToTimeKx(time);
 }
 
 template <std::same_as<StringBase> T>

@@ -109,7 +109,9 @@ private:
                 AddReferences(place, *attribute, file_.References(instance, *attribute));
                 continue;
             }
-            const Aspect aspect = attribute->GetInternalName() == u"id" ? Aspect::Id : Aspect::Values;
+            const Aspect aspect = attribute->GetInternalName() == u"id" ? Aspect::Id
+                                  : attribute->GetEnumeration()         ? Aspect::Items
+                                                                        : Aspect::Values;
             Add(place, aspect, *attribute, ValuesOf(file_.Values(instance, *attribute)));
         }
     }
@@ -131,7 +133,8 @@ private:
             }
         }
         if (!names.empty())
-            Add(place, Aspect::Relation, relation, std::move(names));
+            Add(place, relation.GetInverseAttribute() ? Aspect::RelationWithInverse : Aspect::Relation, relation,
+                std::move(names));
     }
 
     void AddRecord(const std::string& place, Aspect aspect, const Instance& record)

@@ -22,7 +22,9 @@ enum class Aspect {
     // Of an instance.
     Id,
     Values,
+    Items,
     Relation,
+    RelationWithInverse,
     Column,
     InstanceAttribute,
 };
