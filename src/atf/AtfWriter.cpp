@@ -9,6 +9,8 @@
 #include "plugin/hosttypes/Status.h"
 #include "qkt/Format.h"
 
+#include <algorithm>
+
 namespace Kestrix::atf {
 namespace {
 
@@ -49,6 +51,9 @@ void WriteBody(BufferedWriter& out, ToStructureKx& model, const IModelNamespaceK
     const bool withInstances = options.componentMode != ComponentMode::ModelOnly;
     OutputNames names(model);
     const std::vector<Element> elements = PlanElements(model, baseNamespace, names, options);
+    // Such a file would not load.
+    if (std::ranges::none_of(elements, &Element::isDeclared))
+        throw ToIntMsgKx(cErrCodeKx::WriteFailed, u"No element derives from the ASAM ODS base model.");
     if (withInstances)
         NormalizeColumns(model);
 
@@ -68,7 +73,7 @@ void WriteBody(BufferedWriter& out, ToStructureKx& model, const IModelNamespaceK
 
 } // namespace
 
-cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions& options)
+cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions& options, StringBase* reason)
 {
     const IModelNamespaceKx& baseNamespace = BaseNamespace(model);
     ReplacementSet files;
@@ -83,9 +88,15 @@ cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions&
         out.Flush();
         files.Commit();
         return cErrCodeKx::Ok;
+    } catch (const ToIntMsgKx& status) {
+        if (reason)
+            *reason = status.GetMessage();
+    } catch (const ov::platform::SystemError& error) {
+        if (reason)
+            *reason = StringBase(error.text());
     } catch (...) {
-        return cErrCodeKx::CannotOpenFile;
     }
+    return cErrCodeKx::CannotOpenFile;
 }
 
 } // namespace Kestrix::atf

@@ -20,8 +20,9 @@ struct WriteOptions {
 /// Writes the store as an ATF classic file. The old file and its component files are replaced all or not at all.
 ///
 /// Answers `FileOperationFailed` when the file cannot be created, and `CannotOpenFile` for any failure after that,
-/// such as a name that ATF cannot spell. A store without a base model throws a status. Local columns are brought into
-/// the form in which they are written; see `NormalizeColumns`.
-cErrCodeKx WriteAtfFile(ToStructureKx& model, ov::qkt::WideView path, const WriteOptions& options);
+/// such as a name that ATF cannot spell; `reason` may then say more. A store without a base model throws a status.
+/// Local columns are brought into the form in which they are written; see `NormalizeColumns`.
+cErrCodeKx WriteAtfFile(ToStructureKx& model, ov::qkt::WideView path, const WriteOptions& options,
+                        ov::StringBase* reason = nullptr);
 
 } // namespace Kestrix::atf

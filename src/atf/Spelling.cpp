@@ -3,7 +3,7 @@
 #include "atf/Scanner.h"
 #include "atf/TokenValues.h"
 #include "platform/CodePage.h"
-#include "plugin/hosttypes/ErrCode.h"
+#include "plugin/hosttypes/Status.h"
 #include "qkt/Ascii.h"
 #include "qkt/LeadingInteger.h"
 #include "qkt/NumberText.h"
@@ -44,7 +44,7 @@ std::string EscapeAtfName(ov::WideView name)
         out += NarrowAnsi(unit);
     }
     if (!ScansAsName(out) || NameValue(out).view() != name)
-        throw cErrCodeKx::WriteFailed;
+        throw ToIntMsgKx(cErrCodeKx::WriteFailed) << u"ATF classic cannot spell the name \"" << name << u"\".";
     return out;
 }
 

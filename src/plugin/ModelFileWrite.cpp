@@ -27,8 +27,12 @@ cErrCodeKx WriteAtf(ToStructureKx& store, const DriverOptions& options)
     using Kestrix::atf::ComponentMode;
     writeAdjustData(store, options);
     const ComponentMode mode = options.components ? ComponentMode::Components : ComponentMode::Inline;
-    return Kestrix::atf::WriteAtfFile(store, options.dataFile,
-                                      {options.writeBaseModelEnumerations, options.numericEnumerations, mode});
+    StringBase reason;
+    const cErrCodeKx code = Kestrix::atf::WriteAtfFile(
+        store, options.dataFile, {options.writeBaseModelEnumerations, options.numericEnumerations, mode}, &reason);
+    if (!reason.empty())
+        throw ToIntMsgKx(code, reason);
+    return code;
 }
 
 } // namespace

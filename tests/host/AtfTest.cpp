@@ -141,6 +141,17 @@ TEST_F(AtfTest, LoadingClosesGapsAndLogsOnRequest)
     EXPECT_THAT(folder.Read("plugin.log.readerlog"), HasSubstr("Attribute instance not found"));
 }
 
+TEST_F(AtfTest, WhatWouldNotLoadIsRefusedWithItsReason)
+{
+    Shell("sed s/AmbientTemperature/MANY/g engine.atfx >keyword.atfx");
+    for (const auto& [source, reason] :
+         {std::pair{"keyword.atfx", "cannot spell the name \"MANY\""}, {"brakes.stp", "No element derives"}}) {
+        EXPECT_THAT(Tavhost(std::string("convert ") + source + " out.atf").errors,
+                    AllOf(HasSubstr("status 62"), HasSubstr(reason)));
+        EXPECT_FALSE(folder.Exists("out.atf"));
+    }
+}
+
 TEST_F(AtfTest, AFailedSaveLeavesTheOldFiles)
 {
     const auto file = Load("engine.atf");
