@@ -91,7 +91,7 @@ TEST(Spelling, NamesAreEscapedOrRefused)
     EXPECT_EQ(EscapeAtfName(u"Meß Daten-1_€"), "Me\\\xDF\\ Daten\\-1_\\\x80");
     EXPECT_EQ(EscapeAtfName(u"a<sp>\\"), R"(a\<sp\>\\)");
     for (const WideView name : {u"", u"1st", u"MANY", u"DT_LONG", u"NaN", u"ATF_END", u"a\tb", u"Ω"})
-        EXPECT_THROW(EscapeAtfName(name), cErrCodeKx) << NarrowStringBase(name).view();
+        EXPECT_THROW(EscapeAtfName(name), ToIntMsgKx) << NarrowStringBase(name).view();
 }
 
 TEST_F(WriteTest, TheTextOfAWholeFile)

@@ -155,7 +155,7 @@ TEST_F(AtfTest, WhatWouldNotLoadIsRefusedWithItsReason)
 TEST_F(AtfTest, AFailedSaveLeavesTheOldFiles)
 {
     const auto file = Load("engine.atf");
-    file->SetOptions(OptionText(folder.WidePath("old.atf"), std::vector<StringBase>{u"components=yes"}));
+    file->SetOptions(OptionText(folder.WidePath("old.atf"), std::vector<StringBase>{u"components=yes", u"logfile="}));
     ToIntMsgKx status;
     const auto save = [&] { status = file->Try(&Plugin::SaveModel, &file->model(), nullptr, SaveMode::Write); };
     const char* oldFiles[] = {"old.atf", "old.R32", "old.R64"};
