@@ -1,12 +1,15 @@
 #include "plugin/Relocation.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Temporary.h"
 #include "plugin/FileOperationError.h"
+#include "qkt/Format.h"
 #include "qkt/TextCompare.h"
 #include "qkt/TextTools.h"
 #include "qkt/osdep/Path.h"
 
 #include <set>
+#include <unordered_set>
 #include <variant>
 
 namespace ATFX {
@@ -15,6 +18,8 @@ namespace {
 namespace platform = ov::platform;
 using ov::SplitPath;
 using ov::qkt::EqualsNoCase;
+using ov::qkt::NoCaseEqual;
+using ov::qkt::NoCaseHash;
 using ov::qkt::osdep::PathParts;
 
 StringBase NewName(WideView name, const PathParts& source, const PathParts& target)
@@ -47,6 +52,7 @@ NameMap BuildNameMap(const StringBase& sourceHeader, const StringBase& targetHea
 
 /// Equal for all names of one file, whether or not it exists yet.
 using FileKey = std::variant<platform::FileIdentity, std::u16string>;
+using FileKeys = std::set<FileKey>;
 
 FileKey KeyOf(WideView path)
 {
@@ -55,12 +61,65 @@ FileKey KeyOf(WideView path)
     return platform::RealPath(path);
 }
 
-void CheckNothingIsOverwritten(const Relocation& plan)
+bool IsTaken(WideView path)
 {
-    std::set<FileKey> sources{KeyOf(plan.sourceHeader)};
+    return platform::StatusOf(path, platform::Links::Keep).has_value();
+}
+
+FileKeys SourceFiles(const Relocation& plan)
+{
+    FileKeys sources{KeyOf(plan.sourceHeader)};
     for (const auto& [from, to] : plan.components)
         sources.insert(KeyOf(from));
+    return sources;
+}
 
+/// What the operation has a say about: its own files, the target header and the components that the target's
+/// present document names. Every other file at a new path belongs to someone else.
+FileKeys OwnFiles(const Relocation& plan, FileKeys sources)
+{
+    sources.insert(KeyOf(plan.targetHeader));
+    if (platform::IsRegularFile(plan.targetHeader))
+        for (const StringBase& component : ReadComponentPaths(plan.targetHeader))
+            sources.insert(KeyOf(component));
+    return sources;
+}
+
+/// "<name>_2<extension>", "<name>_3<extension>" and so on: the first that no file has and that no other new file
+/// takes in any letter case, so that the set stays whole on a system that ignores case.
+StringBase FreeName(WideView path, const std::unordered_set<StringBase, NoCaseHash, NoCaseEqual>& planned)
+{
+    const PathParts parts = SplitPath(path);
+    for (uint32_t number = 2;; ++number) {
+        StringBase candidate =
+            StringBase(parts.folder()) + parts.name + u"_" + ov::qkt::Format(u"%u", number) + parts.extension;
+        if (!planned.contains(candidate) && !IsTaken(candidate))
+            return candidate;
+    }
+}
+
+/// A new component that would land on a file of another owner takes a free name instead; the header names it.
+void AvoidOtherFiles(Relocation& plan, const FileKeys& own)
+{
+    std::unordered_set<StringBase, NoCaseHash, NoCaseEqual> planned{plan.targetHeader, plan.temporaryHeader};
+    for (const auto& [from, to] : plan.components)
+        planned.insert(to);
+    for (auto& [from, to] : plan.components)
+        if (IsTaken(to) && !own.contains(KeyOf(to))) {
+            to = FreeName(to, planned);
+            planned.insert(to);
+        }
+}
+
+/// "<target>~", unless a file has that name already.
+StringBase TemporaryName(const StringBase& targetHeader)
+{
+    StringBase name = targetHeader + u"~";
+    return IsTaken(name) ? StringBase(WideView(platform::UnusedPath(name))) : name;
+}
+
+void CheckNothingIsOverwritten(const Relocation& plan, const FileKeys& sources)
+{
     std::map<FileKey, FileKey> sourceOfTarget;
     const auto check = [&](const FileKey& source, const StringBase& to) {
         const FileKey target = KeyOf(to);
@@ -82,9 +141,11 @@ Relocation PlanRelocation(const StringBase& source, const StringBase& target)
     Relocation plan;
     plan.sourceHeader = ResolveRelativeTo(source);
     plan.targetHeader = ResolveRelativeTo(target);
-    plan.temporaryHeader = plan.targetHeader + u"~";
     plan.components = BuildNameMap(plan.sourceHeader, plan.targetHeader);
-    CheckNothingIsOverwritten(plan);
+    plan.temporaryHeader = TemporaryName(plan.targetHeader);
+    const FileKeys sources = SourceFiles(plan);
+    AvoidOtherFiles(plan, OwnFiles(plan, sources));
+    CheckNothingIsOverwritten(plan, sources);
     return plan;
 }
 

@@ -196,10 +196,14 @@ TEST_F(FileOperationsTest, AMissingComponentIsNeitherCreatedNorInTheWay)
 
     EXPECT_THAT(Try(&IFile::Copy, "d/new.atfx", "e/new.atfx"), HasSubstr("Unable to copy '"));
     folder.Write("e/new.bin", "foreign");
-    EXPECT_THAT(Try(&IFile::Rename, "d/new.atfx", "e/new.atfx"), HasSubstr("Unable to rename '"));
-
-    EXPECT_EQ(Try(&IFile::Delete, "d/new.atfx"), "");
+    EXPECT_EQ(Try(&IFile::Rename, "d/new.atfx", "e/new.atfx"), "");
     EXPECT_THAT(folder.List("d"), IsEmpty());
+    EXPECT_THAT(folder.Read("e/new.atfx"), EndsWith(Header({"new_2.bin"})));
+
+    EXPECT_EQ(Try(&IFile::Delete, "e/new.atfx"), "");
+    // The failed copy left its temporary header, and the rename took another.
+    EXPECT_THAT(folder.List("e"), ElementsAre("new.atfx~", "new.bin"));
+    EXPECT_EQ(folder.Read("e/new.bin"), "foreign");
 }
 
 TEST_F(FileOperationsTest, AProtectedFileCanOnlyBeCopiedAndItsCopyIsProtected)
