@@ -140,10 +140,13 @@ void ToDriver::ApplyValueRequests(IPluginInstanceKx* instance, IValuesRequestSou
 {
     while (ValuesRequest* request = source.Next()) {
         ToIntMsgKx result;
-        if (request->Values().GetCount() > 0)
+        if (request->Values().GetCount() > 0) {
             SetValuesCore(instance, request, true, result);
-        else
-            SetChannelLength(instance, &request->GetAttribute(), 0, result);
+        } else {
+            // A request without an attribute fails in the frame of the channel operation, so the others still run.
+            RunOperation(log_, u"ChannelLengthSet", result,
+                         [&] { SetChannelLength(instance, &request->GetAttribute(), 0, result); });
+        }
         if (result != cErrCodeKx::Ok)
             status = result;
     }
