@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace ATFX {
 namespace {
@@ -204,6 +205,34 @@ TEST_F(FileOperationsTest, AMissingComponentIsNeitherCreatedNorInTheWay)
     // The failed copy left its temporary header, and the rename took another.
     EXPECT_THAT(folder.List("e"), ElementsAre("new.atfx~", "new.bin"));
     EXPECT_EQ(folder.Read("e/new.bin"), "foreign");
+}
+
+TEST_F(FileOperationsTest, ANewComponentTakesAFreeNameBesideTheFilesOfOthers)
+{
+    const std::function<void()> occupy[] = {
+        [this] { folder.Write("e/new.bin", "foreign"); },
+        [this] { folder.Link("e/new.bin", "../out/nowhere.bin"); },
+    };
+    for (const auto operation : {&IFile::Copy, &IFile::Rename})
+        for (const auto& prepare : occupy) {
+            Clear();
+            std::filesystem::remove_all(folder.Path("out"));
+            std::filesystem::create_directory(folder.Path("out"));
+            MakeDataFile({"run.bin", "run_2.bin"});
+            prepare();
+            const auto occupant = [this] {
+                const std::string path = folder.Path("e/new.bin");
+                return std::filesystem::is_symlink(path) ? std::filesystem::read_symlink(path).string()
+                                                         : folder.Read("e/new.bin");
+            };
+            const std::string before = occupant();
+
+            ASSERT_EQ(Try(operation, "d/run.atfx", "e/new.atfx"), "");
+            EXPECT_THAT(folder.Read("e/new.atfx"), EndsWith(Header({"new_3.bin", "new_2.bin"})));
+            EXPECT_EQ(folder.Read("e/new_3.bin") + folder.Read("e/new_2.bin"), "run.binrun_2.bin");
+            EXPECT_EQ(occupant(), before);
+            EXPECT_THAT(folder.List("out"), IsEmpty());
+        }
 }
 
 TEST_F(FileOperationsTest, AProtectedFileCanOnlyBeCopiedAndItsCopyIsProtected)
