@@ -22,9 +22,12 @@ struct StepReadState;
 %code {
 #include "step/ReadState.h"
 
-// The stack has its full size at once: an exception from an action would leak one that had grown.
+// The stacks start small on the caller's stack, which may be that of a thread with little of it, and grow on the
+// heap. What has grown belongs to the state, so that an exception from an action does not leak it.
+#define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
-#define YYINITDEPTH YYMAXDEPTH
+#define YYMALLOC(bytes) state.stacks.Allocate(bytes)
+#define YYFREE(block) state.stacks.Free(block)
 
 using namespace Kestrix;
 

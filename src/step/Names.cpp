@@ -35,7 +35,7 @@ std::string AsNameCharacters(WideView text)
                : std::string();
 }
 
-std::string WrittenName(WideView name, LetterCase letterCase, std::string_view follower)
+std::string WrittenName(WideView name, LetterCase letterCase, std::initializer_list<std::string_view> followers)
 {
     std::string text = name.empty() || IsAsciiDigit(name[0]) ? "_" : "";
     for (const char16_t unit : name) {
@@ -45,7 +45,9 @@ std::string WrittenName(WideView name, LetterCase letterCase, std::string_view f
             AppendFormat(text, "_%02X", uint16_t{unit});
     }
     SetCase(text, letterCase);
-    if (MatchToken(std::string(text).append(follower), false, false).token != TOKEN_IDENTIFIER) {
+    if (std::ranges::any_of(followers, [&](std::string_view follower) {
+            return MatchToken(std::string(text).append(follower), false, false).token != TOKEN_IDENTIFIER;
+        })) {
         SetCase(text, LetterCase::Lower);
         text.back() = ToAsciiUpper(text.back());
     }

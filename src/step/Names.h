@@ -2,6 +2,7 @@
 
 #include "plugin/hosttypes/Interface.h"
 
+#include <initializer_list>
 #include <string>
 
 /// How the names of the store are spelled in schemas and physical files.
@@ -12,8 +13,9 @@ std::string AsNameCharacters(WideView text);
 
 enum class LetterCase { AsStored, Lower, Upper };
 
-/// A name as the scanner reads it for an identifier when `follower` comes next. A keyword gets a case that no keyword
-/// has, and a character that cannot stand in a name becomes "_" and its code.
-std::string WrittenName(WideView name, LetterCase letterCase, std::string_view follower = " ;");
+/// A name as the scanner reads it for an identifier when any of `followers` comes next. A keyword gets a case that no
+/// keyword has, and a character that cannot stand in a name becomes "_" and its code.
+std::string WrittenName(WideView name, LetterCase letterCase,
+                        std::initializer_list<std::string_view> followers = {" ;"});
 
 } // namespace Kestrix::step

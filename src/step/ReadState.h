@@ -3,6 +3,7 @@
 #include "step/RecordReader.h"
 #include "step/Scanner.h"
 #include "step/SchemaReader.h"
+#include "util/parse/ParserStacks.h"
 
 namespace Kestrix::step {
 
@@ -16,6 +17,7 @@ struct StepReadState {
     StepExpressScanner scanner;
     RecordReader records;
     SchemaReader schema;
+    ov::util::parse::ParserStacks stacks;
 };
 
 } // namespace Kestrix::step

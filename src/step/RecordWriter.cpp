@@ -48,7 +48,7 @@ public:
 
     void WriteEntity(const ToEntityKx& entity)
     {
-        const std::string name = WrittenName(entity.GetInternalName(), LetterCase::Upper, "(");
+        const std::string name = WrittenName(entity.GetInternalName(), LetterCase::Upper, {"("});
         for (const auto& instance : entity.instances()) {
             text_.append("#").append(NumberText(NumberOf(*instance))).append("=").append(name) += '(';
             column_ = name.size() + kHeadWidth;

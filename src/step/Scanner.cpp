@@ -12,24 +12,31 @@ using namespace ov::util::parse;
 
 Token StepExpressScanner::Next(std::string_view& text)
 {
+    if (stage_ == Stage::Trailing)
+        Echo(text_.size());
     while (position_ < text_.size()) {
+        const bool skipping = stage_ == Stage::Leading;
         const size_t start = SkipWhile(text_, position_, IsBlank);
         const bool afterBlanks = start > position_;
-        if (const size_t end = skipping_ ? 0 : std::max(BlockCommentEnd(start), LineCommentEnd(start)); end != 0) {
-            Trace(SkipWhile(text_, end, IsBlank));
+        if (const size_t end = CommentEnd(start); end != 0) {
+            if (skipping)
+                Echo(end);
+            else
+                Trace(SkipWhile(text_, end, IsBlank));
             continue;
         }
 
-        const Match match = start < text_.size() ? MatchToken(text_.substr(start), afterBlanks, skipping_) : Match{};
+        const Match match = start < text_.size() ? MatchToken(text_.substr(start), afterBlanks, skipping) : Match{};
         if (match.length != 0) {
-            skipping_ = match.token == TOKEN_ENDEschema;
+            stage_ = match.token == TOKEN_ENDEschema ? Stage::Trailing : Stage::Reading;
+            physicalFile_ = physicalFile_ || match.token == TOKEN_STARTphysfile;
             text = Trace(start + match.length);
             return match.token;
         }
 
         const size_t end = afterBlanks ? start : start + 1;
-        if (skipping_) {
-            ov::platform::WriteStandardOutput(Take(end));
+        if (skipping) {
+            Echo(end);
             continue;
         }
         text = Trace(end);
@@ -39,6 +46,11 @@ Token StepExpressScanner::Next(std::string_view& text)
         return TOKEN_SONSTIGES;
     }
     return TOKEN_END;
+}
+
+size_t StepExpressScanner::CommentEnd(size_t start)
+{
+    return std::max(physicalFile_ ? 0 : BlockCommentEnd(start), LineCommentEnd(start));
 }
 
 size_t StepExpressScanner::BlockCommentEnd(size_t start)
@@ -69,6 +81,11 @@ std::string_view StepExpressScanner::Take(size_t end)
 {
     const size_t start = std::exchange(position_, end);
     return text_.substr(start, end - start);
+}
+
+void StepExpressScanner::Echo(size_t end)
+{
+    ov::platform::WriteStandardOutput(Take(end));
 }
 
 std::string_view StepExpressScanner::Trace(size_t end)

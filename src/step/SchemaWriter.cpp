@@ -17,9 +17,11 @@ using ov::AppendFormat;
 constexpr std::string_view kUnknownMembers =
     "SELECT (\n  t_short,\n  t_long,\n  t_float,\n  t_double,\n  t_string,\n  t_boolean )";
 
+/// A name is spelled alike wherever it stands, and an entity's may stand before its supertype clause, where
+/// "abstract" would read as the keyword "abstract SUPERTYPE OF".
 std::string LowerName(WideView name)
 {
-    return WrittenName(name, LetterCase::Lower);
+    return WrittenName(name, LetterCase::Lower, {" ;", "\n SUPERTYPE OF ("});
 }
 
 std::string NameList(std::span<ToEntityKx* const> entities, std::string_view separator)
@@ -63,7 +65,7 @@ private:
         for (int32_t position = 0; position < count; ++position) {
             const std::string_view end = position + 1 < count ? "," : ");";
             AppendFormat(text_, "    %s%s (* %d *)\n",
-                         WrittenName(enumeration.GetItemNameAt(position), LetterCase::AsStored, end), end,
+                         WrittenName(enumeration.GetItemNameAt(position), LetterCase::AsStored, {end}), end,
                          enumeration.GetItemValueAt(position));
         }
         text_.append(count == 0 ? ");\n" : "") += "END_TYPE;\n\n";
@@ -121,7 +123,10 @@ private:
             return TargetType(attribute, index) + PartnerText(attribute);
         const StringBase alias = DefinedTypeName(attribute);
         const std::string plain = PlainType(attribute.type());
-        return alias.empty() ? plain : Declared(LowerName(alias), plain);
+        if (alias.empty())
+            return plain;
+        // A type that has no form here is named, but not declared: "TYPE t = ;" would not read.
+        return plain.empty() ? LowerName(alias) : Declared(LowerName(alias), plain);
     }
 
     /// Empty for the types that have no name.

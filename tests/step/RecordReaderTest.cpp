@@ -89,7 +89,7 @@ TEST_F(RecordReader, AFailedReadLeavesNothingThatBreaksTheNext)
 TEST_F(RecordReader, NoPrefixOfAFileIsTakenForAWholeOne)
 {
     ReadSchema("ENTITY e; x : LIST [0:?] OF e; s : STRING; END_ENTITY;");
-    const std::string text = PhysicalFile("#1=E((#1,$),'/X/41''') (* c *) ; -- c\n#2=E(*,.A.,-1.5E3);");
+    const std::string text = PhysicalFile("#1=E((#1,$),'/X/41''') ; -- c\n#2=E(*,.A.,-1.5E3);");
     for (size_t length = 0; length <= text.size(); ++length)
         EXPECT_EQ(Read(text.substr(0, length)) == cErrCodeKx::Ok, length + 1 >= text.size()) << length;
 }

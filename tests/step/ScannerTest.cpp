@@ -34,13 +34,26 @@ TEST(Scanner, TakesTheLongestTokenAndTheEarlierOfTwo)
         {"1E5", {TOKEN_INTEGER, TOKEN_IDENTIFIER}},
         {"'it''s''", {TOKEN_STRING, TOKEN_SONSTIGES}},
         {"SELF \\\xE4.b", {TOKEN_SELF, TOKEN_IDENTIFIER, TOKEN_POINT, TOKEN_IDENTIFIER}},
-        {"END_SCHEMA ; ENTITY x; #1;", {TOKEN_ENDEschema, TOKEN_INSTANCE, TOKEN_SEMI}},
+        {"END_SCHEMA ; ENTITY x; #1; DATA; schema", {TOKEN_ENDEschema}},
     };
     for (const auto& [text, expected] : cases) {
         const std::vector<Token> tokens = Tokens("skipped, (text) DATA;" + text);
         ASSERT_EQ(tokens.at(0), TOKEN_SECTIONdata);
         EXPECT_EQ(std::vector(tokens.begin() + 1, tokens.end()), expected) << text;
     }
+}
+
+TEST(Scanner, SkipsCommentsBeforeASchemaAndHasNoneInAPhysicalFile)
+{
+    const std::pair<std::string, std::vector<Token>> cases[] = {
+        {"(* schema #1 *) -- DATA; .T.\nSCHEMA", {TOKEN_STARTschema}},
+        {"(* schema", {TOKEN_STARTschema}},
+        {"ISO-10303-21;(*,*)(**)",
+         {TOKEN_STARTphysfile, TOKEN_OPEN, TOKEN_STERN, TOKEN_COMMA, TOKEN_STERN, TOKEN_CLOSE, TOKEN_OPEN, TOKEN_STERN,
+          TOKEN_STERN, TOKEN_CLOSE}},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(Tokens(text), expected) << text;
 }
 
 TEST(Strings, MalformedEscapesStandForThemselves)

@@ -204,6 +204,51 @@ END_SCHEMA;
     EXPECT_EQ(WrittenSchema(), schema);
 }
 
+TEST_F(Writer, NoNameReadsBackAsAKeywordWhateverFollowsIt)
+{
+    constexpr WideView kNames[] = {u"abstract", u"supertype",  u"subtype",  u"of",     u"oneof",      u"andor",
+                                   u"entity",   u"end_entity", u"type",     u"schema", u"end_schema", u"select",
+                                   u"STRING",   u"optional",   u"inverse",  u"for",    u"self",       u"list",
+                                   u"unique",   u"where",      u"function", u"DATA",   u"ENDSEC"};
+    ToEntityKx& root = *store->CreateEntity(u"root", 1);
+    ToEntityKx& leaf = *store->CreateEntity(u"leaf", 2);
+    for (const WideView name : kNames) {
+        ToEntityKx& entity = *store->CreateSubEntity(name, root, store->EntityCount() + 1);
+        leaf.AddSupertype(entity);
+        entity.AddSubtype(leaf);
+        entity.AddAttributeOfType(name, Long, kOne);
+        root.AddReferenceAttribute(name, &entity, kOne);
+    }
+    const std::string schema = WrittenSchema();
+    EXPECT_THAT(schema, HasSubstr("\nENTITY abstracT\n SUPERTYPE OF (\n   leaf)\n SUBTYPE OF (root);\n"));
+
+    Reset();
+    ASSERT_EQ(Read(schema), cErrCodeKx::Ok) << Log();
+    EXPECT_EQ(store->EntityCount(), std::ssize(kNames) + 2);
+    EXPECT_EQ(Entity(u"leaf").supertypes().size(), std::size(kNames));
+    for (const WideView name : kNames) {
+        EXPECT_EQ(EntityNames(Entity(name).supertypes()), "root") << Utf8(name);
+        EXPECT_EQ(Attribute(name, name).type(), Long) << Utf8(name);
+        EXPECT_EQ(Attribute(u"root", name).targets().front(), &Entity(name)) << Utf8(name);
+    }
+}
+
+TEST_F(Writer, ADefinedTypeIsDeclaredOnlyWhereItHasAForm)
+{
+    ToEntityKx& entity = *store->CreateEntity(u"picture", 1);
+    entity.AddAttributeOfType(u"image", Blob, kOne);
+    entity.SetAttributeDefinedType(u"image", u"my_blob");
+    entity.AddAttributeOfType(u"width", Long, kOne);
+    entity.SetAttributeDefinedType(u"width", u"pixels");
+    const std::string schema = WrittenSchema();
+    EXPECT_THAT(schema, HasSubstr("  image : my_blob;\n  width : pixels;\nEND_ENTITY;\n\nTYPE pixels = INTEGER;\n"));
+    EXPECT_THAT(schema, testing::Not(HasSubstr("my_blob =")));
+
+    Reset();
+    ASSERT_EQ(Read(schema), cErrCodeKx::Ok) << Log();
+    EXPECT_EQ(Attribute(u"picture", u"width").type(), Long);
+}
+
 TEST_F(Writer, AModelFromElsewhereReadsBack)
 {
     store->SetBaseModel(u"ASAM", u"29");
