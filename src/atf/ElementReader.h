@@ -43,6 +43,8 @@ public:
     /// An element that has the name of a base entity goes by another in the store.
     const StringBase& ElementName(const StringBase& written) const;
     const IdAttributes& idAttributes() const { return idAttributes_; }
+    /// Those of the base model, which the file derives its elements from.
+    const std::unordered_set<const ToEntityKx*>& baseEntities() const { return baseEntities_; }
     /// The items that the attribute was declared with, or null. The attribute itself takes any text.
     IEnumKx* ItemsOf(const ToAttributeKx* attribute) const;
 
