@@ -1,5 +1,5 @@
 // How ATF classic files refer to instances: by id, through attributes that take their target from the base model,
-// and to elements that the file never declares.
+// to elements that the file never declares, and by ids that are no numbers.
 
 #include "HostTest.h"
 
@@ -91,6 +91,33 @@ TEST_F(AtfReferencesTest, AnElementNamedOnlyByAnInstanceIsGoneOnceTheFileIsRead)
     SaveAs(*file, "out.atfx");
     SaveAs(*file, "out.atf");
     EXPECT_EQ(Load("out.atf")->model().FindEntity(u"Nowhere"), nullptr);
+}
+
+TEST_F(AtfReferencesTest, AnIdThatIsNoNumberGivesWayToTheRecordNumber)
+{
+    const auto file = LoadText("APPLELEM Unit, BASETYPE AoUnit\n"
+                               "  APPLATTR Id, BASEATTR id, DATATYPE DT_STRING; APPLATTR Name, BASEATTR name;\n"
+                               "  APPLATTR Factor, BASEATTR factor; APPLATTR Offset, BASEATTR offset;\n"
+                               "ENDAPPLELEM;\n"
+                               "APPLELEM Quantity, BASETYPE AoQuantity\n"
+                               "  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n"
+                               "  APPLATTR Unit, BASEATTR default_unit, REF_TO Unit;\n"
+                               "ENDAPPLELEM;\n"
+                               "INSTELEM Unit Id = \"u1\"; Name = \"m\"; Factor = 1.0; Offset = 0.0; ENDINSTELEM;\n"
+                               "INSTELEM Quantity Id = 1; Name = \"length\"; Unit = \"m\"; ENDINSTELEM;\n");
+    const Instance unit = file->Instances(*file->model().GetEntity(u"Unit")).at(0);
+    SaveAs(*file, "out.atf");
+    const std::string text = folder.Read("out.atf");
+    EXPECT_THAT(text, HasSubstr("Id = \"u1\";"));
+    EXPECT_THAT(text, HasSubstr("Unit = " + std::to_string(unit->GetId()) + ";"));
+}
+
+TEST_F(AtfReferencesTest, AFailedSaveSaysWhy)
+{
+    CopyExamples();
+    const ShellResult result = Tavhost("convert engine.atf missing/out.atf");
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_THAT(result.errors, HasSubstr("cannot be created"));
 }
 
 } // namespace
