@@ -69,6 +69,20 @@ std::u16string ReferencesByName(int count)
     });
 }
 
+/// Each list is new, and so names a new enumeration.
+std::u16string ListEnumerations(int count)
+{
+    return InputFile(ov::Format("enumerations-%d.atf", count), [&](const std::u16string& path) {
+        std::string text = "ATF_FILE V1.4;\n";
+        for (int number = 1; number <= count; ++number) {
+            if (number % 10 == 1)
+                AppendFormat(text, "%sAPPLELEM Part%d, BASETYPE AoAny\n", number > 1 ? "ENDAPPLELEM;\n" : "", number);
+            AppendFormat(text, "  APPLATTR State%d, DATATYPE DT_ENUM [off, on%d];\n", number, number);
+        }
+        WriteFile(path, text + "ENDAPPLELEM;\nATF_END;\n");
+    });
+}
+
 auto Loading(Input input)
 {
     return [=](const Measure& measure, int count) { Load(measure, input(count)); };
@@ -95,6 +109,7 @@ const Scaling scalings[] = {
     {"atf/scale/save-children", "ATF: save the children of one parent", 100'000, Saving(Children)},
     {"atf/scale/load-names", "ATF: load references by name", 100'000, Loading(ReferencesByName)},
     {"atf/scale/save-names", "ATF: save what references by name made", 100'000, Saving(ReferencesByName)},
+    {"atf/scale/load-enumerations", "ATF: load list enumerations", 1'000, Loading(ListEnumerations)},
 };
 
 } // namespace

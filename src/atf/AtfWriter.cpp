@@ -79,8 +79,11 @@ cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions&
     ReplacementSet files;
     try {
         const std::optional<ov::platform::FileHandle> document = TryToAdd(files, path);
-        if (!document)
+        if (!document) {
+            if (reason)
+                *reason = StringBase::Concat(u"The file cannot be created: ", path);
             return cErrCodeKx::FileOperationFailed;
+        }
         BufferedWriter out(*document);
         WriteAtfHeader(out);
         WriteBody(out, model, baseNamespace, path, options, files);
@@ -94,7 +97,15 @@ cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions&
     } catch (const ov::platform::SystemError& error) {
         if (reason)
             *reason = StringBase(error.text());
+    } catch (cErrCodeKx code) {
+        if (reason)
+            *reason = ov::Format(u"The store answered %d while the file was written.", static_cast<int32_t>(code));
+    } catch (const std::bad_alloc&) {
+        if (reason)
+            *reason = u"There is not enough memory to write the file.";
     } catch (...) {
+        if (reason)
+            *reason = u"The file could not be written.";
     }
     return cErrCodeKx::CannotOpenFile;
 }

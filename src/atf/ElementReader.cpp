@@ -104,7 +104,7 @@ void ElementReader::SetType(std::string_view typeName)
 
 void ElementReader::SetTypeWithItems(std::string_view typeName, std::string items)
 {
-    statement_.items = &BuildEnumFromList(model_, std::move(items));
+    statement_.items = &enumerations_.BuildEnumFromList(std::move(items));
     statement_.type = typeName == kEnumerationType ? DataTypeCode::String : DataTypeCode::Unknown;
 }
 

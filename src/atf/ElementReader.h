@@ -1,6 +1,7 @@
 #pragma once
 
 #include "atf/ElementMapping.h"
+#include "atf/ItemLists.h"
 #include "atf/ModelPasses.h"
 
 #include <unordered_set>
@@ -18,7 +19,7 @@ inline constexpr int32_t kMany = 0;
 /// Builds the application model from the `APPLELEM` blocks. An illegal element throws `ParseStopped`.
 class ElementReader {
 public:
-    ElementReader(ToStructureKx& model, ReadLog& log) : model_(model), log_(log) {}
+    ElementReader(ToStructureKx& model, ReadLog& log) : model_(model), log_(log), enumerations_(model) {}
 
     /// Puts in the base model of the file's version.
     void BeginModel(std::string_view version);
@@ -42,6 +43,8 @@ public:
     /// An element that has the name of a base entity goes by another in the store.
     const StringBase& ElementName(const StringBase& written) const;
     const IdAttributes& idAttributes() const { return idAttributes_; }
+    /// Those of the base model, which the file derives its elements from.
+    const std::unordered_set<const ToEntityKx*>& baseEntities() const { return baseEntities_; }
     /// The items that the attribute was declared with, or null. The attribute itself takes any text.
     IEnumKx* ItemsOf(const ToAttributeKx* attribute) const;
 
@@ -60,6 +63,7 @@ private:
     ov::qkt::NoCaseMap<std::vector<ToEntityKx*>> deferred_;
     /// Their `REF_TO` names a base entity, and so means the element of that name if the file declares one.
     std::vector<ToAttributeKx*> baseReferences_;
+    ListEnumerations enumerations_;
     std::unordered_map<const ToAttributeKx*, IEnumKx*> items_;
     IdAttributes idAttributes_;
 

@@ -53,7 +53,10 @@ std::optional<int64_t> FileIds::Of(const ToInstKx& instance) const
     const size_t place = PlaceOf(instance);
     if (place < spares.size() && spares[place].number != 0 && spares[place].isReferredTo)
         return spares[place].number;
-    return OwnId(instance, idAttribute);
+    if (const std::optional id = OwnId(instance, idAttribute))
+        return id;
+    // An id such as a text cannot be referred to; the record's number stands in for it.
+    return IsNumberType(instance.GetDataTypeAt(idAttribute)) ? std::nullopt : std::optional(instance.GetId());
 }
 
 /// Answers whether there are any. Of several instances with one id, a reader finds the last.

@@ -7,13 +7,13 @@
 namespace Kestrix::atf {
 
 /// The numbers by which a file refers to instances: their attribute "id", or their record's number where the entity has
-/// no such attribute. An instance that is referred to, but whose id is missing or also a later one's, gets a spare
-/// number, in the file alone.
+/// no such attribute or one that holds no numbers. An instance that is referred to, but whose id is missing or also a
+/// later one's, gets a spare number, in the file alone.
 class FileIds {
 public:
     explicit FileIds(const std::vector<Element>& elements);
 
-    /// Nothing when the attribute holds no whole number and the instance needs none, or can hold none.
+    /// Nothing when the attribute holds no whole number and the instance needs none.
     std::optional<int64_t> Of(const ToInstKx& instance) const;
 
 private:

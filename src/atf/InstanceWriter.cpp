@@ -8,6 +8,7 @@
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
+#include "plugin/hosttypes/Status.h"
 #include "qkt/NumberText.h"
 
 namespace Kestrix::atf {
@@ -112,8 +113,11 @@ void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
             lineStart = 0;
         }
         const std::optional<int64_t> id = ids_.Of(*target);
-        if (!id)
-            throw cErrCodeKx::WriteFailed;
+        if (!id) {
+            throw ToIntMsgKx(cErrCodeKx::WriteFailed)
+                << u"An instance of " << target->GetEntity().GetInternalName().view()
+                << u" is referred to, but has no id.";
+        }
         text_ += NumberText(*id).view();
     }
 }

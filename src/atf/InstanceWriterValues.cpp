@@ -5,6 +5,7 @@
 #include "atf/Spelling.h"
 #include "instances/Instance.h"
 #include "model/Structure.h"
+#include "plugin/hosttypes/Status.h"
 #include "qkt/NumberText.h"
 #include "qkt/RealCompare.h"
 
@@ -87,7 +88,9 @@ void InstanceWriter::WriteValues(const ToInstKx& instance, int32_t index, const 
     case DataTypeCode::Reference:
         return WriteReferences(instance, index);
     default:
-        throw cErrCodeKx::WrongDataType;
+        throw ToIntMsgKx(cErrCodeKx::WrongDataType)
+            << u"The attribute " << instance.GetAttributeName(index).view() << u" of "
+            << instance.GetEntity().GetInternalName().view() << u" holds values of a type that ATF cannot write.";
     }
 }
 

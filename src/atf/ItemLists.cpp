@@ -3,6 +3,7 @@
 #include "atf/Lexemes.h"
 #include "atf/TokenValues.h"
 #include "model/Structure.h"
+#include "qkt/NumberText.h"
 
 #include <algorithm>
 
@@ -22,33 +23,71 @@ std::vector<StringBase> SplitItems(std::string list)
     return items;
 }
 
-bool HasItems(IEnumKx& enumeration, const std::vector<StringBase>& items)
+/// Equal, without regard to case, exactly when the items are, in the same order.
+template <class NameAt>
+StringBase ItemsKey(int32_t count, NameAt nameAt)
 {
-    if (enumeration.GetItemCount() != std::ssize(items))
-        return false;
-    uint32_t position = 0;
-    return std::ranges::all_of(items,
-                               [&](const StringBase& item) { return item == enumeration.GetItemNameAt(position++); });
+    StringBase key;
+    for (int32_t position = 0; position < count; ++position) {
+        const StringBase name = nameAt(position);
+        key.Append(ov::qkt::NumberText(name.size()).view()).Append(u":").Append(name.view());
+    }
+    return key;
+}
+
+StringBase ItemsKey(IEnumKx& enumeration)
+{
+    return ItemsKey(enumeration.GetItemCount(),
+                    [&](int32_t position) { return enumeration.GetItemNameAt(static_cast<uint32_t>(position)); });
+}
+
+StringBase ItemsKey(const std::vector<StringBase>& items)
+{
+    return ItemsKey(static_cast<int32_t>(items.size()),
+                    [&](int32_t position) { return items[static_cast<size_t>(position)]; });
+}
+
+/// The length of a name that is a run of "E", or 0.
+size_t RunLength(const StringBase& name)
+{
+    const bool isRun = !name.empty() && std::ranges::all_of(name, [](char16_t c) { return c == u'E' || c == u'e'; });
+    return isRun ? name.size() : 0;
 }
 
 } // namespace
 
-IEnumKx& BuildEnumFromList(ToStructureKx& model, std::string list)
+void ListEnumerations::IndexModel()
 {
-    const std::vector<StringBase> items = SplitItems(std::move(list));
-    for (int32_t position = 0; position < model.GetEnumCount(); ++position) {
-        if (IEnumKx& known = *model.GetEnumAt(position); HasItems(known, items))
-            return known;
+    isIndexed_ = true;
+    for (int32_t position = 0; position < model_.GetEnumCount(); ++position) {
+        IEnumKx& enumeration = *model_.GetEnumAt(position);
+        Index(enumeration, RunLength(enumeration.GetName()));
     }
+}
 
-    StringBase name = u"E";
-    while (model.FindEnum(name))
-        name += u'E';
-    IEnumKx& enumeration = *model.CreateEnum(name);
+void ListEnumerations::Index(IEnumKx& enumeration, size_t run)
+{
+    byItems_.try_emplace(ItemsKey(enumeration), &enumeration);
+    if (run != 0)
+        takenRuns_.insert(run);
+}
+
+IEnumKx& ListEnumerations::BuildEnumFromList(std::string list)
+{
+    if (!isIndexed_)
+        IndexModel();
+    const std::vector<StringBase> items = SplitItems(std::move(list));
+    if (const auto known = byItems_.find(ItemsKey(items)); known != byItems_.end())
+        return *known->second;
+
+    while (takenRuns_.contains(nextRun_))
+        ++nextRun_;
+    IEnumKx& enumeration = *model_.CreateEnum(StringBase(static_cast<uint32_t>(nextRun_), u'E'));
     for (const StringBase& item : items) {
         if (!item.empty())
             enumeration.AddItem(item);
     }
+    Index(enumeration, nextRun_);
     return enumeration;
 }
 

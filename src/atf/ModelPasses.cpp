@@ -64,7 +64,7 @@ void CompleteInverse(const ToAttributeKx& relation)
 
 } // namespace
 
-void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log)
+void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log, const PlaceholderUses& uses)
 {
     for (const auto& entity : model.entities())
         RemoveReferencesToPlaceholders(*entity);
@@ -72,7 +72,12 @@ void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log)
         ToEntityKx* entity = model.GetEntityByIndex(index);
         if (!IsPlaceholder(*entity))
             continue;
-        log.Write(ov::Format("Removing references of undefined entity: %s\n", entity->GetInternalName().view()));
+        const StringBase& name = entity->GetInternalName();
+        if (const auto use = uses.find(entity); use != uses.end())
+            log.Write(
+                ov::Format("\nRemoving references of undefined entity: %s\n  named by %s\n", name.view(), use->second));
+        else
+            log.Write(ov::Format("Removing references of undefined entity: %s\n", name.view()));
         model.RemoveEntity(entity);
     }
 }

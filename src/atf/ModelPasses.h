@@ -15,9 +15,12 @@ class ReadLog;
 
 /// The name under which each element declared its id.
 using IdAttributes = std::unordered_map<const ToEntityKx*, StringBase>;
+/// For an entity that instances named before it was declared, the first place that named it.
+using PlaceholderUses = std::unordered_map<const ToEntityKx*, std::string>;
 
-/// Removes the entities that were referred to but never declared, and the attributes that refer to them.
-void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log);
+/// Removes the entities that were referred to but never declared, and the attributes that refer to them. Each is
+/// logged, with its use when `uses` holds one.
+void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log, const PlaceholderUses& uses = {});
 /// Gives the base relations of the elements that have an id their other side, as the base model has it.
 void CompleteInverseReferences(ToStructureKx& model, const IdAttributes& idAttributes);
 /// Both of the above.

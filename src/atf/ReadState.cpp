@@ -6,6 +6,7 @@
 #include "model/BaseNames.h"
 #include "model/Structure.h"
 #include "platform/Console.h"
+#include "qkt/Format.h"
 
 namespace Kestrix::atf {
 
@@ -63,11 +64,18 @@ void AtfReadState::BeginAssignment(std::string_view name)
     if (isNew)
         known->second = DescribeAttribute(NameValue(name));
     assignment.emplace(*instance_, known->second, dialect_, references_, log);
+    assigned_ = name;
 }
 
 ToEntityKx& AtfReadState::NamedEntity(const StringBase& element)
 {
-    return FindOrCreateAtfEntity(model, elements.ElementName(element));
+    ToEntityKx& entity = FindOrCreateAtfEntity(model, elements.ElementName(element));
+    if (IsPlaceholder(entity) && !placeholderUses_.contains(&entity)) {
+        placeholderUses_.emplace(&entity,
+                                 ov::Format("%s.%s = REF_TYPE %s", instance_->GetEntity().GetInternalName().view(),
+                                            assigned_, element.view()));
+    }
+    return entity;
 }
 
 void AtfReadState::AddComponent(const StringBase& name, std::string_view typeName, int64_t count)
@@ -92,7 +100,9 @@ void AtfReadState::EndBody(Content content)
 
 void AtfReadState::EndFile()
 {
-    references_.ResolvePendingReferences(log);
+    references_.ResolvePendingReferences(log, elements.baseEntities());
+    // The references that named them stay unset, and are logged as such.
+    RemoveUndefinedReferences(model, log, placeholderUses_);
     model.LinkInverseAttributes();
 }
 

@@ -24,7 +24,7 @@ struct AtfReadState {
     void BeginInstance(const StringBase& element);
     /// `name` is the token, which outlives the read.
     void BeginAssignment(std::string_view name);
-    /// A placeholder when there is no such element.
+    /// A placeholder when there is no such element; the end of the file removes it again.
     ToEntityKx& NamedEntity(const StringBase& element);
     /// Of the `layout` that was just read.
     void AddComponent(const StringBase& name, std::string_view typeName, int64_t count);
@@ -49,6 +49,9 @@ private:
     ReferenceTable references_;
     /// Null until the model is complete.
     ToInstKx* instance_ = nullptr;
+    /// The name of the assignment under way, as written.
+    std::string_view assigned_;
+    PlaceholderUses placeholderUses_;
     std::unordered_map<const ToEntityKx*, AttributesByToken> attributes_;
 };
 

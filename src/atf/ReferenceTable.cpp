@@ -9,6 +9,16 @@
 namespace Kestrix::atf {
 namespace {
 
+template <class Ids>
+ToInstKx* FindIn(const Ids& ids, const ToEntityKx* entity, int64_t id)
+{
+    const auto ofEntity = ids.find(entity);
+    if (ofEntity == ids.end())
+        return nullptr;
+    const auto found = ofEntity->second.find(id);
+    return found != ofEntity->second.end() ? found->second : nullptr;
+}
+
 ToInstKx* Earlier(ToInstKx* known, ToInstKx& other)
 {
     return known && known->GetId() < other.GetId() ? known : &other;
@@ -81,12 +91,31 @@ ToInstKx* ReferenceTable::FindOrCreateByName(ToEntityKx& entity, const StringBas
     return created;
 }
 
-bool ReferenceTable::Resolve(const Pending& reference, ReadLog& log)
+ToInstKx* ReferenceTable::FindById(const ToEntityKx* target, int64_t id, const BaseEntities& baseEntities)
+{
+    if (ToInstKx* found = FindIn(ids_, target, id); found || !baseEntities.contains(target))
+        return found;
+
+    // An attribute that took its type from a base attribute refers to the base entity itself.
+    auto [derived, isNew] = derived_.try_emplace(target);
+    if (isNew) {
+        for (const ToEntityKx* entity : target->Descendants()) {
+            if (!baseEntities.contains(entity))
+                derived->second.push_back(entity);
+        }
+    }
+    for (const ToEntityKx* entity : derived->second) {
+        if (ToInstKx* found = FindIn(ids_, entity, id))
+            return found;
+    }
+    return nullptr;
+}
+
+bool ReferenceTable::Resolve(const Pending& reference, ReadLog& log, const BaseEntities& baseEntities)
 {
     ToInstKx& instance = *reference.instance;
-    const auto& ids = ids_[reference.target];
-    const auto found = ids.find(reference.id);
-    if (found == ids.end()) {
+    ToInstKx* const found = FindById(reference.target, reference.id, baseEntities);
+    if (!found) {
         log.Error("\n*** Attribute instance not found. ***");
         log.Trace(ov::Format("\n%s.%s = %d %I64d", instance.GetEntity().GetInternalName().view(),
                              instance.GetAttributeName(reference.attribute).view(),
@@ -95,19 +124,19 @@ bool ReferenceTable::Resolve(const Pending& reference, ReadLog& log)
     }
     constexpr DataTypeCode kType = DataTypeCode::Reference;
     if (instance.GetDataTypeAt(reference.attribute) != kType ||
-        Failed(instance.SetValuesAt(reference.attribute, reference.position, 1, &found->second, kType))) {
+        Failed(instance.SetValuesAt(reference.attribute, reference.position, 1, &found, kType))) {
         log.Error("\n*** Reference attribute could not be set. ***");
         return false;
     }
     return true;
 }
 
-int32_t ReferenceTable::ResolvePendingReferences(ReadLog& log)
+int32_t ReferenceTable::ResolvePendingReferences(ReadLog& log, const BaseEntities& baseEntities)
 {
     EndInstance();
     int32_t resolved = 0;
     for (const Pending& reference : std::exchange(pending_, {}))
-        resolved += Resolve(reference, log);
+        resolved += Resolve(reference, log, baseEntities);
     return resolved;
 }
 

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 namespace Kestrix {
@@ -16,7 +17,10 @@ namespace Kestrix::atf {
 
 class ReadLog;
 
-/// A reference by id, which must wait for the end of the file. Only instances of exactly the target are searched.
+using BaseEntities = std::unordered_set<const ToEntityKx*>;
+
+/// A reference by id, which must wait for the end of the file. Only instances of exactly the target are searched, or,
+/// when the target is a base entity, of the elements derived from it.
 struct PendingReference {
     const ToEntityKx* target;
     int64_t id;
@@ -37,7 +41,7 @@ public:
     ToInstKx* FindOrCreateByName(ToEntityKx& entity, const StringBase& name);
 
     /// Sets the pending references and answers how many; each that fails is logged as an error.
-    int32_t ResolvePendingReferences(ReadLog& log);
+    int32_t ResolvePendingReferences(ReadLog& log, const BaseEntities& baseEntities);
 
 private:
     struct Pending : PendingReference {
@@ -53,12 +57,15 @@ private:
 
     void EndInstance();
     ToInstKx* FindByName(ToEntityKx& entity, const StringBase& name);
-    bool Resolve(const Pending& reference, ReadLog& log);
+    ToInstKx* FindById(const ToEntityKx* target, int64_t id, const BaseEntities& baseEntities);
+    bool Resolve(const Pending& reference, ReadLog& log, const BaseEntities& baseEntities);
 
     ToInstKx* current_ = nullptr;
     std::map<int32_t, std::vector<PendingReference>> pendingOfCurrent_;
     std::deque<Pending> pending_;
     std::unordered_map<const ToEntityKx*, std::unordered_map<int64_t, ToInstKx*>> ids_;
+    /// For each base entity that was a target, the elements below it, depth first.
+    std::unordered_map<const ToEntityKx*, std::vector<const ToEntityKx*>> derived_;
     /// Only for the entities that were searched, and without the current instance, whose name may yet change.
     std::unordered_map<const ToEntityKx*, NameIndex> names_;
 };

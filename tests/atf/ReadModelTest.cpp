@@ -53,6 +53,26 @@ TEST_F(ReadModel, EqualItemListsShareOneUnattachedEnumeration)
     EXPECT_EQ(Read(Element("A", "AoAny", "APPLATTR a, DATATYPE DT_ENUM [x,X];")), cErrCodeKx::EnumerationError);
 }
 
+TEST_F(ReadModel, ItemListsMeetTheEnumerationsThatTheStoreHeldBefore)
+{
+    const auto store = CreateStructure();
+    store->CreateEnum(u"E")->AddItem(u"p");
+    store->CreateEnum(u"ee");
+    const std::u16string path =
+        folder.Write("more.atf", "ATF_FILE V1.4;\n" +
+                                     Element("A", "AoAny",
+                                             "APPLATTR a, DATATYPE DT_ENUM [x];APPLATTR b, DATATYPE DT_ENUM [P];"
+                                             "APPLATTR c, DATATYPE DT_ENUM [z];APPLATTR d, DATATYPE DT_ENUM [X];") +
+                                     "ATF_END;\n");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(ReadAtfFile(*store, path, ReadMode::LinkHierarchy, u""), cErrCodeKx::Ok);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(store->GetEnum(u"EEE")->GetItemNameAt(0), u"x");
+    EXPECT_EQ(store->GetEnum(u"EEEE")->GetItemNameAt(0), u"z");
+    EXPECT_EQ(store->FindEnum(u"EEEEE"), nullptr) << "[P] is E, and [X] is EEE";
+    EXPECT_EQ(store->GetEnum(u"E")->GetItemCount(), 1);
+}
+
 TEST_F(ReadModel, AnElementNamedLikeABaseEntityIsRenamedEverywhere)
 {
     ASSERT_TRUE(ReadsCleanly(Element("Early", "AoAny", "APPLATTR t, REF_TO AoTest; APPLATTR u, REF_TO AoUnit;") +
