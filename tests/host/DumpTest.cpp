@@ -44,5 +44,26 @@ TEST_F(DumpTest, GoesOnPastAValueThatCannotBeRead)
     EXPECT_THAT(text, HasSubstr("after the failure"));
 }
 
+TEST_F(DumpTest, EndsAnAttributeWhereItsValuesCanNoLongerBeRead)
+{
+    // More numbers than one page holds, then one that is none.
+    std::string values;
+    for (int i = 0; i < 5000; ++i)
+        values += "\"" + std::to_string(i) + "\", ";
+    folder.Write("column.atf", "ATF_FILE V1.4;\n"
+                               "APPLELEM Column, BASETYPE AoLocalColumn\n"
+                               "  APPLATTR Name,       BASEATTR name, DATATYPE DT_STRING;\n"
+                               "  APPLATTR Parameters, BASEATTR generation_parameters, DATATYPE DT_STRING, "
+                               "CARDINALITY 0, MANY;\n"
+                               "ENDAPPLELEM;\n"
+                               "INSTELEM Column Name = \"c\"; Parameters = " +
+                                   values + "\"x\"; ENDINSTELEM;\nATF_END;\n");
+    const ShellResult result = Tavhost("dump column.atf");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.output, HasSubstr(",4094,4095]}}\n"));
+    EXPECT_THAT(result.errors, HasSubstr("tavhost: column.atf: Column, id 2, attribute Parameters, from value 4097 on: "
+                                         "status 20 (a value does not fit its data type)\n"));
+}
+
 } // namespace
 } // namespace test
