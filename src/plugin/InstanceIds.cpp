@@ -71,7 +71,7 @@ std::vector<ToInstKx*> InstanceIds::Find(const ToEntityKx& entity, int64_t id)
     std::for_each(begin, end, [&](const auto& entry) { consider(entry.second); });
     // An instance noted twice is listed once again, and one that is gone or changed its id not at all.
     std::ranges::sort(holders);
-    holders.erase(std::ranges::unique(holders).begin(), holders.end());
+    holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
     taken.others.erase(begin, end);
     for (const ToInstKx* record : holders)
         if (record->GetId() != first->second)
