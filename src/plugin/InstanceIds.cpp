@@ -69,7 +69,7 @@ std::vector<ToInstKx*> InstanceIds::Find(const ToEntityKx& entity, int64_t id)
     consider(first->second);
     const auto [begin, end] = taken.others.equal_range(id);
     std::for_each(begin, end, [&](const auto& entry) { consider(entry.second); });
-    // An instance noted twice is listed once again, and one that is gone or changed its id not at all.
+    // Each holder once, though it may have been noted more than once; one that is gone or holds another id drops out.
     std::ranges::sort(holders);
     holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
     taken.others.erase(begin, end);

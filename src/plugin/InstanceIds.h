@@ -32,8 +32,8 @@ public:
 
 private:
     struct Taken {
-        /// Every id that an instance had when it was gathered or noted, with that instance's store id. A second
-        /// instance of the same id, or one noted again with a new id, joins `others`.
+        /// Every id that an instance had when it was gathered or noted, with the store id of the first such
+        /// instance; the store ids of further ones are in `others`.
         std::unordered_map<int64_t, int32_t> ids;
         std::unordered_multimap<int64_t, int32_t> others;
         int64_t largest = 0;
