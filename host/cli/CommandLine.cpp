@@ -15,7 +15,8 @@ const std::string_view kUsage = R"(usage: tavhost list    FILE     [OPTION=VALUE
 
 const std::string_view kOptionsHelp = R"(
   list      the application elements, with their base elements and numbers of instances
-  dump      every instance with all its values, as one JSON object a line
+  dump      every instance with all its values, as one JSON object a line; what cannot be read
+            is left out and reported on standard error, and the exit status is then 1
   convert   loads IN and saves it as OUT
 
 The extension chooses the format: .atfx or .xatf (ATFX), .atf or .atm (ATF classic),

@@ -35,15 +35,35 @@ void Load(DataFile& data, const CommandLine& line)
     }
 }
 
-void Print(void (*report)(DataFile&, const Output&), DataFile& data, platform::FileHandle target)
+StringBase Describe(const ToIntMsgKx& status, WideView subject)
 {
-    platform::BufferedWriter writer(target);
-    report(data, [&](std::string_view text) { writer.Write(text); });
-    writer.Flush();
+    StringBase text =
+        ov::Format(u"tavhost: %s: status %d (%s)\n", subject, status.GetCode(), MeaningOf(status.GetCode()));
+    if (const StringBase message = ov::qkt::Trimmed(status.GetMessage(), u" \r\n"); !message.empty())
+        ov::AppendFormat(text, u"  %s\n", message);
+    return text;
 }
 
-/// `file` is kept at the file being worked on, for the report of a failure.
-void Run(const Plugin& plugin, const CommandLine& line, StringBase& file)
+/// Answers whether everything could be read; what could not is reported as it turns up.
+bool Print(Command command, DataFile& data, platform::FileHandle target, WideView file)
+{
+    platform::BufferedWriter writer(target);
+    const Output out = [&](std::string_view text) { writer.Write(text); };
+    size_t problems = 0;
+    if (command == Command::List) {
+        List(data, out);
+    } else {
+        problems = Dump(data, out, [&](WideView where, const ToIntMsgKx& status) {
+            const StringBase subject = ov::Format(u"%s: %s", file, where);
+            platform::WriteStandardError(Describe(status, subject).view());
+        });
+    }
+    writer.Flush();
+    return problems == 0;
+}
+
+/// `file` is kept at the file being worked on, for the report of a failure. Answers whether all went well.
+bool Run(const Plugin& plugin, const CommandLine& line, StringBase& file)
 {
     // The plugin's parsers trace to standard output, which is kept for the result alone.
     const platform::File result = platform::DivertStandardOutput();
@@ -55,10 +75,10 @@ void Run(const Plugin& plugin, const CommandLine& line, StringBase& file)
         file = line.files[1];
         data.SetOptions(OptionText(file, line.options));
         data.Save();
-        return;
+        return true;
     }
     try {
-        Print(line.command == Command::List ? List : Dump, data, result);
+        return Print(line.command, data, result, file);
     } catch (const platform::SystemError&) {
         file = u"standard output";
         throw;
@@ -67,9 +87,7 @@ void Run(const Plugin& plugin, const CommandLine& line, StringBase& file)
 
 void Report(const ToIntMsgKx& status, const StringBase& file, const CommandLine& line)
 {
-    StringBase text = ov::Format(u"tavhost: %s: status %d (%s)\n", file, status.GetCode(), MeaningOf(status.GetCode()));
-    if (const StringBase message = ov::qkt::Trimmed(status.GetMessage(), u" \r\n"); !message.empty())
-        ov::AppendFormat(text, u"  %s\n", message);
+    StringBase text = Describe(status, file);
     for (const StringBase& log : line.LogPaths(file))
         if (platform::Exists(log))
             ov::AppendFormat(text, u"  log: %s\n", log);
@@ -81,8 +99,7 @@ ExitCode Execute(const CommandLine& line)
     StringBase file = PluginPath();
     try {
         const Plugin plugin(file);
-        Run(plugin, line, file);
-        return Success;
+        return Run(plugin, line, file) ? Success : Failure;
     } catch (const ToIntMsgKx& status) {
         Report(status, file, line);
     } catch (cErrCodeKx code) {

@@ -70,6 +70,28 @@ StringBase typeOf(IAttributeKx& attribute)
     return attribute.IsSingleValued() ? types->single : types->sequence;
 }
 
+/// A wildcard that took any element once stood in one choice with named elements in the values of a local column.
+/// Other validators refuse that schema, since an element could match either; Xerces-C let the wildcard take them all.
+/// A schema folder may still hold such a copy of the template, so its choice becomes the wildcard alone, which admits
+/// the same documents.
+void mendValuesType(DOMElement* root)
+{
+    for (DOMElement* type : domHelper::ChildElements(root, u"xsd:complexType")) {
+        if (domHelper::getAttribute(type, u"name").view() != u"t_values")
+            continue;
+        DOMElement* choice = domHelper::childElementByName(type, u"xsd:choice");
+        const DOMElement* wildcard = domHelper::childElementByName(choice, u"xsd:any");
+        if (!wildcard || domHelper::countChildElements(choice) < 2 || domHelper::hasAttribute(wildcard, u"namespace") ||
+            domHelper::getAttribute(wildcard, u"processContents").view() != u"skip")
+            return;
+        DOMElement* sequence = declare(type, u"sequence");
+        declare(sequence, u"any", {{u"processContents", u"skip"}, {u"minOccurs", u"0"}, {u"maxOccurs", u"unbounded"}});
+        type->insertBefore(sequence, choice);
+        domHelper::removeNode(choice);
+        return;
+    }
+}
+
 } // namespace
 
 SchemaCreator::SchemaCreator(IModelKx& model, const StringBase& outputPath, const StringBase& templatePath, ILog& log,
@@ -85,6 +107,7 @@ void SchemaCreator::loadTemplate(const StringBase& templatePath, ILog& log)
 {
     document_ = parseDocument(templatePath, log);
     root_ = domHelper::documentElement(document_.get());
+    mendValuesType(root_);
     DOMElement* instanceData = declare(root_, u"complexType", {{u"name", u"t_instance_data"}});
     instanceChoice_ = declare(instanceData, u"choice", {{u"minOccurs", u"0"}, {u"maxOccurs", u"unbounded"}});
 }

@@ -1,6 +1,5 @@
 // Persistent keys: "<id> <entity name>".
 
-#include "instances/InstanceFilter.h"
 #include "plugin/Driver.h"
 #include "plugin/OperationFrame.h"
 #include "plugin/StringTokenizer.h"
@@ -10,34 +9,6 @@
 
 namespace PLUGIN {
 namespace {
-
-/// Filters an entity's instances for the length of a scope.
-class EntityFilterGuard {
-public:
-    EntityFilterGuard(ToEntityKx& entity, const InstanceFilter& filter)
-        : entity_(entity), previous_(entity.CloneInstanceFilter()), wasFiltering_(entity.GetStructure().GetFilterMode())
-    {
-        if (filter.GetTokenCount() > 0)
-            ThrowIfFailed(entity.SetInstanceFilter(&filter));
-        else
-            entity.ClearInstanceFilter();
-        entity.GetStructure().SetFilterMode(true);
-    }
-    EntityFilterGuard(const EntityFilterGuard&) = delete;
-    EntityFilterGuard& operator=(const EntityFilterGuard&) = delete;
-
-    ~EntityFilterGuard()
-    {
-        entity_.ClearInstanceFilter();
-        entity_.SetInstanceFilter(previous_.get());
-        entity_.GetStructure().SetFilterMode(wasFiltering_);
-    }
-
-private:
-    ToEntityKx& entity_;
-    std::unique_ptr<InstanceFilter> previous_;
-    bool wasFiltering_;
-};
 
 struct Key {
     WideView entityName;
@@ -64,15 +35,6 @@ Key ParseKey(WideView key)
     return {idFirst ? *second : *first, ov::qkt::Atoi64(idFirst ? *first : *second)};
 }
 
-InstanceFilter FilterById(int64_t id)
-{
-    FilterCondition condition;
-    ThrowIfFailed(condition.Set(kIdAttribute, FilterOperatorCode::Equal, DataTypeCode::LongLong, &id, 1));
-    InstanceFilter filter;
-    ThrowIfFailed(filter.AddCondition(condition));
-    return filter;
-}
-
 } // namespace
 
 ToInstKx* ToDriver::FindByKey(const StringBase& key)
@@ -85,15 +47,15 @@ ToInstKx* ToDriver::FindByKey(const StringBase& key)
     if (!entity)
         throw InvalidKey(u" Unknown kxentity found!");
 
-    const EntityFilterGuard guard(*entity, FilterById(parsed.id));
-    ToInstKx* found[2] = {};
-    int32_t count = 0;
-    entity->SelectInstances(SelectionMode::Visible, 0, std::size(found), found, &count);
-    if (count > 1)
+    // A key names its instance by this attribute.
+    if (!entity->HasAttribute(kIdAttribute))
+        throw cErrCodeKx::AttributeNotFound;
+    const std::vector<ToInstKx*> found = ids_.Find(*entity, parsed.id);
+    if (found.size() > 1)
         log_.Warning()
             << u"Key \"" << key
             << u" is not resolved uniquely! The id is used more than once! The first element is always referenced!\n";
-    return found[0];
+    return found.empty() ? nullptr : found.front();
 }
 
 void ToDriver::GetPersistentInstanceKey(IPluginInstanceKx* instance, StringBase& key, ToIntMsgKx& status)

@@ -126,8 +126,7 @@ void ToDriver::SetValuesCore(IPluginInstanceKx* instance, ValuesRequest* request
         const int32_t end = request->GetStartIndex() + WriteValues(record, index, *request);
         if (truncate && record.GetValueCountAt(index) > end)
             ThrowIfFailed(record.SetChannelLengthAt(index, end));
-        if (record.GetAttribute(index)->name() == kIdAttribute)
-            ids_.Note(record);
+        ids_.Note(record, index);
     });
 }
 
@@ -168,7 +167,9 @@ void ToDriver::SetChannelLength(IPluginInstanceKx* instance, IAttributeKx* attri
                                 ToIntMsgKx& status)
 {
     RunOperation(log_, u"ChannelLengthSet", status, [&] {
-        status = MapInstance(instance).SetChannelLength(Require(attribute).GetInternalName(), Signed(length));
+        ToInstKx& record = MapInstance(instance);
+        status = record.SetChannelLength(Require(attribute).GetInternalName(), Signed(length));
+        ids_.Note(record, record.FindAttribute(attribute->GetInternalName()));
     });
 }
 
@@ -176,8 +177,9 @@ void ToDriver::InsertInChannel(IPluginInstanceKx* instance, IAttributeKx* attrib
                                ToIntMsgKx& status)
 {
     RunOperation(log_, u"ChannelInsertIn", status, [&] {
-        status = MapInstance(instance).InsertInChannel(Require(attribute).GetInternalName(), Signed(position),
-                                                       Signed(count));
+        ToInstKx& record = MapInstance(instance);
+        status = record.InsertInChannel(Require(attribute).GetInternalName(), Signed(position), Signed(count));
+        ids_.Note(record, record.FindAttribute(attribute->GetInternalName()));
     });
 }
 
@@ -185,8 +187,9 @@ void ToDriver::DeleteInChannel(IPluginInstanceKx* instance, IAttributeKx* attrib
                                ToIntMsgKx& status)
 {
     RunOperation(log_, u"ChannelDeleteIn", status, [&] {
-        status = MapInstance(instance).DeleteInChannel(Require(attribute).GetInternalName(), Signed(position),
-                                                       Signed(count));
+        ToInstKx& record = MapInstance(instance);
+        status = record.DeleteInChannel(Require(attribute).GetInternalName(), Signed(position), Signed(count));
+        ids_.Note(record, record.FindAttribute(attribute->GetInternalName()));
     });
 }
 
