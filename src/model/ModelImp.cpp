@@ -5,6 +5,7 @@
 #include "model/InterfaceSupport.h"
 #include "model/NamespaceImp.h"
 #include "model/Structure.h"
+#include "qkt/TextCompare.h"
 
 #include <algorithm>
 
@@ -14,7 +15,8 @@ namespace {
 /// Where the enumeration of that name is or belongs.
 auto PlaceOf(const std::vector<IntrusivePtr<ToIEnumImpKx>>& enumerations, WideView name)
 {
-    return std::ranges::lower_bound(enumerations, name, {}, [](const auto& each) { return each->name(); });
+    return std::ranges::lower_bound(enumerations, name, ov::qkt::OrdinalLess{},
+                                    [](const auto& each) { return each->name(); });
 }
 
 IModelNamespaceKx* FindNamespace(const std::vector<IntrusivePtr<IModelNamespaceKx>>& spaces,
@@ -172,11 +174,12 @@ IEnumKx* ToIModelImpKx::CreateEnum(const StringBase& name)
 IEnumKx* ToIModelImpKx::CreateEnumIn(const StringBase& name, IModelNamespaceKx* space)
 {
     CheckWritable();
-    if (FindEnum(name))
+    const auto place = PlaceOf(enumerations_, name);
+    if (place != enumerations_.end() && (*place)->name() == name)
         throw cErrCodeKx::EnumerationError;
     auto created = IntrusivePtr<ToIEnumImpKx>::Adopt(
         OrThrow(new (std::nothrow) ToIEnumImpKx(GetStructure(), name, space), cErrCodeKx::OutOfMemory));
-    return enumerations_.insert(PlaceOf(enumerations_, name), std::move(created))->get();
+    return enumerations_.insert(place, std::move(created))->get();
 }
 
 void ToIModelImpKx::DeleteEnum(const StringBase& name)

@@ -25,6 +25,14 @@ View Part(View text, uint32_t pos, uint32_t count)
     return text.substr(pos, count);
 }
 
+/// Answers the end of the copy. A block copy: element by element costs ten times as much on long texts.
+template <class View>
+auto CopyInto(View text, typename View::value_type* destination) noexcept
+{
+    View::traits_type::copy(destination, text.data(), text.size());
+    return destination + text.size();
+}
+
 template <class View>
 View UpToNul(View text) noexcept
 {
@@ -164,7 +172,7 @@ template <Encoding E>
 BasicString<E>::BasicString(View text)
 {
     Fit(LengthOf(text.size()));
-    std::ranges::copy(text, begin_);
+    CopyInto(text, begin_);
 }
 
 template <Encoding E>
@@ -211,7 +219,7 @@ auto BasicString<E>::Assign(View text) -> BasicString&
     if (Holds(text.data()))
         return Assign(BasicString(text).view());
     Fit(LengthOf(text.size()));
-    std::ranges::copy(text, begin_);
+    CopyInto(text, begin_);
     return *this;
 }
 
@@ -220,7 +228,7 @@ auto BasicString<E>::Append(View text) -> BasicString&
 {
     const ptrdiff_t ownOffset = Holds(text.data()) ? text.data() - begin_ : -1;
     Char* const room = Extend(text.size());
-    std::copy_n(ownOffset < 0 ? text.data() : begin_ + ownOffset, text.size(), room);
+    CopyInto(View(ownOffset < 0 ? text.data() : begin_ + ownOffset, text.size()), room);
     return *this;
 }
 
@@ -256,7 +264,7 @@ auto BasicString<E>::Concat(View left, View right) -> BasicString
 {
     BasicString result;
     result.Fit(LengthOf(left.size() + right.size()));
-    std::ranges::copy(right, std::ranges::copy(left, result.begin_).out);
+    CopyInto(right, CopyInto(left, result.begin_));
     return result;
 }
 
@@ -290,7 +298,7 @@ auto BasicString<E>::Replace(uint32_t pos, uint32_t count, View source, uint32_t
     CheckResultLength(length);
     Reserve(LengthOf(length));
     View::traits_type::move(begin_ + pos + source.size(), begin_ + pos + count, size() - pos - count);
-    std::ranges::copy(source, begin_ + pos);
+    CopyInto(source, begin_ + pos);
     if (length != size())
         Fit(LengthOf(length));
     return *this;
@@ -333,7 +341,7 @@ template <Encoding E>
 uint32_t BasicString<E>::Copy(Char* destination, uint32_t count, uint32_t pos) const
 {
     const View part = Part(view(), pos, count);
-    std::ranges::copy(part, destination);
+    CopyInto(part, destination);
     return LengthOf(part.size());
 }
 

@@ -5,6 +5,8 @@
 #include "qkt/Ascii.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace ov::qkt {
 namespace {
@@ -42,12 +44,29 @@ int OrderFolded(char16_t a, char16_t b) noexcept
     return Order(std::pair(RankOf(a), a), std::pair(RankOf(b), b));
 }
 
+/// The length of the start that two texts share unit for unit. Long names often share long starts, as the generated
+/// ones "E", "EE", ... do: those go a block at a time.
+template <class View>
+size_t IdenticalLength(View a, View b) noexcept
+{
+    constexpr size_t kUnit = sizeof(a[0]);
+    const size_t limit = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i + 128 / kUnit <= limit && std::memcmp(a.data() + i, b.data() + i, 128) == 0)
+        i += 128 / kUnit;
+    while (i + sizeof(uint64_t) / kUnit <= limit && std::memcmp(a.data() + i, b.data() + i, sizeof(uint64_t)) == 0)
+        i += sizeof(uint64_t) / kUnit;
+    while (i < limit && a[i] == b[i])
+        ++i;
+    return i;
+}
+
 /// The length of the start that two texts share. Equal elements, by far the most, are never folded.
 template <class View>
 size_t CommonLength(View a, View b) noexcept
 {
     const size_t limit = std::min(a.size(), b.size());
-    size_t i = 0;
+    size_t i = IdenticalLength(a, b);
     while (i < limit && (a[i] == b[i] || Fold(a[i]) == Fold(b[i])))
         ++i;
     return i;
@@ -98,6 +117,12 @@ int CompareChar(char16_t a, char16_t b) noexcept
 {
     const int order = OrderFolded(Fold(a), Fold(b));
     return order != 0 ? order : Order(std::pair(a != Fold(a), a), std::pair(b != Fold(b), b));
+}
+
+int CompareOrdinal(WideView a, WideView b) noexcept
+{
+    const size_t i = IdenticalLength(a, b);
+    return i == a.size() || i == b.size() ? Order(a.size(), b.size()) : Order(a[i], b[i]);
 }
 
 int CompareOrdinalNoCase(WideView a, WideView b) noexcept

@@ -17,6 +17,9 @@ bool EqualsNoCase(std::string_view a, std::string_view b) noexcept;
 /// The order of `CompareNoCase`, with the lower case of a letter before its upper case. Answers -1, 0 or 1.
 int CompareChar(char16_t a, char16_t b) noexcept;
 
+/// Orders by code unit, as `<` on the views does.
+int CompareOrdinal(WideView a, WideView b) noexcept;
+
 /// Ignores case too, but orders by code unit: wide text in upper case, 8-bit text with ASCII letters in lower case.
 int CompareOrdinalNoCase(WideView a, WideView b) noexcept;
 int CompareOrdinalNoCase(std::string_view a, std::string_view b) noexcept;
@@ -43,7 +46,7 @@ struct OrdinalEqual {
 
 struct OrdinalLess {
     using is_transparent = void;
-    bool operator()(WideView a, WideView b) const noexcept { return a < b; }
+    bool operator()(WideView a, WideView b) const noexcept { return CompareOrdinal(a, b) < 0; }
 };
 
 /// Hash maps keyed by a name; `find` takes a view.

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <string>
+
 namespace ov::qkt {
 namespace {
 
@@ -53,6 +56,31 @@ TEST(TextCompare, OtherOrders)
     EXPECT_TRUE(Utf8StringBase("é") == "É");
     EXPECT_TRUE(Utf8StringBase("é") < "Éa");
     EXPECT_LT(Utf8StringBase("é").Compare("É"), 0);
+}
+
+/// Long shared starts are skipped a block at a time; the first difference may fall anywhere in or after a block.
+TEST(TextCompare, LongSharedStartsOrderAsTheirFirstDifference)
+{
+    for (const size_t length : {1, 3, 4, 5, 63, 64, 65, 127, 200}) {
+        for (size_t at = 0; at < length; at += 7) {
+            std::u16string low(length, u'E');
+            std::u16string high = low;
+            low[at] = u'd';
+            high[at] = u'\xFFFF';
+            const std::u16string shorter(length - 1, u'E');
+            for (const auto& [a, b] :
+                 {std::pair{low, high}, std::pair{shorter, low + u'x'}, std::pair{shorter, high}}) {
+                EXPECT_EQ(CompareOrdinal(a, b) <=> 0, WideView(a) <=> WideView(b)) << length << ' ' << at;
+                EXPECT_EQ(CompareOrdinal(b, a) <=> 0, WideView(b) <=> WideView(a)) << length << ' ' << at;
+            }
+            EXPECT_EQ(CompareOrdinal(high, high), 0);
+            EXPECT_LT(CompareNoCase(low, std::u16string(length, u'e')), 0) << length << ' ' << at;
+            EXPECT_TRUE(EqualsNoCase(low, std::u16string(low)));
+            std::u16string upper = high;
+            std::ranges::replace(upper, u'E', u'e');
+            EXPECT_TRUE(EqualsNoCase(high, upper)) << length << ' ' << at;
+        }
+    }
 }
 
 } // namespace
