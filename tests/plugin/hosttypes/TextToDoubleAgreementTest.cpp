@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <regex>
 #include <string>
 
 namespace Kestrix {
@@ -202,6 +203,23 @@ private:
     std::mt19937_64 random_{20260};
 };
 
+/// The end of the number that a caller reading numbers in place must step over, by a rule written apart from the
+/// reader: a sign, digits with at most one point, and an exponent when a digit follows its letter and sign.
+size_t NumberLength(const std::string& text)
+{
+    static const std::regex kNumber("^[ \t\n\v\f\r]*[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eEdD][-+ ]?[0-9]+)?");
+    std::smatch match;
+    return std::regex_search(text, match, kNumber) ? static_cast<size_t>(match.length(0)) : 0;
+}
+
+double ReadInPlace(std::u16string_view text, size_t* length)
+{
+    const char16_t* numberEnd = nullptr;
+    const double value = TextToDouble(text.data(), text.data() + text.size(), numberEnd);
+    *length = static_cast<size_t>(numberEnd - text.data());
+    return value;
+}
+
 TEST(TextToDoubleAgreement, EveryFormGivesTheBitsItAlwaysGave)
 {
     TextMaker maker;
@@ -215,12 +233,19 @@ TEST(TextToDoubleAgreement, EveryFormGivesTheBitsItAlwaysGave)
         ASSERT_EQ(Bits(TextToDouble(text.c_str())), expected) << text;
         ASSERT_EQ(Bits(TextToDouble(std::u16string_view(wide))), expected) << text;
         ASSERT_EQ(Bits(TextToDouble(wide.c_str())), expected) << text;
+        size_t length = 0;
+        ASSERT_EQ(Bits(ReadInPlace(wide, &length)), expected) << text;
+        if (i % 16 == 0) {
+            ASSERT_EQ(length, NumberLength(text)) << text;
+        }
 
         // A text that stops anywhere, even inside the number, is read no further.
         const size_t cut = maker.Below(text.size() + 1);
         const uint64_t cutExpected = Bits(reference::TextToDouble(std::string_view(text).substr(0, cut)));
         ASSERT_EQ(Bits(TextToDouble(std::string_view(text).substr(0, cut))), cutExpected) << text << " cut " << cut;
         ASSERT_EQ(Bits(TextToDouble(std::u16string_view(wide).substr(0, cut))), cutExpected) << text << " cut " << cut;
+        ASSERT_EQ(Bits(ReadInPlace(std::u16string_view(wide).substr(0, cut), &length)), cutExpected)
+            << text << " cut " << cut;
     }
 }
 
@@ -238,6 +263,8 @@ TEST(TextToDoubleAgreement, WideCharactersOutsideAsciiEndTheNumber)
         ASSERT_EQ(Bits(reference::TextToDouble(wide.c_str())), expected);
         ASSERT_EQ(Bits(TextToDouble(std::u16string_view(wide))), expected);
         ASSERT_EQ(Bits(TextToDouble(wide.c_str())), expected);
+        size_t length = 0;
+        ASSERT_EQ(Bits(ReadInPlace(wide, &length)), expected);
     }
 }
 
