@@ -18,7 +18,7 @@ namespace Kestrix {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kTextCount = 30'000;
+constexpr int kTextCount = 100'000;
 #else
 constexpr int kTextCount = 300'000;
 #endif

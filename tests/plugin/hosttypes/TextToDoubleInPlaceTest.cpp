@@ -40,7 +40,8 @@ TEST(TextToDoubleInPlace, TellsWhereTheNumberEnded)
     };
     for (const auto& [text, value, length] : cases) {
         const char16_t* numberEnd = nullptr;
-        EXPECT_EQ(TextToDouble(text.data(), text.data() + text.size(), numberEnd), value) << testing::PrintToString(text);
+        EXPECT_EQ(TextToDouble(text.data(), text.data() + text.size(), numberEnd), value)
+            << testing::PrintToString(text);
         EXPECT_EQ(numberEnd - text.data(), static_cast<ptrdiff_t>(length)) << testing::PrintToString(text);
     }
 }
