@@ -276,26 +276,28 @@ private:
     /// Eight characters at a time while the text has room for them.
     Run ReadRun()
     {
-        Run run{next_, 0, 0};
+        // Kept in plain variables rather than in the run, so that they stay in registers.
+        const Char* const first = next_;
+        size_t count = 0;
+        uint64_t value = 0;
         if constexpr (kBounded && EightCharacters<Char>::kAvailable) {
             while (end_ - next_ >= 8) {
                 const EightCharacters<Char> eight(next_);
                 const int leading = eight.LeadingDigits();
-                const auto count = static_cast<size_t>(leading);
                 // The digits move to the top, behind as many zeros as there are other characters.
-                if (leading != 0 && run.count + count <= kMaxRunValue)
-                    run.value = run.value * kTens[count] + EightDigitValues(eight.Values() << (8 * (8 - leading)));
-                run.count += count;
+                if (leading != 0 && count + static_cast<size_t>(leading) <= kMaxRunValue)
+                    value = value * kTens[leading] + EightDigitValues(eight.Values() << (8 * (8 - leading)));
+                count += static_cast<size_t>(leading);
                 next_ += leading;
                 if (leading < 8)
-                    return run;
+                    return {first, count, value};
             }
         }
-        for (; AtDigit(); ++next_, ++run.count) {
-            if (run.count < kMaxRunValue)
-                run.value = run.value * 10 + static_cast<uint64_t>(*next_ - '0');
+        for (; AtDigit(); ++next_, ++count) {
+            if (count < kMaxRunValue)
+                value = value * 10 + static_cast<uint64_t>(*next_ - '0');
         }
-        return run;
+        return {first, count, value};
     }
 
     /// Leading zeros are not kept, and of the digits from the first other one on the first 17. A digit that is not
