@@ -321,6 +321,8 @@ private:
         return Significant(integer, fraction);
     }
 
+    /// The slow way, for more than 17 significant digits or more than 19 digits in all: the digits are counted out
+    /// from the first that is not zero.
     static Decimal Significant(Run integer, Run fraction)
     {
         const Char* const integerEnd = integer.first + integer.count;
