@@ -1,16 +1,24 @@
 #include "plugin/hosttypes/TextToDouble.h"
 
 #include "qkt/Ascii.h"
+#include "qkt/ByteOrder.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
+#include <optional>
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace Kestrix {
 namespace {
 
 using Wide = unsigned __int128;
 
-constexpr int kMaxDigits = 17;
+constexpr size_t kMaxDigits = 17;
 constexpr int64_t kMaxExponentText = 340;
 constexpr int64_t kMaxDecimalExponent = 308;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -47,37 +55,56 @@ constexpr Extended kNegativePowers[] = {
     {0xE1AFA13AFBD14D6E, -1209},
 };
 
-/// Drops 1 to 64 low bits, rounding to nearest and ties to even.
-Wide ShiftRounded(Wide value, int32_t count)
+/// Drops 12 to 64 low bits, rounding to nearest and ties to even.
+uint64_t ShiftRounded(uint64_t value, int32_t count)
 {
     const Wide half = Wide{1} << (count - 1);
     const Wide dropped = value & (2 * half - 1);
-    const Wide kept = value >> count;
-    return kept + (dropped > half || (dropped == half && (kept & 1) != 0));
+    const Wide kept = Wide{value} >> count;
+    return static_cast<uint64_t>(kept + (dropped > half || (dropped == half && (kept & 1) != 0)));
 }
 
+/// 1 when the dropped low bits round the kept ones up, to nearest and ties to even. The low bits of a product are as
+/// good as random, so this takes no branch.
+constexpr uint64_t RoundsUp(uint64_t kept, uint64_t dropped, uint64_t half)
+{
+    return static_cast<uint64_t>(dropped > half) | (static_cast<uint64_t>(dropped == half) & kept & 1);
+}
+
+/// Rounded to 64 bits.
 Extended Multiply(Extended a, Extended b)
 {
     const Wide product = Wide{a.significand} * b.significand;
-    const int32_t shift = product >> 127 ? 0 : 1;
-    const Wide rounded = ShiftRounded(product << shift, 64);
-    if (rounded >> 64)
+    const auto productHigh = static_cast<uint64_t>(product >> 64);
+    const auto productLow = static_cast<uint64_t>(product);
+    // One place left when the top bit is clear.
+    const uint64_t shift = ~productHigh >> 63;
+    const uint64_t high = productHigh << shift | (productLow >> 63 & shift);
+    const uint64_t rounded = high + RoundsUp(high, productLow << shift, uint64_t{1} << 63);
+    // Only a significand of all ones carries out, and it becomes the next power of two.
+    if (rounded == 0)
         return {uint64_t{1} << 63, a.exponent + b.exponent};
-    return {static_cast<uint64_t>(rounded), a.exponent + b.exponent - shift};
+    return {rounded, a.exponent + b.exponent - static_cast<int32_t>(shift)};
 }
 
 Extended ScaleByPowerOfTen(Extended value, int32_t power)
 {
+    const Extended* first = nullptr;
     if (power < 0) {
         const int32_t row = (-power - 1) / kStride;
-        value = Multiply(value, kNegativePowers[row]);
+        first = &kNegativePowers[row];
         power += (row + 1) * kStride;
     } else if (power >= kStride) {
         const int32_t row = (power + 1) / kStride - 1;
-        value = Multiply(value, kLargePowers[row]);
+        first = &kLargePowers[row];
         power -= (row + 1) * kStride - 1;
     }
-    return power == 0 ? value : Multiply(value, kSmallPowers[power - 1]);
+    // Written out once, so that the multiplication is inlined.
+    for (const Extended* const step : {first, power == 0 ? nullptr : &kSmallPowers[power - 1]}) {
+        if (step != nullptr)
+            value = Multiply(value, *step);
+    }
+    return value;
 }
 
 double ToDouble(Extended value)
@@ -87,12 +114,15 @@ double ToDouble(Extended value)
     const int32_t biased = value.exponent + kBias;
     if (biased >= 2047)
         return kInfinity;
-    const int32_t dropped = biased > 0 ? kSpareBits : kSpareBits + 1 - biased;
-    if (dropped > 64)
-        return 0.0;
+    if (biased <= 0) {
+        const int32_t dropped = kSpareBits + 1 - biased;
+        return dropped > 64 ? 0.0 : std::bit_cast<double>(ShiftRounded(value.significand, dropped));
+    }
     // The significand's leading bit adds one to the exponent field, and a rounding carry another.
-    const uint64_t exponentField = biased > 0 ? static_cast<uint64_t>(biased - 1) << 52 : 0;
-    return std::bit_cast<double>(exponentField + static_cast<uint64_t>(ShiftRounded(value.significand, dropped)));
+    const uint64_t kept = value.significand >> kSpareBits;
+    const uint64_t dropped = value.significand & ((uint64_t{1} << kSpareBits) - 1);
+    const uint64_t exponentField = static_cast<uint64_t>(biased - 1) << 52;
+    return std::bit_cast<double>(exponentField + kept + RoundsUp(kept, dropped, uint64_t{1} << (kSpareBits - 1)));
 }
 
 double ScaleInteger(uint64_t integer, int64_t exponent)
@@ -105,97 +135,280 @@ double ScaleInteger(uint64_t integer, int64_t exponent)
     return ToDouble(ScaleByPowerOfTen({integer << spare, 64 - spare}, static_cast<int32_t>(exponent)));
 }
 
-/// Walks a text that ends at `end` or, without one, at its NUL.
+/// 10^0 to 10^19.
+constexpr auto kTens = [] {
+    std::array<uint64_t, 20> tens{1};
+    for (size_t i = 1; i < tens.size(); ++i)
+        tens[i] = tens[i - 1] * 10;
+    return tens;
+}();
+
+/// Eight bytes of digit values, the first and most significant in the lowest byte, as the number they spell. Each
+/// step joins neighbouring lanes into one of twice the width.
+constexpr uint64_t EightDigitValues(uint64_t lanes)
+{
+    lanes = (lanes * 10 + (lanes >> 8)) & 0x00FF00FF00FF00FF;
+    lanes = (lanes * 100 + (lanes >> 16)) & 0x0000FFFF0000FFFF;
+    return (lanes * 10000 + (lanes >> 32)) & 0xFFFFFFFF;
+}
+
+/// Eight characters looked at together: how many of them are digits from the first on, and what those digits spell.
+/// Where there is no such way, `kAvailable` is false and digits are read one by one.
 template <class Char>
+class EightCharacters {
+public:
+    static constexpr bool kAvailable = false;
+
+    explicit EightCharacters(const Char*) {}
+    int LeadingDigits() const { return 0; }
+    uint64_t Values() const { return 0; }
+};
+
+template <>
+class EightCharacters<char> {
+public:
+    static constexpr bool kAvailable = std::endian::native == std::endian::little;
+
+    explicit EightCharacters(const char* text)
+        : values_(ov::qkt::LoadNumber<uint64_t>(text, std::endian::native) ^ 0x3030303030303030)
+    {
+        // A byte's high bit is set where it holds no digit value; no carry crosses a byte.
+        nonDigits_ = (((values_ & 0x7F7F7F7F7F7F7F7F) + 0x7676767676767676) | values_) & 0x8080808080808080;
+    }
+
+    int LeadingDigits() const { return nonDigits_ == 0 ? 8 : std::countr_zero(nonDigits_) / 8; }
+
+    /// The characters less '0', one a byte, the first in the lowest.
+    uint64_t Values() const { return values_; }
+
+private:
+    uint64_t values_;
+    uint64_t nonDigits_;
+};
+
+#if defined(__SSE2__) && defined(__x86_64__)
+template <>
+class EightCharacters<char16_t> {
+public:
+    static constexpr bool kAvailable = true;
+
+    explicit EightCharacters(const char16_t* text)
+    {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const __m128i values = _mm_sub_epi16(units, _mm_set1_epi16('0'));
+        // Moved to the bottom of the signed range, the digits are the ten smallest values.
+        const __m128i lowest = _mm_set1_epi16(std::numeric_limits<int16_t>::min());
+        const __m128i nonDigits =
+            _mm_cmpgt_epi16(_mm_xor_si128(values, lowest), _mm_add_epi16(lowest, _mm_set1_epi16(9)));
+        nonDigits_ = static_cast<uint32_t>(_mm_movemask_epi8(nonDigits));
+        values_ = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(values, values)));
+    }
+
+    int LeadingDigits() const { return nonDigits_ == 0 ? 8 : std::countr_zero(nonDigits_) / 2; }
+    uint64_t Values() const { return values_; }
+
+private:
+    uint64_t values_;
+    uint32_t nonDigits_;
+};
+#endif
+
+/// `value` followed by the `count` digits at `digits`, which are known to be digits. At most 19 digits in all.
+template <class Char>
+uint64_t AppendDigits(uint64_t value, const Char* digits, size_t count)
+{
+    if constexpr (EightCharacters<Char>::kAvailable) {
+        for (; count >= 8; count -= 8, digits += 8)
+            value = value * kTens[8] + EightDigitValues(EightCharacters<Char>(digits).Values());
+    }
+    for (; count > 0; --count)
+        value = value * 10 + static_cast<uint64_t>(*digits++ - '0');
+    return value;
+}
+
+/// Walks a text that ends at `end` or, when `kBounded` is false, at its NUL.
+template <class Char, bool kBounded>
 class NumberReader {
 public:
     NumberReader(const Char* text, const Char* end) : next_(text), end_(end) {}
 
+    /// After `Read`, the first character that is not part of the number: the start of the text when there is none.
+    const Char* NumberEnd() const { return numberEnd_; }
+
     double Read()
     {
+        const Char* const start = next_;
         while (ov::qkt::IsAsciiSpace(Peek()))
             ++next_;
-        const bool negative = !Take('+') && Take('-');
-        if (!ReadDigits())
+        const Char sign = Peek();
+        next_ += sign == '+' || sign == '-';
+        const std::optional<Decimal> decimal = ReadDigits();
+        if (!decimal) {
+            numberEnd_ = start;
             return 0.0;
-        if (digits_ != 0)
-            ReadExponent();
-        const double magnitude = ScaleInteger(digits_, exponent_);
-        return negative ? -magnitude : magnitude;
+        }
+        const auto [digits, exponent] = *decimal;
+        const double magnitude = ScaleInteger(digits, ReadExponent(digits != 0 ? exponent : 0));
+        numberEnd_ = next_;
+        const auto signBit = static_cast<uint64_t>(sign == '-') << 63;
+        return std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) | signBit);
     }
 
 private:
-    Char Peek() const { return next_ == end_ ? Char{} : *next_; }
+    /// The kept digits as an integer and the power of ten that scales it.
+    struct Decimal {
+        uint64_t digits;
+        int64_t exponent;
+    };
+
+    /// Consecutive digits: where they start, how many there are and, while there are at most 19, what they spell.
+    struct Run {
+        const Char* first;
+        size_t count;
+        uint64_t value;
+    };
+
+    static constexpr size_t kMaxRunValue = 19;
+
+    Char Peek() const { return !kBounded || next_ != end_ ? *next_ : Char{}; }
     bool AtDigit() const { return ov::qkt::IsAsciiDigit(Peek()); }
-    int TakeDigit() { return *next_++ - '0'; }
-    bool Take(char character)
-    {
-        const bool found = Peek() == character;
-        next_ += found;
-        return found;
-    }
 
-    /// False when the digit is beyond the significant ones.
-    bool Keep(int digit)
+    /// Eight characters at a time while the text has room for them.
+    Run ReadRun()
     {
-        if (kept_ == kMaxDigits)
-            return false;
-        digits_ = digits_ * 10 + digit;
-        kept_ += digits_ != 0;
-        return true;
-    }
-
-    bool ReadDigits()
-    {
-        bool any = AtDigit();
-        while (AtDigit())
-            exponent_ += !Keep(TakeDigit());
-        if (Take('.')) {
-            any |= AtDigit();
-            while (AtDigit())
-                exponent_ -= Keep(TakeDigit());
+        // Kept in plain variables rather than in the run, so that they stay in registers.
+        const Char* const first = next_;
+        size_t count = 0;
+        uint64_t value = 0;
+        if constexpr (kBounded && EightCharacters<Char>::kAvailable) {
+            while (end_ - next_ >= 8) {
+                const EightCharacters<Char> eight(next_);
+                const int leading = eight.LeadingDigits();
+                // The digits move to the top, behind as many zeros as there are other characters.
+                if (leading != 0 && count + static_cast<size_t>(leading) <= kMaxRunValue)
+                    value = value * kTens[leading] + EightDigitValues(eight.Values() << (8 * (8 - leading)));
+                count += static_cast<size_t>(leading);
+                next_ += leading;
+                if (leading < 8)
+                    return {first, count, value};
+            }
         }
-        return any;
+        for (; AtDigit(); ++next_, ++count) {
+            if (count < kMaxRunValue)
+                value = value * 10 + static_cast<uint64_t>(*next_ - '0');
+        }
+        return {first, count, value};
     }
 
-    void ReadExponent()
+    /// Leading zeros are not kept, and of the digits from the first other one on the first 17. A digit that is not
+    /// kept still moves the point when it stands before it. Nothing without any digit.
+    std::optional<Decimal> ReadDigits()
     {
-        if (!Take('e') && !Take('E') && !Take('d') && !Take('D'))
-            return;
-        const bool negative = !Take('+') && !Take(' ') && Take('-');
+        const Run integer = ReadRun();
+        Run fraction{next_, 0, 0};
+        if (Peek() == '.') {
+            ++next_;
+            fraction = ReadRun();
+        }
+        if (integer.count == 0 && fraction.count == 0)
+            return std::nullopt;
+        // All digits are kept when there are at most 17 from the first that is not zero.
+        if (integer.count + fraction.count <= kMaxRunValue) {
+            const uint64_t digits = integer.value * kTens[fraction.count] + fraction.value;
+            if (digits < kTens[kMaxDigits])
+                return Decimal{digits, -static_cast<int64_t>(fraction.count)};
+        }
+        return Significant(integer, fraction);
+    }
+
+    /// The slow way, for more than 17 significant digits or more than 19 digits in all: the digits are counted out
+    /// from the first that is not zero.
+    static Decimal Significant(Run integer, Run fraction)
+    {
+        const Char* const integerEnd = integer.first + integer.count;
+        while (integer.first != integerEnd && *integer.first == '0')
+            ++integer.first;
+        integer.count = static_cast<size_t>(integerEnd - integer.first);
+        if (integer.count >= kMaxDigits)
+            return {AppendDigits(0, integer.first, kMaxDigits), static_cast<int64_t>(integer.count - kMaxDigits)};
+        // Zeros that lead the fraction only move the point.
+        int64_t exponent = 0;
+        for (; integer.count == 0 && fraction.count != 0 && *fraction.first == '0'; --fraction.count, --exponent)
+            ++fraction.first;
+        const size_t kept = std::min(fraction.count, kMaxDigits - integer.count);
+        const uint64_t digits = AppendDigits(AppendDigits(0, integer.first, integer.count), fraction.first, kept);
+        return {digits, exponent - static_cast<int64_t>(kept)};
+    }
+
+    /// The power of ten after an exponent, if one follows. Its digits are read to the end, but those after the
+    /// value has passed what any double needs do not count. A blank after the letter reads as a plus.
+    int64_t ReadExponent(int64_t exponent)
+    {
+        const Char letter = Peek();
+        if ((letter | 0x20) != 'e' && (letter | 0x20) != 'd')
+            return exponent;
+        const Char* const mark = next_++;
+        const Char sign = Peek();
+        next_ += sign == '+' || sign == ' ' || sign == '-';
+        if (!AtDigit()) {
+            next_ = mark;
+            return exponent;
+        }
         int64_t value = 0;
         while (AtDigit() && value <= kMaxExponentText)
-            value = value * 10 + TakeDigit();
-        exponent_ = (value <= kMaxExponentText ? exponent_ : 0) + (negative ? -value : value);
+            value = value * 10 + (*next_++ - '0');
+        while (AtDigit())
+            ++next_;
+        return (value <= kMaxExponentText ? exponent : 0) + (sign == '-' ? -value : value);
     }
 
     const Char* next_;
     const Char* end_;
-    uint64_t digits_ = 0;
-    int kept_ = 0;
-    int64_t exponent_ = 0;
+    const Char* numberEnd_ = nullptr;
 };
+
+/// The reader is used here alone, so that it becomes one function whose state stays in registers.
+template <class Char, bool kBounded>
+[[gnu::noinline]] double ReadNumber(const Char* text, const Char* end, const Char** numberEnd = nullptr)
+{
+    NumberReader<Char, kBounded> reader(text, end);
+    const double value = reader.Read();
+    if (numberEnd != nullptr)
+        *numberEnd = reader.NumberEnd();
+    return value;
+}
+
+template <class Char>
+double ReadTerminated(const Char* text)
+{
+    return text == nullptr ? 0.0 : ReadNumber<Char, false>(text, nullptr);
+}
 
 } // namespace
 
 double TextToDouble(std::string_view text) noexcept
 {
-    return NumberReader<char>(text.data(), text.data() + text.size()).Read();
+    return ReadNumber<char, true>(text.data(), text.data() + text.size());
 }
 
 double TextToDouble(std::u16string_view text) noexcept
 {
-    return NumberReader<char16_t>(text.data(), text.data() + text.size()).Read();
+    return ReadNumber<char16_t, true>(text.data(), text.data() + text.size());
 }
 
 double TextToDouble(const char* text) noexcept
 {
-    return NumberReader<char>(text, nullptr).Read();
+    return ReadTerminated(text);
 }
 
 double TextToDouble(const char16_t* text) noexcept
 {
-    return NumberReader<char16_t>(text, nullptr).Read();
+    return ReadTerminated(text);
+}
+
+double TextToDouble(const char16_t* begin, const char16_t* end, const char16_t*& numberEnd) noexcept
+{
+    return ReadNumber<char16_t, true>(begin, end, &numberEnd);
 }
 
 double DecimalDigitsToDouble(const int8_t* digits, int32_t count, int32_t exponent) noexcept

@@ -17,6 +17,11 @@ double TextToDouble(std::u16string_view text) noexcept;
 double TextToDouble(const char* text) noexcept;
 double TextToDouble(const char16_t* text) noexcept;
 
+/// Reads from `begin` to at most `end`, and sets `numberEnd` to the first character after the number, or to `begin`
+/// when there is none. An exponent belongs to the number when a digit follows its letter and sign, however many.
+/// Neither pointer may be null unless both are.
+double TextToDouble(const char16_t* begin, const char16_t* end, const char16_t*& numberEnd) noexcept;
+
 /// `digits * 10^exponent`, for at most 19 digit values with the most significant first.
 double DecimalDigitsToDouble(const int8_t* digits, int32_t count, int32_t exponent) noexcept;
 

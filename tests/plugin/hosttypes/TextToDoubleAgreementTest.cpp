@@ -1,0 +1,289 @@
+// Every bit of what the reader returns is stored in files and read back by other programs, so its faster paths must
+// give exactly what the plain reader gave. These tests hold it to a frozen copy of that reader over generated texts.
+
+#include "plugin/hosttypes/TextToDouble.h"
+#include "plugin/hosttypes/TextToDoubleReference.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <regex>
+#include <string>
+
+namespace Kestrix {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kTextCount = 100'000;
+#else
+constexpr int kTextCount = 300'000;
+#endif
+
+uint64_t Bits(double value)
+{
+    return std::bit_cast<uint64_t>(value);
+}
+
+std::u16string Widened(std::string_view text)
+{
+    std::u16string wide;
+    for (const char character : text)
+        wide += static_cast<char16_t>(static_cast<unsigned char>(character));
+    return wide;
+}
+
+/// Texts that are numbers, near-numbers and broken numbers, weighted towards the places where rounding is decided.
+class TextMaker {
+public:
+    std::string Next()
+    {
+        std::string text = Pick(kBlanks, 6) + Sign();
+        switch (Below(10)) {
+        case 0:
+        case 1:
+            text += Mantissa() + Exponent();
+            break;
+        case 2:
+            text += Printed(RandomDouble());
+            break;
+        case 3:
+            text += Printed(EdgeDouble());
+            break;
+        case 4:
+            text += NearMidpoint();
+            break;
+        case 5:
+            text += ScaledInteger();
+            break;
+        case 6:
+            text += Mantissa();
+            break;
+        case 7:
+            text += Digits(1 + Below(4), true) + "." + Digits(Below(8), false);
+            break;
+        case 8:
+            text += "0." + Digits(17, true) + (OneIn(4) ? Exponent() : "");
+            break;
+        default:
+            text += Mantissa() + Exponent() + Junk();
+            break;
+        }
+        return OneIn(8) ? text + Junk() : text;
+    }
+
+    size_t Below(size_t count) { return random_() % count; }
+    bool OneIn(size_t count) { return Below(count) == 0; }
+
+private:
+    static constexpr std::string_view kBlanks = " \t\n\v\f\r";
+
+    /// One of the characters, or nothing in one case out of `nothing`.
+    std::string Pick(std::string_view characters, size_t nothing)
+    {
+        if (Below(nothing) != 0)
+            return {};
+        return std::string(1, characters[Below(characters.size())]);
+    }
+
+    std::string Sign()
+    {
+        static constexpr const char* kSigns[] = {"", "", "-", "+"};
+        static constexpr const char* kBroken[] = {"+-", "--", " -", "."};
+        return OneIn(12) ? kBroken[Below(std::size(kBroken))] : kSigns[Below(std::size(kSigns))];
+    }
+
+    std::string Digits(size_t count, bool leadingNonZero)
+    {
+        std::string digits;
+        for (size_t i = 0; i < count; ++i)
+            digits += static_cast<char>(leadingNonZero && i == 0 ? '1' + Below(9) : '0' + Below(10));
+        return digits;
+    }
+
+    std::string Zeros() { return std::string(OneIn(50) ? 300 + Below(60) : Below(4) * Below(4), '0'); }
+
+    /// Digits with a point anywhere or nowhere, of every length around the seventeen that are kept.
+    std::string Mantissa()
+    {
+        const size_t count = OneIn(3) ? 17 : OneIn(2) ? 14 + Below(8) : Below(45);
+        std::string digits = Digits(count, !OneIn(4));
+        if (OneIn(3))
+            digits = Zeros() + digits;
+        if (OneIn(6))
+            digits += Zeros();
+        if (!OneIn(5))
+            digits.insert(Below(digits.size() + 1), ".");
+        if (OneIn(3) && digits.find('.') != std::string::npos)
+            digits.insert(digits.find('.') + 1, Zeros());
+        return digits;
+    }
+
+    std::string Exponent()
+    {
+        if (OneIn(3))
+            return {};
+        static constexpr const char* kSigns[] = {"", "+", "-", " ", "-", "+-", "  "};
+        std::string exponent = std::string(1, "eEdD"[Below(4)]) + kSigns[Below(std::size(kSigns))];
+        if (OneIn(20))
+            return exponent;
+        if (OneIn(10))
+            exponent += Zeros();
+        switch (Below(5)) {
+        case 0:
+            return exponent + std::to_string(Below(30));
+        case 1:
+            return exponent + std::to_string(280 + Below(70));
+        case 2:
+            return exponent + Digits(18 + Below(12), true);
+        case 3:
+            return exponent + std::to_string(Below(400));
+        default:
+            return exponent + std::to_string(320 + Below(30));
+        }
+    }
+
+    std::string Junk()
+    {
+        static constexpr std::string_view kCharacters = "0123456789..eEdD+- x\xA0\xB5\x80\xB0\xB9\x01";
+        std::string junk;
+        for (size_t count = 1 + Below(4); count > 0; --count)
+            junk += kCharacters[Below(kCharacters.size())];
+        return junk;
+    }
+
+    double RandomDouble() { return std::bit_cast<double>(random_() >> 1); }
+
+    /// Subnormals, the smallest normals and the largest doubles.
+    double EdgeDouble()
+    {
+        static constexpr uint64_t kExponents[] = {0, 0, 1, 2, 3, 2044, 2045, 2046};
+        return std::bit_cast<double>(kExponents[Below(std::size(kExponents))] << 52 | random_() >> 12);
+    }
+
+    std::string Printed(double value)
+    {
+        char text[64];
+        const auto form = OneIn(3) ? std::chars_format::general : std::chars_format::scientific;
+        const auto [end, failed] = std::to_chars(text, std::end(text), value, form, static_cast<int>(Below(21)));
+        return {text, end};
+    }
+
+    /// A text at or next to the exact point halfway between two neighbouring doubles, where one rounding more or
+    /// less shows.
+    std::string NearMidpoint()
+    {
+        const double below = OneIn(4) ? EdgeDouble() : RandomDouble();
+        const long double midpoint =
+            (static_cast<long double>(below) + std::nextafter(below, std::numeric_limits<double>::infinity())) / 2;
+        char text[128];
+        const int precision = OneIn(3) ? 60 : static_cast<int>(15 + Below(8));
+        const auto [end, failed] =
+            std::to_chars(text, std::end(text), midpoint, std::chars_format::scientific, precision);
+        std::string printed(text, end);
+        if (const size_t letter = printed.find('e'); OneIn(3) && letter != std::string::npos) {
+            // Nudge the last digit of the significand.
+            const size_t last = letter - 1;
+            printed[last] = static_cast<char>('0' + (printed[last] - '0' + (OneIn(2) ? 1 : 9)) % 10);
+        }
+        return printed;
+    }
+
+    /// Whole numbers times small powers of ten, some exact in 64 bits and some just past them.
+    std::string ScaledInteger()
+    {
+        const std::string digits = Digits(1 + Below(19), true);
+        const size_t power = Below(32);
+        return OneIn(2) ? digits + std::string(power, '0') : digits + "e" + std::to_string(power);
+    }
+
+    std::mt19937_64 random_{20260};
+};
+
+/// The end of the number that a caller reading numbers in place must step over, by a rule written apart from the
+/// reader: a sign, digits with at most one point, and an exponent when a digit follows its letter and sign.
+size_t NumberLength(const std::string& text)
+{
+    static const std::regex kNumber("^[ \t\n\v\f\r]*[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eEdD][-+ ]?[0-9]+)?");
+    std::smatch match;
+    return std::regex_search(text, match, kNumber) ? static_cast<size_t>(match.length(0)) : 0;
+}
+
+double ReadInPlace(std::u16string_view text, size_t* length)
+{
+    const char16_t* numberEnd = nullptr;
+    const double value = TextToDouble(text.data(), text.data() + text.size(), numberEnd);
+    *length = static_cast<size_t>(numberEnd - text.data());
+    return value;
+}
+
+TEST(TextToDoubleAgreement, EveryFormGivesTheBitsItAlwaysGave)
+{
+    TextMaker maker;
+    for (int i = 0; i < kTextCount; ++i) {
+        const std::string text = maker.Next();
+        const std::u16string wide = Widened(text);
+        const uint64_t expected = Bits(reference::TextToDouble(std::string_view(text)));
+        ASSERT_EQ(Bits(reference::TextToDouble(wide.c_str())), expected) << text;
+
+        ASSERT_EQ(Bits(TextToDouble(std::string_view(text))), expected) << text;
+        ASSERT_EQ(Bits(TextToDouble(text.c_str())), expected) << text;
+        ASSERT_EQ(Bits(TextToDouble(std::u16string_view(wide))), expected) << text;
+        ASSERT_EQ(Bits(TextToDouble(wide.c_str())), expected) << text;
+        size_t length = 0;
+        ASSERT_EQ(Bits(ReadInPlace(wide, &length)), expected) << text;
+        if (i % 16 == 0) {
+            ASSERT_EQ(length, NumberLength(text)) << text;
+        }
+
+        // A text that stops anywhere, even inside the number, is read no further.
+        const size_t cut = maker.Below(text.size() + 1);
+        const uint64_t cutExpected = Bits(reference::TextToDouble(std::string_view(text).substr(0, cut)));
+        ASSERT_EQ(Bits(TextToDouble(std::string_view(text).substr(0, cut))), cutExpected) << text << " cut " << cut;
+        ASSERT_EQ(Bits(TextToDouble(std::u16string_view(wide).substr(0, cut))), cutExpected) << text << " cut " << cut;
+        ASSERT_EQ(Bits(ReadInPlace(std::u16string_view(wide).substr(0, cut), &length)), cutExpected)
+            << text << " cut " << cut;
+    }
+}
+
+TEST(TextToDoubleAgreement, WideCharactersOutsideAsciiEndTheNumber)
+{
+    // Code units whose low byte is a digit, a sign, a point or a blank, and digits of other scripts.
+    static constexpr char16_t kStrangers[] = {u'\u0130', u'\u0135', u'\u012E', u'\u012D', u'\u0120', u'\u3000',
+                                              u'\uFF10', u'\uFF19', u'\u0660', u'\u0965', u'\u8030', u'\uFFFF'};
+    TextMaker maker;
+    for (int i = 0; i < kTextCount / 4; ++i) {
+        std::u16string wide = Widened(maker.Next());
+        for (size_t count = wide.empty() ? 0 : 1 + maker.Below(2); count > 0; --count)
+            wide[maker.Below(wide.size())] = kStrangers[maker.Below(std::size(kStrangers))];
+        const uint64_t expected = Bits(reference::TextToDouble(std::u16string_view(wide)));
+        ASSERT_EQ(Bits(reference::TextToDouble(wide.c_str())), expected);
+        ASSERT_EQ(Bits(TextToDouble(std::u16string_view(wide))), expected);
+        ASSERT_EQ(Bits(TextToDouble(wide.c_str())), expected);
+        size_t length = 0;
+        ASSERT_EQ(Bits(ReadInPlace(wide, &length)), expected);
+    }
+}
+
+TEST(TextToDoubleAgreement, DigitValuesScaleAsTheyAlwaysDid)
+{
+    TextMaker maker;
+    std::mt19937_64 random(5);
+    for (int i = 0; i < kTextCount / 4; ++i) {
+        int8_t digits[19];
+        const auto count = static_cast<int32_t>(maker.Below(20));
+        for (int8_t& digit : digits)
+            digit = static_cast<int8_t>(maker.Below(10));
+        const int32_t exponent =
+            maker.OneIn(50) ? static_cast<int32_t>(random()) : static_cast<int32_t>(maker.Below(720)) - 360;
+        ASSERT_EQ(Bits(DecimalDigitsToDouble(digits, count, exponent)),
+                  Bits(reference::DecimalDigitsToDouble(digits, count, exponent)))
+            << count << " digits, exponent " << exponent;
+    }
+}
+
+} // namespace
+} // namespace Kestrix
