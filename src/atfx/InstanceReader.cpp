@@ -163,7 +163,8 @@ void InstanceReader::readText(ToInstKx& instance, const Field& field, const DOME
         if (const auto id = ov::qkt::ReadLeadingInteger<int64_t>(WideView(text.c_str())); id.length != 0)
             index_.add(instance, id.value);
     }
-    ValueSequence values = context_.valueText.readValues(text.c_str(), field.attribute->type());
+    ValueSequence values =
+        context_.valueText.readValuesToStore(text.c_str(), field.attribute->type(), *field.attribute);
     storeValues(log_, instance, field.index, values);
 }
 
@@ -175,7 +176,7 @@ void InstanceReader::readInstanceRelations()
         else if (const DOMElement* component = childElementByName(element, tag::kComponent))
             readComponentDeclaration(context_, *instance, component, components_);
         else
-            readInstanceValues(context_, *instance, element);
+            readInstanceValues(context_, *instance, *field->attribute, element);
     }
 }
 

@@ -197,25 +197,37 @@ private:
             pieces_.resize(dialect_ == Dialect::Version1_3 && !numberPending ? separatorIndex : separatorIndex - 1);
     }
 
+    /// Each character counts by its low byte. A fraction reads as the digits behind "0.".
     void readField(TimeFields& time, Field field, WideView piece) const
     {
-        scratch_ = field == Field::Fraction ? "0." : "";
-        for (const char16_t character : piece)
-            scratch_ += static_cast<char>(character);
+        constexpr std::string_view kBelowOne = "0.";
+        char shortText[64];
+        std::string_view text;
+        if (piece.size() + kBelowOne.size() <= sizeof shortText) {
+            char* end = field == Field::Fraction ? std::ranges::copy(kBelowOne, shortText).out : shortText;
+            end = std::ranges::transform(piece, end, [](char16_t c) { return static_cast<char>(c); }).out;
+            text = std::string_view(shortText, end);
+        } else {
+            scratch_ = field == Field::Fraction ? kBelowOne : "";
+            for (const char16_t character : piece)
+                scratch_ += static_cast<char>(character);
+            text = scratch_;
+        }
 
         if (field == Field::Fraction)
-            time.fraction = Kestrix::TextToDouble(std::string_view(scratch_));
+            time.fraction = Kestrix::TextToDouble(text);
         else if (field == Field::Year)
-            time.year = qkt::Atoi(scratch_);
+            time.year = qkt::Atoi(text);
         else
-            unsignedField(time, field) = static_cast<uint32_t>(qkt::Atoi(scratch_));
+            unsignedField(time, field) = static_cast<uint32_t>(qkt::Atoi(text));
     }
 
     Dialect dialect_;
     std::vector<Run> runs_;
     bool fieldsTouch_ = false;
 
-    // Kept between parses, so that a list of times allocates once. Piece i belongs to run i.
+    // Kept between parses, so that a list of times allocates once. Piece i belongs to run i; the scratch text holds
+    // a long field.
     mutable std::vector<WideView> pieces_;
     mutable std::string scratch_;
 };
