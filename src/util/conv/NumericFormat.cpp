@@ -35,13 +35,17 @@ bool endsToken(char16_t character)
 template <class Convert>
 auto convertToken(const char16_t* text, const char16_t*& end, Convert convert)
 {
+    // Printable ASCII, the whole of almost any number, costs one test a character.
+    const auto isPlain = [text](size_t at) { return static_cast<char16_t>(text[at] - u'!') < 0x7F - u'!'; };
     size_t length = 0;
-    char16_t seen = 0;
-    // Every character that ends a token is a control character or the blank.
-    for (; length < kMaxTokenLength && (text[length] > u' ' || !endsToken(text[length])); ++length)
-        seen |= text[length];
+    while (length + 4 <= kMaxTokenLength && isPlain(length) && isPlain(length + 1) && isPlain(length + 2) &&
+           isPlain(length + 3))
+        length += 4;
+    bool wide = false;
+    for (; length < kMaxTokenLength && !endsToken(text[length]); ++length)
+        wide |= text[length] >= 0x80;
     end = text + length;
-    if (seen < 0x80)
+    if (!wide)
         return convert(std::u16string_view(text, length));
     NumberBuffer token;
     for (size_t i = 0; i < length; ++i)

@@ -128,13 +128,13 @@ public:
 
     TimeFields parse(WideView text) const final
     {
-        pieces_.clear();
-        if (fieldsTouch_)
-            cutByPosition(text);
-        else
-            cutAtSeparators(text);
-
         TimeFields time;
+        if (fieldsTouch_) {
+            readByPosition(time, text);
+            return time;
+        }
+        pieces_.clear();
+        cutAtSeparators(text);
         for (size_t i = 0; i < std::min(runs_.size(), pieces_.size()); ++i) {
             if (runs_[i].isField() && !pieces_[i].empty())
                 readField(time, runs_[i].field, pieces_[i]);
@@ -163,13 +163,16 @@ private:
             appendNumber(text, unsignedField(time, run.field), run.length);
     }
 
-    void cutByPosition(WideView text) const
+    /// Each run takes as many characters as it is long, whatever they are.
+    void readByPosition(TimeFields& time, WideView text) const
     {
         for (const Run& run : runs_) {
             // Only a fraction means the same with its last digits missing.
             if (text.size() < run.length && run.field != Field::Fraction)
                 return;
-            pieces_.push_back(takeFront(text, run.length));
+            const WideView piece = takeFront(text, run.length);
+            if (run.isField() && !piece.empty())
+                readField(time, run.field, piece);
         }
     }
 
@@ -200,6 +203,20 @@ private:
     /// Each character counts by its low byte. A fraction reads as the digits behind "0.".
     void readField(TimeFields& time, Field field, WideView piece) const
     {
+        // Most fields are a few plain digits.
+        constexpr size_t kExactDigits = 9;
+        if (field != Field::Fraction && piece.size() <= kExactDigits &&
+            std::ranges::all_of(piece, qkt::IsAsciiDigit<char16_t>)) {
+            uint32_t value = 0;
+            for (const char16_t digit : piece)
+                value = value * 10 + static_cast<uint32_t>(digit - u'0');
+            if (field == Field::Year)
+                time.year = static_cast<int32_t>(value);
+            else
+                unsignedField(time, field) = value;
+            return;
+        }
+
         constexpr std::string_view kBelowOne = "0.";
         char shortText[64];
         std::string_view text;
