@@ -40,7 +40,7 @@ Field fieldOf(char16_t character, WideView alphabet)
 
 WideView takeFront(WideView& text, size_t length)
 {
-    const WideView front = text.substr(0, length);
+    const WideView front(text.data(), std::min(length, text.size()));
     text.remove_prefix(front.size());
     return front;
 }
@@ -203,20 +203,31 @@ private:
     /// Each character counts by its low byte. A fraction reads as the digits behind "0.".
     void readField(TimeFields& time, Field field, WideView piece) const
     {
-        // Most fields are a few plain digits.
-        constexpr size_t kExactDigits = 9;
-        if (field != Field::Fraction && piece.size() <= kExactDigits &&
-            std::ranges::all_of(piece, qkt::IsAsciiDigit<char16_t>)) {
-            uint32_t value = 0;
-            for (const char16_t digit : piece)
-                value = value * 10 + static_cast<uint32_t>(digit - u'0');
-            if (field == Field::Year)
-                time.year = static_cast<int32_t>(value);
-            else
-                unsignedField(time, field) = value;
-            return;
-        }
+        // Most fields are a few plain digits, and read so without a copy.
+        if (field == Field::Fraction ? !readPlainFraction(time, piece) : !readPlainNumber(time, field, piece))
+            readFieldText(time, field, piece);
+    }
 
+    static bool readPlainNumber(TimeFields& time, Field field, WideView piece)
+    {
+        constexpr size_t kExactDigits = 9;
+        if (piece.size() > kExactDigits)
+            return false;
+        uint32_t value = 0;
+        for (const char16_t character : piece) {
+            if (!qkt::IsAsciiDigit(character))
+                return false;
+            value = value * 10 + static_cast<uint32_t>(character - u'0');
+        }
+        if (field == Field::Year)
+            time.year = static_cast<int32_t>(value);
+        else
+            unsignedField(time, field) = value;
+        return true;
+    }
+
+    [[gnu::noinline]] void readFieldText(TimeFields& time, Field field, WideView piece) const
+    {
         constexpr std::string_view kBelowOne = "0.";
         char shortText[64];
         std::string_view text;
@@ -237,6 +248,24 @@ private:
             time.year = qkt::Atoi(text);
         else
             unsignedField(time, field) = static_cast<uint32_t>(qkt::Atoi(text));
+    }
+
+    /// The digits behind "0." give the value that the text "0." and the digits would, while there are no more than
+    /// the text conversion keeps.
+    static bool readPlainFraction(TimeFields& time, WideView piece)
+    {
+        constexpr size_t kKeptDigits = 17;
+        int8_t digits[kKeptDigits];
+        if (piece.size() > kKeptDigits)
+            return false;
+        for (size_t i = 0; i < piece.size(); ++i) {
+            if (!qkt::IsAsciiDigit(piece[i]))
+                return false;
+            digits[i] = static_cast<int8_t>(piece[i] - u'0');
+        }
+        const auto count = static_cast<int32_t>(piece.size());
+        time.fraction = Kestrix::DecimalDigitsToDouble(digits, count, -count);
+        return true;
     }
 
     Dialect dialect_;
