@@ -69,6 +69,29 @@ double readDouble(std::basic_string_view<Char> token)
     return Kestrix::TextToDouble(token);
 }
 
+/// The integer of a token, as `ReadLeadingInteger` reads it. A sign and up to 18 digits, the form of nearly every
+/// integer in a file, are read on the way to the token's end.
+template <std::integral T>
+T readInteger(const char16_t* text, const char16_t*& end)
+{
+    constexpr size_t kPlainDigits = 18;
+    const bool negative = text[0] == u'-';
+    const size_t first = negative || text[0] == u'+';
+    uint64_t magnitude = 0;
+    size_t at = first;
+    for (; at - first < kPlainDigits && qkt::IsAsciiDigit(text[at]); ++at)
+        magnitude = magnitude * 10 + static_cast<uint64_t>(text[at] - u'0');
+    if (at == first || !endsToken(text[at]))
+        return convertToken(text, end, [](auto token) { return qkt::ReadLeadingInteger<T>(token).value; });
+
+    end = text + at;
+    using Limits = std::numeric_limits<T>;
+    const bool belowZero = negative && Limits::is_signed;
+    if (magnitude > uint64_t{Limits::max()} + belowZero)
+        return belowZero ? Limits::min() : Limits::max();
+    return static_cast<T>(negative ? 0 - magnitude : magnitude);
+}
+
 class NumericFormatImp final : public qkt::RefCounted<INumericFormat> {
 public:
     char16_t setDecimal(char16_t character) override { return decimal_ = character; }
@@ -95,12 +118,12 @@ public:
 
     int32_t toInt32(const char16_t* text, const char16_t*& end) const override
     {
-        return convertToken(text, end, [](auto token) { return qkt::Atoi(token); });
+        return readInteger<int32_t>(text, end);
     }
 
     int64_t toInt64(const char16_t* text, const char16_t*& end) const override
     {
-        return convertToken(text, end, [](auto token) { return qkt::Atoi64(token); });
+        return readInteger<int64_t>(text, end);
     }
 
     uint32_t toUInt32(const char16_t* text, const char16_t*& end) const override
@@ -110,7 +133,7 @@ public:
 
     uint64_t toUInt64(const char16_t* text, const char16_t*& end) const override
     {
-        return convertToken(text, end, [](auto token) { return qkt::ReadLeadingInteger<uint64_t>(token).value; });
+        return readInteger<uint64_t>(text, end);
     }
 
 private:
