@@ -69,7 +69,7 @@ private:
                            int32_t count) const;
     /// Numbers and times, the other kinds' values being counted first.
     static bool readsInOnePass(DataTypeCode type);
-    /// Null without values.
+    /// Borrows this object's room; empty, of no type, without values.
     ValueSequence readInOnePass(const char16_t* text, DataTypeCode type, IAttributeKx* attribute) const;
     /// Room for at least twice `used` values, keeping those.
     int32_t widenRoom(size_t elementSize, int32_t used) const;

@@ -139,10 +139,10 @@ void XmlAttribute::warnOfUnreadTime(const ValueTextReader& values, IAttributeKx*
         return;
     ILogOut& line = log_.Warning();
     if (attribute)
-        line << "Attribute '" << *attribute->GetEntity() << "." << *attribute << "': t";
+        line << "Attribute '" << *attribute->GetEntity() << "." << *attribute << "': the";
     else
-        line << "T";
-    line << "he time format '" << timeFormat_ << "' cannot read '" << unread << "'\n";
+        line << "The";
+    line << " time format '" << timeFormat_ << "' cannot read '" << unread << "'\n";
 }
 
 void XmlAttribute::readAllValues(const DOMElement* element, DataTypeCode type, bool single, ValueSequenceBuffer& out,

@@ -108,6 +108,16 @@ TEST_F(ValueTextRead, ATokenReadsTheSameWhereverItStands)
     EXPECT_THAT(Parse<int32_t>(u"8 9"), ElementsAre(8, 9));
 }
 
+TEST_F(ValueTextRead, TimesThatTheFormatCannotReadAreNamedOnceAndKeepTheirFields)
+{
+    EXPECT_EQ(Times(u"20240305 2024-03-05 24:00 bad 20240306", u"YYYYMMDD"),
+              "20240305000000000 20240103000000000 00240101000000000 00000101000000000 20240306000000000 ");
+    EXPECT_EQ(Log(), "Warning: The time format 'YYYYMMDD' cannot read '2024-03-05'\n");
+    // Without year and month, the fields are a span of time.
+    EXPECT_EQ(Times(u"10:20:30", u"hh:mm:ss"), "00000101102030000 ");
+    EXPECT_EQ(Log(), "Warning: The time format 'YYYYMMDD' cannot read '2024-03-05'\n");
+}
+
 TEST_F(ValueTextRead, ARangeMayEndEarlyButNotStartLate)
 {
     ValueSequenceBuffer out;
