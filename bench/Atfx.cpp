@@ -5,9 +5,12 @@
 
 #include <xercesc/parsers/XercesDOMParser.hpp>
 
+#include <cmath>
+
 namespace bench {
 namespace {
 
+using ov::AppendFormat;
 using Input = std::u16string (*)();
 
 std::u16string Doubles()
@@ -27,6 +30,56 @@ std::u16string Times(int count)
         for (int i = 0; i < count; ++i)
             ov::AppendFormat(text, "2026031209%02d%02d%03d ", i / 60'000 % 60, i / 1000 % 60, i % 1000);
         WriteFile(path, AtfxDocument(text + "</A_TIMESTRING></Values></Column>"));
+    });
+}
+
+/// 20 columns of 250,000 values of a kind, each value as `write` spells the one at `x`.
+template <class Write>
+std::u16string InlineValues(const char* kind, Write write)
+{
+    constexpr int kColumns = 20;
+    constexpr int kValues = 250'000;
+    return InputFile(ov::Format("%s.atfx", kind), [&](const std::u16string& path) {
+        std::string text;
+        for (int column = 1; column <= kColumns; ++column) {
+            AppendFormat(text,
+                         "<Column><Id>%d</Id><Name>c%d</Name><Representation>explicit</Representation><Values><%s>",
+                         column, column, kind);
+            for (int i = 0; i < kValues; ++i) {
+                write(text, std::sin(i * 0.001 * column));
+                text += ' ';
+            }
+            AppendFormat(text, "</%s></Values></Column>\n", kind);
+        }
+        WriteFile(path, AtfxDocument(text));
+    });
+}
+
+std::u16string Floats()
+{
+    return InlineValues("A_FLOAT32", [](std::string& text, double x) {
+        AppendFormat(text, "%.15g", static_cast<double>(static_cast<float>(100 * x)));
+    });
+}
+
+std::u16string Longs()
+{
+    return InlineValues("A_INT32",
+                        [](std::string& text, double x) { AppendFormat(text, "%d", static_cast<int32_t>(2e9 * x)); });
+}
+
+std::u16string Shorts()
+{
+    return InlineValues(
+        "A_INT16", [](std::string& text, double x) { AppendFormat(text, "%d", static_cast<int16_t>(30'000 * x)); });
+}
+
+std::u16string TimeStrings()
+{
+    return InlineValues("A_TIMESTRING", [](std::string& text, double x) {
+        const int second = static_cast<int>(43'200 * (1 + x));
+        AppendFormat(text, "20260312%02d%02d%02d%03d", second / 3600, second / 60 % 60, second % 60,
+                     static_cast<int>(std::abs(x) * 999));
     });
 }
 
@@ -55,6 +108,14 @@ const Comparison comparisons[] = {
      BareParse(Doubles)},
     {"atfx/memory/doubles", "ATFX: the same, peak memory", 2, Loading(Doubles), BareParse(Doubles),
      Quantity::PeakMemory},
+    {"atfx/load/floats", "ATFX: load 20 x 250,000 A_FLOAT32, against a bare DOM parse", 2, Loading(Floats),
+     BareParse(Floats)},
+    {"atfx/load/longs", "ATFX: load 20 x 250,000 A_INT32, against a bare DOM parse", 2, Loading(Longs),
+     BareParse(Longs)},
+    {"atfx/load/shorts", "ATFX: load 20 x 250,000 A_INT16, against a bare DOM parse", 2, Loading(Shorts),
+     BareParse(Shorts)},
+    {"atfx/load/times", "ATFX: load 20 x 250,000 A_TIMESTRING, against a bare DOM parse", 2, Loading(TimeStrings),
+     BareParse(TimeStrings)},
     {"atfx/load/instances", "ATFX: load 100,000 related instances, against a bare DOM parse", 2, Loading(Instances),
      BareParse(Instances)},
     {"atfx/memory/instances", "ATFX: the same, peak memory", 2, Loading(Instances), BareParse(Instances),

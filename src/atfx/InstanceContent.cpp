@@ -22,14 +22,15 @@ DataTypeCode instanceAttributeType(WideView tagName, WideView text)
 }
 
 /// Null for a type that has no record entity.
-ToInstKx* createInstanceAttribute(const ReadContext& context, DataTypeCode type, const StringBase& name,
-                                  const XMLCh* text)
+ToInstKx* createInstanceAttribute(const ReadContext& context, IAttributeKx& attribute, DataTypeCode type,
+                                  const StringBase& name, const XMLCh* text)
 {
     ToEntityKx* entity = context.model.FindEntityByName(AttributeEntityNameFromType(type));
     ToInstKx* record = entity ? createRecord(*entity) : nullptr;
     if (record) {
         storeAll(*record, record->FindAttribute(attr::kName), &name, 1, DataTypeCode::String);
-        storeAll(*record, record->FindAttribute(attr::kValues), context.valueText.readValues(text, type));
+        storeAll(*record, record->FindAttribute(attr::kValues),
+                 context.valueText.readValuesToStore(text, type, attribute));
     }
     return record;
 }
@@ -46,7 +47,7 @@ void readInstanceAttributes(const ReadContext& context, ToInstKx& instance, IAtt
         if (type == DataTypeCode::Unknown)
             continue;
         const StringBase name = getAttribute(child, tag::kName);
-        if (ToInstKx* record = createInstanceAttribute(context, type, name, text.c_str())) {
+        if (ToInstKx* record = createInstanceAttribute(context, attribute, type, name, text.c_str())) {
             records.push_back(record);
         } else {
             context.log.Error() << "Instance attribute \"" << name << "\" on attribute \"" << attribute
@@ -81,7 +82,8 @@ void readExternalReferences(ILog& log, ToInstKx& instance, int32_t index, const 
         storeAll(instance, index, strings);
 }
 
-void readInstanceValues(const ReadContext& context, ToInstKx& column, const DOMElement* element)
+void readInstanceValues(const ReadContext& context, ToInstKx& column, IAttributeKx& attribute,
+                        const DOMElement* element)
 {
     const DOMElement* typed = firstChildElement(element);
     const StringBase typeName = typed ? typed->getTagName() : getAttribute(element, tag::kDatatype);
@@ -101,7 +103,7 @@ void readInstanceValues(const ReadContext& context, ToInstKx& column, const DOME
         return;
     }
     const ElementText text(typed ? typed : element);
-    const bool stored = storeAll(*sequence, index, context.valueText.readValues(text.c_str(), type));
+    const bool stored = storeAll(*sequence, index, context.valueText.readValuesToStore(text.c_str(), type, attribute));
     // Values in elements of their own, as byte fields have them, are not read.
     if (!stored || firstChildElement(typed))
         context.log.Warning() << "BulkData could not be added to the instance\n";

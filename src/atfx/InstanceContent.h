@@ -12,7 +12,8 @@ void readInstanceAttributes(const ReadContext& context, ToInstKx& instance, IAtt
 /// Stores description, mime type and location of each reference in turn, as the attribute with that index.
 void readExternalReferences(ILog& log, ToInstKx& instance, int32_t index, const DOMElement* element);
 
-/// The values of a local column that stand in the document.
-void readInstanceValues(const ReadContext& context, ToInstKx& column, const DOMElement* element);
+/// The values of a local column that stand in the element of its attribute.
+void readInstanceValues(const ReadContext& context, ToInstKx& column, IAttributeKx& attribute,
+                        const DOMElement* element);
 
 } // namespace ATFX

@@ -21,22 +21,41 @@ ToInstKx* InstanceIndex::find(const ToEntityKx& entity, int64_t id)
 
 const InstanceIndex::Entries& InstanceIndex::reachableFrom(const ToEntityKx& entity)
 {
-    const auto [slot, isNew] = reachable_.try_emplace(&entity);
-    Entries& entries = slot->second;
-    if (!isNew)
-        return entries;
+    if (!sorted_)
+        sortOwnEntries();
+    const auto [slot, isNew] = reachable_.try_emplace(&entity, nullptr);
+    if (isNew)
+        slot->second = &gather(entity);
+    return *slot->second;
+}
 
+const InstanceIndex::Entries& InstanceIndex::gather(const ToEntityKx& entity)
+{
     std::vector<ToEntityKx*> below = entity.Descendants();
+    if (below.empty())
+        return own_[&entity];
+
+    Entries& entries = merged_[&entity];
     const auto isDirect = [&](const ToEntityKx* each) { return each->GetLastSupertype() == &entity; };
     std::stable_partition(below.begin(), below.end(), isDirect);
     const auto append = [&](const ToEntityKx* each) {
         const Entries& own = own_[each];
-        entries.insert(entries.end(), own.rbegin(), own.rend());
+        entries.insert(entries.end(), own.begin(), own.end());
     };
     append(&entity);
     std::ranges::for_each(below, append);
     std::ranges::stable_sort(entries, {}, &Entry::id);
     return entries;
+}
+
+void InstanceIndex::sortOwnEntries()
+{
+    for (auto& [entity, entries] : own_) {
+        entries.shrink_to_fit();
+        std::ranges::reverse(entries);
+        std::ranges::stable_sort(entries, {}, &Entry::id);
+    }
+    sorted_ = true;
 }
 
 } // namespace ATFX

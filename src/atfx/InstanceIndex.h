@@ -23,11 +23,17 @@ private:
     };
     using Entries = std::vector<Entry>;
 
+    /// An entity's instances and those of its subtypes, sorted by id, with the one that wins first.
     const Entries& reachableFrom(const ToEntityKx& entity);
+    const Entries& gather(const ToEntityKx& entity);
+    /// Sorts each entity's own instances in that order, in the room they need.
+    void sortOwnEntries();
 
     std::unordered_map<const ToEntityKx*, Entries> own_;
-    /// An entity's instances and those of its subtypes, sorted by id, with the one that wins first.
-    std::unordered_map<const ToEntityKx*, Entries> reachable_;
+    bool sorted_ = false;
+    /// Copies only for entities with subtypes; any other finds its own.
+    std::unordered_map<const ToEntityKx*, Entries> merged_;
+    std::unordered_map<const ToEntityKx*, const Entries*> reachable_;
 };
 
 } // namespace ATFX

@@ -11,8 +11,6 @@
 #include "plugin/logging/Log.h"
 #include "qkt/LeadingInteger.h"
 
-#include <deque>
-
 namespace ATFX {
 namespace {
 
@@ -37,13 +35,6 @@ struct InstanceKind {
     StringBase name;
     ToEntityKx* entity = nullptr;
     ov::qkt::OrdinalMap<Field> fields;
-};
-
-/// An element that waits until all instances exist.
-struct Deferred {
-    ToInstKx* instance;
-    const Field* field;
-    const DOMElement* element;
 };
 
 Content contentOf(ToAttributeKx& attribute, const ToEntityKx* target)
@@ -76,8 +67,9 @@ public:
         : context_(context), log_(context.log), components_(components)
     {}
 
-    void readInstanceElement(const DOMElement* element);
-    void readInstanceRelations();
+    /// The instance elements are read twice, in the same order: their attributes, then their relations.
+    void readInstanceElements(const DOMElement* instanceData);
+    void readInstanceRelations(const DOMElement* instanceData);
 
 private:
     /// Each tag is looked up in the model once, however many elements have it.
@@ -91,6 +83,7 @@ private:
         return known.emplace(tagName, describe(context_.unescapeName(tagName))).first->second;
     }
 
+    void readInstanceElement(const DOMElement* element);
     ToInstKx* createInstance(const InstanceKind& kind);
     void readField(ToInstKx& instance, const Field& field, const DOMElement* element);
     void readText(ToInstKx& instance, const Field& field, const DOMElement* element);
@@ -101,9 +94,17 @@ private:
     ComponentTable& components_;
     ov::qkt::OrdinalMap<InstanceKind> kinds_;
     InstanceIndex index_;
-    std::deque<Deferred> deferred_;
+    /// What each instance element made, null where it made none. Relations wait for all of them.
+    std::vector<ToInstKx*> instances_;
     std::vector<ToInstKx*> references_;
 };
+
+void InstanceReader::readInstanceElements(const DOMElement* instanceData)
+{
+    instances_.reserve(countChildElements(instanceData));
+    for (const DOMElement* element : ChildElements(instanceData))
+        readInstanceElement(element);
+}
 
 void InstanceReader::readInstanceElement(const DOMElement* element)
 {
@@ -111,6 +112,7 @@ void InstanceReader::readInstanceElement(const DOMElement* element)
         return InstanceKind{name, context_.model.FindEntityByName(name), {}};
     });
     ToInstKx* instance = createInstance(kind);
+    instances_.push_back(instance);
     if (!instance)
         return;
 
@@ -152,7 +154,7 @@ void InstanceReader::readField(ToInstKx& instance, const Field& field, const DOM
         return readInstanceAttributes(context_, instance, *field.attribute, element);
     case Content::ColumnValues:
     case Content::Relation:
-        return deferred_.push_back({&instance, &field, element});
+        return;
     }
 }
 
@@ -163,19 +165,30 @@ void InstanceReader::readText(ToInstKx& instance, const Field& field, const DOME
         if (const auto id = ov::qkt::ReadLeadingInteger<int64_t>(WideView(text.c_str())); id.length != 0)
             index_.add(instance, id.value);
     }
-    ValueSequence values = context_.valueText.readValues(text.c_str(), field.attribute->type());
+    ValueSequence values =
+        context_.valueText.readValuesToStore(text.c_str(), field.attribute->type(), *field.attribute);
     storeValues(log_, instance, field.index, values);
 }
 
-void InstanceReader::readInstanceRelations()
+void InstanceReader::readInstanceRelations(const DOMElement* instanceData)
 {
-    for (const auto& [instance, field, element] : deferred_) {
-        if (field->content == Content::Relation)
-            readRelation(*instance, *field, element);
-        else if (const DOMElement* component = childElementByName(element, tag::kComponent))
-            readComponentDeclaration(context_, *instance, component, components_);
-        else
-            readInstanceValues(context_, *instance, element);
+    auto instance = instances_.begin();
+    for (const DOMElement* element : ChildElements(instanceData)) {
+        ToInstKx* const created = *instance++;
+        if (!created)
+            continue;
+        const InstanceKind& kind = kinds_.find(WideView(element->getTagName()))->second;
+        for (const DOMElement* child : ChildElements(element)) {
+            const Field& field = kind.fields.find(WideView(child->getTagName()))->second;
+            if (field.content == Content::Relation)
+                readRelation(*created, field, child);
+            else if (field.content != Content::ColumnValues)
+                continue;
+            else if (const DOMElement* component = childElementByName(child, tag::kComponent))
+                readComponentDeclaration(context_, *created, component, components_);
+            else
+                readInstanceValues(context_, *created, *field.attribute, child);
+        }
     }
 }
 
@@ -201,9 +214,8 @@ void InstanceReader::readRelation(ToInstKx& instance, const Field& field, const 
 void readInstances(const ReadContext& context, const DOMElement* instanceData, ComponentTable& components)
 {
     InstanceReader reader(context, components);
-    for (const DOMElement* element : ChildElements(instanceData))
-        reader.readInstanceElement(element);
-    reader.readInstanceRelations();
+    reader.readInstanceElements(instanceData);
+    reader.readInstanceRelations(instanceData);
 }
 
 } // namespace ATFX

@@ -54,6 +54,17 @@ ToTimeKx timeOf(const TimeFields& fields)
     return time;
 }
 
+/// Whether the fields make a date and time of day that we could write again, or, with year and month 0, a span.
+bool isTime(const TimeFields& fields, WideView text)
+{
+    constexpr int32_t kLastYear = 9999;
+    const bool timeOfDay = fields.hour < 24 && fields.minute < 60 && fields.second < 60;
+    if (fields.year == 0 && fields.month == 0)
+        return timeOfDay && std::ranges::any_of(text, ov::qkt::IsAsciiDigit<char16_t>);
+    return timeOfDay && fields.year >= -kLastYear && fields.year <= kLastYear && fields.month >= 1 &&
+           fields.month <= 12 && fields.day >= 1 && fields.day <= 31;
+}
+
 ToTimeKx parseDefaultTime(WideView text)
 {
     constexpr WideView kLayout = u"YYYY-MM-DDThh:mm:ss";
@@ -110,6 +121,7 @@ void ValueTextReader::reset(const char16_t* text, DataTypeCode dataType)
     if (dataType != DataTypeCode::Unknown)
         dataType_ = dataType;
     cursor_ = start_;
+    unreadTime_ = {};
     skipSpace();
     if (readsReferences() && (!skipOver(kListStart) || !*cursor_))
         throw cErrCodeKx::WrongValueType;
@@ -184,15 +196,24 @@ bool ValueTextReader::readTimeToken(ToTimeKx& time)
     return true;
 }
 
-ToTimeKx ValueTextReader::parseFormattedTime(WideView text) const
+ToTimeKx ValueTextReader::parseFormattedTime(WideView text)
 {
     // The format drops a field that is cut short, and most files give milliseconds only.
     const bool shortFraction = text.size() > fractionStart_ && text.size() < fractionEnd_;
-    if (!shortFraction || !std::ranges::all_of(text, ov::qkt::IsAsciiDigit<char16_t>))
-        return timeOf(timeFormat_->parse(text));
-    StringBase padded = text;
-    padded.Resize(static_cast<uint32_t>(fractionEnd_), u'0');
-    return timeOf(timeFormat_->parse(padded));
+    TimeFields fields;
+    if (!shortFraction || !std::ranges::all_of(text, ov::qkt::IsAsciiDigit<char16_t>)) {
+        fields = timeFormat_->parse(text);
+    } else if (char16_t padded[64]; fractionEnd_ <= std::size(padded)) {
+        std::ranges::fill(std::ranges::copy(text, padded).out, padded + fractionEnd_, u'0');
+        fields = timeFormat_->parse(WideView(padded, fractionEnd_));
+    } else {
+        StringBase longer = text;
+        longer.Resize(static_cast<uint32_t>(fractionEnd_), u'0');
+        fields = timeFormat_->parse(longer);
+    }
+    if (unreadTime_.empty() && !isTime(fields, text))
+        unreadTime_ = text;
+    return timeOf(fields);
 }
 
 template <class Number>

@@ -26,6 +26,9 @@ public:
     bool readReference(uint32_t& id);
     bool copyReferenceToken(StringBase& out);
     bool readTimeToken(ToTimeKx& time);
+    /// The first time text so far whose fields the time format could not make a time of; empty when there is none.
+    /// It still reads as the time that those fields give.
+    WideView unreadTime() const { return unreadTime_; }
     /// Fills `values` with numbers or times of the reader's type and answers how many there were, at most `count`.
     /// Text that is no number gives 0, but for a short "true" gives 1: booleans are held as shorts.
     int32_t read(void* values, int32_t count);
@@ -54,7 +57,7 @@ private:
     bool copyValue(StringBase& out);
     template <class Number>
     bool readNumber(Number& value);
-    ToTimeKx parseFormattedTime(WideView text) const;
+    ToTimeKx parseFormattedTime(WideView text);
 
     const char16_t* start_;
     const char16_t* cursor_;
@@ -65,6 +68,7 @@ private:
     /// Where the format ends with a fraction: the position of its first digit, and the format's length.
     size_t fractionStart_ = 0;
     size_t fractionEnd_ = 0;
+    WideView unreadTime_;
 };
 
 } // namespace ATFX

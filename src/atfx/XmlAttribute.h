@@ -4,7 +4,9 @@
 #include "atfx/ValueTextReader.h"
 #include "atfx/ValueTextWriter.h"
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <span>
 
 namespace ATFX {
@@ -31,6 +33,10 @@ public:
 
     // These replace the content of `out`.
     ValueSequence readValues(const char16_t* text, DataTypeCode type, const ReferenceResolver& resolver = {}) const;
+    /// The values of an attribute on their way into the store, read in one pass. Numbers and times lie in room of this
+    /// object that the next read reuses, so store them before then. When the time format cannot read some of the
+    /// times, one warning names the attribute and the first of them.
+    ValueSequence readValuesToStore(const char16_t* text, DataTypeCode type, IAttributeKx& attribute) const;
     void readAllValues(const DOMElement* element, DataTypeCode type, bool single, ValueSequenceBuffer& out,
                        const ReferenceResolver& resolver = {}) const;
 
@@ -61,10 +67,25 @@ private:
     static void writeStringText(DOMElement* element, bool single, int32_t start, std::span<const StringBase> strings);
     int32_t readReferences(ValueTextReader& text, const ReferenceResolver& resolver, void** values,
                            int32_t count) const;
+    /// Numbers and times, the other kinds' values being counted first.
+    static bool readsInOnePass(DataTypeCode type);
+    /// Borrows this object's room; empty, of no type, without values.
+    ValueSequence readInOnePass(const char16_t* text, DataTypeCode type, IAttributeKx* attribute) const;
+    /// Room for at least twice `used` values, keeping those.
+    int32_t widenRoom(size_t elementSize, int32_t used) const;
+    void warnOfUnreadTime(const ValueTextReader& values, IAttributeKx* attribute) const;
+
+    struct FreeBlock {
+        void operator()(void* block) const { std::free(block); }
+    };
 
     ILog& log_;
     ValueTextWriter writer_;
     ValueTextReader prototype_;
+    StringBase timeFormat_;
+    // Reused from one read to the next, so that reading many values allocates and touches its memory once.
+    mutable std::unique_ptr<void, FreeBlock> room_;
+    mutable size_t roomBytes_ = 0;
 };
 
 } // namespace ATFX

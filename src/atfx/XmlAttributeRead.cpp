@@ -7,6 +7,9 @@
 #include "plugin/hosttypes/ValueSequenceBuffer.h"
 #include "plugin/logging/Log.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace ATFX {
 namespace {
 
@@ -27,8 +30,11 @@ void fill(ValueSequenceBuffer& out, DataTypeCode type, int32_t count, Produce pr
 
 } // namespace
 
+static_assert(std::is_trivially_copyable_v<ToTimeKx>, "times are moved through raw room");
+
 XmlAttribute::XmlAttribute(ILog& log, const StringBase* timeFormat)
-    : log_(log), writer_(timeFormat), prototype_(u"", DataTypeCode::Unknown, timeFormat)
+    : log_(log), writer_(timeFormat), prototype_(u"", DataTypeCode::Unknown, timeFormat),
+      timeFormat_(timeFormat ? *timeFormat : StringBase())
 {}
 
 ValueTextReader XmlAttribute::reader(const char16_t* text, DataTypeCode type) const
@@ -64,11 +70,79 @@ int32_t XmlAttribute::countElementValues(const DOMElement* element, IAttributeKx
 
 ValueSequence XmlAttribute::readValues(const char16_t* text, DataTypeCode type, const ReferenceResolver& resolver) const
 {
+    if (text && readsInOnePass(type)) {
+        const ValueSequence values = readInOnePass(text, type, nullptr);
+        if (values.GetCount() == 0)
+            return {};
+        ValueSequence copy(type, values.GetCount(), values.GetData());
+        if (copy.GetCount() != values.GetCount())
+            throw cErrCodeKx::OutOfMemory;
+        return copy;
+    }
     ValueSequenceBuffer buffer;
     readValuesAt(text, type, 0, countValues(text, type), buffer, resolver);
     ValueSequence values;
     buffer.Swap(values);
     return values;
+}
+
+ValueSequence XmlAttribute::readValuesToStore(const char16_t* text, DataTypeCode type, IAttributeKx& attribute) const
+{
+    return text && readsInOnePass(type) ? readInOnePass(text, type, &attribute) : readValues(text, type);
+}
+
+bool XmlAttribute::readsInOnePass(DataTypeCode type)
+{
+    return type == DataTypeCode::Time || Kestrix::IsNumberType(type);
+}
+
+ValueSequence XmlAttribute::readInOnePass(const char16_t* text, DataTypeCode type, IAttributeKx* attribute) const
+{
+    ValueTextReader values = reader(text, type);
+    const size_t size = Kestrix::DataTypeElementSize(type);
+    int32_t count = 0;
+    for (int32_t room = 0; count == room;) {
+        if (room == kAll) {
+            if (values.skipValue())
+                throw cErrCodeKx::OutOfRange;
+            break;
+        }
+        room = widenRoom(size, room);
+        count += values.read(static_cast<std::byte*>(room_.get()) + size * static_cast<size_t>(count), room - count);
+    }
+    warnOfUnreadTime(values, attribute);
+    ValueSequence borrowed;
+    if (count != 0)
+        borrowed.Borrow(type, count, room_.get());
+    return borrowed;
+}
+
+int32_t XmlAttribute::widenRoom(size_t elementSize, int32_t used) const
+{
+    constexpr size_t kFirstRoom = 256;
+    const size_t wanted = std::min(std::max(kFirstRoom, 2 * static_cast<size_t>(used)), size_t{kAll}) * elementSize;
+    if (roomBytes_ < wanted) {
+        void* wider = std::realloc(room_.get(), wanted);
+        if (!wider)
+            throw cErrCodeKx::OutOfMemory;
+        room_.release();
+        room_.reset(wider);
+        roomBytes_ = wanted;
+    }
+    return static_cast<int32_t>(std::min(roomBytes_ / elementSize, size_t{kAll}));
+}
+
+void XmlAttribute::warnOfUnreadTime(const ValueTextReader& values, IAttributeKx* attribute) const
+{
+    const WideView unread = values.unreadTime();
+    if (unread.empty())
+        return;
+    ILogOut& line = log_.Warning();
+    if (attribute)
+        line << "Attribute '" << *attribute->GetEntity() << "." << *attribute << "': the";
+    else
+        line << "The";
+    line << " time format '" << timeFormat_ << "' cannot read '" << unread << "'\n";
 }
 
 void XmlAttribute::readAllValues(const DOMElement* element, DataTypeCode type, bool single, ValueSequenceBuffer& out,

@@ -52,6 +52,18 @@ TEST_F(InstanceRead, RelationsMatchOnTheNumberInAnySubtype)
                      "ERROR: [E:Many]:Reference with ID \"0\" in entity \"E\" not found!\n");
 }
 
+TEST_F(InstanceRead, ARelationToAnEntityWithoutSubtypesFindsTheLastOfEachId)
+{
+    const std::string model =
+        Element("P", "AoAny", Relation("To", "Q", Tag("max_occurs", "Many"))) + Element("Q", "AoAny", "");
+    const auto q = [](const std::string& id) { return Tag("Q", Tag("Id", id)); };
+    Read(Document(model, Tag("P", Tag("To", "7 8 9")) + q("7") + q("9") + q("7") + q("8")));
+
+    EXPECT_THAT(Values<ToInstKx*>(Instance(u"P"), u"To"),
+                ElementsAre(&Instance(u"Q", 3), &Instance(u"Q", 4), &Instance(u"Q", 2)));
+    EXPECT_EQ(Log(), "");
+}
+
 TEST_F(InstanceRead, InstanceAttributesBecomeRecords)
 {
     ReadData(Tag("E", Tag("instance_attributes", "<inst_attr_asciistring name='who'>a b</inst_attr_asciistring><x/>"

@@ -58,6 +58,66 @@ TEST_F(ValueTextRead, EachTimeIsReadFromItsOwnText)
     EXPECT_EQ(ThrownCode([&] { Times(u"2004-03-05 06:07:08", nullptr); }), cErrCodeKx::NumberTooLong);
 }
 
+TEST_F(ValueTextRead, WhiteSpaceOfEveryKindOnlySeparates)
+{
+    for (const char16_t* space : {u" ", u"\t", u"\n", u"\r", u"\r\n", u" \t\n\r "}) {
+        const std::u16string sep = space;
+        const std::u16string text = sep + u"1" + sep + u"-2" + sep + sep + u"3";
+        SCOPED_TRACE(Utf8(StringBase(text.c_str())));
+        EXPECT_THAT(Parse<int32_t>(text.c_str()), ElementsAre(1, -2, 3));
+        EXPECT_THAT(Parse<double>((text + sep).c_str()), ElementsAre(1.0, -2.0, 3.0));
+        EXPECT_THAT(Parse<int16_t>((u"true" + sep).c_str()), ElementsAre(1));
+        EXPECT_EQ(Times((u"20240305" + sep + u"20240306" + sep).c_str(), u"YYYYMMDD"),
+                  "20240305000000000 20240306000000000 ");
+        EXPECT_THAT(Parse<double>(sep.c_str()), IsEmpty());
+    }
+    EXPECT_EQ(plain.readValues(u"", Double).GetType(), Unknown);
+}
+
+TEST_F(ValueTextRead, IntegersAtTheLimitsOfTheirTypes)
+{
+    EXPECT_THAT(Parse<uint8_t>(u"0 255 256 -1"), ElementsAre(0, 255, 0, 255));
+    EXPECT_THAT(Parse<int16_t>(u"-32768 32767 32768 65535"), ElementsAre(-32768, 32767, -32768, -1));
+    EXPECT_THAT(Parse<uint16_t>(u"65535 65536"), ElementsAre(65535, 0));
+    EXPECT_THAT(Parse<int32_t>(u"-2147483648 2147483647 2147483648 -2147483649"),
+                ElementsAre(INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN));
+    EXPECT_THAT(Parse<uint32_t>(u"4294967295 4294967296 -1"), ElementsAre(UINT32_MAX, 0u, UINT32_MAX));
+    EXPECT_THAT(Parse<int64_t>(u"-9223372036854775808 9223372036854775807 9223372036854775808"),
+                ElementsAre(INT64_MIN, INT64_MAX, INT64_MAX));
+    EXPECT_THAT(Parse<uint64_t>(u"18446744073709551615 18446744073709551616"), ElementsAre(UINT64_MAX, UINT64_MAX));
+}
+
+TEST_F(ValueTextRead, ATokenReadsTheSameWhereverItStands)
+{
+    // A character beyond ASCII counts by its low byte; U+0132 ends in the byte of "2".
+    EXPECT_THAT(Parse<int32_t>(u"1\u0132 7"), ElementsAre(12, 7));
+    EXPECT_THAT(Parse<double>(u"1.\u0135 NaN\u0100"), ElementsAre(1.5, 0.0));
+    // A number is read from its own token only, up to its sixtieth character.
+    EXPECT_THAT(Parse<double>(u"1e 3 2e"), ElementsAre(1.0, 3.0, 2.0));
+    const std::u16string longToken = std::u16string(59, u'0') + u"78 5";
+    EXPECT_THAT(Parse<int64_t>(longToken.c_str()), ElementsAre(7, 5));
+
+    // Reading reuses its room: a short text after a long one holds only its own values.
+    std::u16string many;
+    for (int i = 0; i < 5000; ++i)
+        for (const char digit : std::to_string(i) + ' ')
+            many += static_cast<char16_t>(digit);
+    const std::vector<int32_t> values = Parse<int32_t>(many.c_str());
+    ASSERT_EQ(values.size(), 5000u);
+    EXPECT_EQ(values.back(), 4999);
+    EXPECT_THAT(Parse<int32_t>(u"8 9"), ElementsAre(8, 9));
+}
+
+TEST_F(ValueTextRead, TimesThatTheFormatCannotReadAreNamedOnceAndKeepTheirFields)
+{
+    EXPECT_EQ(Times(u"20240305 2024-03-05 24:00 bad 20240306", u"YYYYMMDD"),
+              "20240305000000000 20240103000000000 00240101000000000 00000101000000000 20240306000000000 ");
+    EXPECT_EQ(Log(), "Warning: The time format 'YYYYMMDD' cannot read '2024-03-05'\n");
+    // Without year and month, the fields are a span of time.
+    EXPECT_EQ(Times(u"10:20:30", u"hh:mm:ss"), "00000101102030000 ");
+    EXPECT_EQ(Log(), "Warning: The time format 'YYYYMMDD' cannot read '2024-03-05'\n");
+}
+
 TEST_F(ValueTextRead, ARangeMayEndEarlyButNotStartLate)
 {
     ValueSequenceBuffer out;

@@ -40,7 +40,7 @@ Field fieldOf(char16_t character, WideView alphabet)
 
 WideView takeFront(WideView& text, size_t length)
 {
-    const WideView front = text.substr(0, length);
+    const WideView front(text.data(), std::min(length, text.size()));
     text.remove_prefix(front.size());
     return front;
 }
@@ -128,13 +128,13 @@ public:
 
     TimeFields parse(WideView text) const final
     {
-        pieces_.clear();
-        if (fieldsTouch_)
-            cutByPosition(text);
-        else
-            cutAtSeparators(text);
-
         TimeFields time;
+        if (fieldsTouch_) {
+            readByPosition(time, text);
+            return time;
+        }
+        pieces_.clear();
+        cutAtSeparators(text);
         for (size_t i = 0; i < std::min(runs_.size(), pieces_.size()); ++i) {
             if (runs_[i].isField() && !pieces_[i].empty())
                 readField(time, runs_[i].field, pieces_[i]);
@@ -163,13 +163,16 @@ private:
             appendNumber(text, unsignedField(time, run.field), run.length);
     }
 
-    void cutByPosition(WideView text) const
+    /// Each run takes as many characters as it is long, whatever they are.
+    void readByPosition(TimeFields& time, WideView text) const
     {
         for (const Run& run : runs_) {
             // Only a fraction means the same with its last digits missing.
             if (text.size() < run.length && run.field != Field::Fraction)
                 return;
-            pieces_.push_back(takeFront(text, run.length));
+            const WideView piece = takeFront(text, run.length);
+            if (run.isField() && !piece.empty())
+                readField(time, run.field, piece);
         }
     }
 
@@ -197,25 +200,80 @@ private:
             pieces_.resize(dialect_ == Dialect::Version1_3 && !numberPending ? separatorIndex : separatorIndex - 1);
     }
 
+    /// Each character counts by its low byte. A fraction reads as the digits behind "0.".
     void readField(TimeFields& time, Field field, WideView piece) const
     {
-        scratch_ = field == Field::Fraction ? "0." : "";
-        for (const char16_t character : piece)
-            scratch_ += static_cast<char>(character);
+        // Most fields are a few plain digits, and read so without a copy.
+        if (field == Field::Fraction ? !readPlainFraction(time, piece) : !readPlainNumber(time, field, piece))
+            readFieldText(time, field, piece);
+    }
+
+    static bool readPlainNumber(TimeFields& time, Field field, WideView piece)
+    {
+        constexpr size_t kExactDigits = 9;
+        if (piece.size() > kExactDigits)
+            return false;
+        uint32_t value = 0;
+        for (const char16_t character : piece) {
+            if (!qkt::IsAsciiDigit(character))
+                return false;
+            value = value * 10 + static_cast<uint32_t>(character - u'0');
+        }
+        if (field == Field::Year)
+            time.year = static_cast<int32_t>(value);
+        else
+            unsignedField(time, field) = value;
+        return true;
+    }
+
+    [[gnu::noinline]] void readFieldText(TimeFields& time, Field field, WideView piece) const
+    {
+        constexpr std::string_view kBelowOne = "0.";
+        char shortText[64];
+        std::string_view text;
+        if (piece.size() + kBelowOne.size() <= sizeof shortText) {
+            char* end = field == Field::Fraction ? std::ranges::copy(kBelowOne, shortText).out : shortText;
+            end = std::ranges::transform(piece, end, [](char16_t c) { return static_cast<char>(c); }).out;
+            text = std::string_view(shortText, end);
+        } else {
+            scratch_ = field == Field::Fraction ? kBelowOne : "";
+            for (const char16_t character : piece)
+                scratch_ += static_cast<char>(character);
+            text = scratch_;
+        }
 
         if (field == Field::Fraction)
-            time.fraction = Kestrix::TextToDouble(std::string_view(scratch_));
+            time.fraction = Kestrix::TextToDouble(text);
         else if (field == Field::Year)
-            time.year = qkt::Atoi(scratch_);
+            time.year = qkt::Atoi(text);
         else
-            unsignedField(time, field) = static_cast<uint32_t>(qkt::Atoi(scratch_));
+            unsignedField(time, field) = static_cast<uint32_t>(qkt::Atoi(text));
+    }
+
+    /// The digits behind "0." give the value that the text "0." and the digits would, while there are no more than
+    /// the text conversion keeps.
+    static bool readPlainFraction(TimeFields& time, WideView piece)
+    {
+        constexpr size_t kKeptDigits = 17;
+        int8_t digits[kKeptDigits];
+        if (piece.size() > kKeptDigits)
+            return false;
+        for (size_t i = 0; i < piece.size(); ++i) {
+            if (!qkt::IsAsciiDigit(piece[i]))
+                return false;
+            digits[i] = static_cast<int8_t>(piece[i] - u'0');
+        }
+        const auto count = static_cast<int32_t>(piece.size());
+        time.fraction = Kestrix::DecimalDigitsToDouble(digits, count, -count);
+        return true;
     }
 
     Dialect dialect_;
     std::vector<Run> runs_;
     bool fieldsTouch_ = false;
 
-    // Kept between parses, so that a list of times allocates once. Piece i belongs to run i.
+    // Kept between parses, so that a list of times allocates once. Piece i belongs to run i; the scratch text holds
+    // a long field.
     mutable std::vector<WideView> pieces_;
     mutable std::string scratch_;
 };

@@ -1,5 +1,7 @@
 #include "util/conv/NumericFormat.h"
 
+#include "qkt/LeadingInteger.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +38,46 @@ TEST(NumericFormat, IntegersAreExactUpToTheirLimits)
     EXPECT_EQ(format->toUInt32(u"4294967295", end), UINT32_MAX);
     EXPECT_EQ(format->toUInt32(u"-1", end), UINT32_MAX);
     EXPECT_EQ(format->toUInt64(u"18446744073709551614", end), UINT64_MAX - 1);
+}
+
+TEST(NumericFormat, AnIntegerTokenReadsAsItsLeadingInteger)
+{
+    const char16_t* const tokens[] = {
+        u"0",
+        u"-0",
+        u"+7",
+        u"-",
+        u"+",
+        u"12x",
+        u"--1",
+        u"1\u0133",
+        u"\v5",
+        u"007",
+        u"-2147483648",
+        u"2147483648",
+        u"-2147483649",
+        u"4294967296",
+        u"-1",
+        u"999999999999999999",
+        u"9999999999999999999",
+        u"-9223372036854775809",
+        u"18446744073709551616",
+        u"123456789012345678901234567890",
+    };
+    const auto format = createNumericFormat();
+    for (const char16_t* token : tokens) {
+        const std::u16string_view view(token);
+        std::string low;
+        for (const char16_t c : view)
+            low += static_cast<char>(c);
+        SCOPED_TRACE(low);
+        const char16_t* end = nullptr;
+        EXPECT_EQ(format->toInt32((std::u16string(view) + u" 1").c_str(), end), qkt::Atoi(low));
+        EXPECT_EQ(format->toInt64(token, end), qkt::Atoi64(low));
+        EXPECT_EQ(end - token, static_cast<ptrdiff_t>(view.size()));
+        EXPECT_EQ(format->toUInt64(token, end), qkt::ReadLeadingInteger<uint64_t>(low).value);
+        EXPECT_EQ(format->toUInt32(token, end), static_cast<uint32_t>(qkt::Atoi64(low)));
+    }
 }
 
 TEST(NumericFormat, ChosenCharactersHoldForWholeTextsOnly)
