@@ -4,6 +4,7 @@
 #include "model/EnumImp.h"
 #include "model/Structure.h"
 #include "plugin/hosttypes/Status.h"
+#include "qkt/Format.h"
 
 #include <vector>
 
@@ -59,8 +60,8 @@ IEntityKx& SupertypeOf(IEntityKx& entity)
 
 class ModelCopier {
 public:
-    ModelCopier(IModelKx& source, IModelKx& destination)
-        : source_(source), destination_(destination), baseUri_(BaseUriOf(source))
+    ModelCopier(IModelKx& source, IModelKx& destination, const SkippedLinks& skipped)
+        : source_(source), destination_(destination), baseUri_(BaseUriOf(source)), skipped_(skipped)
     {}
 
     /// Attributes wait for all entities, and inverse links for all attributes.
@@ -197,15 +198,30 @@ private:
         }
     }
 
-    static void LinkInverses(IEntityKx& original, IEntityKx& copy)
+    /// A partner that either side lacks, such as one that an older base model does not know or one that was removed,
+    /// costs that link only.
+    void LinkInverses(IEntityKx& original, IEntityKx& copy) const
     {
         for (int32_t position = 0; position < original.GetAttributeCount(); ++position) {
             IAttributeKx& attribute = *original.GetAttribute(position);
-            IAttributeKx* relation =
-                attribute.GetDataType() == DataTypeCode::Reference ? FindNamesake(copy, attribute) : nullptr;
-            if (IAttributeKx* partner = relation ? attribute.GetInverseAttribute() : nullptr)
-                relation->SetInverseByName(partner->GetEntity()->GetName(), partner->GetName());
+            if (attribute.GetDataType() != DataTypeCode::Reference)
+                continue;
+            try {
+                LinkInverse(attribute, copy);
+            } catch (cErrCodeKx code) {
+                if (skipped_) {
+                    skipped_(ov::Format(u"The inverse of %s.%s is not copied (status %d).", copy.GetName(),
+                                        attribute.GetName(), code));
+                }
+            }
         }
+    }
+
+    static void LinkInverse(IAttributeKx& attribute, IEntityKx& copy)
+    {
+        IAttributeKx* relation = FindNamesake(copy, attribute);
+        if (IAttributeKx* partner = relation ? attribute.GetInverseAttribute() : nullptr)
+            relation->SetInverseByName(partner->GetEntity()->GetName(), partner->GetName());
     }
 
     /// A look-up also answers an attribute that only has this name inside and reports another.
@@ -219,15 +235,17 @@ private:
     IModelKx& source_;
     IModelKx& destination_;
     const StringBase baseUri_;
+    const SkippedLinks& skipped_;
     /// In the order of their creation, so supertypes come first.
     std::vector<Copied> copied_;
 };
 
 } // namespace
 
-void ModelCopy(IModelKx& source, IModelKx& destination, const StringBase& baseNamespace, const StringBase& baseVersion)
+void ModelCopy(IModelKx& source, IModelKx& destination, const StringBase& baseNamespace, const StringBase& baseVersion,
+               const SkippedLinks& skipped)
 {
-    ModelCopier(source, destination).Copy(baseNamespace, baseVersion);
+    ModelCopier(source, destination, skipped).Copy(baseNamespace, baseVersion);
 }
 
 void CopyNamespaces(IModelKx& source, IModelKx& destination)
