@@ -94,10 +94,22 @@ bool ToEntityKx::DescendsFrom(const IEntityKx* other) const
 
 void ToEntityKx::Unlink(const ToEntityKx& other)
 {
-    RemoveSupertype(other);
-    RemoveSubtype(other);
-    for (const auto& attribute : attributes_)
-        attribute->RemoveReferenceTarget(other);
+    const ToEntityKx* const others[] = {&other};
+    UnlinkAll(others);
+}
+
+void ToEntityKx::UnlinkAll(std::span<const ToEntityKx* const> sorted)
+{
+    const auto isListed = [sorted](const ToEntityKx* entity) { return std::ranges::binary_search(sorted, entity); };
+    std::erase_if(supertypes_, isListed);
+    std::erase_if(subtypes_, isListed);
+    for (const auto& attribute : attributes_) {
+        if (std::ranges::any_of(attribute->targets(), isListed)) {
+            std::vector<ToEntityKx*> targets(attribute->targets().begin(), attribute->targets().end());
+            std::erase_if(targets, isListed);
+            attribute->SetReferenceTargets(std::move(targets));
+        }
+    }
 }
 
 cErrCodeKx ToEntityKx::AddSupertype(ToEntityKx& supertype)

@@ -62,6 +62,8 @@ public:
     bool DescendsFrom(const IEntityKx* other) const;
     /// Takes `other` out of the supertypes, the subtypes and the targets of every attribute.
     void Unlink(const ToEntityKx& other);
+    /// The same for each of a list that is sorted by address.
+    void UnlinkAll(std::span<const ToEntityKx* const> sorted);
     /// Also takes over the supertype's category.
     cErrCodeKx AddSupertype(ToEntityKx& supertype);
     cErrCodeKx RemoveSupertype(const ToEntityKx& supertype);

@@ -186,6 +186,29 @@ void ToIModelImpKx::DeleteEnum(const StringBase& name)
     enumerations_.erase(PlaceOf(enumerations_, name));
 }
 
+std::vector<const IEnumKx*> ToIModelImpKx::SortedEnumerations() const
+{
+    std::vector<const IEnumKx*> sorted;
+    sorted.reserve(enumerations_.size());
+    for (const auto& each : enumerations_)
+        sorted.push_back(each.get());
+    std::ranges::sort(sorted);
+    return sorted;
+}
+
+void ToIModelImpKx::KeepEnumerations(std::span<const IEnumKx* const> sorted)
+{
+    std::erase_if(enumerations_, [sorted](const auto& each) {
+        return !std::ranges::binary_search(sorted, static_cast<const IEnumKx*>(each.get()));
+    });
+}
+
+void ToIModelImpKx::KeepNamespaces(int32_t count)
+{
+    if (count < GetNamespaceCount())
+        namespaces_.resize(count);
+}
+
 void ToIModelImpKx::AddNamespace(const StringBase& prefix, const StringBase& uri)
 {
     OrThrow(CreateNamespace(prefix, uri), cErrCodeKx::ModelChangeRefused);

@@ -4,6 +4,7 @@
 #include "plugin/hosttypes/ErrCode.h"
 #include "plugin/hosttypes/ModelInterface.h"
 
+#include <span>
 #include <vector>
 
 namespace Kestrix {
@@ -69,6 +70,13 @@ public:
     IEnumKx* CreateEnumIn(const StringBase& name, IModelNamespaceKx* space);
     IEntityKx* CreateEntityIn(const StringBase& name, const StringBase& baseName, DeriveMode mode,
                               IModelNamespaceKx* space);
+
+protected:
+    // A failed read takes back what it added with these. The lists of survivors are sorted by address.
+    int32_t NamespaceCount() const { return static_cast<int32_t>(namespaces_.size()); }
+    std::vector<const IEnumKx*> SortedEnumerations() const;
+    void KeepEnumerations(std::span<const IEnumKx* const> sorted);
+    void KeepNamespaces(int32_t count);
 
 private:
     uint32_t references_ = 1;
