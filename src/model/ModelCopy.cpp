@@ -6,6 +6,10 @@
 #include "plugin/hosttypes/Status.h"
 #include "qkt/Format.h"
 
+#include <functional>
+#include <numeric>
+#include <queue>
+#include <unordered_map>
 #include <vector>
 
 namespace Kestrix {
@@ -118,6 +122,9 @@ private:
         }
     }
 
+    /// Passes over the entities in their order, each creating those whose supertype the destination has by then, until
+    /// a pass creates nothing. An entity that waits for a supertype of the copy is tried again only once that exists,
+    /// in the pass in which the plain walk would have met it next, so the order is the same at a linear cost.
     void CreateEntitiesInOrder()
     {
         PendingEntityList pending;
@@ -125,17 +132,47 @@ private:
             if (IEntityKx* entity = source_.GetEntityAt(position); !IsBase(entity->GetNamespace()))
                 pending.push_back(entity);
         }
-        while (!pending.empty()) {
-            PendingEntityList waiting;
-            for (IEntityKx* entity : pending) {
-                if (!CreateEntity(*entity))
-                    waiting.push_back(entity);
+        std::unordered_map<IEntityKx*, size_t> placeOf;
+        for (size_t place = 0; place < pending.size(); ++place)
+            placeOf.emplace(pending[place], place);
+
+        using Pass = std::priority_queue<size_t, std::vector<size_t>, std::greater<>>;
+        std::vector<size_t> first(pending.size());
+        std::iota(first.begin(), first.end(), size_t{0});
+        Pass now(std::greater<>(), std::move(first));
+        Pass next;
+        std::vector<std::vector<size_t>> waiters(pending.size());
+        std::vector<bool> created(pending.size());
+        // Those that wait for something else than the copy of a supertype are tried in every pass.
+        std::vector<size_t> everyPass;
+        size_t left = pending.size();
+        while (left > 0) {
+            for (const size_t place : std::exchange(everyPass, {}))
+                now.push(place);
+            bool progress = false;
+            for (; !now.empty(); now.pop()) {
+                const size_t place = now.top();
+                if (created[place])
+                    continue;
+                if (CreateEntity(*pending[place])) {
+                    created[place] = true;
+                    --left;
+                    progress = true;
+                    for (const size_t waiter : std::exchange(waiters[place], {}))
+                        (waiter > place ? now : next).push(waiter);
+                    continue;
+                }
+                const auto supertype = placeOf.find(&SupertypeOf(*pending[place]));
+                if (supertype != placeOf.end() && !created[supertype->second])
+                    waiters[supertype->second].push_back(place);
+                else
+                    everyPass.push_back(place);
             }
-            if (waiting.size() == pending.size()) {
+            if (left > 0 && (!progress || (next.empty() && everyPass.empty()))) {
                 throw ToIntMsgKx(cErrCodeKx::ModelChangeRefused,
                                  u"Deadlock while trying to create entities! Unable to to create all entities!");
             }
-            pending = std::move(waiting);
+            std::swap(now, next);
         }
     }
 

@@ -93,6 +93,27 @@ TEST_F(Copying, LeavesOutAnInverseThatEitherSideLacks)
     EXPECT_EQ(copy.GetAttributeByName(u"Owner")->GetInverseAttribute(), nullptr);
 }
 
+TEST_F(Copying, MakesEntitiesInTheOrderOfPassesOverTheSource)
+{
+    // Each waits for the one after it, except "d".
+    ToEntityKx& c = Entity(u"c");
+    ToEntityKx& b = Entity(u"b");
+    ToEntityKx& a = Element(u"a", u"aoany");
+    ToEntityKx& d = Entity(u"d");
+    ToEntityKx& e = Entity(u"e");
+    Link(b, c);
+    Link(a, b);
+    Link(a, d);
+    Link(c, e);
+    Copy();
+    std::vector<std::string> order;
+    for (const auto& entity : host.entities()) {
+        if (entity->GetInternalName().size() == 1)
+            order.push_back(Utf8(entity->GetInternalName()));
+    }
+    EXPECT_THAT(order, ElementsAre("a", "d", "b", "c", "e"));
+}
+
 TEST_F(Copying, RefusesCyclesAndModelsWithoutABase)
 {
     ToEntityKx& a = Entity(u"a");
