@@ -5,6 +5,7 @@
 #include "plugin/hosttypes/ModelInterface.h"
 
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace Kestrix {
@@ -82,8 +83,13 @@ private:
     uint32_t references_ = 1;
     bool readOnly_ = false;
     std::vector<IntrusivePtr<IModelNamespaceKx>> namespaces_;
-    /// Sorted by name.
-    std::vector<IntrusivePtr<ToIEnumImpKx>> enumerations_;
+    /// Sorted by name up to `sortedEnumerations_`; the newer ones are merged in when positions count.
+    mutable std::vector<IntrusivePtr<ToIEnumImpKx>> enumerations_;
+    mutable size_t sortedEnumerations_ = 0;
+    /// By their names, which they hold.
+    std::unordered_map<WideView, ToIEnumImpKx*> enumerationsByName_;
+
+    void SortEnumerations() const;
 };
 
 } // namespace Kestrix
