@@ -7,6 +7,7 @@
 #include "model/BaseNames.h"
 #include "model/Structure.h"
 #include "qkt/Ascii.h"
+#include "qkt/Format.h"
 
 #include <algorithm>
 
@@ -43,8 +44,15 @@ void ElementReader::BeginModel(std::string_view version)
     const auto* row = std::ranges::find_if(
         kVersions, [version](const BaseModelVersion& known) { return version.starts_with(known.fileVersion); });
     const bool isKnown = row != std::end(kVersions);
-    if (isKnown && !ToBaseModelBuilderKx(model_, row->schemaFile, true).SchemaWasRead())
-        ToBaseModelBuilderKx(row->number).BuildAsamBaseModel(&model_);
+    if (isKnown) {
+        const ToBaseModelBuilderKx fromFile(model_, row->schemaFile, true);
+        if (!fromFile.SchemaWasRead()) {
+            if (fromFile.SchemaWasDamaged())
+                log_.Write(ov::Format("\n%s cannot be read (status %d) and is not used.\n", row->schemaFile,
+                                      fromFile.SchemaResult()));
+            ToBaseModelBuilderKx(row->number).BuildAsamBaseModel(&model_);
+        }
+    }
     if (!isKnown || !model_.HasEntity(names::kBaseEntity) || !model_.HasEntity(names::kNameMap))
         log_.Stop("\nAsam Generator not initialized.\n");
     for (const auto& entity : model_.entities())

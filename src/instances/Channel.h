@@ -41,6 +41,9 @@ public:
     /// Copies the values from `position` on `count` places up. The gap keeps what it held.
     virtual void Insert(int32_t position, int32_t count) = 0;
     virtual void Delete(int32_t position, int32_t count) = 0;
+
+    /// Finishes what `Purge` left for later. Every other operation expects it done.
+    virtual void Settle() {}
 };
 
 template <class T>
@@ -65,7 +68,7 @@ public:
     }
 
     /// For references alone: closes up over the defined positions that hold one of the sorted records, and makes
-    /// the undefined ones forget it.
+    /// the undefined ones forget it. A sequence may leave the closing up to `Settle`.
     virtual void Purge(std::span<ToInstKx* const> sorted) = 0;
 };
 

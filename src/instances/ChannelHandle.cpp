@@ -16,6 +16,7 @@ void ToChaHandleKx::ReleaseChannel()
 {
     channel_.reset();
     attribute_ = nullptr;
+    unsettled_ = false;
 }
 
 bool ToChaHandleKx::SuitsAttribute() const
@@ -39,14 +40,14 @@ cErrCodeKx ToChaHandleKx::SetSize(int32_t size)
 {
     if (size < 0)
         return cErrCodeKx::OutOfRange;
-    return channel_ ? channel_->SetSize(size) : cErrCodeKx::Ok;
+    return channel_ ? Channel().SetSize(size) : cErrCodeKx::Ok;
 }
 
 cErrCodeKx ToChaHandleKx::Reserve(int32_t count)
 {
     return OrOutOfMemory([&] {
         if (channel_ && count > 0)
-            channel_->Reserve(count);
+            Channel().Reserve(count);
         return cErrCodeKx::Ok;
     });
 }
@@ -57,7 +58,7 @@ cErrCodeKx ToChaHandleKx::InsertValues(int32_t position, int32_t count)
         return cErrCodeKx::OutOfRange;
     return OrOutOfMemory([&] {
         if (channel_ && count > 0)
-            channel_->Insert(position, count);
+            Channel().Insert(position, count);
         return cErrCodeKx::Ok;
     });
 }
@@ -71,7 +72,7 @@ cErrCodeKx ToChaHandleKx::DeleteValues(int32_t position, int32_t count)
     if (position < 1 || position > GetSize())
         return cErrCodeKx::OutOfRange;
     const int32_t rest = GetSize() - position + 1;
-    channel_->Delete(position, count == kToTheEnd ? rest : std::min(count, rest));
+    Channel().Delete(position, count == kToTheEnd ? rest : std::min(count, rest));
     return cErrCodeKx::Ok;
 }
 
@@ -87,25 +88,25 @@ cErrCodeKx ToChaHandleKx::Fill(const void* value, DataTypeCode type, int32_t cou
 void ToChaHandleKx::SetDefined(int32_t position)
 {
     if (channel_)
-        channel_->SetDefined(position, true);
+        Channel().SetDefined(position, true);
 }
 
 void ToChaHandleKx::SetUndefined(int32_t position)
 {
     if (channel_)
-        channel_->SetDefined(position, false);
+        Channel().SetDefined(position, false);
 }
 
 void ToChaHandleKx::SetDefinedFrom(int32_t position)
 {
     if (channel_)
-        channel_->SetDefinedFrom(position, true);
+        Channel().SetDefinedFrom(position, true);
 }
 
 void ToChaHandleKx::SetUndefinedAfter(int32_t position)
 {
     if (channel_ && position < GetSize())
-        channel_->SetDefinedFrom(position + 1, false);
+        Channel().SetDefinedFrom(position + 1, false);
 }
 
 cErrCodeKx ToChaHandleKx::SetValues(int32_t start, int32_t count, const void* values, DataTypeCode type)
@@ -135,8 +136,11 @@ cErrCodeKx ToChaHandleKx::GetValues(int32_t start, int32_t count, void* values, 
 
 void ToChaHandleKx::RemoveReferencesTo(std::span<ToInstKx* const> sorted)
 {
-    if (Holds(DataTypeCode::Reference))
-        As<ToInstKx*>().Purge(sorted);
+    if (Holds(DataTypeCode::Reference)) {
+        // Not through `As`, which would settle what an earlier deletion left.
+        static_cast<ToChaAbsKx<ToInstKx*>&>(*channel_).Purge(sorted);
+        unsettled_ = true;
+    }
 }
 
 } // namespace Kestrix

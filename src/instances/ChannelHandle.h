@@ -25,7 +25,7 @@ public:
     DataTypeCode GetDataType() const;
     bool IsAggregate() const { return channel_ && channel_->IsSequence(); }
 
-    int32_t GetSize() const { return channel_ ? channel_->GetSize() : 0; }
+    int32_t GetSize() const { return channel_ ? Channel().GetSize() : 0; }
     cErrCodeKx SetSize(int32_t size);
     cErrCodeKx Reserve(int32_t count);
     /// The new positions that lie within the old length keep their values.
@@ -35,9 +35,9 @@ public:
     /// For a sequence of shorts, doubles or strings.
     cErrCodeKx Fill(const void* value, DataTypeCode type, int32_t count);
 
-    bool IsDefined(int32_t position) const { return channel_ && channel_->IsDefined(position); }
-    int32_t GetDefinedCount() const { return channel_ ? channel_->GetDefinedCount() : 0; }
-    int32_t GetLastDefined() const { return channel_ ? channel_->GetLastDefined() : 0; }
+    bool IsDefined(int32_t position) const { return channel_ && Channel().IsDefined(position); }
+    int32_t GetDefinedCount() const { return channel_ ? Channel().GetDefinedCount() : 0; }
+    int32_t GetLastDefined() const { return channel_ ? Channel().GetLastDefined() : 0; }
     void SetDefined(int32_t position);
     void SetUndefined(int32_t position);
     void SetDefinedFrom(int32_t position);
@@ -61,20 +61,31 @@ public:
         return Holds(kStoredTypeOf<T>) ? As<T>().GetValue(position, value) : cErrCodeKx::WrongDataType;
     }
 
-    /// Takes the records, sorted by address, out of a list of references.
+    /// Takes the records, sorted by address, out of a list of references. The list may close up only when it is next
+    /// used, so that many deletions in a row cost no more than one.
     void RemoveReferencesTo(std::span<ToInstKx* const> sorted);
 
 private:
     bool Holds(DataTypeCode type) const { return channel_ && channel_->GetDataType() == type; }
+    /// The channel, with what deletions left for later done.
+    ToChaBaseKx& Channel() const
+    {
+        if (unsettled_) {
+            unsettled_ = false;
+            channel_->Settle();
+        }
+        return *channel_;
+    }
     template <class T>
     ToChaAbsKx<T>& As() const
     {
-        return static_cast<ToChaAbsKx<T>&>(*channel_);
+        return static_cast<ToChaAbsKx<T>&>(Channel());
     }
 
     std::unique_ptr<ToChaBaseKx> channel_;
     ToAttributeKx* attribute_ = nullptr;
     int32_t recordId_ = 0;
+    mutable bool unsettled_ = false;
 };
 
 } // namespace Kestrix

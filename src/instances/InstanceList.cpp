@@ -116,9 +116,10 @@ ToInstKx* InstanceList::FindLivingRecord(int32_t id) const
 
 void InstanceList::AttributesChanged()
 {
+    AttributePlaces places(entity());
     for (const Records* list : {&records_, &pending_})
         for (const auto& record : *list)
-            record->values_.FollowAttributes();
+            record->values_.FollowAttributes(places);
 }
 
 bool InstanceList::IsModified() const

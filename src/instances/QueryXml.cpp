@@ -119,9 +119,13 @@ StringBase QueryToXml(const InstanceFilter* filter)
     if (!filter)
         return {};
     StringBase body;
-    const FilterCondition* condition = nullptr;
-    for (int32_t index = 1; !Failed(filter->GetCondition(index, &condition)); ++index)
-        body.Append(u"\n").Append(ConditionToXml(*condition));
+    for (int32_t index = 1; index <= filter->GetTokenCount(); ++index) {
+        FilterToken kind{};
+        const FilterCondition* condition = nullptr;
+        filter->GetToken(index, &kind, &condition);
+        if (condition)
+            body.Append(u"\n").Append(ConditionToXml(*condition));
+    }
     StringBase query;
     AppendXmlElement(query, u"q:function", body + u"\n", u"name=\"AND\"");
     return query;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Kestrix {
@@ -101,22 +103,35 @@ public:
         size_ -= count;
     }
 
+    /// One deletion after another takes each record out of a long list through an index of the list, and the list
+    /// closes up once, in `Settle`, before anything else looks at it.
     void Purge([[maybe_unused]] std::span<ToInstKx* const> sorted) final
     {
         if constexpr (std::is_pointer_v<T>) {
-            int32_t kept = FindAnyOf(sorted, 0);
-            for (int32_t hit = kept, next = 0; hit < stored(); hit = next) {
-                values_[hit] = nullptr;
-                next = FindAnyOf(sorted, hit + 1);
-                const int32_t first = flags_.Test(hit) ? hit + 1 : hit;
-                if (first > kept) {
-                    std::copy(values_.begin() + first, values_.begin() + next, values_.begin() + kept);
-                    flags_.Copy(first, kept, next - first);
+            if (later_ && sorted.size() <= static_cast<size_t>(stored())) {
+                try {
+                    MarkThroughIndex(sorted);
+                    return;
+                } catch (const std::bad_alloc&) {
+                    // The marks made so far stand, and the rest is done at once.
                 }
-                kept += next - first;
             }
-            if (kept < stored())
-                Delete(kept + 1, stored() - kept);
+            Settle();
+            PurgeNow(sorted);
+            try {
+                later_ = std::make_unique<Later>();
+            } catch (const std::bad_alloc&) {
+            }
+        }
+    }
+
+    void Settle() final
+    {
+        if constexpr (std::is_pointer_v<T>) {
+            if (later_) {
+                CloseUp(later_->holes);
+                later_.reset();
+            }
         }
     }
 
@@ -142,6 +157,69 @@ private:
         return start >= 1 && count >= 0 && int64_t{start} - 1 + count <= limit;
     }
     int32_t stored() const { return static_cast<int32_t>(values_.size()); }
+
+    /// Closes up over the defined positions that hold one of the records, and makes the undefined ones forget it.
+    void PurgeNow(std::span<ToInstKx* const> sorted)
+    {
+        int32_t kept = FindAnyOf(sorted, 0);
+        for (int32_t hit = kept, next = 0; hit < stored(); hit = next) {
+            values_[hit] = nullptr;
+            next = FindAnyOf(sorted, hit + 1);
+            const int32_t first = flags_.Test(hit) ? hit + 1 : hit;
+            if (first > kept) {
+                std::copy(values_.begin() + first, values_.begin() + next, values_.begin() + kept);
+                flags_.Copy(first, kept, next - first);
+            }
+            kept += next - first;
+        }
+        if (kept < stored())
+            Delete(kept + 1, stored() - kept);
+    }
+
+    /// As `PurgeNow`, but a defined position only becomes a hole, to be closed up later.
+    void MarkThroughIndex(std::span<ToInstKx* const> sorted)
+    {
+        auto& [index, holes, indexed] = *later_;
+        if (!indexed) {
+            index.reserve(values_.size());
+            for (int32_t offset = 0; offset < stored(); ++offset) {
+                if (values_[offset])
+                    index.emplace(values_[offset], offset);
+            }
+            indexed = true;
+        }
+        for (ToInstKx* record : sorted) {
+            const auto [begin, end] = index.equal_range(record);
+            // Only marking changes the values while there is an index, so its entries stay true.
+            for (auto each = begin; each != end; ++each) {
+                const int32_t offset = each->second;
+                if (flags_.Test(offset))
+                    holes.push_back(offset);
+                values_[offset] = nullptr;
+            }
+            index.erase(begin, end);
+        }
+    }
+
+    /// Takes out the holes, which are distinct offsets of defined positions.
+    void CloseUp(std::vector<int32_t>& holes)
+    {
+        if (holes.empty())
+            return;
+        std::ranges::sort(holes);
+        int32_t kept = holes.front();
+        for (size_t i = 0; i < holes.size(); ++i) {
+            const int32_t first = holes[i] + 1;
+            const int32_t next = i + 1 < holes.size() ? holes[i + 1] : stored();
+            if (first > kept) {
+                std::copy(values_.begin() + first, values_.begin() + next, values_.begin() + kept);
+                flags_.Copy(first, kept, next - first);
+            }
+            kept += next - first;
+        }
+        Delete(kept + 1, stored() - kept);
+    }
+
     /// The offset of the next reference to one of the records; `stored()` when there is none.
     int32_t FindAnyOf(std::span<ToInstKx* const> sorted, int32_t from) const
     {
@@ -152,6 +230,16 @@ private:
     }
 
     int32_t size_;
+
+    /// A list of references between two deletions.
+    struct Later {
+        std::unordered_multimap<T, int32_t> index;
+        std::vector<int32_t> holes;
+        bool indexed = false;
+    };
+    struct Nothing {};
+    /// Set while deletions follow one another; values of other types never need it.
+    [[no_unique_address]] std::conditional_t<std::is_pointer_v<T>, std::unique_ptr<Later>, Nothing> later_;
 };
 
 /// A sequence in one block of memory.

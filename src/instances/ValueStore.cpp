@@ -201,7 +201,20 @@ void ToInstInKx::RemoveReferencesTo(std::span<ToInstKx* const> sorted)
         slot.handle.RemoveReferencesTo(sorted);
 }
 
-void ToInstInKx::FollowAttributes()
+int32_t AttributePlaces::IndexOf(const ToAttributeKx* attribute)
+{
+    if (!std::exchange(read_, true)) {
+        places_.reserve(entity_.attributes().size());
+        for (int32_t index = 1; index <= entity_.AttributeCount(); ++index)
+            places_.emplace_back(entity_.GetAttributeByIndex(index), index);
+        std::ranges::sort(places_);
+    }
+    const auto found =
+        std::ranges::lower_bound(places_, attribute, {}, &std::pair<const ToAttributeKx*, int32_t>::first);
+    return found != places_.end() && found->first == attribute ? found->second : 0;
+}
+
+void ToInstInKx::FollowAttributes(AttributePlaces& places)
 {
     const auto isInPlace = [this](const Slot& slot) {
         const ToAttributeKx* attribute = slot.handle.GetAttribute();
@@ -210,7 +223,7 @@ void ToInstInKx::FollowAttributes()
     if (!std::ranges::all_of(slots_, isInPlace)) {
         std::vector<Slot> moved(entity_.AttributeCount());
         for (Slot& slot : slots_)
-            if (const int32_t index = entity_.IndexOfAttribute(slot.handle.GetAttribute()))
+            if (const int32_t index = places.IndexOf(slot.handle.GetAttribute()))
                 moved[index - 1] = std::move(slot);
         slots_.swap(moved);
     }

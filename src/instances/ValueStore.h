@@ -6,7 +6,22 @@
 
 namespace Kestrix {
 
+class ToAttributeKx;
 class ToEntityKx;
+
+/// The index of each attribute of an entity by its address, for all the records of the entity at once. It reads the
+/// entity when it is first asked.
+class AttributePlaces {
+public:
+    explicit AttributePlaces(const ToEntityKx& entity) : entity_(entity) {}
+    /// 0 for an attribute that the entity no longer has.
+    int32_t IndexOf(const ToAttributeKx* attribute);
+
+private:
+    const ToEntityKx& entity_;
+    std::vector<std::pair<const ToAttributeKx*, int32_t>> places_;
+    bool read_ = false;
+};
 
 /// The channels of one record, by attribute index. It converts values on their way in and out, and checks the
 /// targets of references. The caller has checked the index against the entity.
@@ -38,7 +53,7 @@ public:
     /// Takes the records, sorted by address, out of every list of references.
     void RemoveReferencesTo(std::span<ToInstKx* const> sorted);
     /// Puts each channel at the present index of its attribute, and converts those whose attribute was redefined.
-    void FollowAttributes();
+    void FollowAttributes(AttributePlaces& places);
 
 private:
     struct Slot {

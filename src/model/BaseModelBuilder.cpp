@@ -113,8 +113,13 @@ ToBaseModelBuilderKx::ToBaseModelBuilderKx(ToStructureKx& store) : store_(&store
 
 ToBaseModelBuilderKx::ToBaseModelBuilderKx(ToStructureKx& store, WideView schemaPath, bool log) : store_(&store)
 {
-    if (Failed(store.ReadExpressFile(schemaPath, log)))
+    const ToStructureKx::ModelMark before = store.Mark();
+    schemaResult_ = store.ReadExpressFile(schemaPath, log);
+    if (Failed(schemaResult_)) {
+        // Half a schema would keep the built-in base model out.
+        store.RollBack(before);
         return;
+    }
     for (const auto& entity : store.entities()) {
         if (IsAoElement(*entity))
             elements_.push_back({entity->GetInternalName(), entity->GetId()});

@@ -23,12 +23,22 @@ public:
 
     /// For a version of the base model; 0 stands for 19.
     explicit ToBaseModelBuilderKx(int32_t version);
-    /// Reads the base model from an EXPRESS schema file instead; see `SchemaWasRead`.
+    /// Reads the base model from an EXPRESS schema file instead; see `SchemaWasRead`. A schema that cannot be read
+    /// leaves the store as it was.
     ToBaseModelBuilderKx(ToStructureKx& store, WideView schemaPath, bool log);
     /// For a store that has its base model. Such a builder knows no base ids and makes no placeholders.
     explicit ToBaseModelBuilderKx(ToStructureKx& store);
 
     bool SchemaWasRead() const { return schemaWasRead_; }
+    /// What reading the schema file answered: `CannotOpenFile` when there is none, `NotSupported` when the store has
+    /// no reader for schemas.
+    cErrCodeKx SchemaResult() const { return schemaResult_; }
+    /// Whether there was a schema file that could not be read.
+    bool SchemaWasDamaged() const
+    {
+        return Failed(schemaResult_) && schemaResult_ != cErrCodeKx::CannotOpenFile &&
+               schemaResult_ != cErrCodeKx::NotSupported;
+    }
     /// Answers 0 and does nothing when the store is null or has entities.
     int32_t BuildAsamBaseModel(ToStructureKx* store);
 
@@ -78,6 +88,7 @@ private:
 
     int32_t version_ = 0;
     bool schemaWasRead_ = false;
+    cErrCodeKx schemaResult_ = cErrCodeKx::Ok;
     ToStructureKx* store_ = nullptr;
     ToEntityKx* applicationRoot_ = nullptr;
     std::vector<Element> elements_;

@@ -70,6 +70,14 @@ void DefinedTypeTable::ClearDefinedTypes()
     firstByName_.clear();
 }
 
+void DefinedTypeTable::KeepDefinedTypes(int32_t count)
+{
+    if (count >= DefinedTypeCount())
+        return;
+    entries_.resize(std::max(count, 0));
+    std::erase_if(firstByName_, [&](const auto& named) { return !HasEntry(named.second); });
+}
+
 int32_t DefinedTypeTable::WordCount(int32_t entry) const
 {
     return HasEntry(entry) ? static_cast<int32_t>(entries_[entry - 1].words.size()) : 0;

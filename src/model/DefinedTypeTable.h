@@ -29,6 +29,8 @@ public:
 
 protected:
     void ClearDefinedTypes();
+    /// Keeps the first `count` entries.
+    void KeepDefinedTypes(int32_t count);
 
 private:
     struct Entry {

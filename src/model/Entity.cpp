@@ -94,10 +94,23 @@ bool ToEntityKx::DescendsFrom(const IEntityKx* other) const
 
 void ToEntityKx::Unlink(const ToEntityKx& other)
 {
-    RemoveSupertype(other);
-    RemoveSubtype(other);
-    for (const auto& attribute : attributes_)
-        attribute->RemoveReferenceTarget(other);
+    const ToEntityKx* const others[] = {&other};
+    UnlinkAll(others);
+}
+
+void ToEntityKx::UnlinkAll(std::span<const ToEntityKx* const> sorted)
+{
+    const auto isListed = [sorted](const ToEntityKx* entity) { return std::ranges::binary_search(sorted, entity); };
+    std::erase_if(supertypes_, isListed);
+    if (std::erase_if(subtypes_, isListed) != 0)
+        subtypeSet_.reset();
+    for (const auto& attribute : attributes_) {
+        if (std::ranges::any_of(attribute->targets(), isListed)) {
+            std::vector<ToEntityKx*> targets(attribute->targets().begin(), attribute->targets().end());
+            std::erase_if(targets, isListed);
+            attribute->SetReferenceTargets(std::move(targets));
+        }
+    }
 }
 
 cErrCodeKx ToEntityKx::AddSupertype(ToEntityKx& supertype)
@@ -129,13 +142,31 @@ ToEntityKx* ToEntityKx::GetLastSupertype() const
     return GetDirectSupertype(SupertypeCount());
 }
 
+bool ToEntityKx::HasSubtype(const ToEntityKx& subtype)
+{
+    // A base element may have thousands.
+    constexpr size_t kSearched = 16;
+    if (subtypes_.size() < kSearched)
+        return std::ranges::find(subtypes_, &subtype) != subtypes_.end();
+    if (!subtypeSet_)
+        subtypeSet_ = std::make_unique<std::unordered_set<const ToEntityKx*>>(subtypes_.begin(), subtypes_.end());
+    return subtypeSet_->contains(&subtype);
+}
+
 cErrCodeKx ToEntityKx::AddSubtype(ToEntityKx& subtype)
 {
     if (subtypesFirst_) {
         std::erase(subtypes_, &subtype);
         subtypes_.insert(subtypes_.begin(), &subtype);
-    } else if (std::ranges::find(subtypes_, &subtype) == subtypes_.end()) {
+        subtypeSet_.reset();
+    } else if (!HasSubtype(subtype)) {
         subtypes_.push_back(&subtype);
+        try {
+            if (subtypeSet_)
+                subtypeSet_->insert(&subtype);
+        } catch (const std::bad_alloc&) {
+            subtypeSet_.reset();
+        }
     } else {
         return cErrCodeKx::AlreadyPresent;
     }
@@ -144,7 +175,10 @@ cErrCodeKx ToEntityKx::AddSubtype(ToEntityKx& subtype)
 
 cErrCodeKx ToEntityKx::RemoveSubtype(const ToEntityKx& subtype)
 {
-    return std::erase(subtypes_, &subtype) != 0 ? cErrCodeKx::Ok : cErrCodeKx::SubtypeNotFound;
+    if (std::erase(subtypes_, &subtype) == 0)
+        return cErrCodeKx::SubtypeNotFound;
+    subtypeSet_.reset();
+    return cErrCodeKx::Ok;
 }
 
 int32_t ToEntityKx::SubtypeCount() const

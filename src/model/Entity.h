@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 namespace Kestrix {
@@ -62,6 +63,8 @@ public:
     bool DescendsFrom(const IEntityKx* other) const;
     /// Takes `other` out of the supertypes, the subtypes and the targets of every attribute.
     void Unlink(const ToEntityKx& other);
+    /// The same for each of a list that is sorted by address.
+    void UnlinkAll(std::span<const ToEntityKx* const> sorted);
     /// Also takes over the supertype's category.
     cErrCodeKx AddSupertype(ToEntityKx& supertype);
     cErrCodeKx RemoveSupertype(const ToEntityKx& supertype);
@@ -70,6 +73,7 @@ public:
     ToEntityKx* GetLastSupertype() const;
     cErrCodeKx AddSubtype(ToEntityKx& subtype);
     cErrCodeKx RemoveSubtype(const ToEntityKx& subtype);
+    bool HasSubtype(const ToEntityKx& subtype);
     int32_t SubtypeCount() const;
     ToEntityKx* GetDirectSubtype(int32_t index) const;
     /// Counts an entity once for each path that leads to it.
@@ -169,6 +173,8 @@ private:
     uint64_t userValue_ = 0;
     std::vector<ToEntityKx*> supertypes_;
     std::vector<ToEntityKx*> subtypes_;
+    /// The same, once there are many of them; gone after any change but an addition.
+    std::unique_ptr<std::unordered_set<const ToEntityKx*>> subtypeSet_;
     std::vector<std::unique_ptr<ToAttributeKx>> attributes_;
     AttributeNameIndex attributeIndex_;
     IntrusivePtr<IModelNamespaceKx> space_;

@@ -4,7 +4,12 @@
 #include "model/EnumImp.h"
 #include "model/Structure.h"
 #include "plugin/hosttypes/Status.h"
+#include "qkt/Format.h"
 
+#include <functional>
+#include <numeric>
+#include <queue>
+#include <unordered_map>
 #include <vector>
 
 namespace Kestrix {
@@ -59,8 +64,8 @@ IEntityKx& SupertypeOf(IEntityKx& entity)
 
 class ModelCopier {
 public:
-    ModelCopier(IModelKx& source, IModelKx& destination)
-        : source_(source), destination_(destination), baseUri_(BaseUriOf(source))
+    ModelCopier(IModelKx& source, IModelKx& destination, const SkippedLinks& skipped)
+        : source_(source), destination_(destination), baseUri_(BaseUriOf(source)), skipped_(skipped)
     {}
 
     /// Attributes wait for all entities, and inverse links for all attributes.
@@ -117,6 +122,9 @@ private:
         }
     }
 
+    /// Passes over the entities in their order, each creating those whose supertype the destination has by then, until
+    /// a pass creates nothing. An entity that waits for a supertype of the copy is tried again only once that exists,
+    /// in the pass in which the plain walk would have met it next, so the order is the same at a linear cost.
     void CreateEntitiesInOrder()
     {
         PendingEntityList pending;
@@ -124,17 +132,47 @@ private:
             if (IEntityKx* entity = source_.GetEntityAt(position); !IsBase(entity->GetNamespace()))
                 pending.push_back(entity);
         }
-        while (!pending.empty()) {
-            PendingEntityList waiting;
-            for (IEntityKx* entity : pending) {
-                if (!CreateEntity(*entity))
-                    waiting.push_back(entity);
+        std::unordered_map<IEntityKx*, size_t> placeOf;
+        for (size_t place = 0; place < pending.size(); ++place)
+            placeOf.emplace(pending[place], place);
+
+        using Pass = std::priority_queue<size_t, std::vector<size_t>, std::greater<>>;
+        std::vector<size_t> first(pending.size());
+        std::iota(first.begin(), first.end(), size_t{0});
+        Pass now(std::greater<>(), std::move(first));
+        Pass next;
+        std::vector<std::vector<size_t>> waiters(pending.size());
+        std::vector<bool> created(pending.size());
+        // Those that wait for something else than the copy of a supertype are tried in every pass.
+        std::vector<size_t> everyPass;
+        size_t left = pending.size();
+        while (left > 0) {
+            for (const size_t place : std::exchange(everyPass, {}))
+                now.push(place);
+            bool progress = false;
+            for (; !now.empty(); now.pop()) {
+                const size_t place = now.top();
+                if (created[place])
+                    continue;
+                if (CreateEntity(*pending[place])) {
+                    created[place] = true;
+                    --left;
+                    progress = true;
+                    for (const size_t waiter : std::exchange(waiters[place], {}))
+                        (waiter > place ? now : next).push(waiter);
+                    continue;
+                }
+                const auto supertype = placeOf.find(&SupertypeOf(*pending[place]));
+                if (supertype != placeOf.end() && !created[supertype->second])
+                    waiters[supertype->second].push_back(place);
+                else
+                    everyPass.push_back(place);
             }
-            if (waiting.size() == pending.size()) {
+            if (left > 0 && (!progress || (next.empty() && everyPass.empty()))) {
                 throw ToIntMsgKx(cErrCodeKx::ModelChangeRefused,
                                  u"Deadlock while trying to create entities! Unable to to create all entities!");
             }
-            pending = std::move(waiting);
+            std::swap(now, next);
         }
     }
 
@@ -197,15 +235,30 @@ private:
         }
     }
 
-    static void LinkInverses(IEntityKx& original, IEntityKx& copy)
+    /// A partner that either side lacks, such as one that an older base model does not know or one that was removed,
+    /// costs that link only.
+    void LinkInverses(IEntityKx& original, IEntityKx& copy) const
     {
         for (int32_t position = 0; position < original.GetAttributeCount(); ++position) {
             IAttributeKx& attribute = *original.GetAttribute(position);
-            IAttributeKx* relation =
-                attribute.GetDataType() == DataTypeCode::Reference ? FindNamesake(copy, attribute) : nullptr;
-            if (IAttributeKx* partner = relation ? attribute.GetInverseAttribute() : nullptr)
-                relation->SetInverseByName(partner->GetEntity()->GetName(), partner->GetName());
+            if (attribute.GetDataType() != DataTypeCode::Reference)
+                continue;
+            try {
+                LinkInverse(attribute, copy);
+            } catch (cErrCodeKx code) {
+                if (skipped_) {
+                    skipped_(ov::Format(u"The inverse of %s.%s is not copied (status %d).", copy.GetName(),
+                                        attribute.GetName(), code));
+                }
+            }
         }
+    }
+
+    static void LinkInverse(IAttributeKx& attribute, IEntityKx& copy)
+    {
+        IAttributeKx* relation = FindNamesake(copy, attribute);
+        if (IAttributeKx* partner = relation ? attribute.GetInverseAttribute() : nullptr)
+            relation->SetInverseByName(partner->GetEntity()->GetName(), partner->GetName());
     }
 
     /// A look-up also answers an attribute that only has this name inside and reports another.
@@ -219,15 +272,17 @@ private:
     IModelKx& source_;
     IModelKx& destination_;
     const StringBase baseUri_;
+    const SkippedLinks& skipped_;
     /// In the order of their creation, so supertypes come first.
     std::vector<Copied> copied_;
 };
 
 } // namespace
 
-void ModelCopy(IModelKx& source, IModelKx& destination, const StringBase& baseNamespace, const StringBase& baseVersion)
+void ModelCopy(IModelKx& source, IModelKx& destination, const StringBase& baseNamespace, const StringBase& baseVersion,
+               const SkippedLinks& skipped)
 {
-    ModelCopier(source, destination).Copy(baseNamespace, baseVersion);
+    ModelCopier(source, destination, skipped).Copy(baseNamespace, baseVersion);
 }
 
 void CopyNamespaces(IModelKx& source, IModelKx& destination)

@@ -2,6 +2,8 @@
 
 #include "plugin/hosttypes/ModelInterface.h"
 
+#include <functional>
+
 namespace Kestrix {
 
 class ToStructureKx;
@@ -9,9 +11,14 @@ class ToStructureKx;
 /// Copies an application model through the interfaces alone, so either side may be the host's. The destination builds
 /// its own base model from `baseNamespace` and `baseVersion`.
 ///
-/// An attribute that the destination refuses is left out. Any other failure is thrown, as a code or a `ToIntMsgKx`,
-/// and what was made until then stays.
-void ModelCopy(IModelKx& source, IModelKx& destination, const StringBase& baseNamespace, const StringBase& baseVersion);
+/// Told why an inverse link was left out, in a line of its own.
+using SkippedLinks = std::function<void(const StringBase& why)>;
+
+/// An attribute that the destination refuses is left out, and so is an inverse link that either side cannot make:
+/// `skipped` hears of each such link. Any other failure is thrown, as a code or a `ToIntMsgKx`, and what was made until
+/// then stays.
+void ModelCopy(IModelKx& source, IModelKx& destination, const StringBase& baseNamespace, const StringBase& baseVersion,
+               const SkippedLinks& skipped = {});
 
 /// Stops silently at the first namespace that the destination refuses.
 void CopyNamespaces(IModelKx& source, IModelKx& destination);

@@ -44,6 +44,8 @@ ToIModelImpKx::ToIModelImpKx() = default;
 ToIModelImpKx::~ToIModelImpKx()
 {
     // The views release this object as they go, so it must still be whole.
+    SortEnumerations();
+    enumerationsByName_.clear();
     enumerations_.clear();
     namespaces_.clear();
 }
@@ -152,13 +154,25 @@ IEnumKx* ToIModelImpKx::GetEnumAt(int32_t position)
 {
     if (position < 0 || position >= GetEnumCount())
         throw cErrCodeKx::EnumerationError;
+    SortEnumerations();
     return enumerations_[position].get();
 }
 
 IEnumKx* ToIModelImpKx::FindEnum(WideView name) const
 {
-    const auto place = PlaceOf(enumerations_, name);
-    return place != enumerations_.end() && (*place)->name() == name ? place->get() : nullptr;
+    const auto found = enumerationsByName_.find(name);
+    return found != enumerationsByName_.end() ? found->second : nullptr;
+}
+
+void ToIModelImpKx::SortEnumerations() const
+{
+    if (sortedEnumerations_ == enumerations_.size())
+        return;
+    const auto byName = [](const auto& one, const auto& other) { return one->name() < other->name(); };
+    const auto newer = enumerations_.begin() + static_cast<std::ptrdiff_t>(sortedEnumerations_);
+    std::sort(newer, enumerations_.end(), byName);
+    std::inplace_merge(enumerations_.begin(), newer, enumerations_.end(), byName);
+    sortedEnumerations_ = enumerations_.size();
 }
 
 IEnumKx* ToIModelImpKx::GetEnum(const StringBase& name)
@@ -174,19 +188,57 @@ IEnumKx* ToIModelImpKx::CreateEnum(const StringBase& name)
 IEnumKx* ToIModelImpKx::CreateEnumIn(const StringBase& name, IModelNamespaceKx* space)
 {
     CheckWritable();
-    const auto place = PlaceOf(enumerations_, name);
-    if (place != enumerations_.end() && (*place)->name() == name)
+    if (FindEnum(name))
         throw cErrCodeKx::EnumerationError;
     auto created = IntrusivePtr<ToIEnumImpKx>::Adopt(
         OrThrow(new (std::nothrow) ToIEnumImpKx(GetStructure(), name, space), cErrCodeKx::OutOfMemory));
-    return enumerations_.insert(place, std::move(created))->get();
+    ToIEnumImpKx* enumeration = created.get();
+    enumerations_.push_back(std::move(created));
+    try {
+        enumerationsByName_.emplace(enumeration->name(), enumeration);
+    } catch (...) {
+        enumerations_.pop_back();
+        throw;
+    }
+    return enumeration;
 }
 
 void ToIModelImpKx::DeleteEnum(const StringBase& name)
 {
     CheckWritable();
     OrThrow(FindEnum(name), cErrCodeKx::EnumerationError);
+    SortEnumerations();
+    enumerationsByName_.erase(name);
     enumerations_.erase(PlaceOf(enumerations_, name));
+    sortedEnumerations_ = enumerations_.size();
+}
+
+std::vector<const IEnumKx*> ToIModelImpKx::SortedEnumerations() const
+{
+    std::vector<const IEnumKx*> sorted;
+    sorted.reserve(enumerations_.size());
+    for (const auto& each : enumerations_)
+        sorted.push_back(each.get());
+    std::ranges::sort(sorted);
+    return sorted;
+}
+
+void ToIModelImpKx::KeepEnumerations(std::span<const IEnumKx* const> sorted)
+{
+    SortEnumerations();
+    std::erase_if(enumerations_, [&](const auto& each) {
+        const bool isKept = std::ranges::binary_search(sorted, static_cast<const IEnumKx*>(each.get()));
+        if (!isKept)
+            enumerationsByName_.erase(each->name());
+        return !isKept;
+    });
+    sortedEnumerations_ = enumerations_.size();
+}
+
+void ToIModelImpKx::KeepNamespaces(int32_t count)
+{
+    if (count < GetNamespaceCount())
+        namespaces_.resize(count);
 }
 
 void ToIModelImpKx::AddNamespace(const StringBase& prefix, const StringBase& uri)

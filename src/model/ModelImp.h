@@ -4,6 +4,8 @@
 #include "plugin/hosttypes/ErrCode.h"
 #include "plugin/hosttypes/ModelInterface.h"
 
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace Kestrix {
@@ -70,12 +72,24 @@ public:
     IEntityKx* CreateEntityIn(const StringBase& name, const StringBase& baseName, DeriveMode mode,
                               IModelNamespaceKx* space);
 
+protected:
+    // A failed read takes back what it added with these. The lists of survivors are sorted by address.
+    int32_t NamespaceCount() const { return static_cast<int32_t>(namespaces_.size()); }
+    std::vector<const IEnumKx*> SortedEnumerations() const;
+    void KeepEnumerations(std::span<const IEnumKx* const> sorted);
+    void KeepNamespaces(int32_t count);
+
 private:
     uint32_t references_ = 1;
     bool readOnly_ = false;
     std::vector<IntrusivePtr<IModelNamespaceKx>> namespaces_;
-    /// Sorted by name.
-    std::vector<IntrusivePtr<ToIEnumImpKx>> enumerations_;
+    /// Sorted by name up to `sortedEnumerations_`; the newer ones are merged in when positions count.
+    mutable std::vector<IntrusivePtr<ToIEnumImpKx>> enumerations_;
+    mutable size_t sortedEnumerations_ = 0;
+    /// By their names, which they hold.
+    std::unordered_map<WideView, ToIEnumImpKx*> enumerationsByName_;
+
+    void SortEnumerations() const;
 };
 
 } // namespace Kestrix

@@ -47,6 +47,19 @@ public:
     void ReindexEntity(ToEntityKx& entity);
     void SortEntities(EntityOrder order);
 
+    /// What the model holds at one moment. `RollBack` removes all that came later, as after a read that failed halfway:
+    /// entities, enumerations, namespace views and defined types, and it restores the schema name. An entity that has
+    /// instances stays.
+    struct ModelMark {
+        std::vector<const ToEntityKx*> entities;
+        std::vector<const IEnumKx*> enumerations;
+        int32_t namespaces = 0;
+        int32_t definedTypes = 0;
+        StringBase schemaName;
+    };
+    ModelMark Mark() const;
+    void RollBack(const ModelMark& mark);
+
     /// Points the partner of every inverse attribute back at it.
     cErrCodeKx LinkInverseAttributes();
     /// Makes each level of the test hierarchy the inverse of its parent's "children".

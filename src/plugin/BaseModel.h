@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ModelCopy.h"
+#include "plugin/logging/Log.h"
 
 namespace PLUGIN {
 
@@ -13,9 +14,11 @@ inline void SetAsamBaseModel(Kestrix::IModelKx& model)
     model.SetBaseModel(kBaseModelNamespace, kBaseModelVersion);
 }
 
-inline void CopyModel(Kestrix::IModelKx& source, Kestrix::IModelKx& destination)
+/// Warns in `log` of each inverse link that the copy leaves out.
+inline void CopyModel(Kestrix::IModelKx& source, Kestrix::IModelKx& destination, Kestrix::Logging::ILog& log)
 {
-    ModelCopy(source, destination, kBaseModelNamespace, kBaseModelVersion);
+    ModelCopy(source, destination, kBaseModelNamespace, kBaseModelVersion,
+              [&log](const Kestrix::StringBase& why) { log.Warning() << why << u"\n"; });
 }
 
 } // namespace PLUGIN

@@ -18,7 +18,7 @@ void ToDriver::HoldHostModel(IModelKx* model)
 
 void ToDriver::takeHostModel()
 {
-    CopyModel(*hostModel_, store_);
+    CopyModel(*hostModel_, store_, log_);
     adjustModelToBase(store_, options_);
     halfReadFile_ = {};
 }
@@ -48,7 +48,7 @@ cErrCodeKx ToDriver::LoadSchemaAlone()
     const cErrCodeKx code =
         builtIn ? buildFilterSchema(kFilterSchemaName, store_) : store_.ReadExpressFile(options_.expressFile, false);
     if (!builtIn || !Failed(code))
-        CopyModel(store_, *hostModel_);
+        CopyModel(store_, *hostModel_, log_);
     return code;
 }
 
@@ -61,7 +61,7 @@ void ToDriver::LoadModel(IModelKx* model, LoadMode mode, ToIntMsgKx& status)
         if (!options_.modelGiven) {
             status = ReadOnce();
             if (status == cErrCodeKx::Ok)
-                CopyModel(store_, *hostModel_);
+                CopyModel(store_, *hostModel_, log_);
         } else if (options_.modelSource.empty()) {
             status = LoadSchemaAlone();
         } else {

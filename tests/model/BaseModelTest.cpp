@@ -111,12 +111,21 @@ TEST(BaseModel, NeedsAnEmptyWritableStoreAndAKnownName)
     EXPECT_EQ(store.GetNamespaceCount(), 0);
 }
 
-/// Has one tiny schema file, "base.exp".
+/// Has one tiny schema file, "base.exp", and "broken.exp", whose read fails after it took in the same and more.
 class TinySchema final : public IStepFormat {
     cErrCodeKx ReadExpressFile(ToStructureKx& store, WideView path, bool) const override
     {
-        if (path != u"base.exp")
+        if (path != u"base.exp" && path != u"broken.exp")
             return cErrCodeKx::CannotOpenFile;
+        if (path == u"broken.exp") {
+            ReadExpressFile(store, u"base.exp", false);
+            store.CreateNamespace(u"t", u"urn:tiny");
+            store.AddDefinedTypeMember(store.AddDefinedType(DefinedTypeKind::Alias), u"label");
+            if (ToEntityKx* mine = store.FindEntityByName(u"mine"))
+                mine->AddReferenceAttribute(u"any", store.CreateDerivedEntity(u"later", *mine, 0),
+                                            AttributeShape::Mandatory());
+            return cErrCodeKx::Failed;
+        }
         store.SetSchemaName(u"TINY");
         store.CreateEnum(u"datatype")->AddItem(u"DT_UNKNOWN");
         ToEntityKx& root = *store.CreateEntity(u"asam_base_entity", 0);
@@ -134,11 +143,41 @@ class TinySchema final : public IStepFormat {
     cErrCodeKx WriteStepFile(ToStructureKx&, WideView, uint32_t) const override { return cErrCodeKx::NotSupported; }
 };
 
+TEST(BaseModel, ASchemaFileThatFailsLeavesTheStoreAsItWas)
+{
+    const TinySchema format;
+    ToStructureKx store(&format);
+    const ToBaseModelBuilderKx failed(store, u"broken.exp", false);
+    EXPECT_FALSE(failed.SchemaWasRead());
+    EXPECT_TRUE(failed.SchemaWasDamaged());
+    EXPECT_EQ(store.EntityCount(), 0);
+    EXPECT_EQ(store.GetEnumCount(), 0);
+    EXPECT_EQ(store.GetNamespaceCount(), 0);
+    EXPECT_EQ(store.DefinedTypeCount(), 0);
+    EXPECT_EQ(store.GetSchemaName(), ToStructureKx().GetSchemaName());
+    EXPECT_EQ(ToBaseModelBuilderKx(29).BuildAsamBaseModel(&store), ToBaseModelBuilderKx::kBuilt);
+
+    ToStructureKx held(&format);
+    ToEntityKx& mine = *held.CreateEntity(u"mine", 0);
+    mine.AddAttributeOfType(u"count", DataTypeCode::Long, AttributeShape::Mandatory());
+    held.CreateEnum(u"colours");
+    (void)ToBaseModelBuilderKx(held, u"broken.exp", false);
+    EXPECT_EQ(held.EntityCount(), 1);
+    EXPECT_EQ(held.FindEntityByName(u"mine"), &mine);
+    EXPECT_FALSE(held.FindEntityByName(u"later"));
+    EXPECT_TRUE(mine.subtypes().empty());
+    EXPECT_TRUE(mine.FindStoredAttribute(u"any")->targets().empty());
+    EXPECT_TRUE(held.FindEnum(u"colours"));
+    EXPECT_EQ(held.GetEnumCount(), 1);
+}
+
 TEST(BaseModel, FromASchemaFileServesLikeABuiltOne)
 {
     const TinySchema format;
     ToStructureKx store(&format);
-    EXPECT_FALSE(ToBaseModelBuilderKx(store, u"absent.exp", false).SchemaWasRead());
+    const ToBaseModelBuilderKx absent(store, u"absent.exp", false);
+    EXPECT_FALSE(absent.SchemaWasRead());
+    EXPECT_FALSE(absent.SchemaWasDamaged());
     EXPECT_EQ(store.EntityCount(), 0);
 
     const ToBaseModelBuilderKx builder(store, u"base.exp", false);

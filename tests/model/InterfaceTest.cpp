@@ -185,6 +185,28 @@ TEST_F(Interfaces, EnumerationItemsAreOrderedByValue)
     EXPECT_EQ(user->GetEnumeration()->GetItemValue(u"BLUE"), 7);
 }
 
+TEST(Enumerations, StandInOrdinalOrderOfTheirNames)
+{
+    ToStructureKx store;
+    const auto names = [&] {
+        std::vector<std::string> all;
+        for (int32_t position = 0; position < store.GetEnumCount(); ++position)
+            all.push_back(Utf8(store.GetEnumAt(position)->GetName()));
+        return all;
+    };
+    for (const char16_t* name : {u"m", u"b", u"Z", u"k"})
+        store.CreateEnum(name);
+    EXPECT_THAT(names(), ElementsAre("Z", "b", "k", "m"));
+    for (const char16_t* name : {u"a", u"x", u"c"})
+        store.CreateEnum(name);
+    store.DeleteEnum(u"k");
+    store.CreateEnum(u"l");
+    EXPECT_THAT(names(), ElementsAre("Z", "a", "b", "c", "l", "m", "x"));
+    EXPECT_EQ(store.GetEnum(u"l"), store.GetEnumAt(4));
+    EXPECT_FALSE(store.FindEnum(u"k"));
+    EXPECT_FALSE(store.FindEnum(u"L"));
+}
+
 TEST_F(Interfaces, ANamespaceQualifiesNamesAndCountsItsOwn)
 {
     IModelNamespaceKx& space = *store.CreateNamespace(u"x", u"urn:x");

@@ -70,6 +70,50 @@ TEST_F(Copying, DeletesOnlyAnEnvironmentThatItMadeItself)
     EXPECT_TRUE(host.HasEntity(u"environment"));
 }
 
+TEST_F(Copying, LeavesOutAnInverseThatEitherSideLacks)
+{
+    ToEntityKx& run = Element(u"Run", u"aomeasurement");
+    ToEntityKx& channel = Element(u"Channel", u"aomeasurementquantity");
+    ToEntityKx& test = Element(u"Test", u"aotest");
+    run.CreateRelationTo(u"Channels", u"measurement_quantities", &channel)
+        ->SetInverse(channel.CreateRelationTo(u"Run", u"measurement", &run));
+    run.CreateRelationTo(u"Test", u"test", &test)->SetInverse(test.CreateRelationTo(u"Runs", u"children", &run));
+    channel.RemoveAttribute(u"measurement");
+    // A partner name that names nothing.
+    run.CreateReferenceAttribute(u"Owner", u"Test", 0, 1, RelationKind::Info);
+    run.SetInverseAttribute(u"Owner", u"absent");
+
+    std::vector<std::string> skipped;
+    ModelCopy(store, host, u"ASAM", u"29", [&](const StringBase& why) { skipped.push_back(Utf8(why)); });
+    EXPECT_THAT(skipped, ElementsAre("The inverse of Run.Channels is not copied (status 35).",
+                                     "The inverse of Run.Owner is not copied (status 35)."));
+    IEntityKx& copy = *host.GetEntity(u"Run");
+    EXPECT_EQ(copy.GetAttributeByName(u"Test")->GetInverseAttribute(),
+              host.GetEntity(u"Test")->GetAttributeByName(u"Runs"));
+    EXPECT_EQ(copy.GetAttributeByName(u"Owner")->GetInverseAttribute(), nullptr);
+}
+
+TEST_F(Copying, MakesEntitiesInTheOrderOfPassesOverTheSource)
+{
+    // Each waits for the one after it, except "d".
+    ToEntityKx& c = Entity(u"c");
+    ToEntityKx& b = Entity(u"b");
+    ToEntityKx& a = Element(u"a", u"aoany");
+    ToEntityKx& d = Entity(u"d");
+    ToEntityKx& e = Entity(u"e");
+    Link(b, c);
+    Link(a, b);
+    Link(a, d);
+    Link(c, e);
+    Copy();
+    std::vector<std::string> order;
+    for (const auto& entity : host.entities()) {
+        if (entity->GetInternalName().size() == 1)
+            order.push_back(Utf8(entity->GetInternalName()));
+    }
+    EXPECT_THAT(order, ElementsAre("a", "d", "b", "c", "e"));
+}
+
 TEST_F(Copying, RefusesCyclesAndModelsWithoutABase)
 {
     ToEntityKx& a = Entity(u"a");
