@@ -37,6 +37,26 @@ ToEntityKx* DeriveFromBaseModel(ToIModelImpKx& model, WideView name, ToEntityKx&
     return entity;
 }
 
+/// What readers and model copies make comes in a few runs that are each in order already, and a compare of long names
+/// costs their length: merging the runs compares far fewer pairs than sorting.
+template <class Iterator, class Less>
+void SortRuns(Iterator first, Iterator last, Less less)
+{
+    constexpr size_t kMostRuns = 16;
+    Iterator runEnds[kMostRuns];
+    size_t runs = 0;
+    for (Iterator run = first; run != last; ++runs) {
+        if (runs == kMostRuns) {
+            std::sort(first, last, less);
+            return;
+        }
+        run = std::is_sorted_until(run, last, less);
+        runEnds[runs] = run;
+    }
+    for (size_t i = 1; i < runs; ++i)
+        std::inplace_merge(first, runEnds[i - 1], runEnds[i], less);
+}
+
 } // namespace
 
 ToIModelImpKx::ToIModelImpKx() = default;
@@ -168,9 +188,11 @@ void ToIModelImpKx::SortEnumerations() const
 {
     if (sortedEnumerations_ == enumerations_.size())
         return;
-    const auto byName = [](const auto& one, const auto& other) { return one->name() < other->name(); };
+    const auto byName = [](const auto& one, const auto& other) {
+        return ov::qkt::CompareOrdinal(one->name(), other->name()) < 0;
+    };
     const auto newer = enumerations_.begin() + static_cast<std::ptrdiff_t>(sortedEnumerations_);
-    std::sort(newer, enumerations_.end(), byName);
+    SortRuns(newer, enumerations_.end(), byName);
     std::inplace_merge(enumerations_.begin(), newer, enumerations_.end(), byName);
     sortedEnumerations_ = enumerations_.size();
 }

@@ -207,6 +207,27 @@ TEST(Enumerations, StandInOrdinalOrderOfTheirNames)
     EXPECT_FALSE(store.FindEnum(u"L"));
 }
 
+/// Made in runs that are each in order, as readers make them, or in no order at all.
+TEST(Enumerations, StandInOrderWhateverOrderTheyWereMadeIn)
+{
+    for (const int runs : {1, 2, 17, 60}) {
+        ToStructureKx store;
+        const int32_t before = store.GetEnumCount();
+        std::vector<std::u16string> made;
+        for (int number = 0; number < 60; ++number)
+            made.push_back(std::u16string(1 + number / runs, u'E') + static_cast<char16_t>(u'a' + number % runs));
+        for (const auto& name : made)
+            store.CreateEnum(StringBase(name));
+        std::vector<std::u16string> listed;
+        for (int32_t position = 0; position < store.GetEnumCount(); ++position)
+            if (const std::u16string name(store.GetEnumAt(position)->GetName().view()); name.starts_with(u'E'))
+                listed.push_back(name);
+        std::ranges::sort(made);
+        EXPECT_EQ(listed, made) << runs;
+        EXPECT_EQ(store.GetEnumCount(), before + 60);
+    }
+}
+
 TEST_F(Interfaces, ANamespaceQualifiesNamesAndCountsItsOwn)
 {
     IModelNamespaceKx& space = *store.CreateNamespace(u"x", u"urn:x");
