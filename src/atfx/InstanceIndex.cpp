@@ -14,7 +14,22 @@ void InstanceIndex::add(ToInstKx& instance, int64_t id)
 
 ToInstKx* InstanceIndex::find(const ToEntityKx& entity, int64_t id)
 {
-    const Entries& entries = reachableFrom(entity);
+    if (!ownSorted_) {
+        for (auto& [owner, entries] : own_) {
+            std::ranges::reverse(entries);
+            std::ranges::stable_sort(entries, {}, &Entry::id);
+        }
+        ownSorted_ = true;
+    }
+    // Most references name an instance of the element itself, and need not gather those of every element below it.
+    if (const auto own = own_.find(&entity); own != own_.end())
+        if (ToInstKx* found = lookUp(own->second, id))
+            return found;
+    return lookUp(reachableFrom(entity), id);
+}
+
+ToInstKx* InstanceIndex::lookUp(const Entries& entries, int64_t id)
+{
     const auto entry = std::ranges::lower_bound(entries, id, {}, &Entry::id);
     return entry != entries.end() && entry->id == id ? entry->instance : nullptr;
 }
@@ -30,8 +45,8 @@ const InstanceIndex::Entries& InstanceIndex::reachableFrom(const ToEntityKx& ent
     const auto isDirect = [&](const ToEntityKx* each) { return each->GetLastSupertype() == &entity; };
     std::stable_partition(below.begin(), below.end(), isDirect);
     const auto append = [&](const ToEntityKx* each) {
-        const Entries& own = own_[each];
-        entries.insert(entries.end(), own.rbegin(), own.rend());
+        if (const auto own = own_.find(each); own != own_.end())
+            entries.insert(entries.end(), own->second.begin(), own->second.end());
     };
     append(&entity);
     std::ranges::for_each(below, append);

@@ -23,9 +23,12 @@ private:
     };
     using Entries = std::vector<Entry>;
 
+    static ToInstKx* lookUp(const Entries& entries, int64_t id);
     const Entries& reachableFrom(const ToEntityKx& entity);
 
+    /// Each entity's own instances; from the first look-up on, sorted by id with the one that wins first.
     std::unordered_map<const ToEntityKx*, Entries> own_;
+    bool ownSorted_ = false;
     /// An entity's instances and those of its subtypes, sorted by id, with the one that wins first.
     std::unordered_map<const ToEntityKx*, Entries> reachable_;
 };
