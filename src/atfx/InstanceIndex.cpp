@@ -14,15 +14,23 @@ void InstanceIndex::add(ToInstKx& instance, int64_t id)
 
 ToInstKx* InstanceIndex::find(const ToEntityKx& entity, int64_t id)
 {
-    const Entries& entries = reachableFrom(entity);
+    if (!sorted_)
+        sortOwnEntries();
+    // Most references name an instance of the element itself, and need not gather those of every element below it.
+    if (const auto own = own_.find(&entity); own != own_.end())
+        if (ToInstKx* found = lookUp(own->second, id))
+            return found;
+    return lookUp(reachableFrom(entity), id);
+}
+
+ToInstKx* InstanceIndex::lookUp(const Entries& entries, int64_t id)
+{
     const auto entry = std::ranges::lower_bound(entries, id, {}, &Entry::id);
     return entry != entries.end() && entry->id == id ? entry->instance : nullptr;
 }
 
 const InstanceIndex::Entries& InstanceIndex::reachableFrom(const ToEntityKx& entity)
 {
-    if (!sorted_)
-        sortOwnEntries();
     const auto [slot, isNew] = reachable_.try_emplace(&entity, nullptr);
     if (isNew)
         slot->second = &gather(entity);
@@ -39,8 +47,8 @@ const InstanceIndex::Entries& InstanceIndex::gather(const ToEntityKx& entity)
     const auto isDirect = [&](const ToEntityKx* each) { return each->GetLastSupertype() == &entity; };
     std::stable_partition(below.begin(), below.end(), isDirect);
     const auto append = [&](const ToEntityKx* each) {
-        const Entries& own = own_[each];
-        entries.insert(entries.end(), own.begin(), own.end());
+        if (const auto own = own_.find(each); own != own_.end())
+            entries.insert(entries.end(), own->second.begin(), own->second.end());
     };
     append(&entity);
     std::ranges::for_each(below, append);

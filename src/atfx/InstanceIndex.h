@@ -23,12 +23,14 @@ private:
     };
     using Entries = std::vector<Entry>;
 
+    static ToInstKx* lookUp(const Entries& entries, int64_t id);
     /// An entity's instances and those of its subtypes, sorted by id, with the one that wins first.
     const Entries& reachableFrom(const ToEntityKx& entity);
     const Entries& gather(const ToEntityKx& entity);
     /// Sorts each entity's own instances in that order, in the room they need.
     void sortOwnEntries();
 
+    /// Each entity's own instances; from the first look-up on, sorted by id with the one that wins first.
     std::unordered_map<const ToEntityKx*, Entries> own_;
     bool sorted_ = false;
     /// Copies only for entities with subtypes; any other finds its own.
