@@ -19,11 +19,10 @@ auto PlaceOf(const std::vector<IntrusivePtr<ToIEnumImpKx>>& enumerations, WideVi
                                     [](const auto& each) { return each->name(); });
 }
 
-IModelNamespaceKx* FindNamespace(const std::vector<IntrusivePtr<IModelNamespaceKx>>& spaces,
-                                 StringBase (IModelNamespaceKx::*key)(), WideView text)
+IModelNamespaceKx* FindNamespace(const ov::qkt::OrdinalMap<IModelNamespaceKx*>& spaces, WideView text)
 {
-    const auto found = std::ranges::find_if(spaces, [&](const auto& space) { return (*space.*key)().view() == text; });
-    return found == spaces.end() ? nullptr : found->get();
+    const auto found = spaces.find(text);
+    return found == spaces.end() ? nullptr : found->second;
 }
 
 ToEntityKx* DeriveFromBaseModel(ToIModelImpKx& model, WideView name, ToEntityKx& base)
@@ -67,6 +66,8 @@ ToIModelImpKx::~ToIModelImpKx()
     SortEnumerations();
     enumerationsByName_.clear();
     enumerations_.clear();
+    namespacesByPrefix_.clear();
+    namespacesByUri_.clear();
     namespaces_.clear();
 }
 
@@ -259,8 +260,20 @@ void ToIModelImpKx::KeepEnumerations(std::span<const IEnumKx* const> sorted)
 
 void ToIModelImpKx::KeepNamespaces(int32_t count)
 {
-    if (count < GetNamespaceCount())
-        namespaces_.resize(count);
+    if (count >= GetNamespaceCount())
+        return;
+    namespaces_.resize(count);
+    namespacesByPrefix_.clear();
+    namespacesByUri_.clear();
+    for (const auto& space : namespaces_)
+        IndexNamespace(*space);
+}
+
+void ToIModelImpKx::IndexNamespace(IModelNamespaceKx& space)
+{
+    // Of two views with one prefix the first is found, as a search in the order of creation finds it.
+    namespacesByPrefix_.try_emplace(space.GetPrefix(), &space);
+    namespacesByUri_.try_emplace(space.GetUri(), &space);
 }
 
 void ToIModelImpKx::AddNamespace(const StringBase& prefix, const StringBase& uri)
@@ -275,7 +288,14 @@ IModelNamespaceKx* ToIModelImpKx::CreateNamespace(const StringBase& prefix, cons
         return nullptr;
     auto created = IntrusivePtr<IModelNamespaceKx>::Adopt(
         OrThrow(new (std::nothrow) ToIModelNamespaceImpKx(*this, prefix, uri), cErrCodeKx::OutOfMemory));
-    return namespaces_.emplace_back(std::move(created)).get();
+    IModelNamespaceKx& space = *namespaces_.emplace_back(std::move(created));
+    try {
+        IndexNamespace(space);
+    } catch (...) {
+        KeepNamespaces(GetNamespaceCount() - 1);
+        throw;
+    }
+    return &space;
 }
 
 IModelNamespaceKx* ToIModelImpKx::GetNamespaceByPrefix(const StringBase& prefix)
@@ -290,12 +310,12 @@ IModelNamespaceKx* ToIModelImpKx::GetNamespaceByUri(const StringBase& uri)
 
 IModelNamespaceKx* ToIModelImpKx::FindNamespaceByPrefix(const StringBase& prefix)
 {
-    return FindNamespace(namespaces_, &IModelNamespaceKx::GetPrefix, prefix);
+    return FindNamespace(namespacesByPrefix_, prefix);
 }
 
 IModelNamespaceKx* ToIModelImpKx::FindNamespaceByUri(const StringBase& uri)
 {
-    return FindNamespace(namespaces_, &IModelNamespaceKx::GetUri, uri);
+    return FindNamespace(namespacesByUri_, uri);
 }
 
 int32_t ToIModelImpKx::GetNamespaceCount()

@@ -3,6 +3,7 @@
 #include "plugin/hosttypes/EnumInterface.h"
 #include "plugin/hosttypes/ErrCode.h"
 #include "plugin/hosttypes/ModelInterface.h"
+#include "qkt/TextCompare.h"
 
 #include <span>
 #include <unordered_map>
@@ -83,6 +84,8 @@ private:
     uint32_t references_ = 1;
     bool readOnly_ = false;
     std::vector<IntrusivePtr<IModelNamespaceKx>> namespaces_;
+    ov::qkt::OrdinalMap<IModelNamespaceKx*> namespacesByPrefix_;
+    ov::qkt::OrdinalMap<IModelNamespaceKx*> namespacesByUri_;
     /// Sorted by name up to `sortedEnumerations_`; the newer ones are merged in when positions count.
     mutable std::vector<IntrusivePtr<ToIEnumImpKx>> enumerations_;
     mutable size_t sortedEnumerations_ = 0;
@@ -90,6 +93,7 @@ private:
     std::unordered_map<WideView, ToIEnumImpKx*> enumerationsByName_;
 
     void SortEnumerations() const;
+    void IndexNamespace(IModelNamespaceKx& space);
 };
 
 } // namespace Kestrix

@@ -228,6 +228,22 @@ TEST(Enumerations, StandInOrderWhateverOrderTheyWereMadeIn)
     }
 }
 
+TEST(Namespaces, AreFoundByPrefixAndUriAsTheFirstMadeUntilRolledBack)
+{
+    ToStructureKx store;
+    const auto mark = store.Mark();
+    IModelNamespaceKx* first = store.CreateNamespace(u"p", u"urn:one");
+    IModelNamespaceKx* second = store.CreateNamespace(u"p", u"urn:two");
+    EXPECT_FALSE(store.CreateNamespace(u"q", u"urn:one"));
+    EXPECT_EQ(store.FindNamespaceByPrefix(u"p"), first);
+    EXPECT_EQ(store.FindNamespaceByUri(u"urn:two"), second);
+    EXPECT_FALSE(store.FindNamespaceByUri(u"URN:two"));
+    store.RollBack(mark);
+    EXPECT_FALSE(store.FindNamespaceByPrefix(u"p"));
+    EXPECT_FALSE(store.FindNamespaceByUri(u"urn:one"));
+    EXPECT_TRUE(store.CreateNamespace(u"p", u"urn:two"));
+}
+
 TEST_F(Interfaces, ANamespaceQualifiesNamesAndCountsItsOwn)
 {
     IModelNamespaceKx& space = *store.CreateNamespace(u"x", u"urn:x");
