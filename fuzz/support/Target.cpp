@@ -39,6 +39,12 @@ bool LoadAndRead(tavhost::DataFile& file)
     return true;
 }
 
+bool LoadAndRead(WideView path, std::span<const StringBase> options)
+{
+    tavhost::DataFile file(LinkedPlugin(), tavhost::OptionText(path, options));
+    return LoadAndRead(file);
+}
+
 void LoadReadAndSave(const Workspace& workspace, WideView path, size_t choice, std::span<const StringBase> options)
 {
     tavhost::DataFile file(LinkedPlugin(), tavhost::OptionText(path, options));

@@ -25,6 +25,9 @@ try {
 /// Loads the file and reads every value. Answers whether it loaded.
 bool LoadAndRead(tavhost::DataFile& file);
 
+/// The same with a driver of its own, which is all that the targets that neither save nor move do.
+bool LoadAndRead(WideView path, std::span<const StringBase> options = {});
+
 /// Loads the file, reads every value and saves it. `choice` picks the way to save: every other time in the file's own
 /// format, else in any.
 void LoadReadAndSave(const Workspace& workspace, WideView path, size_t choice,

@@ -27,6 +27,13 @@ const std::string& Folder()
     return folder;
 }
 
+/// A name that stays in the workspace: no folder, no parent, and nothing the system call would cut short.
+bool IsPlainFileName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == name.npos;
+}
+
 /// Removes from `text` what stands before `mark`, and the mark.
 std::string_view TakeUntil(std::string_view& text, std::string_view mark)
 {
@@ -69,7 +76,7 @@ StringBase Workspace::Unpack(WideView name, std::string_view input) const
         std::string_view content = TakeUntil(input, kFileMark);
         const std::string_view other = TakeUntil(content, "\n");
         try {
-            if (other.find_first_of("/\\") == other.npos)
+            if (IsPlainFileName(other))
                 Write(StringBase(other), content);
         } catch (const platform::SystemError&) {
             // Not every line makes a file name.

@@ -28,7 +28,8 @@ public:
     /// Answers the path.
     StringBase Write(WideView name, std::string_view content) const;
 
-    /// Writes the input as the file `name`, and answers its path. A line "--- other.bin" starts another file.
+    /// Writes the input as the file `name`, and answers its path. A line "--- other.bin" starts another file; one whose
+    /// name would leave the folder or name the folder itself is left out.
     StringBase Unpack(WideView name, std::string_view input) const;
 };
 
