@@ -83,6 +83,22 @@ std::u16string ListEnumerations(int count)
     });
 }
 
+/// References to elements that are never declared: from attributes of one element, and from instances alone. The
+/// reader removes the elements and every attribute that refers to them.
+std::u16string Undeclared(int count)
+{
+    return InputFile(ov::Format("undeclared-%d.atf", count), [&](const std::u16string& path) {
+        std::string text = "ATF_FILE V1.4;\n"
+                           "APPLELEM Thing, BASETYPE AoAny APPLATTR Id, BASEATTR id; APPLATTR Next, REF_TO Thing;\n";
+        for (int number = 1; number <= count; ++number)
+            AppendFormat(text, "APPLATTR To%d, REF_TO Missing%d;\n", number, number);
+        text += "ENDAPPLELEM;\n";
+        for (int number = 1; number <= count; ++number)
+            AppendFormat(text, "INSTELEM Thing Id = %d; Next = REF_TYPE Nowhere%d 1; ENDINSTELEM;\n", number, number);
+        WriteFile(path, text + "ATF_END;\n");
+    });
+}
+
 auto Loading(Input input)
 {
     return [=](const Measure& measure, int count) { Load(measure, input(count)); };
@@ -110,6 +126,7 @@ const Scaling scalings[] = {
     {"atf/scale/load-names", "ATF: load references by name", 100'000, Loading(ReferencesByName)},
     {"atf/scale/save-names", "ATF: save what references by name made", 100'000, Saving(ReferencesByName)},
     {"atf/scale/load-enumerations", "ATF: load list enumerations", 1'000, Loading(ListEnumerations)},
+    {"atf/scale/load-undeclared", "ATF: load references to undeclared elements", 1'000, Loading(Undeclared)},
 };
 
 } // namespace

@@ -11,11 +11,10 @@ namespace {
 
 void RemoveReferencesToPlaceholders(ToEntityKx& entity)
 {
-    for (int32_t index = entity.AttributeCount(); index >= 1; --index) {
-        const ToEntityKx* target = entity.GetReferenceTarget(index, 1);
-        if (target && IsPlaceholder(*target))
-            entity.EraseAttribute(entity.GetAttributeName(index));
-    }
+    entity.EraseAttributesIf([](const ToAttributeKx& attribute) {
+        const ToEntityKx* target = attribute.GetReferenceTargetByIndex(1);
+        return target && IsPlaceholder(*target);
+    });
 }
 
 /// The base model names no inverse for the way up the test hierarchy.
@@ -68,18 +67,20 @@ void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log, const Placeho
 {
     for (const auto& entity : model.entities())
         RemoveReferencesToPlaceholders(*entity);
+    std::vector<ToEntityKx*> placeholders;
     for (int32_t index = model.EntityCount(); index >= 1; --index) {
         ToEntityKx* entity = model.GetEntityByIndex(index);
         if (!IsPlaceholder(*entity))
             continue;
+        placeholders.push_back(entity);
         const StringBase& name = entity->GetInternalName();
         if (const auto use = uses.find(entity); use != uses.end())
             log.Write(
                 ov::Format("\nRemoving references of undefined entity: %s\n  named by %s\n", name.view(), use->second));
         else
             log.Write(ov::Format("Removing references of undefined entity: %s\n", name.view()));
-        model.RemoveEntity(entity);
     }
+    model.RemoveEntities(placeholders);
 }
 
 void CompleteInverseReferences(ToStructureKx& model, const IdAttributes& idAttributes)

@@ -235,13 +235,9 @@ int32_t ToBaseModelBuilderKx::RemoveMappedAttributes()
                 supertype && !IsAoElement(*supertype) ? supertype->FindStoredAttribute(name) : nullptr;
             return source && !source->Is(Inheritance::Unclaimed);
         };
-        for (int32_t index = entity->AttributeCount(); index >= 1; --index) {
-            const StringBase name = entity->GetAttributeName(index);
-            if (entity->GetAttributeByIndex(index)->Is(Inheritance::Unclaimed) && !claimedBySupertype(name)) {
-                entity->EraseAttribute(name);
-                ++removed;
-            }
-        }
+        removed += entity->EraseAttributesIf([&](const ToAttributeKx& attribute) {
+            return attribute.Is(Inheritance::Unclaimed) && !claimedBySupertype(attribute.name());
+        });
     }
     return removed;
 }

@@ -95,6 +95,16 @@ public:
     /// Puts the supertype's first `count` attributes in front; own ones of the same names stand in for them.
     void InheritAttributes(ToEntityKx& supertype, int32_t count);
     cErrCodeKx EraseAttribute(WideView name);
+    /// Erases every attribute that `erases` picks and answers how many went, with the result of erasing them one by
+    /// one, but with one renumbering for the entity and its records. All are picked before the first goes.
+    template <class Predicate>
+    int32_t EraseAttributesIf(Predicate erases)
+    {
+        std::vector<bool> erased(attributes_.size());
+        for (size_t i = 0; i < erased.size(); ++i)
+            erased[i] = erases(static_cast<const ToAttributeKx&>(*attributes_[i]));
+        return EraseMarked(erased);
+    }
 
     // Finding attributes.
     std::span<const std::unique_ptr<ToAttributeKx>> attributes() const { return attributes_; }
@@ -159,6 +169,7 @@ private:
     cErrCodeKx NewAttribute(std::unique_ptr<ToAttributeKx> attribute);
     void Place(std::unique_ptr<ToAttributeKx> attribute);
     void ReindexAttributes();
+    int32_t EraseMarked(const std::vector<bool>& erased);
     cErrCodeKx FillClone(ToEntityKx& clone);
 
     ToStructureKx& store_;

@@ -124,15 +124,39 @@ cErrCodeKx ToEntityKx::EraseAttribute(WideView name)
     const int32_t index = FindAttributeIndex(name);
     if (index == 0)
         return cErrCodeKx::AttributeNotFound;
-
-    const std::unique_ptr<ToAttributeKx> removed = std::move(attributes_[index - 1]);
-    attributes_.erase(attributes_.begin() + (index - 1));
-    if (ToAttributeKx* previous = GetAttributeByIndex(index - 1)) {
-        constexpr AttributeProperty kGap = AttributeProperty::RemovedFollowers;
-        previous->SetProperty(kGap, previous->GetProperty(kGap) + removed->GetProperty(kGap) + 1);
-    }
-    ReindexAttributes();
+    std::vector<bool> erased(attributes_.size());
+    erased[index - 1] = true;
+    EraseMarked(erased);
     return cErrCodeKx::Ok;
+}
+
+// The attribute in front of a gap counts the positions that went after it, for files that keep the positions of the
+// schema they were read with. A gap at the front has no one to count it.
+int32_t ToEntityKx::EraseMarked(const std::vector<bool>& erased)
+{
+    constexpr AttributeProperty kGap = AttributeProperty::RemovedFollowers;
+    std::vector<std::unique_ptr<ToAttributeKx>> removed;
+    removed.reserve(std::ranges::count(erased, true));
+    size_t kept = 0;
+    for (size_t i = 0; i < attributes_.size(); ++i) {
+        if (!erased[i]) {
+            if (kept != i)
+                attributes_[kept] = std::move(attributes_[i]);
+            ++kept;
+            continue;
+        }
+        if (kept > 0) {
+            ToAttributeKx& previous = *attributes_[kept - 1];
+            previous.SetProperty(kGap, previous.GetProperty(kGap) + attributes_[i]->GetProperty(kGap) + 1);
+        }
+        removed.push_back(std::move(attributes_[i]));
+    }
+    if (removed.empty())
+        return 0;
+    attributes_.resize(kept);
+    // The records follow while the removed attributes still exist.
+    ReindexAttributes();
+    return static_cast<int32_t>(removed.size());
 }
 
 void ToEntityKx::ReindexAttributes()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 namespace Kestrix {
 
@@ -52,10 +53,23 @@ ToEntityKx* ToStructureKx::FindEntityById(int32_t id) const
     return found == entities_.end() ? nullptr : found->get();
 }
 
+// A read log names an entity by its index for every reference that it cannot resolve.
 int32_t ToStructureKx::IndexOfEntity(const ToEntityKx* entity) const
 {
-    const auto found = std::ranges::find(entities_, entity, &std::unique_ptr<ToEntityKx>::get);
-    return found == entities_.end() ? 0 : static_cast<int32_t>(found - entities_.begin()) + 1;
+    if (positions_.size() != entities_.size()) {
+        positions_.clear();
+        for (int32_t index = 1; index <= EntityCount(); ++index)
+            positions_.emplace(entities_[index - 1].get(), index);
+    }
+    const auto found = positions_.find(entity);
+    return found == positions_.end() ? 0 : found->second;
+}
+
+void ToStructureKx::ForgetPositions()
+{
+    // Clearing costs the table's size even when it is empty.
+    if (!positions_.empty())
+        positions_.clear();
 }
 
 ToEntityKx* ToStructureKx::CreateEntity(WideView name, int32_t id)
@@ -65,6 +79,8 @@ ToEntityKx* ToStructureKx::CreateEntity(WideView name, int32_t id)
     ToEntityKx* entity = entities_.emplace_back(std::make_unique<ToEntityKx>(name, *this)).get();
     entity->SetId(id);
     entityIndex_.Insert(name, entity);
+    if (!positions_.empty() && positions_.size() + 1 == entities_.size())
+        positions_.emplace(entity, EntityCount());
     return entity;
 }
 
@@ -88,21 +104,64 @@ ToEntityKx* ToStructureKx::CreateDerivedEntity(WideView name, ToEntityKx& base, 
 
 cErrCodeKx ToStructureKx::RemoveEntity(ToEntityKx* entity)
 {
-    const int32_t index = IndexOfEntity(entity);
-    if (index == 0)
+    // Not by the table of positions, which each removal would make anew.
+    const auto found = std::ranges::find(entities_, entity, &std::unique_ptr<ToEntityKx>::get);
+    if (found == entities_.end())
         return cErrCodeKx::EntityNotFound;
     if (!entity->instances().empty())
         return cErrCodeKx::EntityHasInstances;
+    const ptrdiff_t position = found - entities_.begin();
+    Detach(*entity);
+    const ToEntityKx* const removed[] = {entity};
+    UnlinkEverywhere(removed);
+    entities_.erase(entities_.begin() + position);
+    EntitiesRemoved();
+    return cErrCodeKx::Ok;
+}
 
-    entity->DiscardPendingInstances();
-    nameMaps_.ForgetEntity(*entity);
+int32_t ToStructureKx::RemoveEntities(std::span<ToEntityKx* const> entities)
+{
+    const std::unordered_set<const ToEntityKx*> listed(entities.begin(), entities.end());
+    std::unordered_set<const ToEntityKx*> present;
+    for (const auto& entity : entities_) {
+        if (listed.contains(entity.get()))
+            present.insert(entity.get());
+    }
+    std::vector<const ToEntityKx*> removed;
+    removed.reserve(present.size());
+    for (ToEntityKx* entity : entities) {
+        if (present.erase(entity) == 0 || !entity->instances().empty())
+            continue;
+        Detach(*entity);
+        removed.push_back(entity);
+    }
+    if (removed.empty())
+        return 0;
+    std::ranges::sort(removed);
+    UnlinkEverywhere(removed);
+    std::erase_if(entities_, [&](const auto& entity) { return std::ranges::binary_search(removed, entity.get()); });
+    EntitiesRemoved();
+    return static_cast<int32_t>(removed.size());
+}
+
+void ToStructureKx::Detach(ToEntityKx& entity)
+{
+    entity.DiscardPendingInstances();
+    nameMaps_.ForgetEntity(entity);
+    entityIndex_.Erase(entity.GetInternalName(), &entity);
+}
+
+void ToStructureKx::UnlinkEverywhere(std::span<const ToEntityKx* const> sorted)
+{
     for (const auto& other : entities_)
-        other->Unlink(*entity);
-    entityIndex_.Erase(entity->GetInternalName(), entity);
-    entities_.erase(entities_.begin() + (index - 1));
+        other->UnlinkAll(sorted);
+}
+
+void ToStructureKx::EntitiesRemoved()
+{
+    ForgetPositions();
     if (entities_.empty())
         ClearDefinedTypes();
-    return cErrCodeKx::Ok;
 }
 
 cErrCodeKx ToStructureKx::DeleteEntityByName(WideView name)
@@ -130,6 +189,7 @@ void ToStructureKx::SortEntities(EntityOrder order)
                                              : std::weak_order(left.GetId(), right.GetId());
         return std::is_eq(byKey) ? a < b : std::is_lt(byKey);
     };
+    ForgetPositions();
     std::set<size_t, decltype(comesFirst)> unsorted(comesFirst);
     for (size_t position = 0; position < entities_.size(); ++position)
         unsorted.insert(position);

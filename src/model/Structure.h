@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace Kestrix {
@@ -43,6 +44,9 @@ public:
     ToEntityKx* CreateDerivedEntity(WideView name, ToEntityKx& base, int32_t id) final;
     /// Refuses an entity that has instances. Afterwards nothing in the store points to it.
     cErrCodeKx RemoveEntity(ToEntityKx* entity);
+    /// Removes those of the entities that `RemoveEntity` would, in their order, with one walk over the store for all
+    /// of them, and answers how many went. Entities of other stores and repeats are passed over.
+    int32_t RemoveEntities(std::span<ToEntityKx* const> entities);
     cErrCodeKx DeleteEntityByName(WideView name) final;
     void ReindexEntity(ToEntityKx& entity);
     void SortEntities(EntityOrder order);
@@ -113,10 +117,20 @@ public:
     cErrCodeKx WriteExpressAndStep(WideView basePath, uint32_t flags);
 
 private:
+    /// Lets go of what the entity holds of the store, before the entity itself goes.
+    void Detach(ToEntityKx& entity);
+    /// Takes the entities, sorted by address, out of every link.
+    void UnlinkEverywhere(std::span<const ToEntityKx* const> sorted);
+    void EntitiesRemoved();
+    void ForgetPositions();
+
     const IStepFormat* stepFormat_;
     StringBase versionText_;
     StringBase schemaName_;
     std::vector<std::unique_ptr<ToEntityKx>> entities_;
+    /// The index of each entity, made by the first question after a change of the order other than a creation,
+    /// and kept while it holds one for every entity.
+    mutable std::unordered_map<const ToEntityKx*, int32_t> positions_;
     bool caseSensitive_ = false;
     bool filterMode_ = false;
     EntityNameIndex entityIndex_;

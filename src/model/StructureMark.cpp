@@ -35,6 +35,7 @@ void ToStructureKx::RollBack(const ModelMark& mark)
         for (const auto& entity : entities_)
             entity->UnlinkAll(later);
         std::erase_if(entities_, isLater);
+        ForgetPositions();
         nameMaps_.ClearNameMapCache();
     }
     KeepEnumerations(mark.enumerations);
