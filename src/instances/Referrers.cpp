@@ -58,7 +58,7 @@ size_t SortAndDropRepeats(std::span<Referrer> referrers)
     // Readers mostly add them in order.
     if (!std::ranges::is_sorted(referrers))
         std::ranges::sort(referrers);
-    return static_cast<size_t>(std::ranges::unique(referrers).begin() - referrers.begin());
+    return static_cast<size_t>(std::unique(referrers.begin(), referrers.end()) - referrers.begin());
 }
 
 void SortAndDropRepeats(std::vector<Referrer>& referrers)

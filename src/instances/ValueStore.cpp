@@ -5,7 +5,6 @@
 #include "model/Structure.h"
 
 #include <algorithm>
-#include <ranges>
 #include <utility>
 
 namespace Kestrix {
@@ -217,11 +216,13 @@ int32_t AttributePlaces::IndexOf(const ToAttributeKx* attribute)
 
 void ToInstInKx::FollowAttributes(AttributePlaces& places)
 {
-    const auto isInPlace = [this](int32_t offset) {
-        const ToAttributeKx* attribute = slots_.handle(offset).GetAttribute();
-        return !attribute || attribute == entity_.GetAttributeByIndex(offset + 1);
+    const std::span<ToChaHandleKx> handles = slots_.handles();
+    const auto isInPlace = [&](const ToChaHandleKx& handle) {
+        const ToAttributeKx* attribute = handle.GetAttribute();
+        return !attribute ||
+               attribute == entity_.GetAttributeByIndex(static_cast<int32_t>(&handle - handles.data()) + 1);
     };
-    if (!std::ranges::all_of(std::views::iota(0, slots_.size()), isInPlace)) {
+    if (!std::ranges::all_of(handles, isInPlace)) {
         ValueSlots moved(entity_.AttributeCount());
         for (int32_t offset = 0; offset < slots_.size(); ++offset) {
             if (const int32_t index = places.IndexOf(slots_.handle(offset).GetAttribute())) {
