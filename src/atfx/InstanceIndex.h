@@ -12,6 +12,8 @@ class InstanceIndex {
 public:
     /// Of two instances with one id, the later is found. All are added before the first is looked for.
     void add(ToInstKx& instance, int64_t id);
+    /// For as many instances of the entity as are still to be added.
+    void reserve(const ToEntityKx& entity, size_t count) { own_[&entity].reserve(count); }
 
     /// Looks in the entity, then in its direct subtypes, then further down. Null when none has the id.
     ToInstKx* find(const ToEntityKx& entity, int64_t id);

@@ -35,6 +35,8 @@ struct InstanceKind {
     StringBase name;
     ToEntityKx* entity = nullptr;
     ov::qkt::OrdinalMap<Field> fields;
+    /// Of the elements with the tag.
+    int32_t count = 0;
 };
 
 Content contentOf(ToAttributeKx& attribute, const ToEntityKx* target)
@@ -83,6 +85,14 @@ private:
         return known.emplace(tagName, describe(context_.unescapeName(tagName))).first->second;
     }
 
+    InstanceKind& kindOf(const DOMElement* element)
+    {
+        return meaningOf(element, kinds_, [this](const StringBase& name) {
+            return InstanceKind{name, context_.model.FindEntityByName(name), {}};
+        });
+    }
+    /// Each entity makes room for as many records as the document has elements of it.
+    void reserveRecords(const DOMElement* instanceData);
     void readInstanceElement(const DOMElement* element);
     ToInstKx* createInstance(const InstanceKind& kind);
     void readField(ToInstKx& instance, const Field& field, const DOMElement* element);
@@ -101,16 +111,30 @@ private:
 
 void InstanceReader::readInstanceElements(const DOMElement* instanceData)
 {
-    instances_.reserve(countChildElements(instanceData));
+    reserveRecords(instanceData);
     for (const DOMElement* element : ChildElements(instanceData))
         readInstanceElement(element);
 }
 
+void InstanceReader::reserveRecords(const DOMElement* instanceData)
+{
+    size_t total = 0;
+    for (const DOMElement* element : ChildElements(instanceData)) {
+        ++kindOf(element).count;
+        ++total;
+    }
+    instances_.reserve(total);
+    for (const auto& [tag, kind] : kinds_) {
+        if (kind.entity && !kind.entity->IsAbstract()) {
+            kind.entity->ReserveInstances(kind.count);
+            index_.reserve(*kind.entity, kind.count);
+        }
+    }
+}
+
 void InstanceReader::readInstanceElement(const DOMElement* element)
 {
-    InstanceKind& kind = meaningOf(element, kinds_, [this](const StringBase& name) {
-        return InstanceKind{name, context_.model.FindEntityByName(name), {}};
-    });
+    InstanceKind& kind = kindOf(element);
     ToInstKx* instance = createInstance(kind);
     instances_.push_back(instance);
     if (!instance)

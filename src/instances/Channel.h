@@ -44,6 +44,15 @@ public:
 
     /// Finishes what `Purge` left for later. Every other operation expects it done.
     virtual void Settle() {}
+
+private:
+    friend class ToChaHandleKx;
+
+    // The handle's, kept here where the channel has room to spare.
+    /// The record whose values these are, which a reference names to its target.
+    int32_t recordId_ = 0;
+    /// Whether `Settle` has work to do.
+    bool unsettled_ = false;
 };
 
 template <class T>

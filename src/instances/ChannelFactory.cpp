@@ -27,12 +27,13 @@ cErrCodeKx ToChaHandleKx::CreateChannel(ToAttributeKx& attribute, int32_t record
 {
     ReleaseChannel();
     attribute_ = &attribute;
-    recordId_ = recordId;
     if (!IsStoredType(attribute.type()))
         return cErrCodeKx::Ok;
     return OrOutOfMemory([&] {
         channel_ = VisitDataType<ToInstKx*>(
             attribute.type(), [&]<class T>(std::type_identity<T>) { return MakeChannel<T>(attribute.shape()); });
+        if (channel_)
+            channel_->recordId_ = recordId;
         return cErrCodeKx::Ok;
     });
 }

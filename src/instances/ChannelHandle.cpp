@@ -16,7 +16,6 @@ void ToChaHandleKx::ReleaseChannel()
 {
     channel_.reset();
     attribute_ = nullptr;
-    unsettled_ = false;
 }
 
 bool ToChaHandleKx::SuitsAttribute() const
@@ -117,7 +116,7 @@ cErrCodeKx ToChaHandleKx::SetValues(int32_t start, int32_t count, const void* va
         if (type == DataTypeCode::Reference) {
             for (ToInstKx* target : std::span(static_cast<ToInstKx* const*>(values), std::max(count, 0)))
                 if (target)
-                    target->referrers_.Add({&attribute_->owner(), recordId_});
+                    target->referrers_.Add({&attribute_->owner(), channel_->recordId_});
         }
         return VisitDataType<ToInstKx*>(type, [&]<class T>(std::type_identity<T>) {
             return As<T>().SetValues(start, count, static_cast<const T*>(values));
@@ -139,7 +138,7 @@ void ToChaHandleKx::RemoveReferencesTo(std::span<ToInstKx* const> sorted)
     if (Holds(DataTypeCode::Reference)) {
         // Not through `As`, which would settle what an earlier deletion left.
         static_cast<ToChaAbsKx<ToInstKx*>&>(*channel_).Purge(sorted);
-        unsettled_ = true;
+        channel_->unsettled_ = true;
     }
 }
 

@@ -70,8 +70,8 @@ private:
     /// The channel, with what deletions left for later done.
     ToChaBaseKx& Channel() const
     {
-        if (unsettled_) {
-            unsettled_ = false;
+        if (channel_->unsettled_) {
+            channel_->unsettled_ = false;
             channel_->Settle();
         }
         return *channel_;
@@ -82,10 +82,9 @@ private:
         return static_cast<ToChaAbsKx<T>&>(Channel());
     }
 
+    // Every attribute of every record has a handle, so it holds no more than these two.
     std::unique_ptr<ToChaBaseKx> channel_;
     ToAttributeKx* attribute_ = nullptr;
-    int32_t recordId_ = 0;
-    mutable bool unsettled_ = false;
 };
 
 } // namespace Kestrix

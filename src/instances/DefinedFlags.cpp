@@ -21,7 +21,7 @@ void DefinedFlags::Reserve(size_t count)
 
 void DefinedFlags::Assign(size_t first, size_t count, bool value)
 {
-    const size_t last = value ? first + count : std::min(first + count, end_);
+    const size_t last = value ? first + count : std::min<size_t>(first + count, end_);
     if (first >= last)
         return;
     Reserve(last);
@@ -30,7 +30,7 @@ void DefinedFlags::Assign(size_t first, size_t count, bool value)
         Write(bit, width, value ? LowBits(width) : 0);
     }
     if (value)
-        end_ = std::max(end_, last);
+        end_ = static_cast<uint32_t>(std::max<size_t>(end_, last));
     else if (last == end_)
         FindEnd(first);
 }
@@ -45,7 +45,7 @@ void DefinedFlags::Copy(size_t from, size_t to, size_t count)
         const size_t offset = backwards ? left - width : done;
         Write(to + offset, width, Read(from + offset, width));
     }
-    FindEnd(std::max(end_, to + count));
+    FindEnd(std::max<size_t>(end_, to + count));
 }
 
 uint64_t DefinedFlags::Read(size_t first, size_t count) const
@@ -71,7 +71,7 @@ void DefinedFlags::FindEnd(size_t limit)
     size_t words = (limit + kWordBits - 1) / kWordBits;
     while (words > 0 && words_[words - 1] == 0)
         --words;
-    end_ = words == 0 ? 0 : words * kWordBits - std::countl_zero(words_[words - 1]);
+    end_ = words == 0 ? 0 : static_cast<uint32_t>(words * kWordBits - std::countl_zero(words_[words - 1]));
 }
 
 } // namespace Kestrix

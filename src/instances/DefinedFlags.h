@@ -6,7 +6,7 @@
 
 namespace Kestrix {
 
-/// An endless row of bits, all clear at first and counted from 0. Memory reaches only to the last one ever set.
+/// A row of up to 2^32 - 1 bits, all clear at first and counted from 0. Memory reaches only to the last one ever set.
 class DefinedFlags {
 public:
     bool Test(size_t bit) const { return bit < end_ && (words_[bit / kWordBits] >> bit % kWordBits & 1) != 0; }
@@ -31,8 +31,9 @@ private:
     void FindEnd(size_t limit);
 
     std::vector<uint64_t> words_;
-    size_t end_ = 0;
-    size_t count_ = 0;
+    // A channel has fewer than 2^31 positions, and every sequence has flags, so these need no more.
+    uint32_t end_ = 0;
+    uint32_t count_ = 0;
 };
 
 } // namespace Kestrix

@@ -83,7 +83,7 @@ cErrCodeKx ToStructureKx::RemoveReferencesTo(std::span<ToInstKx* const> sorted)
 {
     std::vector<Referrer> referrers;
     for (const ToInstKx* record : sorted)
-        std::ranges::copy(record->referrers_.list(), std::back_inserter(referrers));
+        record->referrers_.AppendTo(referrers);
     if (referrers.empty())
         return cErrCodeKx::Ok;
     SortAndDropRepeats(referrers);

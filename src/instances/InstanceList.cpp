@@ -57,6 +57,14 @@ int32_t InstanceList::TakeNextId()
     return static_cast<int32_t>(byId_.size() - 1);
 }
 
+void InstanceList::ReserveInstances(int32_t count)
+{
+    if (count > 0) {
+        records_.reserve(records_.size() + count);
+        byId_.reserve(byId_.size() + count);
+    }
+}
+
 int32_t InstanceList::RegisterInstance(std::unique_ptr<ToInstKx> record)
 {
     Append(std::move(record));

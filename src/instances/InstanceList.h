@@ -29,6 +29,8 @@ public:
     ToInstKx* CreateInstance(cErrCodeKx* error = nullptr);
     /// Appends the record and answers its id.
     int32_t RegisterInstance(std::unique_ptr<ToInstKx> record);
+    /// Makes room for that many more records, for a reader that knows how many it will make.
+    void ReserveInstances(int32_t count);
 
     /// All records, unfiltered. Creating or deleting one invalidates the span.
     std::span<const std::unique_ptr<ToInstKx>> instances() const { return records_; }

@@ -50,30 +50,28 @@ cErrCodeKx ScanMinMaxOf(const ToChaHandleKx& handle, int32_t first, int32_t last
 
 const ToChaHandleKx* ToInstInKx::FindChannel(int32_t index) const
 {
-    const bool present = index >= 1 && index <= std::ssize(slots_) && slots_[index - 1].handle.HasChannel();
-    return present ? &slots_[index - 1].handle : nullptr;
+    const bool present = index >= 1 && index <= slots_.size() && slots_.handle(index - 1).HasChannel();
+    return present ? &slots_.handle(index - 1) : nullptr;
 }
 
 ToChaHandleKx* ToInstInKx::FindChannel(int32_t index)
 {
-    return std::as_const(*this).FindChannel(index) ? &slots_[index - 1].handle : nullptr;
+    return std::as_const(*this).FindChannel(index) ? &slots_.handle(index - 1) : nullptr;
 }
 
-ToInstInKx::Slot& ToInstInKx::SlotAt(int32_t index)
+ToChaHandleKx& ToInstInKx::HandleAt(int32_t index)
 {
-    if (index > std::ssize(slots_))
-        slots_.resize(entity_.AttributeCount());
-    return slots_[index - 1];
+    if (index > slots_.size())
+        slots_.Grow(entity_.AttributeCount());
+    return slots_.handle(index - 1);
 }
 
 ToChaHandleKx* ToInstInKx::GetChannel(int32_t index)
 {
     if (ToChaHandleKx* handle = FindChannel(index))
         return handle;
-    const auto create = [&] {
-        return SlotAt(index).handle.CreateChannel(*entity_.GetAttributeByIndex(index), recordId_);
-    };
-    return Failed(OrOutOfMemory(create)) ? nullptr : &slots_[index - 1].handle;
+    const auto create = [&] { return HandleAt(index).CreateChannel(*entity_.GetAttributeByIndex(index), recordId_); };
+    return Failed(OrOutOfMemory(create)) ? nullptr : &slots_.handle(index - 1);
 }
 
 int32_t ToInstInKx::GetLength(int32_t index) const
@@ -186,19 +184,21 @@ cErrCodeKx ToInstInKx::ScanMinMax(int32_t index, int32_t first, int32_t last, do
 
 bool ToInstInKx::IsModified(int32_t index) const
 {
-    return index >= 1 && index <= std::ssize(slots_) && slots_[index - 1].modified;
+    return index >= 1 && index <= slots_.size() && slots_.IsModified(index - 1);
 }
 
 void ToInstInKx::SetModified(int32_t index, bool modified)
 {
-    if (modified != IsModified(index))
-        SlotAt(index).modified = modified;
+    if (modified != IsModified(index)) {
+        HandleAt(index);
+        slots_.SetModified(index - 1, modified);
+    }
 }
 
 void ToInstInKx::RemoveReferencesTo(std::span<ToInstKx* const> sorted)
 {
-    for (Slot& slot : slots_)
-        slot.handle.RemoveReferencesTo(sorted);
+    for (ToChaHandleKx& handle : slots_.handles())
+        handle.RemoveReferencesTo(sorted);
 }
 
 int32_t AttributePlaces::IndexOf(const ToAttributeKx* attribute)
@@ -216,20 +216,25 @@ int32_t AttributePlaces::IndexOf(const ToAttributeKx* attribute)
 
 void ToInstInKx::FollowAttributes(AttributePlaces& places)
 {
-    const auto isInPlace = [this](const Slot& slot) {
-        const ToAttributeKx* attribute = slot.handle.GetAttribute();
-        return !attribute || attribute == entity_.GetAttributeByIndex(static_cast<int32_t>(&slot - slots_.data()) + 1);
+    const std::span<ToChaHandleKx> handles = slots_.handles();
+    const auto isInPlace = [&](const ToChaHandleKx& handle) {
+        const ToAttributeKx* attribute = handle.GetAttribute();
+        return !attribute ||
+               attribute == entity_.GetAttributeByIndex(static_cast<int32_t>(&handle - handles.data()) + 1);
     };
-    if (!std::ranges::all_of(slots_, isInPlace)) {
-        std::vector<Slot> moved(entity_.AttributeCount());
-        for (Slot& slot : slots_)
-            if (const int32_t index = places.IndexOf(slot.handle.GetAttribute()))
-                moved[index - 1] = std::move(slot);
-        slots_.swap(moved);
+    if (!std::ranges::all_of(handles, isInPlace)) {
+        ValueSlots moved(entity_.AttributeCount());
+        for (int32_t offset = 0; offset < slots_.size(); ++offset) {
+            if (const int32_t index = places.IndexOf(slots_.handle(offset).GetAttribute())) {
+                moved.handle(index - 1) = std::move(slots_.handle(offset));
+                moved.SetModified(index - 1, slots_.IsModified(offset));
+            }
+        }
+        slots_ = std::move(moved);
     }
-    for (Slot& slot : slots_)
-        if (!slot.handle.SuitsAttribute())
-            Reshape(slot.handle);
+    for (ToChaHandleKx& handle : slots_.handles())
+        if (!handle.SuitsAttribute())
+            Reshape(handle);
 }
 
 void ToInstInKx::Reshape(ToChaHandleKx& handle)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "instances/ChannelHandle.h"
+#include "instances/ValueSlots.h"
 
 #include <vector>
 
@@ -56,13 +56,8 @@ public:
     void FollowAttributes(AttributePlaces& places);
 
 private:
-    struct Slot {
-        // Lets the flag lie in the handle's padding.
-        [[no_unique_address]] ToChaHandleKx handle;
-        bool modified = false;
-    };
-
-    Slot& SlotAt(int32_t index);
+    /// Makes room for the entity's attributes when the index lies beyond those there are.
+    ToChaHandleKx& HandleAt(int32_t index);
     cErrCodeKx Read(const ToChaHandleKx& handle, int32_t start, int32_t count, void* buffer, DataTypeCode type) const;
     cErrCodeKx Write(int32_t index, ToChaHandleKx& handle, int32_t start, int32_t count, const void* buffer,
                      DataTypeCode type);
@@ -70,8 +65,8 @@ private:
     void Reshape(ToChaHandleKx& handle);
 
     ToEntityKx& entity_;
+    ValueSlots slots_;
     int32_t recordId_;
-    std::vector<Slot> slots_;
 };
 
 } // namespace Kestrix

@@ -195,6 +195,30 @@ TEST_F(InstanceTest, OnlyWritingValuesMarksAnAttributeModified)
     EXPECT_FALSE(record.IsAttributeModified(u"a") || record.GetModifiedFlag());
 }
 
+TEST_F(InstanceTest, ModifiedFlagsStayWithTheirAttributeAsTheEntityGrowsAndChanges)
+{
+    const auto modified = [&] {
+        std::string flags;
+        for (const WideView name : {u"inherited", u"a", u"b", u"c"})
+            flags += record.IsAttributeModified(name) ? '+' : '-';
+        return flags;
+    };
+    Add(u"a", Type::Long);
+    record.SetLongValue(u"a", 1);
+    Add(u"b", Type::Long);
+    Add(u"c", Type::Long);
+    record.SetLongValue(u"c", 3);
+    EXPECT_EQ(modified(), "-+-+");
+
+    ToEntityKx& base = NewEntity(u"base");
+    base.AddAttributeOfType(u"inherited", Type::Double, kSingle);
+    item.InheritAttributes(base, 1);
+    item.EraseAttribute(u"b");
+    EXPECT_EQ(modified(), "-+-+");
+    record.SetAttributeModified(u"inherited");
+    EXPECT_EQ(modified(), "++-+");
+}
+
 TEST_F(InstanceTest, ValuesFollowTheirAttributeWhenTheEntityChanges)
 {
     for (const WideView name : {u"a", u"b", u"c"}) {
