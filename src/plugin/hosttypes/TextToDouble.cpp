@@ -72,7 +72,7 @@ constexpr uint64_t RoundsUp(uint64_t kept, uint64_t dropped, uint64_t half)
 }
 
 /// Rounded to 64 bits.
-Extended Multiply(Extended a, Extended b)
+[[gnu::always_inline]] inline Extended Multiply(Extended a, Extended b)
 {
     const Wide product = Wide{a.significand} * b.significand;
     const auto productHigh = static_cast<uint64_t>(product >> 64);
@@ -89,22 +89,16 @@ Extended Multiply(Extended a, Extended b)
 
 Extended ScaleByPowerOfTen(Extended value, int32_t power)
 {
-    const Extended* first = nullptr;
     if (power < 0) {
         const int32_t row = (-power - 1) / kStride;
-        first = &kNegativePowers[row];
+        value = Multiply(value, kNegativePowers[row]);
         power += (row + 1) * kStride;
     } else if (power >= kStride) {
         const int32_t row = (power + 1) / kStride - 1;
-        first = &kLargePowers[row];
+        value = Multiply(value, kLargePowers[row]);
         power -= (row + 1) * kStride - 1;
     }
-    // Written out once, so that the multiplication is inlined.
-    for (const Extended* const step : {first, power == 0 ? nullptr : &kSmallPowers[power - 1]}) {
-        if (step != nullptr)
-            value = Multiply(value, *step);
-    }
-    return value;
+    return power == 0 ? value : Multiply(value, kSmallPowers[power - 1]);
 }
 
 double ToDouble(Extended value)
@@ -417,6 +411,11 @@ double DecimalDigitsToDouble(const int8_t* digits, int32_t count, int32_t expone
     for (int32_t i = 0; i < count; ++i)
         integer = integer * 10 + digits[i];
     return ScaleInteger(integer, exponent);
+}
+
+double DecimalToDouble(uint64_t significand, int32_t exponent) noexcept
+{
+    return ScaleInteger(significand, exponent);
 }
 
 } // namespace Kestrix

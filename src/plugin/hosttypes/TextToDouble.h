@@ -24,5 +24,7 @@ double TextToDouble(const char16_t* begin, const char16_t* end, const char16_t*&
 
 /// `digits * 10^exponent`, for at most 19 digit values with the most significant first.
 double DecimalDigitsToDouble(const int8_t* digits, int32_t count, int32_t exponent) noexcept;
+/// `significand * 10^exponent`, as `DecimalDigitsToDouble` gives it for the significand's digits.
+double DecimalToDouble(uint64_t significand, int32_t exponent) noexcept;
 
 } // namespace Kestrix
