@@ -107,8 +107,10 @@ ValueTextReader::ValueTextReader(const char16_t* text, DataTypeCode dataType, co
 
 void ValueTextReader::reset(const char16_t* text, DataTypeCode dataType)
 {
-    if (text)
+    if (text) {
         start_ = text;
+        end_ = nullptr;
+    }
     if (dataType != DataTypeCode::Unknown)
         dataType_ = dataType;
     cursor_ = start_;
@@ -248,6 +250,10 @@ bool ValueTextReader::readNumber(Number& value)
 {
     if (!*cursor_)
         return false;
+    if constexpr (std::floating_point<Number>) {
+        if (readPlainReal(value))
+            return true;
+    }
     const char16_t* token = cursor_;
     value = convertToken<Number>(*numericFormat_, token, cursor_);
     cursor_ = endOfToken(cursor_);
@@ -255,6 +261,24 @@ bool ValueTextReader::readNumber(Number& value)
         if (value == 0 && ov::qkt::EqualsNoCase(WideView(token, cursor_), u"true"))
             value = 1;
     }
+    skipSpace();
+    return true;
+}
+
+template <class Real>
+bool ValueTextReader::readPlainReal(Real& value)
+{
+    // What the numeric format reads of a longer token.
+    constexpr ptrdiff_t kLongestNumber = 60;
+    if (!end_)
+        end_ = cursor_ + std::char_traits<char16_t>::length(cursor_);
+    // A token that is a number and nothing else, so it is plain ASCII and neither "NaN" nor an infinity.
+    const char16_t* numberEnd = nullptr;
+    const double number = Kestrix::TokenToDouble(cursor_, end_, numberEnd);
+    if (numberEnd - cursor_ > kLongestNumber || (numberEnd != end_ && !isSpace(*numberEnd)))
+        return false;
+    value = Kestrix::ConvertNumber<Real>(number);
+    cursor_ = numberEnd;
     skipSpace();
     return true;
 }

@@ -57,6 +57,9 @@ private:
     bool copyValue(StringBase& out);
     template <class Number>
     bool readNumber(Number& value);
+    /// A token that is a real number alone, converted where it stands. False, having read nothing, for any other.
+    template <class Real>
+    bool readPlainReal(Real& value);
     /// A token of digits alone, the form of nearly every time in a file, read where it stands. False for any other.
     bool readDigitTime(ToTimeKx& time);
     ToTimeKx parseFormattedTime(WideView text);
@@ -64,6 +67,8 @@ private:
 
     const char16_t* start_;
     const char16_t* cursor_;
+    /// The end of the text, found when it is first needed.
+    const char16_t* end_ = nullptr;
     DataTypeCode dataType_;
     ov::IntrusivePtr<ov::util::conv::INumericFormat> numericFormat_;
     ov::IntrusivePtr<ov::util::conv::ITimeFormat> timeFormat_;

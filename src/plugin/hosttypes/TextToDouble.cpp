@@ -220,8 +220,9 @@ uint64_t AppendDigits(uint64_t value, const Char* digits, size_t count)
     return value;
 }
 
-/// Walks a text that ends at `end` or, when `kBounded` is false, at its NUL.
-template <class Char, bool kBounded>
+/// Walks a text that ends at `end` or, when `kBounded` is false, at its NUL. Without `kBlankSign`, a blank behind the
+/// exponent letter ends the number.
+template <class Char, bool kBounded, bool kBlankSign = true>
 class NumberReader {
 public:
     NumberReader(const Char* text, const Char* end) : next_(text), end_(end) {}
@@ -343,7 +344,7 @@ private:
             return exponent;
         const Char* const mark = next_++;
         const Char sign = Peek();
-        next_ += sign == '+' || sign == ' ' || sign == '-';
+        next_ += sign == '+' || (kBlankSign && sign == ' ') || sign == '-';
         if (!AtDigit()) {
             next_ = mark;
             return exponent;
@@ -362,10 +363,10 @@ private:
 };
 
 /// The reader is used here alone, so that it becomes one function whose state stays in registers.
-template <class Char, bool kBounded>
+template <class Char, bool kBounded, bool kBlankSign = true>
 [[gnu::noinline]] double ReadNumber(const Char* text, const Char* end, const Char** numberEnd = nullptr)
 {
-    NumberReader<Char, kBounded> reader(text, end);
+    NumberReader<Char, kBounded, kBlankSign> reader(text, end);
     const double value = reader.Read();
     if (numberEnd != nullptr)
         *numberEnd = reader.NumberEnd();
@@ -403,6 +404,11 @@ double TextToDouble(const char16_t* text) noexcept
 double TextToDouble(const char16_t* begin, const char16_t* end, const char16_t*& numberEnd) noexcept
 {
     return ReadNumber<char16_t, true>(begin, end, &numberEnd);
+}
+
+double TokenToDouble(const char16_t* begin, const char16_t* end, const char16_t*& numberEnd) noexcept
+{
+    return ReadNumber<char16_t, true, false>(begin, end, &numberEnd);
 }
 
 double DecimalDigitsToDouble(const int8_t* digits, int32_t count, int32_t exponent) noexcept
