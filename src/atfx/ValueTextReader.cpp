@@ -1,5 +1,6 @@
 #include "atfx/ValueTextReader.h"
 
+#include "plugin/hosttypes/Calendar.h"
 #include "plugin/hosttypes/TextToDouble.h"
 #include "qkt/LeadingInteger.h"
 #include "qkt/TextCompare.h"
@@ -42,16 +43,6 @@ size_t countTokens(WideView text)
     for (size_t i = 1; i < text.size(); ++i)
         count += isSpace(text[i - 1]) > isSpace(text[i]);
     return count;
-}
-
-ToTimeKx timeOf(const TimeFields& fields)
-{
-    ToTimeKx time;
-    time.SetDateTime(fields.year, static_cast<int32_t>(fields.month), static_cast<int32_t>(fields.day),
-                     static_cast<int32_t>(fields.hour), static_cast<int32_t>(fields.minute),
-                     static_cast<int32_t>(fields.second), 0.0);
-    time.SetFractionOfSecond(fields.fraction);
-    return time;
 }
 
 /// Whether the fields make a date and time of day that we could write again, or, with year and month 0, a span.
@@ -116,8 +107,10 @@ ValueTextReader::ValueTextReader(const char16_t* text, DataTypeCode dataType, co
 
 void ValueTextReader::reset(const char16_t* text, DataTypeCode dataType)
 {
-    if (text)
+    if (text) {
         start_ = text;
+        end_ = nullptr;
+    }
     if (dataType != DataTypeCode::Unknown)
         dataType_ = dataType;
     cursor_ = start_;
@@ -189,11 +182,47 @@ bool ValueTextReader::copyReferenceToken(StringBase& out)
 bool ValueTextReader::readTimeToken(ToTimeKx& time)
 {
     requireType(DataTypeCode::Time);
+    if (timeFormat_ && tokensPerTime_ == 1 && readDigitTime(time))
+        return true;
     const WideView text = takeValue();
     if (text.empty())
         return false;
     time = timeFormat_ ? parseFormattedTime(text) : parseDefaultTime(text);
     return true;
+}
+
+bool ValueTextReader::readDigitTime(ToTimeKx& time)
+{
+    TimeFields fields;
+    const size_t length = timeFormat_->parseDigits(cursor_, fields);
+    if (length == 0 || !(isSpace(cursor_[length]) || cursor_[length] == u'\0'))
+        return false;
+    const WideView text(cursor_, length);
+    cursor_ += length;
+    skipSpace();
+    if (unreadTime_.empty() && !isTime(fields, text))
+        unreadTime_ = text;
+    time = timeOf(fields);
+    return true;
+}
+
+ToTimeKx ValueTextReader::timeOf(const TimeFields& fields)
+{
+    const auto field = [](uint32_t value) { return static_cast<int32_t>(value); };
+    ToTimeKx time;
+    if (fields.year == 0 && fields.month == 0) {
+        time.SetDateTime(0, 0, field(fields.day), field(fields.hour), field(fields.minute), field(fields.second), 0.0);
+    } else {
+        // The times of a list mostly share their day.
+        if (fields.year != day_.year || fields.month != day_.month || fields.day != day_.day)
+            day_ = {fields.year, fields.month, fields.day,
+                    Kestrix::DateToDays(fields.year, field(fields.month), field(fields.day))};
+        const int64_t seconds = Kestrix::DaysHoursMinutesSecondsToSeconds(day_.days, field(fields.hour),
+                                                                          field(fields.minute), field(fields.second));
+        time.SetSecondsAndFraction(seconds - ToTimeKx::kEpoch, 0.0);
+    }
+    time.SetFractionOfSecond(fields.fraction);
+    return time;
 }
 
 ToTimeKx ValueTextReader::parseFormattedTime(WideView text)
@@ -221,6 +250,10 @@ bool ValueTextReader::readNumber(Number& value)
 {
     if (!*cursor_)
         return false;
+    if constexpr (std::floating_point<Number>) {
+        if (readPlainReal(value))
+            return true;
+    }
     const char16_t* token = cursor_;
     value = convertToken<Number>(*numericFormat_, token, cursor_);
     cursor_ = endOfToken(cursor_);
@@ -228,6 +261,24 @@ bool ValueTextReader::readNumber(Number& value)
         if (value == 0 && ov::qkt::EqualsNoCase(WideView(token, cursor_), u"true"))
             value = 1;
     }
+    skipSpace();
+    return true;
+}
+
+template <class Real>
+bool ValueTextReader::readPlainReal(Real& value)
+{
+    // What the numeric format reads of a longer token.
+    constexpr ptrdiff_t kLongestNumber = 60;
+    if (!end_)
+        end_ = cursor_ + std::char_traits<char16_t>::length(cursor_);
+    // A token that is a number and nothing else, so it is plain ASCII and neither "NaN" nor an infinity.
+    const char16_t* numberEnd = nullptr;
+    const double number = Kestrix::TokenToDouble(cursor_, end_, numberEnd);
+    if (numberEnd - cursor_ > kLongestNumber || (numberEnd != end_ && !isSpace(*numberEnd)))
+        return false;
+    value = Kestrix::ConvertNumber<Real>(number);
+    cursor_ = numberEnd;
     skipSpace();
     return true;
 }

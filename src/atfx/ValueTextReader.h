@@ -57,10 +57,18 @@ private:
     bool copyValue(StringBase& out);
     template <class Number>
     bool readNumber(Number& value);
+    /// A token that is a real number alone, converted where it stands. False, having read nothing, for any other.
+    template <class Real>
+    bool readPlainReal(Real& value);
+    /// A token of digits alone, the form of nearly every time in a file, read where it stands. False for any other.
+    bool readDigitTime(ToTimeKx& time);
     ToTimeKx parseFormattedTime(WideView text);
+    ToTimeKx timeOf(const ov::util::conv::TimeFields& fields);
 
     const char16_t* start_;
     const char16_t* cursor_;
+    /// The end of the text, found when it is first needed.
+    const char16_t* end_ = nullptr;
     DataTypeCode dataType_;
     ov::IntrusivePtr<ov::util::conv::INumericFormat> numericFormat_;
     ov::IntrusivePtr<ov::util::conv::ITimeFormat> timeFormat_;
@@ -69,6 +77,13 @@ private:
     size_t fractionStart_ = 0;
     size_t fractionEnd_ = 0;
     WideView unreadTime_;
+    /// The day of the last time read, and its days from 0000-01-01.
+    struct Day {
+        int32_t year = 0;
+        uint32_t month = 0;
+        uint32_t day = 0;
+        int64_t days = 0;
+    } day_;
 };
 
 } // namespace ATFX

@@ -35,11 +35,15 @@ int64_t YearOfDay(int64_t day)
 
 } // namespace
 
+int64_t DateToDays(int32_t year, int32_t month, int32_t day)
+{
+    return DaysBeforeYear(year) + DaysBeforeMonth(year, month >= 1 && month <= 12 ? month : 1) +
+           (day == 0 ? 0 : int64_t{day} - 1);
+}
+
 int64_t DateToSeconds(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second)
 {
-    const int64_t days = DaysBeforeYear(year) + DaysBeforeMonth(year, month >= 1 && month <= 12 ? month : 1) +
-                         (day == 0 ? 0 : int64_t{day} - 1);
-    return DaysHoursMinutesSecondsToSeconds(days, hour, minute, second);
+    return DaysHoursMinutesSecondsToSeconds(DateToDays(year, month, day), hour, minute, second);
 }
 
 DateTime SecondsToDate(int64_t calendarSeconds)

@@ -34,6 +34,8 @@ constexpr int64_t DaysHoursMinutesSecondsToSeconds(int64_t days, int64_t hours, 
     return ((days * 24 + hours) * 60 + minutes) * 60 + seconds;
 }
 
+/// Days from 0000-01-01 on. A month outside 1 to 12 is January and day 0 is day 1.
+int64_t DateToDays(int32_t year, int32_t month, int32_t day);
 /// A month outside 1 to 12 is January and day 0 is day 1; any other excess runs on into the next larger field.
 int64_t DateToSeconds(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second);
 /// The year is cut to its 16 bits. A year beyond 32 bits gives 0000-01-01 00:00:00.

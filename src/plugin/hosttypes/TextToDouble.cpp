@@ -72,7 +72,7 @@ constexpr uint64_t RoundsUp(uint64_t kept, uint64_t dropped, uint64_t half)
 }
 
 /// Rounded to 64 bits.
-Extended Multiply(Extended a, Extended b)
+[[gnu::always_inline]] inline Extended Multiply(Extended a, Extended b)
 {
     const Wide product = Wide{a.significand} * b.significand;
     const auto productHigh = static_cast<uint64_t>(product >> 64);
@@ -89,22 +89,16 @@ Extended Multiply(Extended a, Extended b)
 
 Extended ScaleByPowerOfTen(Extended value, int32_t power)
 {
-    const Extended* first = nullptr;
     if (power < 0) {
         const int32_t row = (-power - 1) / kStride;
-        first = &kNegativePowers[row];
+        value = Multiply(value, kNegativePowers[row]);
         power += (row + 1) * kStride;
     } else if (power >= kStride) {
         const int32_t row = (power + 1) / kStride - 1;
-        first = &kLargePowers[row];
+        value = Multiply(value, kLargePowers[row]);
         power -= (row + 1) * kStride - 1;
     }
-    // Written out once, so that the multiplication is inlined.
-    for (const Extended* const step : {first, power == 0 ? nullptr : &kSmallPowers[power - 1]}) {
-        if (step != nullptr)
-            value = Multiply(value, *step);
-    }
-    return value;
+    return power == 0 ? value : Multiply(value, kSmallPowers[power - 1]);
 }
 
 double ToDouble(Extended value)
@@ -226,8 +220,9 @@ uint64_t AppendDigits(uint64_t value, const Char* digits, size_t count)
     return value;
 }
 
-/// Walks a text that ends at `end` or, when `kBounded` is false, at its NUL.
-template <class Char, bool kBounded>
+/// Walks a text that ends at `end` or, when `kBounded` is false, at its NUL. Without `kBlankSign`, a blank behind the
+/// exponent letter ends the number.
+template <class Char, bool kBounded, bool kBlankSign = true>
 class NumberReader {
 public:
     NumberReader(const Char* text, const Char* end) : next_(text), end_(end) {}
@@ -349,7 +344,7 @@ private:
             return exponent;
         const Char* const mark = next_++;
         const Char sign = Peek();
-        next_ += sign == '+' || sign == ' ' || sign == '-';
+        next_ += sign == '+' || (kBlankSign && sign == ' ') || sign == '-';
         if (!AtDigit()) {
             next_ = mark;
             return exponent;
@@ -368,10 +363,10 @@ private:
 };
 
 /// The reader is used here alone, so that it becomes one function whose state stays in registers.
-template <class Char, bool kBounded>
+template <class Char, bool kBounded, bool kBlankSign = true>
 [[gnu::noinline]] double ReadNumber(const Char* text, const Char* end, const Char** numberEnd = nullptr)
 {
-    NumberReader<Char, kBounded> reader(text, end);
+    NumberReader<Char, kBounded, kBlankSign> reader(text, end);
     const double value = reader.Read();
     if (numberEnd != nullptr)
         *numberEnd = reader.NumberEnd();
@@ -411,12 +406,22 @@ double TextToDouble(const char16_t* begin, const char16_t* end, const char16_t*&
     return ReadNumber<char16_t, true>(begin, end, &numberEnd);
 }
 
+double TokenToDouble(const char16_t* begin, const char16_t* end, const char16_t*& numberEnd) noexcept
+{
+    return ReadNumber<char16_t, true, false>(begin, end, &numberEnd);
+}
+
 double DecimalDigitsToDouble(const int8_t* digits, int32_t count, int32_t exponent) noexcept
 {
     uint64_t integer = 0;
     for (int32_t i = 0; i < count; ++i)
         integer = integer * 10 + digits[i];
     return ScaleInteger(integer, exponent);
+}
+
+double DecimalToDouble(uint64_t significand, int32_t exponent) noexcept
+{
+    return ScaleInteger(significand, exponent);
 }
 
 } // namespace Kestrix

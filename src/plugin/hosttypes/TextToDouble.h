@@ -21,8 +21,14 @@ double TextToDouble(const char16_t* text) noexcept;
 /// when there is none. An exponent belongs to the number when a digit follows its letter and sign, however many.
 /// Neither pointer may be null unless both are.
 double TextToDouble(const char16_t* begin, const char16_t* end, const char16_t*& numberEnd) noexcept;
+/// The same for a text whose tokens end at white space, read from a token's start: a blank behind the exponent letter
+/// ends the number rather than being its sign. Where the number ends at white space or at `end`, it is what the form
+/// above gives for the token alone.
+double TokenToDouble(const char16_t* begin, const char16_t* end, const char16_t*& numberEnd) noexcept;
 
 /// `digits * 10^exponent`, for at most 19 digit values with the most significant first.
 double DecimalDigitsToDouble(const int8_t* digits, int32_t count, int32_t exponent) noexcept;
+/// `significand * 10^exponent`, as `DecimalDigitsToDouble` gives it for the significand's digits.
+double DecimalToDouble(uint64_t significand, int32_t exponent) noexcept;
 
 } // namespace Kestrix

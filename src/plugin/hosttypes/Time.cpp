@@ -35,6 +35,17 @@ int16_t ReadField(std::string_view text, const AsamField& field)
     return static_cast<int16_t>(ov::qkt::Atoi(std::string_view(filled, kSubsecondWidth)));
 }
 
+/// Whole seconds that a double holds exactly.
+constexpr int64_t kExactSeconds = int64_t{1} << 53;
+
+/// The fraction half of `DoubleToInt128(fraction)`, at once for the fractions in [0, 1) that nearly every time has.
+uint64_t FractionBits(double fraction)
+{
+    if (fraction >= 0.0 && fraction < 1.0)
+        return static_cast<uint64_t>(fraction * 0x1p64);
+    return ov::qkt::DoubleToInt128(fraction).fraction;
+}
+
 } // namespace
 
 ToTimeKx::ToTimeKx(double calendarSeconds, double fraction)
@@ -48,7 +59,7 @@ ToTimeKx ToTimeKx::FromSeconds(double secondsSince1904)
 
 ToTimeKx ToTimeKx::FromSecondsAndFraction(int64_t secondsSince1904, double fraction)
 {
-    return ToTimeKx(ov::qkt::Fixed128{ov::qkt::DoubleToInt128(fraction).fraction, secondsSince1904});
+    return ToTimeKx(ov::qkt::Fixed128{FractionBits(fraction), secondsSince1904});
 }
 
 double ToTimeKx::GetSeconds() const
@@ -78,6 +89,11 @@ void ToTimeKx::SetSecondsAndFraction(int64_t secondsSince1904, double fraction)
 
 void ToTimeKx::SetFractionOfSecond(double fraction)
 {
+    // The sum of whole seconds and a fraction in [0, 1) neither rounds nor carries.
+    if (fraction >= 0.0 && fraction < 1.0 && value_.integer >= -kExactSeconds && value_.integer <= kExactSeconds) {
+        value_.fraction = FractionBits(fraction);
+        return;
+    }
     value_ = Int128FromDoubles(static_cast<double>(value_.integer), fraction);
 }
 

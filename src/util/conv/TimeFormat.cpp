@@ -6,7 +6,9 @@
 #include "qkt/RefCounted.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,17 @@ constexpr WideView kFieldLetters = u"YMDhmsf";
 enum class Dialect { Current, Version1_3 };
 
 constexpr size_t kVersion1_3FractionDigits = 10;
+
+/// The longest field that reads as plain digits, and the most digits of a fraction that the text conversion keeps.
+constexpr size_t kExactDigits = 9;
+constexpr size_t kKeptFractionDigits = 17;
+/// 10^0 to 10^17.
+constexpr auto kTens = [] {
+    std::array<uint64_t, kKeptFractionDigits + 1> tens{1};
+    for (size_t i = 1; i < tens.size(); ++i)
+        tens[i] = tens[i - 1] * 10;
+    return tens;
+}();
 
 /// One character of a pattern with its repetitions.
 struct Run {
@@ -123,7 +136,50 @@ public:
         }
         const auto bothFields = [](const Run& a, const Run& b) { return a.isField() && b.isField(); };
         fieldsTouch_ = std::ranges::adjacent_find(runs_, bothFields) != runs_.end();
+        const auto readsPlainly = [](const Run& run) {
+            return !run.isField() || run.length <= (run.field == Field::Fraction ? kKeptFractionDigits : kExactDigits);
+        };
+        readsDigits_ = fieldsTouch_ && std::ranges::all_of(runs_, readsPlainly);
         return true;
+    }
+
+    size_t parseDigits(const char16_t* text, TimeFields& time) const final
+    {
+        if (!readsDigits_)
+            return 0;
+        uint32_t whole[static_cast<size_t>(Field::Fraction)] = {};
+        double fraction = 0.0;
+        size_t at = 0;
+        for (const Run& run : runs_) {
+            const size_t end = at + run.length;
+            uint64_t value = 0;
+            size_t next = at;
+            for (; next < end; ++next) {
+                const uint32_t digit = static_cast<uint32_t>(text[next]) - u'0';
+                if (digit > 9)
+                    break;
+                value = value * 10 + digit;
+            }
+            if (next < end) {
+                // Only a fraction means the same with its last digits missing; one that ends the pattern is
+                // filled with zeros.
+                if (run.field == Field::Fraction && next > at) {
+                    const bool filled = &run == &runs_.back();
+                    const size_t digits = filled ? run.length : next - at;
+                    fraction = fractionOf(filled ? value * kTens[end - next] : value, digits);
+                }
+                at = next;
+                break;
+            }
+            if (run.field == Field::Fraction)
+                fraction = fractionOf(value, run.length);
+            else if (run.isField())
+                whole[static_cast<size_t>(run.field)] = static_cast<uint32_t>(value);
+            at = end;
+        }
+        if (at != 0)
+            time = {static_cast<int32_t>(whole[0]), whole[1], whole[2], whole[3], whole[4], whole[5], fraction};
+        return at;
     }
 
     TimeFields parse(WideView text) const final
@@ -151,6 +207,20 @@ public:
     }
 
 private:
+    /// `digits` digits behind "0.", remembered: the times of a list mostly have few different fractions.
+    double fractionOf(uint64_t significand, size_t digits) const
+    {
+        constexpr size_t kDigitBits = 5;
+        constexpr int kSlotBits = 12;
+        const uint64_t key = significand << kDigitBits | digits;
+        if (!fractions_)
+            fractions_ = std::make_unique<Fraction[]>(size_t{1} << kSlotBits);
+        Fraction& slot = fractions_[key * 0x9E3779B97F4A7C15 >> (64 - kSlotBits)];
+        if (slot.key != key)
+            slot = {key, Kestrix::DecimalToDouble(significand, -static_cast<int32_t>(digits))};
+        return slot.value;
+    }
+
     void appendRun(StringBase& text, const Run& run, const TimeFields& time) const
     {
         if (run.field == Field::Literal)
@@ -210,7 +280,6 @@ private:
 
     static bool readPlainNumber(TimeFields& time, Field field, WideView piece)
     {
-        constexpr size_t kExactDigits = 9;
         if (piece.size() > kExactDigits)
             return false;
         uint32_t value = 0;
@@ -254,9 +323,8 @@ private:
     /// the text conversion keeps.
     static bool readPlainFraction(TimeFields& time, WideView piece)
     {
-        constexpr size_t kKeptDigits = 17;
-        int8_t digits[kKeptDigits];
-        if (piece.size() > kKeptDigits)
+        int8_t digits[kKeptFractionDigits];
+        if (piece.size() > kKeptFractionDigits)
             return false;
         for (size_t i = 0; i < piece.size(); ++i) {
             if (!qkt::IsAsciiDigit(piece[i]))
@@ -271,6 +339,14 @@ private:
     Dialect dialect_;
     std::vector<Run> runs_;
     bool fieldsTouch_ = false;
+    /// Whether `parseDigits` can read the pattern.
+    bool readsDigits_ = false;
+    /// Fractions that `parseDigits` has read, by a hash of their digits; the key of a slot never filled is no key.
+    struct Fraction {
+        uint64_t key = ~uint64_t{0};
+        double value = 0.0;
+    };
+    mutable std::unique_ptr<Fraction[]> fractions_;
 
     // Kept between parses, so that a list of times allocates once. Piece i belongs to run i; the scratch text holds
     // a long field.

@@ -70,5 +70,19 @@ TEST(TextToDoubleInPlace, WalksAListOfValues)
     EXPECT_EQ(numberEnd, nullptr);
 }
 
+TEST(TextToDoubleInPlace, ATokenEndsAtTheBlankBehindItsExponentLetter)
+{
+    const InPlaceCase cases[] = {
+        {u"1e 3 4", 1, 1}, {u"2E\t3", 2, 1},     {u"1e-3 4", 0.001, 4},
+        {u"1e+ 3", 1, 1},  {u"-2.5 7", -2.5, 4}, {u"5", 5, 1},
+    };
+    for (const auto& [text, value, length] : cases) {
+        const char16_t* numberEnd = nullptr;
+        EXPECT_EQ(TokenToDouble(text.data(), text.data() + text.size(), numberEnd), value)
+            << testing::PrintToString(text);
+        EXPECT_EQ(numberEnd - text.data(), static_cast<ptrdiff_t>(length)) << testing::PrintToString(text);
+    }
+}
+
 } // namespace
 } // namespace Kestrix
