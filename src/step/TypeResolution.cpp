@@ -5,6 +5,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace Kestrix::step {
 namespace {
@@ -142,12 +143,14 @@ void RemoveUnreferencedPlaceholders(ToStructureKx& store)
         for (const auto& attribute : entity->attributes())
             referenced.insert(attribute->targets().begin(), attribute->targets().end());
     }
+    std::vector<ToEntityKx*> unused;
     for (int32_t index = store.EntityCount(); index >= 1; --index) {
         ToEntityKx* entity = store.GetEntityByIndex(index);
         if (IsPlaceholder(*entity) && !referenced.contains(entity) &&
             (DefinedTypeBehind(*entity) != 0 || store.FindEnum(entity->GetInternalName())))
-            store.RemoveEntity(entity);
+            unused.push_back(entity);
     }
+    store.RemoveEntities(unused);
 }
 
 } // namespace
