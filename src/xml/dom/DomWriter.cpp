@@ -52,8 +52,9 @@ public:
 
     FilterAction acceptNode(const xercesc::DOMNode* node) const override
     {
-        const std::u16string_view text(node->getNodeValue());
-        if (!std::ranges::all_of(text, isPlain))
+        const auto& data = static_cast<const xercesc::DOMCharacterData&>(*node);
+        const std::u16string_view text(data.getData(), data.getLength());
+        if (!isPlain(text))
             return FILTER_ACCEPT;
         std::array<XMLByte, 16384> bytes;
         for (size_t at = 0; at < text.size(); at += bytes.size()) {
@@ -68,11 +69,28 @@ public:
 
 private:
     /// Printable ASCII, less what a text or an attribute may have to escape.
-    static bool isPlain(char16_t character)
+    static bool isPlain(std::u16string_view text)
     {
-        return character >= u' ' && character <= u'~' && character != u'&' && character != u'<' &&
-               character != u'>' && character != u'"' && character != u'\'';
+        constexpr size_t kBlock = 64;
+        for (size_t at = 0; at < text.size(); at += kBlock) {
+            bool plain = true;
+            for (const char16_t character : text.substr(at, kBlock))
+                plain &= character < 0x80 && (kPlain[character >> 6] >> (character & 63) & 1) != 0;
+            if (!plain)
+                return false;
+        }
+        return true;
     }
+
+    /// A bit a character below 0x80.
+    static constexpr std::array<uint64_t, 2> kPlain = [] {
+        std::array<uint64_t, 2> bits{};
+        for (char16_t character = u' '; character <= u'~'; ++character) {
+            if (std::u16string_view(u"&<>\"'").find(character) == std::u16string_view::npos)
+                bits[character >> 6] |= uint64_t{1} << (character & 63);
+        }
+        return bits;
+    }();
 
     xercesc::XMLFormatTarget& target_;
 };
