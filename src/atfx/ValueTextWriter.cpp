@@ -9,6 +9,7 @@
 #include "qkt/SafeInteger.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace ATFX {
@@ -30,6 +31,52 @@ void appendIsoTime(StringBase& out, const ov::util::conv::TimeFields& time)
     AppendAscii(out, digits.substr(0, digits.find_last_not_of("0.") + 1));
 }
 
+/// Writes `value` as "%.15g" would when its shortest exact spelling has at most 15 digits, and answers whether it did.
+/// A normal double is then within half its last place of those digits, far less than half a place of the 15th digit,
+/// so rounding it to 15 digits gives just them back; what is left is to lay them out as "%g" does.
+bool appendShortGeneral(StringBase& out, double value)
+{
+    constexpr int kDigits = 15;
+    constexpr int kLowestFixedExponent = -4;
+    if (!std::isnormal(value) && value != 0)
+        return false;
+    // Such as "-1.2345e+02"; the digits carry no trailing zeros but for the one of zero itself.
+    char text[32];
+    const char* const end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    const char* const mantissa = text + std::signbit(value);
+    const char* const exponentMark = std::find(mantissa, end, 'e');
+    const bool point = exponentMark - mantissa > 1;
+    const int digitCount = static_cast<int>(exponentMark - mantissa) - point;
+    if (digitCount > kDigits)
+        return false;
+    int exponent = 0;
+    std::from_chars(exponentMark + 1 + (exponentMark[1] == '+'), end, exponent);
+    if (exponent < kLowestFixedExponent || exponent >= kDigits) {
+        AppendAscii(out, std::string_view(text, end));
+        return true;
+    }
+    char digits[kDigits];
+    digits[0] = mantissa[0];
+    std::copy(mantissa + 1 + point, exponentMark, digits + 1);
+    char fixed[kDigits + 8];
+    char* next = std::copy(static_cast<const char*>(text), mantissa, fixed);
+    if (exponent < 0) {
+        next = std::fill_n(std::copy_n("0.", 2, next), -exponent - 1, '0');
+        next = std::copy_n(digits, digitCount, next);
+    } else {
+        const int whole = exponent + 1;
+        next = std::copy_n(digits, std::min(whole, digitCount), next);
+        if (digitCount > whole) {
+            *next++ = '.';
+            next = std::copy(digits + whole, digits + digitCount, next);
+        } else {
+            next = std::fill_n(next, whole - digitCount, '0');
+        }
+    }
+    AppendAscii(out, std::string_view(fixed, next));
+    return true;
+}
+
 } // namespace
 
 void appendRealText(StringBase& out, double value)
@@ -40,6 +87,8 @@ void appendRealText(StringBase& out, double value)
         out += std::isnan(value) ? u"NaN" : value > 0 ? u"INF" : u"-INF";
         return;
     }
+    if (appendShortGeneral(out, value))
+        return;
     const NumberText text = NumberText::General(value, kDigits);
     const bool roundsToInfinity = std::abs(value) > 1e308 && std::isinf(Kestrix::TextToDouble(text.view()));
     AppendAscii(out, roundsToInfinity ? NumberText::General(value, kExactDigits).view() : text.view());
