@@ -4,6 +4,8 @@
 #include "atf/ReferenceTable.h"
 #include "atf/TokenValues.h"
 
+#include <span>
+
 namespace Kestrix {
 class IEnumKx;
 class ToChaHandleKx;
@@ -46,6 +48,8 @@ public:
     void AddUndefined();
     void AddSpecial(SpecialReal special);
     void AddReal(double value);
+    /// As `AddReal` for each, in one store where the type allows.
+    void AddReals(std::span<const double> values);
     void AddBoolean(bool value);
     void AddCharacter(int32_t code);
     void AddInteger(int64_t value);
@@ -69,6 +73,9 @@ private:
     void Advance(DataTypeCode natural);
     template <class T>
     void Store(const T& value);
+    /// Stores values from `start` on, as `Store` would one by one.
+    template <class T>
+    void StoreRun(int32_t start, std::span<const T> values);
     void StoreInteger(int64_t value);
     void StoreReal(float single, double value);
     void StoreItemName(int32_t value);

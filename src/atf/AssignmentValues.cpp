@@ -37,6 +37,22 @@ void Assignment::Store(const T& value)
         throw code;
 }
 
+template <class T>
+void Assignment::StoreRun(int32_t start, std::span<const T> values)
+{
+    if (!channel_ || values.empty())
+        return;
+    cErrCodeKx code = channel_->SetValues(start, static_cast<int32_t>(values.size()), values.data(), kStoredTypeOf<T>);
+    // Converting into the channel's type may fail for some values only, which then merely lose their place.
+    for (size_t at = 0; code == cErrCodeKx::WrongDataType && at < values.size(); ++at) {
+        if (cursor_.instance->SetValuesAt(cursor_.attribute, start + static_cast<int32_t>(at), 1, &values[at],
+                                          kStoredTypeOf<T>) == cErrCodeKx::OutOfMemory)
+            throw cErrCodeKx::OutOfMemory;
+    }
+    if (code == cErrCodeKx::OutOfMemory)
+        throw code;
+}
+
 void Assignment::StoreInteger(int64_t value)
 {
     VisitNumberType(type_, [&]<class T>(std::type_identity<T>) { Store(static_cast<T>(value)); });
@@ -75,6 +91,27 @@ void Assignment::AddReal(double value)
 {
     Advance(Double);
     StoreReal(ConvertNumber<float>(value), value);
+}
+
+void Assignment::AddReals(std::span<const double> values)
+{
+    // Advancing past a value that may open a sequence, or up to the last position, is left to `AddReal`.
+    const bool onlyAdvances = dialect_ != Dialect::V13 || !AwaitsSequence() || namedTarget_;
+    const auto room = static_cast<size_t>(std::numeric_limits<int32_t>::max() - cursor_.position);
+    if (!onlyAdvances || values.size() > room) {
+        for (const double value : values)
+            AddReal(value);
+        return;
+    }
+    const int32_t start = cursor_.position + 1;
+    cursor_.position += static_cast<int32_t>(values.size());
+    if (type_ == Double) {
+        StoreRun(start, values);
+    } else if (type_ == Float) {
+        std::vector<float> singles(values.size());
+        std::ranges::transform(values, singles.begin(), ConvertNumber<float, double>);
+        StoreRun(start, std::span<const float>(singles));
+    }
 }
 
 void Assignment::AddBoolean(bool value)

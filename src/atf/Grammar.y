@@ -23,7 +23,6 @@ struct AtfReadState;
 
 %code {
 #include "atf/ReadState.h"
-#include "plugin/hosttypes/TextToDouble.h"
 
 using namespace Kestrix::atf;
 
@@ -182,7 +181,8 @@ value
     | REF_TYPE WS IDENT                             { state.assignment->SetTarget(state.NamedEntity(NameValue($3))); }
     | UNDEFINED                                     { state.assignment->AddUndefined(); }
     | SPECIAL                                       { state.assignment->AddSpecial(SpecialRealValue($1)); }
-    | REAL                                          { state.assignment->AddReal(Kestrix::TextToDouble($1)); }
+    // Without a lookahead the parser stands right after the number, where more of them may follow.
+    | REAL                                          { state.AddReals($1, yychar == TOKEN_ATFEMPTY); }
     | BOOLEAN                                       { state.assignment->AddBoolean($1 == "TRUE"); }
     | CHAR                                          { state.assignment->AddCharacter(AtfCharLiteralValue($1)); }
     | INTEGER                                       { state.assignment->AddInteger(IntegerValue($1)); }

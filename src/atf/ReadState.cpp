@@ -6,7 +6,10 @@
 #include "model/BaseNames.h"
 #include "model/Structure.h"
 #include "platform/Console.h"
+#include "plugin/hosttypes/TextToDouble.h"
 #include "qkt/Format.h"
+
+#include <array>
 
 namespace Kestrix::atf {
 
@@ -18,6 +21,22 @@ ov::util::parse::ParseResult AtfReadState::AtfParser(WideView path)
         scanner.Open(path);
         return atfparse(*this);
     });
+}
+
+void AtfReadState::AddReals(std::string_view first, bool readOn)
+{
+    assignment->AddReal(TextToDouble(first));
+    if (!readOn)
+        return;
+    constexpr size_t kRun = 4096;
+    std::array<double, kRun> run;
+    size_t size = 0;
+    while (const std::optional<std::string_view> next = scanner.NextSeparatedReal()) {
+        run[size++] = TextToDouble(*next);
+        if (size == kRun)
+            assignment->AddReals(std::span(run.data(), std::exchange(size, 0)));
+    }
+    assignment->AddReals(std::span(run.data(), size));
 }
 
 void AtfReadState::BeginFile(std::string_view version)

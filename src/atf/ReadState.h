@@ -26,6 +26,8 @@ struct AtfReadState {
     void BeginAssignment(std::string_view name);
     /// A placeholder when there is no such element; the end of the file removes it again.
     ToEntityKx& NamedEntity(const StringBase& element);
+    /// Adds a real number, and when `readOn`, the real numbers that follow it in the list, each after a separator.
+    void AddReals(std::string_view first, bool readOn);
     /// Of the `layout` that was just read.
     void AddComponent(const StringBase& name, std::string_view typeName, int64_t count);
     void EndBody(Content content);

@@ -139,6 +139,24 @@ Token AtfScanner::Next(AtfSemanticValue& value)
     }
 }
 
+std::optional<std::string_view> AtfScanner::NextSeparatedReal()
+{
+    // A blank right after an included text begins may be no separator at all; the parser decides that.
+    if (!insideFrame_ || skipBlank_ || rest_.empty() || rest_.front() == '\0')
+        return std::nullopt;
+    const Match separator = MatchToken(rest_);
+    if (separator.token != TOKEN_COMMA && separator.token != TOKEN_WS)
+        return std::nullopt;
+    const string_view after = rest_.substr(separator.length);
+    if (after.empty() || after.front() == '\0')
+        return std::nullopt;
+    const NumberMatch number = MatchNumber(after);
+    if (number.length == 0 || !number.isReal)
+        return std::nullopt;
+    Take(separator.length);
+    return Take(number.length);
+}
+
 std::optional<Token> AtfScanner::NextOutsideFrame(AtfSemanticValue& value)
 {
     const size_t gap = MatchGap(rest_);

@@ -19,6 +19,9 @@ public:
     /// This and `Next` throw `ParseStopped` when a file cannot be read.
     void Open(ov::platform::PathView path) { rest_ = sources_.OpenMainFile(path); }
     Token Next(AtfSemanticValue& value);
+    /// Takes a separator and the real number after it, when both come next in the current file, and answers the
+    /// number; otherwise takes nothing. A list of numbers is read this way without a trip through the parser for each.
+    std::optional<std::string_view> NextSeparatedReal();
 
 private:
     // These answer nothing when they have passed over text without finding a token.

@@ -1,5 +1,6 @@
 #include "atf/ReadFixture.h"
 
+#include <bit>
 #include <numeric>
 
 namespace Kestrix::atf {
@@ -101,6 +102,72 @@ TEST_F(ReadValues, TypedValuesOfAnUnknownNameBecomeInstanceAttributes)
     EXPECT_EQ(Text(Record(u"long_attribute"), u"name"), "Gear");
     EXPECT_THAT(Values<int32_t>(Record(u"long_attribute"), u"values"), ElementsAre(7, 8));
     EXPECT_THAT(Values<double>(Record(u"double_attribute"), u"values"), ElementsAre(5e9));
+}
+
+/// Long lists of reals: each separator, each literal that is no real and each change of type must leave every value
+/// in its place, and the log must echo the list as written.
+TEST_F(ReadValues, LongListsOfRealsKeepEachValueInPlace)
+{
+    constexpr int kCount = 9000;
+    const std::string separators[] = {", ", "\n,", " ", ",/* one */", " // two\n", "\t,\n"};
+    std::string list;
+    std::vector<double> written;
+    for (int i = 0; i < kCount; ++i) {
+        if (i > 0)
+            list += separators[i % std::size(separators)];
+        if (i % 4097 == 4096) {
+            list += std::to_string(i);
+            written.push_back(i);
+        } else if (i == 7000) {
+            list += "NaN, 2.5D1, -1e-1";
+            written.insert(written.end(), {std::numeric_limits<double>::quiet_NaN(), 25.0, -0.1});
+        } else {
+            list += std::to_string(i) + ".25";
+            written.push_back(i + 0.25);
+        }
+    }
+    using Stored = double (*)(double);
+    const auto expected = [&](Stored stored) {
+        std::vector<std::optional<double>> values;
+        for (const double value : written)
+            values.emplace_back(stored(value));
+        return values;
+    };
+    const Stored asDouble = [](double value) { return value; };
+    const Stored asFloat = [](double value) { return double{static_cast<float>(value)}; };
+    const Stored asLong = [](double value) { return static_cast<double>(ConvertNumber<int32_t>(value)); };
+    // Exact, but where a NaN was written only whether a value is there: the store has its own NaN, and its own
+    // conversion of it into a long.
+    const auto bits = [&](const std::vector<std::optional<double>>& values) {
+        std::vector<std::optional<uint64_t>> out;
+        for (size_t at = 0; at < values.size(); ++at) {
+            if (values[at])
+                out.emplace_back(std::isnan(written[at]) ? 1 : std::bit_cast<uint64_t>(*values[at]));
+            else
+                out.emplace_back();
+        }
+        return out;
+    };
+
+    // A real that is no long only takes its place; after the type changes, the reals go into the longs.
+    const std::tuple<std::string, std::string, WideView, Stored, size_t> cases[] = {
+        {"V1.4", "DATATYPE DT_DOUBLE, ", u"double_sequence", asDouble, 0},
+        {"V1.4", "DATATYPE DT_FLOAT, ", u"float_sequence", asFloat, 0},
+        {"V1.3", "", u"double_sequence", asDouble, 0},
+        {"V1.4", "DATATYPE DT_LONG, 1.5, DATATYPE DT_DOUBLE, ", u"long_sequence", asLong, 1},
+    };
+    for (const auto& [version, prefix, sequence, stored, skipped] : cases) {
+        ASSERT_TRUE(ReadsCleanly(elements + Instance("Column", "Data = " + prefix + list + ";"), version)) << prefix;
+        ASSERT_EQ(&Sequence(), &Record(sequence)) << prefix;
+        std::vector<std::optional<double>> values = Values<double>(Sequence(), u"values");
+        ASSERT_EQ(values.size(), written.size() + skipped) << prefix;
+        EXPECT_EQ(values.front(), skipped ? std::nullopt : values.front()) << prefix;
+        values.erase(values.begin(), values.begin() + static_cast<ptrdiff_t>(skipped));
+        EXPECT_EQ(bits(values), bits(expected(stored))) << prefix;
+        EXPECT_THAT(log, HasSubstr(list)) << prefix;
+    }
+    ASSERT_TRUE(ReadsCleanly(elements + Instance("Thing", "x = " + list + ";")));
+    EXPECT_EQ(bits(Values<double>(Thing(), u"x")), bits(expected(asDouble)));
 }
 
 TEST_F(ReadValues, ColumnValuesGoIntoASequence)
