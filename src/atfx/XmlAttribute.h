@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <unordered_set>
 
 namespace ATFX {
 
@@ -86,6 +87,8 @@ private:
     // Reused from one read to the next, so that reading many values allocates and touches its memory once.
     mutable std::unique_ptr<void, FreeBlock> room_;
     mutable size_t roomBytes_ = 0;
+    /// Times that the format cannot read are told once for each attribute, however many instances hold them.
+    mutable std::unordered_set<const IAttributeKx*> unreadTimesTold_;
 };
 
 } // namespace ATFX

@@ -135,7 +135,7 @@ int32_t XmlAttribute::widenRoom(size_t elementSize, int32_t used) const
 void XmlAttribute::warnOfUnreadTime(const ValueTextReader& values, IAttributeKx* attribute) const
 {
     const WideView unread = values.unreadTime();
-    if (unread.empty())
+    if (unread.empty() || !unreadTimesTold_.insert(attribute).second)
         return;
     ILogOut& line = log_.Warning();
     if (attribute)

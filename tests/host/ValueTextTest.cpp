@@ -41,6 +41,18 @@ TEST_F(ValueTextTest, ATimeFormatThatDoesNotFitIsWarnedOfForEachAttribute)
     EXPECT_EQ(times, "0 6 ");
 }
 
+TEST_F(ValueTextTest, ATimeFormatThatDoesNotFitIsWarnedOfOnceForManyInstances)
+{
+    std::string text = folder.Read("engine.atfx");
+    const std::string second =
+        "<Measurement>\n      <Id>2</Id>\n      <Begin>20270101000000</Begin>\n    </Measurement>\n    ";
+    text.insert(text.find("<Measurement>\n      <Id>1</Id>"), second);
+    folder.Write("engine.atfx", text);
+    const auto [log, times] = LoadWithTimeFormat(u"YYYY-MM-DD_hh:mm");
+    EXPECT_EQ(Count(log, "Measurement.Begin"), 1u) << log;
+    EXPECT_EQ(Count(log, "Warning: "), 2u) << log;
+}
+
 TEST_F(ValueTextTest, ATimeFormatThatFitsIsNotWarnedOf)
 {
     for (const char16_t* pattern : {u"YYYYMMDDhhmmss", u"YYYYMMDDhhmmssffffff"}) {
