@@ -8,11 +8,8 @@ using namespace testing;
 /// A load with validation leaves the schema that it generated beside the file.
 class SavedSchemaTest : public HostTest {
 protected:
-    void SetUp() override
-    {
-        if (Shell("command -v xmllint").exitCode != 0)
-            GTEST_SKIP() << "xmllint is not installed";
-    }
+    // xmllint is a second validator, from packages.txt; `make` installs it.
+    void SetUp() override { ASSERT_EQ(Shell("command -v xmllint").exitCode, 0) << "xmllint is not installed"; }
 
     /// Answers what the load logged.
     std::string LoadValidated(const std::string& name)
