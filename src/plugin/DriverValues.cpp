@@ -5,6 +5,7 @@
 #include "plugin/hosttypes/ValueBufferGuard.h"
 
 #include <cstring>
+#include <tuple>
 
 namespace PLUGIN {
 namespace {
@@ -28,7 +29,7 @@ void ReadConverted(DataTypeCode type, const ToInstKx& record, int32_t index, Ran
     ValueBufferGuard guard(values, type, range.count);
     if (IsNumberType(type) && type != record.GetDataTypeAt(index))
         std::memset(guard.Buffer(), 0, size_t{DataTypeElementSize(type)} * range.count);
-    (void)record.GetValuesAt(index, range.start, range.count, guard.Buffer(), type);
+    std::ignore = record.GetValuesAt(index, range.start, range.count, guard.Buffer(), type);
     guard.Commit(range.count);
 }
 
