@@ -198,14 +198,68 @@ private:
 
     void CreateAttribute(IAttributeKx& attribute, IEntityKx& entity)
     {
-        if (FindNamesake(entity, attribute))
+        if (IAttributeKx* namesake = FindNamesake(entity, attribute)) {
+            if (!HoldsTheSame(*namesake, attribute) && IsOwnOfASupertype(entity, *namesake))
+                Redeclare(attribute, entity, namesake->GetInternalName());
             return;
+        }
         IAttributeKx* base = attribute.GetBaseAttribute();
         IEntityKx* supertype = attribute.GetEntity()->GetSupertype();
         if (!base || !supertype || !supertype->FindAttributeByInternalName(base->GetInternalName()))
             CreateOwnAttribute(attribute, entity);
         else if (IsBase(base->GetEntity()->GetNamespace()))
             DeriveAttribute(attribute, entity);
+    }
+
+    /// Values read through the copy as the original keeps them, of the same type, items and target.
+    static bool HoldsTheSame(IAttributeKx& copy, IAttributeKx& original)
+    {
+        const DataTypeCode type = original.GetDataType();
+        if (copy.GetDataType() != type)
+            return false;
+        if (type == DataTypeCode::Reference)
+            return copy.GetReferenceTarget(nullptr)->GetName() == original.GetReferenceTarget(nullptr)->GetName();
+        IEnumKx* items = original.GetEnumeration();
+        IEnumKx* copiedItems = copy.GetEnumeration();
+        return !items == !copiedItems && (!items || copiedItems->GetName() == items->GetName());
+    }
+
+    /// Whether an attribute that the entity inherits is an application's own, and not one of the base model, whose
+    /// type the destination's base model fixes.
+    bool IsOwnOfASupertype(IEntityKx& entity, IAttributeKx& inherited) const
+    {
+        const StringBase internalName = inherited.GetInternalName();
+        IAttributeKx* origin = &inherited;
+        IEntityKx* holder = &entity;
+        // A chain longer than the model would be a cycle.
+        for (int32_t steps = destination_.GetEntityCount(); origin && IsInherited(*origin) && steps > 0; --steps) {
+            holder = holder->GetSupertype();
+            origin = holder ? holder->FindAttributeByInternalName(internalName) : nullptr;
+        }
+        return origin && origin != &inherited && !IsInherited(*origin) && !origin->GetBaseAttribute();
+    }
+
+    static bool IsInherited(IAttributeKx& attribute)
+    {
+        const Inheritance* inheritance = attribute.GetInheritance();
+        return inheritance && *inheritance == Inheritance::Inherited;
+    }
+
+    /// The entity and its subtypes give up the supertype's attribute of that name for the original's.
+    void Redeclare(IAttributeKx& original, IEntityKx& entity, const StringBase& internalName)
+    {
+        RemoveInherited(entity, internalName);
+        CreateOwnAttribute(original, entity);
+    }
+
+    static void RemoveInherited(IEntityKx& entity, const StringBase& internalName)
+    {
+        IAttributeKx* attribute = entity.FindAttributeByInternalName(internalName);
+        if (!attribute || !IsInherited(*attribute))
+            return;
+        entity.RemoveAttribute(internalName);
+        for (int32_t position = 0; position < entity.GetSubtypeCount(); ++position)
+            RemoveInherited(*entity.GetSubtype(position), internalName);
     }
 
     static void DeriveAttribute(IAttributeKx& attribute, IEntityKx& entity)

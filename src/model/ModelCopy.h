@@ -14,6 +14,9 @@ class ToStructureKx;
 /// Told why an inverse link was left out, in a line of its own.
 using SkippedLinks = std::function<void(const StringBase& why)>;
 
+/// A subtype's own declaration of an attribute that it also inherits takes the place of the supertype's, in it and in
+/// its subtypes, unless the destination's base model fixes that attribute.
+///
 /// An attribute that the destination refuses is left out, and so is an inverse link that either side cannot make:
 /// `skipped` hears of each such link. Any other failure is thrown, as a code or a `ToIntMsgKx`, and what was made until
 /// then stays.

@@ -4,6 +4,9 @@
 #include "plugin/OperationFrame.h"
 #include "plugin/hosttypes/ValueBufferGuard.h"
 
+#include <cstring>
+#include <tuple>
+
 namespace PLUGIN {
 namespace {
 
@@ -16,6 +19,17 @@ void ReadAs(DataTypeCode type, const ToInstKx& record, int32_t index, Range rang
 {
     ValueBufferGuard guard(values, type, range.count);
     ThrowIfFailed(record.GetValuesAt(index, range.start, range.count, guard.Buffer(), type));
+    guard.Commit(range.count);
+}
+
+/// Where the host's model fixes another type than the store keeps, as the base model does for `id`, a value that does
+/// not convert reads as 0, and a time as the host's buffer held it.
+void ReadConverted(DataTypeCode type, const ToInstKx& record, int32_t index, Range range, ValueSequence& values)
+{
+    ValueBufferGuard guard(values, type, range.count);
+    if (IsNumberType(type) && type != record.GetDataTypeAt(index))
+        std::memset(guard.Buffer(), 0, size_t{DataTypeElementSize(type)} * range.count);
+    std::ignore = record.GetValuesAt(index, range.start, range.count, guard.Buffer(), type);
     guard.Commit(range.count);
 }
 
@@ -74,7 +88,7 @@ void ToDriver::ReadValues(const ToInstKx& record, ValuesRequest& request)
         ThrowIfFailed(record.GetValuesAt(index, range.start, range.count, targets.data(), DataTypeCode::Reference));
         WrapRecordsAsHandles(targets, request.Values());
     } else {
-        ReadAs(attribute.GetDataType(), record, index, range, request.Values());
+        ReadConverted(attribute.GetDataType(), record, index, range, request.Values());
     }
 }
 

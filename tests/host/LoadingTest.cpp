@@ -29,6 +29,58 @@ TEST_F(LoadingTest, ASecondModelGetsItsCopyWithoutTheFile)
     EXPECT_EQ(file->Instances(*second.GetEntity(u"Channel")).at(0)->GetEntity(), second.GetEntity(u"Channel"));
 }
 
+TEST_F(LoadingTest, TheHostsModelReadsEachValueAsTheFileHoldsIt)
+{
+    constexpr std::string_view kSchema = "SCHEMA s;\n"
+                                         "ENTITY other; n : INTEGER; END_ENTITY;\n"
+                                         "ENTITY base; size : INTEGER(1); END_ENTITY;\n"
+                                         "ENTITY sub SUBTYPE OF (base); SELF\\base.size : STRING; END_ENTITY;\n"
+                                         "ENTITY deeper SUBTYPE OF (sub); END_ENTITY;\n"
+                                         "ENTITY pointer SUBTYPE OF (base); SELF\\base.size : other; END_ENTITY;\n"
+                                         "END_SCHEMA;\n";
+    folder.Write("s.exp", kSchema);
+    struct Case {
+        std::string name;
+        std::string text;
+        /// In the dump, and again in the saved file.
+        std::vector<std::string> values;
+        std::vector<std::string> saved;
+    };
+    const Case cases[] = {
+        // The base model makes every id a number, whatever type the file gives it.
+        {"ids.atf",
+         "ATF_FILE V1.4;\n"
+         "APPLELEM Thing, BASETYPE AoAny\n"
+         "  APPLATTR Id, BASEATTR id, DATATYPE DT_STRING; APPLATTR Name, BASEATTR name;\n"
+         "ENDAPPLELEM;\n"
+         "INSTELEM Thing Id = \"x y\"; Name = \"words\"; ENDINSTELEM;\n"
+         "INSTELEM Thing Id = \"\"; Name = \"empty\"; ENDINSTELEM;\n"
+         "INSTELEM Thing Id = \"12\"; Name = \"digits\"; ENDINSTELEM;\n"
+         "ATF_END;\n",
+         {R"("Id":[0],"Name":["words"])", R"("Id":[0],"Name":["empty"])", R"("Id":[12],"Name":["digits"])"},
+         {"Id = \"x y\";", "Id = \"12\";"}},
+        // A subtype's own declaration of an attribute wins over its supertype's, and its subtypes inherit it.
+        {"s.stp",
+         "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('s'));\nENDSEC;\nDATA;\n"
+         "#1=BASE(5);\n#2=SUB('abc');\n#3=OTHER(7);\n#4=POINTER(#3);\n#5=DEEPER('def');\n"
+         "ENDSEC;\nEND-ISO-10303-21;\n",
+         {R"("entity":"base","id":2,"values":{"size":[5]})", R"("values":{"size":["abc"]})",
+          R"("values":{"size":["def"]})", R"("values":{"size":[{"entity":"other","id":2}]})"},
+         {"=SUB('abc');", "=DEEPER('def');", "=POINTER(#"}},
+    };
+    for (const Case& test : cases) {
+        folder.Write(test.name, test.text);
+        const auto file = Load(test.name);
+        const std::string dump = DumpText(*file);
+        for (const std::string& value : test.values)
+            EXPECT_THAT(dump, HasSubstr(value)) << test.name;
+        const std::string copy = "copy" + test.name.substr(test.name.find('.'));
+        SaveAs(*file, copy);
+        for (const std::string& value : test.saved)
+            EXPECT_THAT(folder.Read(copy), HasSubstr(value)) << test.name;
+    }
+}
+
 TEST_F(LoadingTest, XmlIsReadUnderAnyExtension)
 {
     const std::string content = DumpText(*Load("engine.atfx"));

@@ -7,7 +7,7 @@ namespace Kestrix {
 ValuesRequest& ValuesRequest::operator=(const ValuesRequest& other)
 {
     if (&other != this) {
-        attribute_ = &other.GetAttribute();
+        attribute_ = other.attribute_;
         values_ = other.values_;
         start_ = other.start_;
         count_ = other.count_;

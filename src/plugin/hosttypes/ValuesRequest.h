@@ -7,7 +7,8 @@ namespace Kestrix {
 class IAttributeKx;
 
 /// A range of one attribute's values, to be read or written. The attribute must outlive the request.
-/// Without an attribute, asking for it or copying the request throws `MissingObject`.
+/// Without an attribute, asking for it throws `MissingObject`; a copy never throws a code, so a host may keep requests
+/// in a container that copies them as it grows.
 class ValuesRequest {
 public:
     ValuesRequest() = default;

@@ -237,13 +237,28 @@ TEST(ValueBufferGuard, KeepsOnlyWhatIsCommitted)
     EXPECT_EQ(values.GetData(), nullptr);
 }
 
-TEST(ValuesRequest, NeedsAnAttributeToBeCopied)
+TEST(ValuesRequest, IsCopiedWithoutAnAttribute)
 {
     const ValuesRequest request(nullptr, 7, Of({1, 2}));
     EXPECT_EQ(request.GetCount(), 2);
     EXPECT_EQ(request.GetStartIndex(), 6);
     EXPECT_EQ(ValuesRequest(nullptr, INT32_MIN, 1).GetStartIndex(), 0);
-    EXPECT_EQ(ThrownCode([&] { ValuesRequest{request}; }), cErrCodeKx::MissingObject);
+
+    ValuesRequest copy(nullptr, 1, 0);
+    copy = request;
+    EXPECT_EQ(copy.GetStart(), 7);
+    EXPECT_THAT(Content(copy.Values()), ElementsAre(1, 2));
+    EXPECT_EQ(ThrownCode([&] { copy.GetAttribute(); }), cErrCodeKx::MissingObject);
+
+    // A host's list of requests copies them each time it grows.
+    std::vector<ValuesRequest> requests;
+    for (int32_t start = 1; start <= 40; ++start)
+        requests.emplace_back(nullptr, start, Of({start}));
+    for (int32_t start = 1; start <= 40; ++start) {
+        const ValuesRequest& held = requests[start - 1];
+        EXPECT_EQ(held.GetStart(), start);
+        EXPECT_THAT(Content(held.Values()), ElementsAre(start));
+    }
 }
 
 TEST(NamedValues, SwapsNameAndValuesTogether)
