@@ -67,7 +67,9 @@ void ListEnumerations::IndexModel()
 
 void ListEnumerations::Index(IEnumKx& enumeration, size_t run)
 {
-    byItems_.try_emplace(ItemsKey(enumeration), &enumeration);
+    const auto [place, isNew] = byItems_.try_emplace(ItemsKey(enumeration), &enumeration);
+    if (!isNew && ov::qkt::CompareOrdinal(enumeration.GetName().view(), place->second->GetName().view()) < 0)
+        place->second = &enumeration;
     if (run != 0)
         takenRuns_.insert(run);
 }
