@@ -47,10 +47,10 @@ StringBase ItemsKey(const std::vector<StringBase>& items)
                     [&](int32_t position) { return items[static_cast<size_t>(position)]; });
 }
 
-/// The length of a name that is a run of "E", or 0.
+/// The length of a name that is a run of "E", or 0. Names are unique by ordinal compare, so "ee" leaves "EE" free.
 size_t RunLength(const StringBase& name)
 {
-    const bool isRun = !name.empty() && std::ranges::all_of(name, [](char16_t c) { return c == u'E' || c == u'e'; });
+    const bool isRun = !name.empty() && std::ranges::all_of(name, [](char16_t c) { return c == u'E'; });
     return isRun ? name.size() : 0;
 }
 
