@@ -136,7 +136,7 @@ const Scaling scalings[] = {
     {"atf/scale/save-children", "ATF: save the children of one parent", 100'000, Saving(Children)},
     {"atf/scale/load-names", "ATF: load references by name", 100'000, Loading(ReferencesByName)},
     {"atf/scale/save-names", "ATF: save what references by name made", 100'000, Saving(ReferencesByName)},
-    {"atf/scale/load-enumerations", "ATF: load list enumerations, by name letters", 2'000'000,
+    {"atf/scale/load-enumerations", "ATF: load list enumerations, by name letters", 8'000'000,
      Loading(ListEnumerationsByLetters)},
     {"atf/scale/load-undeclared", "ATF: load references to undeclared elements", 1'000, Loading(Undeclared)},
 };
