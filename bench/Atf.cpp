@@ -69,7 +69,7 @@ std::u16string ReferencesByName(int count)
     });
 }
 
-/// Each list is new, and so names a new enumeration.
+/// Each list is new, and so names a new enumeration: the k-th a run of k "E".
 std::u16string ListEnumerations(int count)
 {
     return InputFile(ov::Format("enumerations-%d.atf", count), [&](const std::u16string& path) {
@@ -81,6 +81,17 @@ std::u16string ListEnumerations(int count)
         }
         WriteFile(path, text + "ENDAPPLELEM;\nATF_END;\n");
     });
+}
+
+/// As many lists as make names of at least this many letters. Twice the lists make four times the letters, so a row
+/// that counted lists would ask a reader that is linear in what it reads to be faster than that.
+std::u16string ListEnumerationsByLetters(int letters)
+{
+    int lists = 0;
+    int64_t named = 0;
+    while (named < letters)
+        named += ++lists;
+    return ListEnumerations(lists);
 }
 
 /// References to elements that are never declared: from attributes of one element, and from instances alone. The
@@ -125,7 +136,8 @@ const Scaling scalings[] = {
     {"atf/scale/save-children", "ATF: save the children of one parent", 100'000, Saving(Children)},
     {"atf/scale/load-names", "ATF: load references by name", 100'000, Loading(ReferencesByName)},
     {"atf/scale/save-names", "ATF: save what references by name made", 100'000, Saving(ReferencesByName)},
-    {"atf/scale/load-enumerations", "ATF: load list enumerations", 1'000, Loading(ListEnumerations)},
+    {"atf/scale/load-enumerations", "ATF: load list enumerations, by name letters", 8'000'000,
+     Loading(ListEnumerationsByLetters)},
     {"atf/scale/load-undeclared", "ATF: load references to undeclared elements", 1'000, Loading(Undeclared)},
 };
 

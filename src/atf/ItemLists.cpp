@@ -47,10 +47,10 @@ StringBase ItemsKey(const std::vector<StringBase>& items)
                     [&](int32_t position) { return items[static_cast<size_t>(position)]; });
 }
 
-/// The length of a name that is a run of "E", or 0.
+/// The length of a name that is a run of "E", or 0. Names are unique by ordinal compare, so "ee" leaves "EE" free.
 size_t RunLength(const StringBase& name)
 {
-    const bool isRun = !name.empty() && std::ranges::all_of(name, [](char16_t c) { return c == u'E' || c == u'e'; });
+    const bool isRun = !name.empty() && std::ranges::all_of(name, [](char16_t c) { return c == u'E'; });
     return isRun ? name.size() : 0;
 }
 
@@ -67,7 +67,9 @@ void ListEnumerations::IndexModel()
 
 void ListEnumerations::Index(IEnumKx& enumeration, size_t run)
 {
-    byItems_.try_emplace(ItemsKey(enumeration), &enumeration);
+    const auto [place, isNew] = byItems_.try_emplace(ItemsKey(enumeration), &enumeration);
+    if (!isNew && ov::qkt::CompareOrdinal(enumeration.GetName().view(), place->second->GetName().view()) < 0)
+        place->second = &enumeration;
     if (run != 0)
         takenRuns_.insert(run);
 }

@@ -21,8 +21,8 @@ class ListEnumerations {
 public:
     explicit ListEnumerations(ToStructureKx& model) : model_(model) {}
 
-    /// The model's first enumeration with these comma-separated items, or a new one named by the shortest run of
-    /// "E" that no enumeration has. A repeated item throws `EnumerationError`.
+    /// The model's first enumeration in name order with these comma-separated items, or a new one named by the
+    /// shortest run of "E" that no enumeration has. A repeated item throws `EnumerationError`.
     IEnumKx& BuildEnumFromList(std::string list);
 
 private:
@@ -33,7 +33,7 @@ private:
 
     ToStructureKx& model_;
     bool isIndexed_ = false;
-    /// By their items, which ignore case.
+    /// By their items, which ignore case; of enumerations with equal items, the first in name order.
     ov::qkt::NoCaseMap<IEnumKx*> byItems_;
     /// The lengths of the names that are runs of "E", and the shortest that may be free.
     std::unordered_set<size_t> takenRuns_;

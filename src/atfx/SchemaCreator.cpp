@@ -109,6 +109,7 @@ void SchemaCreator::loadTemplate(const StringBase& templatePath, ILog& log)
     root_ = domHelper::documentElement(document_.get());
     mendValuesType(root_);
     DOMElement* instanceData = declare(root_, u"complexType", {{u"name", u"t_instance_data"}});
+    // A model without instances is saved with an empty `instance_data`.
     instanceChoice_ = declare(instanceData, u"choice", {{u"minOccurs", u"0"}, {u"maxOccurs", u"unbounded"}});
 }
 

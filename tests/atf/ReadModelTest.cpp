@@ -57,7 +57,8 @@ TEST_F(ReadModel, ItemListsMeetTheEnumerationsThatTheStoreHeldBefore)
 {
     const auto store = CreateStructure();
     store->CreateEnum(u"E")->AddItem(u"p");
-    store->CreateEnum(u"ee");
+    for (const char16_t* name : {u"e", u"ee", u"eee"})
+        store->CreateEnum(name);
     const std::u16string path =
         folder.Write("more.atf", "ATF_FILE V1.4;\n" +
                                      Element("A", "AoAny",
@@ -67,9 +68,9 @@ TEST_F(ReadModel, ItemListsMeetTheEnumerationsThatTheStoreHeldBefore)
     testing::internal::CaptureStdout();
     ASSERT_EQ(ReadAtfFile(*store, path, ReadMode::LinkHierarchy, u""), cErrCodeKx::Ok);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(store->GetEnum(u"EEE")->GetItemNameAt(0), u"x");
-    EXPECT_EQ(store->GetEnum(u"EEEE")->GetItemNameAt(0), u"z");
-    EXPECT_EQ(store->FindEnum(u"EEEEE"), nullptr) << "[P] is E, and [X] is EEE";
+    EXPECT_EQ(store->GetEnum(u"EE")->GetItemNameAt(0), u"x");
+    EXPECT_EQ(store->GetEnum(u"EEE")->GetItemNameAt(0), u"z");
+    EXPECT_EQ(store->FindEnum(u"EEEE"), nullptr) << "[P] is E, and [X] is EE";
     EXPECT_EQ(store->GetEnum(u"E")->GetItemCount(), 1);
 }
 

@@ -141,6 +141,30 @@ TEST_F(AtfTest, LoadingClosesGapsAndLogsOnRequest)
     EXPECT_THAT(folder.Read("plugin.log.readerlog"), HasSubstr("Attribute instance not found"));
 }
 
+TEST_F(AtfTest, AnItemListMeansTheFirstEnumerationByNameWithItsItems)
+{
+    // A trailing comma counts an item, so the first list matches nothing and makes "E". The second matches both "E"
+    // and the base model's enumeration; "E" comes first by name, and its values are those of the list.
+    const std::string datatypes = "DT_UNKNOWN, DT_STRING, DT_SHORT, DT_FLOAT, DT_BOOLEAN, DT_BYTE, DT_LONG, DT_DOUBLE,"
+                                  "DT_LONGLONG, DT_ID, DT_DATE, DT_BYTESTR, DT_BLOB, DT_COMPLEX, DT_DCOMPLEX, DT_ENUM";
+    const struct {
+        std::string first, second, value, read;
+    } cases[] = {
+        {"MEASURED, STATE,", "measured, state", "1", R"("B":["STATE"])"},
+        {datatypes + ",", datatypes, "15", R"("B":["DT_ENUM"])"},
+    };
+    const auto list = [](const char* name, const std::string& items) {
+        return std::string(" APPLATTR ") + name + ", DATATYPE DT_ENUM [" + items + "];\n";
+    };
+    for (const auto& [first, second, value, read] : cases) {
+        folder.Write("lists.atf", "ATF_FILE V1.4;\nAPPLELEM Thing, BASETYPE AoAny APPLATTR Id, BASEATTR id;\n" +
+                                      list("A", first) + list("B", second) +
+                                      "ENDAPPLELEM;\nINSTELEM Thing Id = 1; B = " + value +
+                                      "; ENDINSTELEM;\nATF_END;\n");
+        EXPECT_THAT(DumpText(*Load("lists.atf")), HasSubstr(read)) << first;
+    }
+}
+
 TEST_F(AtfTest, WhatWouldNotLoadIsRefusedWithItsReason)
 {
     Shell("sed s/AmbientTemperature/MANY/g engine.atfx >keyword.atfx");

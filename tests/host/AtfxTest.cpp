@@ -74,6 +74,7 @@ TEST_F(AtfxTest, AwkwardNamesAndTextsSurviveAndAreValid)
         motor.CreateEnumAttribute(u"Gears", gear, 0, kMany);
         motor.CreateAttribute(u"Speed_10", DataTypeCode::Byte, 0, kMany);
         motor.CreateAttribute(u"a/b", DataTypeCode::String, 0, kMany);
+        motor.CreateAttribute(u"Cost€", DataTypeCode::Long, 0, 1);
     });
     IEntityKx& motor = *file->model().GetEntity(u"2 Motors");
     const Instance instance = file->Create(motor);
@@ -81,12 +82,14 @@ TEST_F(AtfxTest, AwkwardNamesAndTextsSurviveAndAreValid)
     file->SetValues(instance, *motor.GetAttributeByName(u"Speed_10"), Sequence<uint8_t>({200, 0}));
     file->SetValues(instance, *motor.GetAttributeByName(u"a/b"),
                     Sequence<StringBase>({u" ", u"", u"a\r\nb\n", u"<&]]>", u"\U0001F600", u"\x01\xD800\xFFFF"}));
+    file->SetValues(instance, *motor.GetAttributeByName(u"Cost€"), Sequence<int32_t>({5}));
     file->Save();
 
     EXPECT_THAT(folder.Read("new.atfx"), HasSubstr("\r\n    <_32_20Motors>\r\n      <Id>1</Id>\r\n"));
+    EXPECT_THAT(folder.Read("new.atfx"), HasSubstr("<Cost€>5</Cost€>"));
     EXPECT_EQ(DumpText(*Load("new.atfx")),
               R"({"entity":"2 Motors","id":2,"values":{"Id":[1],"Gears":["very low","very low"],"Speed_10":[200,0],)"
-              R"("a/b":[" ","","a\r\nb\n","<&]]>","😀","___"]}})"
+              R"("a/b":[" ","","a\r\nb\n","<&]]>","😀","___"],"Cost€":[5]}})"
               "\n");
     EXPECT_EQ(Validate("new.atfx"), "");
 }

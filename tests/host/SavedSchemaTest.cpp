@@ -24,8 +24,10 @@ protected:
 TEST_F(SavedSchemaTest, OtherValidatorsAcceptIt)
 {
     CopyExamples();
-    // Column values inline, and in a component file.
-    for (const char* example : {"engine.atfx", "vibration.atfx"}) {
+    folder.Write("bare.atf", "ATF_FILE V1.4;\nAPPLELEM Thing, BASETYPE AoAny APPLATTR Id, BASEATTR id;\nENDAPPLELEM;\n"
+                             "ATF_END;\n");
+    // Column values inline, and in a component file; and an empty list of instances.
+    for (const char* example : {"engine.atfx", "vibration.atfx", "bare.atf"}) {
         for (const char16_t* components : {u"components=no", u"components=yes"}) {
             SCOPED_TRACE(example);
             SaveAs(*Load(example), "saved.atfx", {components});
