@@ -109,7 +109,8 @@ TEST_F(AtfReferencesTest, AnAttributeWithoutTargetFindsItsIdAmongTheElementsOfIt
     EXPECT_EQ(Targets(*again, u"Quantity", u"default_unit"), std::vector<std::string>{"m"});
 }
 
-/// Tests of both kinds, one below the other, and a sub-test whose relation the case declares and assigns.
+/// A test, an element below it, a second test that the store makes a sub-test, and a sub-test whose relation each case
+/// declares and assigns.
 std::string TestsAndSubTest(std::string_view declaration, std::string_view assignment)
 {
     return "APPLELEM TestA, BASETYPE AoTest\n"
@@ -147,7 +148,7 @@ TEST_F(AtfReferencesTest, AReferenceToABaseElementReachesTheElementsDerivedFromI
     struct Case {
         std::string_view declaration;
         std::string_view assignment;
-        const std::vector<std::string>& links;
+        std::vector<std::string> links;
         /// A piece of the read log, where # stands for the target's place in the model; or no line of failure.
         std::string_view log;
     };
