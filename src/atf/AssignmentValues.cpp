@@ -190,7 +190,7 @@ void Assignment::StoreReferenceByName(const std::string& name)
     ToEntityKx* target = instance_.GetEntity().GetReferenceTarget(attribute_.index, 1);
     if (!target || HasCarrier())
         return;
-    if (ToInstKx* found = references_.FindOrCreateByName(*target, StringBase(name)))
+    if (ToInstKx* found = references_.FindOrCreateByName(attribute_.index, *target, StringBase(name)))
         instance_.SetValuesAt(attribute_.index, cursor_.position, 1, &found, Reference);
 }
 

@@ -2,6 +2,7 @@
 
 #include "atf/ElementMapping.h"
 #include "atf/ReadLog.h"
+#include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
 #include "qkt/Format.h"
@@ -61,6 +62,38 @@ void CompleteInverse(const ToAttributeKx& relation)
     entity.SetInverseAttribute(relation.name(), inverse);
 }
 
+/// The elements that the entity's instances found through a relation to a base entity, each once, in the order found.
+std::vector<ToEntityKx*> ElementsFound(const ToEntityKx& entity, int32_t relation, const BaseEntities& baseEntities)
+{
+    std::vector<ToEntityKx*> found;
+    for (const auto& instance : entity.instances()) {
+        for (int32_t position = instance->GetValueCountAt(relation); position > 0; --position) {
+            const ToInstKx* target = instance->ValueAt<ToInstKx*>(relation, position).value_or(nullptr);
+            ToEntityKx* element = target ? &target->GetEntity() : nullptr;
+            if (element && !baseEntities.contains(element) && std::ranges::find(found, element) == found.end())
+                found.push_back(element);
+        }
+    }
+    return found;
+}
+
+void CompleteInverseOfBaseTarget(ToEntityKx& entity, int32_t index, const BaseEntities& baseEntities)
+{
+    const ToAttributeKx& relation = *entity.GetAttributeByIndex(index);
+    const ToEntityKx* target = relation.GetReferenceTargetByIndex(1);
+    if (!relation.IsReference() || !target || !baseEntities.contains(target) ||
+        relation.name() == names::kInstanceAttributes)
+        return;
+    const ToEntityKx* baseTarget = entity.GetLastSupertype()->GetReferenceTargetByName(relation.name(), 1);
+    const StringBase inverse = baseTarget ? InverseNameOf(entity, relation.name()) : StringBase();
+    if (inverse.empty())
+        return;
+    for (ToEntityKx* element : ElementsFound(entity, index, baseEntities)) {
+        if (!element->HasAttribute(inverse) && element->DescendsFrom(baseTarget))
+            AddInverse(*element, inverse, *baseTarget, relation);
+    }
+}
+
 } // namespace
 
 void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log, const PlaceholderUses& uses)
@@ -98,6 +131,18 @@ void FinishAtfReferences(ToStructureKx& model, ReadLog& log, const IdAttributes&
 {
     RemoveUndefinedReferences(model, log);
     CompleteInverseReferences(model, idAttributes);
+}
+
+void CompleteInversesOfBaseTargets(ToStructureKx& model, const IdAttributes& idAttributes,
+                                   const BaseEntities& baseEntities)
+{
+    for (const auto& entity : model.entities()) {
+        if (!idAttributes.contains(entity.get()) || !entity->GetLastSupertype())
+            continue;
+        // By index, since an element may be found as its own instances' parent, and gain an attribute on the way.
+        for (int32_t index = 1; index <= entity->AttributeCount(); ++index)
+            CompleteInverseOfBaseTarget(*entity, index, baseEntities);
+    }
 }
 
 } // namespace Kestrix::atf

@@ -3,6 +3,8 @@
 #include "plugin/hosttypes/Interface.h"
 #include "qkt/TextCompare.h"
 
+#include <unordered_set>
+
 namespace Kestrix {
 class ToEntityKx;
 class ToStructureKx;
@@ -15,6 +17,9 @@ class ReadLog;
 
 /// The name under which each element declared its id.
 using IdAttributes = std::unordered_map<const ToEntityKx*, StringBase>;
+/// Those of the base model. They have no instances of the file: a reference to one reaches the elements derived from
+/// it.
+using BaseEntities = std::unordered_set<const ToEntityKx*>;
 /// For an entity that instances named before it was declared, the first place that named it.
 using PlaceholderUses = std::unordered_map<const ToEntityKx*, std::string>;
 
@@ -25,5 +30,9 @@ void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log, const Placeho
 void CompleteInverseReferences(ToStructureKx& model, const IdAttributes& idAttributes);
 /// Both of the above.
 void FinishAtfReferences(ToStructureKx& model, ReadLog& log, const IdAttributes& idAttributes);
+/// Once the instances are read: a base relation that kept the base entity as its target has no element on its other
+/// side. Each element that such a relation of an element with an id leads to gets that side, as a declared target does.
+void CompleteInversesOfBaseTargets(ToStructureKx& model, const IdAttributes& idAttributes,
+                                   const BaseEntities& baseEntities);
 
 } // namespace Kestrix::atf

@@ -119,7 +119,8 @@ void AtfReadState::EndBody(Content content)
 
 void AtfReadState::EndFile()
 {
-    references_.ResolvePendingReferences(log, elements.baseEntities());
+    references_.ResolvePendingReferences();
+    CompleteInversesOfBaseTargets(model, elements.idAttributes(), elements.baseEntities());
     // The references that named them stay unset, and are logged as such.
     RemoveUndefinedReferences(model, log, placeholderUses_);
     model.LinkInverseAttributes();

@@ -48,7 +48,7 @@ private:
     AssignedAttribute DescribeAttribute(const StringBase& written) const;
 
     Assignment::Dialect dialect_ = Assignment::Dialect::V14;
-    ReferenceTable references_;
+    ReferenceTable references_{elements.baseEntities(), log};
     /// Null until the model is complete.
     ToInstKx* instance_ = nullptr;
     /// The name of the assignment under way, as written.

@@ -66,7 +66,24 @@ void ReferenceTable::SetPending(int32_t attribute, std::vector<PendingReference>
         pendingOfCurrent_[attribute] = std::move(references);
 }
 
-ToInstKx* ReferenceTable::FindByName(ToEntityKx& entity, const StringBase& name)
+const std::vector<const ToEntityKx*>& ReferenceTable::Reach(const ToEntityKx* target)
+{
+    auto [reach, isNew] = reach_.try_emplace(target);
+    if (isNew) {
+        reach->second.push_back(target);
+        // A base entity has no instances of the file. It is the target of an attribute that took its type from a base
+        // attribute, or of one that names a base element, and then means the elements derived from it.
+        if (baseEntities_.contains(target)) {
+            for (const ToEntityKx* entity : target->Descendants()) {
+                if (!baseEntities_.contains(entity))
+                    reach->second.push_back(entity);
+            }
+        }
+    }
+    return reach->second;
+}
+
+ToInstKx* ReferenceTable::FindByName(const ToEntityKx& entity, const StringBase& name)
 {
     NameIndex& index = names_[&entity];
     for (const auto& instance : entity.instances().subspan(index.instancesSeen)) {
@@ -81,62 +98,67 @@ ToInstKx* ReferenceTable::FindByName(ToEntityKx& entity, const StringBase& name)
     return isCurrent ? Earlier(found, *current_) : found;
 }
 
-ToInstKx* ReferenceTable::FindOrCreateByName(ToEntityKx& entity, const StringBase& name)
+ToInstKx* ReferenceTable::FindOrCreateByName(int32_t attribute, ToEntityKx& target, const StringBase& name)
 {
-    if (ToInstKx* found = FindByName(entity, name))
-        return found;
-    ToInstKx* created = entity.CreateInstance();
-    if (created)
+    for (const ToEntityKx* entity : Reach(&target)) {
+        if (ToInstKx* found = FindByName(*entity, name))
+            return found;
+    }
+    if (ToInstKx* created = target.CreateInstance()) {
         created->SetStringValue(names::kName, name);
-    return created;
+        return created;
+    }
+    LogFailure("\n*** Attribute instance not found. ***", *current_, attribute,
+               ov::Format("\"%s\"", name.view()).view());
+    // The rest of the file's text follows.
+    log_.Trace("\n");
+    return nullptr;
 }
 
-ToInstKx* ReferenceTable::FindById(const ToEntityKx* target, int64_t id, const BaseEntities& baseEntities)
+ToInstKx* ReferenceTable::FindById(const ToEntityKx* target, int64_t id)
 {
-    if (ToInstKx* found = FindIn(ids_, target, id); found || !baseEntities.contains(target))
-        return found;
-
-    // An attribute that took its type from a base attribute refers to the base entity itself.
-    auto [derived, isNew] = derived_.try_emplace(target);
-    if (isNew) {
-        for (const ToEntityKx* entity : target->Descendants()) {
-            if (!baseEntities.contains(entity))
-                derived->second.push_back(entity);
-        }
-    }
-    for (const ToEntityKx* entity : derived->second) {
+    for (const ToEntityKx* entity : Reach(target)) {
         if (ToInstKx* found = FindIn(ids_, entity, id))
             return found;
     }
     return nullptr;
 }
 
-bool ReferenceTable::Resolve(const Pending& reference, ReadLog& log, const BaseEntities& baseEntities)
+void ReferenceTable::LogFailure(std::string_view failure, const ToInstKx& instance, int32_t attribute,
+                                std::string_view what)
+{
+    log_.Error(failure);
+    log_.Trace(ov::Format("\n%s.%s = %s", instance.GetEntity().GetInternalName().view(),
+                          instance.GetAttributeName(attribute).view(), what));
+}
+
+bool ReferenceTable::Resolve(const Pending& reference)
 {
     ToInstKx& instance = *reference.instance;
-    ToInstKx* const found = FindById(reference.target, reference.id, baseEntities);
+    ToInstKx* const found = FindById(reference.target, reference.id);
+    const auto target = [&] {
+        return ov::Format("%d %I64d", instance.GetModel().IndexOfEntity(reference.target), reference.id);
+    };
     if (!found) {
-        log.Error("\n*** Attribute instance not found. ***");
-        log.Trace(ov::Format("\n%s.%s = %d %I64d", instance.GetEntity().GetInternalName().view(),
-                             instance.GetAttributeName(reference.attribute).view(),
-                             instance.GetModel().IndexOfEntity(reference.target), reference.id));
+        LogFailure("\n*** Attribute instance not found. ***", instance, reference.attribute, target().view());
         return false;
     }
+    // Such as an instance of an element below the named base entity that the attribute cannot hold.
     constexpr DataTypeCode kType = DataTypeCode::Reference;
     if (instance.GetDataTypeAt(reference.attribute) != kType ||
         Failed(instance.SetValuesAt(reference.attribute, reference.position, 1, &found, kType))) {
-        log.Error("\n*** Reference attribute could not be set. ***");
+        LogFailure("\n*** Reference attribute could not be set. ***", instance, reference.attribute, target().view());
         return false;
     }
     return true;
 }
 
-int32_t ReferenceTable::ResolvePendingReferences(ReadLog& log, const BaseEntities& baseEntities)
+int32_t ReferenceTable::ResolvePendingReferences()
 {
     EndInstance();
     int32_t resolved = 0;
     for (const Pending& reference : std::exchange(pending_, {}))
-        resolved += Resolve(reference, log, baseEntities);
+        resolved += Resolve(reference);
     return resolved;
 }
 

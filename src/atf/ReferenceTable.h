@@ -1,11 +1,9 @@
 #pragma once
 
-#include "plugin/hosttypes/Interface.h"
-#include "qkt/TextCompare.h"
+#include "atf/ModelPasses.h"
 
 #include <deque>
 #include <map>
-#include <unordered_set>
 #include <vector>
 
 namespace Kestrix {
@@ -17,8 +15,6 @@ namespace Kestrix::atf {
 
 class ReadLog;
 
-using BaseEntities = std::unordered_set<const ToEntityKx*>;
-
 /// A reference by id, which must wait for the end of the file. Only instances of exactly the target are searched, or,
 /// when the target is a base entity, of the elements derived from it.
 struct PendingReference {
@@ -27,9 +23,13 @@ struct PendingReference {
     int32_t position;
 };
 
-/// Finds the instances of one read by id and by name. No instance may be deleted while it lives.
+/// Finds the instances of one read by id and by name. No instance may be deleted while it lives. What it cannot find
+/// is logged as an error, naming the referring instance's entity and attribute.
 class ReferenceTable {
 public:
+    /// `baseEntities` are filled once the base model is read.
+    ReferenceTable(const BaseEntities& baseEntities, ReadLog& log) : baseEntities_(baseEntities), log_(log) {}
+
     /// The operations below concern this instance until the next one begins.
     void BeginInstance(ToInstKx& instance);
     /// A later instance with the same id replaces an earlier one.
@@ -37,11 +37,13 @@ public:
     /// Replaces what an earlier assignment gave the attribute.
     void SetPending(int32_t attribute, std::vector<PendingReference> references);
 
-    /// The first instance of that name, in any case, or a new one. Null when the entity is abstract.
-    ToInstKx* FindOrCreateByName(ToEntityKx& entity, const StringBase& name);
+    /// For the current instance's attribute: the first instance of the target that has that name, in any case, or,
+    /// when the target is a base entity, of the elements derived from it, depth first; else a new instance of the
+    /// target. Null when the target is abstract.
+    ToInstKx* FindOrCreateByName(int32_t attribute, ToEntityKx& target, const StringBase& name);
 
-    /// Sets the pending references and answers how many; each that fails is logged as an error.
-    int32_t ResolvePendingReferences(ReadLog& log, const BaseEntities& baseEntities);
+    /// Sets the pending references and answers how many.
+    int32_t ResolvePendingReferences();
 
 private:
     struct Pending : PendingReference {
@@ -56,16 +58,22 @@ private:
     };
 
     void EndInstance();
-    ToInstKx* FindByName(ToEntityKx& entity, const StringBase& name);
-    ToInstKx* FindById(const ToEntityKx* target, int64_t id, const BaseEntities& baseEntities);
-    bool Resolve(const Pending& reference, ReadLog& log, const BaseEntities& baseEntities);
+    /// The target itself first, then, for a base entity, the elements below it.
+    const std::vector<const ToEntityKx*>& Reach(const ToEntityKx* target);
+    ToInstKx* FindByName(const ToEntityKx& entity, const StringBase& name);
+    ToInstKx* FindById(const ToEntityKx* target, int64_t id);
+    bool Resolve(const Pending& reference);
+    /// `what` is the value as the log shows it.
+    void LogFailure(std::string_view failure, const ToInstKx& instance, int32_t attribute, std::string_view what);
 
+    const BaseEntities& baseEntities_;
+    ReadLog& log_;
     ToInstKx* current_ = nullptr;
     std::map<int32_t, std::vector<PendingReference>> pendingOfCurrent_;
     std::deque<Pending> pending_;
     std::unordered_map<const ToEntityKx*, std::unordered_map<int64_t, ToInstKx*>> ids_;
-    /// For each base entity that was a target, the elements below it, depth first.
-    std::unordered_map<const ToEntityKx*, std::vector<const ToEntityKx*>> derived_;
+    /// For each entity that was a target, what `Reach` gives.
+    std::unordered_map<const ToEntityKx*, std::vector<const ToEntityKx*>> reach_;
     /// Only for the entities that were searched, and without the current instance, whose name may yet change.
     std::unordered_map<const ToEntityKx*, NameIndex> names_;
 };

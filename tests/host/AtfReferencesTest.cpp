@@ -1,9 +1,11 @@
-// How ATF classic files refer to instances: by id, through attributes that take their target from the base model,
-// to elements that the file never declares, and by ids that are no numbers.
+// How ATF classic files refer to instances: by id and by name, through attributes that take their target from the base
+// model or name a base element, to elements that the file never declares, and by ids that are no numbers.
 
 #include "HostTest.h"
 
 #include <gmock/gmock.h>
+
+#include <regex>
 
 namespace test {
 namespace {
@@ -37,7 +39,40 @@ protected:
         return names;
     }
 
+    /// Every reference that the instances of the file's elements hold, in the model's order, each as
+    /// "Sub s.Owner = TestB b4": element and name of each side, and the attribute by the file's name.
+    static std::vector<std::string> Links(DataFile& file)
+    {
+        std::vector<std::string> links;
+        for (int32_t position = 0; position < file.model().GetEntityCount(); ++position) {
+            IEntityKx& entity = *file.model().GetEntityAt(position);
+            if (entity.GetBaseEntity() == &entity)
+                continue;
+            for (const Instance& instance : file.Instances(entity)) {
+                for (int32_t index = 0; index < entity.GetAttributeCount(); ++index) {
+                    IAttributeKx& attribute = *entity.GetAttribute(index);
+                    if (attribute.GetDataType() != DataTypeCode::Reference)
+                        continue;
+                    for (const Instance& target : file.References(instance, attribute))
+                        links.push_back(Describe(file, instance) + "." +
+                                        ov::platform::ToUtf8(attribute.GetMappedName()) + " = " +
+                                        Describe(file, target));
+                }
+            }
+        }
+        return links;
+    }
+
     std::string readLog;
+
+private:
+    static std::string Describe(DataFile& file, const Instance& instance)
+    {
+        IEntityKx& entity = *file.model().GetEntity(instance->GetEntityName());
+        const ValueSequence name = file.Values(instance, *entity.FindAttributeByInternalName(u"name"));
+        return ov::platform::ToUtf8(entity.GetMappedName()) + " " +
+               ov::platform::ToUtf8(name.Elements<StringBase>().front());
+    }
 };
 
 /// Elements of the test hierarchy and of units, whose relations are declared without a target.
@@ -72,6 +107,82 @@ TEST_F(AtfReferencesTest, AnAttributeWithoutTargetFindsItsIdAmongTheElementsOfIt
     const auto again = Load("again.atf");
     EXPECT_EQ(Targets(*again, u"Step", u"parent_test"), std::vector<std::string>{"run"});
     EXPECT_EQ(Targets(*again, u"Quantity", u"default_unit"), std::vector<std::string>{"m"});
+}
+
+/// A test, an element below it, a second test that the store makes a sub-test, and a sub-test whose relation each case
+/// declares and assigns.
+std::string TestsAndSubTest(std::string_view declaration, std::string_view assignment)
+{
+    return "APPLELEM TestA, BASETYPE AoTest\n"
+           "  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n"
+           "ENDAPPLELEM;\n"
+           // The file has an element of the test already, so this one is a sub-test.
+           "APPLELEM TestB, BASETYPE AoTest\n"
+           "  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n"
+           "ENDAPPLELEM;\n"
+           "APPLELEM Deep, BASETYPE TestA\n"
+           "  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n"
+           "ENDAPPLELEM;\n"
+           "APPLELEM Sub, BASETYPE AoSubTest\n"
+           "  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n  " +
+           std::string(declaration) +
+           "\nENDAPPLELEM;\n"
+           "INSTELEM TestA Id = 7; Name = \"a7\"; ENDINSTELEM;\n"
+           "INSTELEM TestB Id = 4; Name = \"b4\"; ENDINSTELEM;\n"
+           "INSTELEM TestB Id = 8; Name = \"twin\"; ENDINSTELEM;\n"
+           "INSTELEM Deep Id = 8; Name = \"twin\"; ENDINSTELEM;\n"
+           "INSTELEM Sub Id = 1; Name = \"s\"; " +
+           std::string(assignment) + " ENDINSTELEM;\n";
+}
+
+TEST_F(AtfReferencesTest, AReferenceToABaseElementReachesTheElementsDerivedFromIt)
+{
+    constexpr std::string_view kBaseRelation = "APPLATTR Owner, BASEATTR parent_test;";
+    constexpr std::string_view kToTestB = "APPLATTR Owner, BASEATTR parent_test, REF_TO TestB;";
+    constexpr std::string_view kToAoTest = "APPLATTR Top, REF_TO AoTest;";
+    const std::vector<std::string> toB4 = {"TestB b4.children = Sub s", "Sub s.Owner = TestB b4"};
+    const std::vector<std::string> toTwin = {"Deep twin.children = Sub s", "Sub s.Owner = Deep twin"};
+    const std::vector<std::string> toA7 = {"TestA a7.children = Sub s", "Sub s.Owner = TestA a7"};
+    const std::vector<std::string> none;
+    constexpr std::string_view kClean = "";
+    struct Case {
+        std::string_view declaration;
+        std::string_view assignment;
+        std::vector<std::string> links;
+        /// A piece of the read log, where # stands for the target's place in the model; or no line of failure.
+        std::string_view log;
+    };
+    const Case cases[] = {
+        // The parent gets the child in its list, as through a declared target.
+        {kBaseRelation, "Owner = \"b4\";", toB4, kClean},
+        {kBaseRelation, "Owner = 4;", toB4, kClean},
+        {kToTestB, "Owner = \"b4\";", toB4, kClean},
+        // Depth first: an element below TestA comes before TestB, and the first that holds the name or id wins.
+        {kBaseRelation, "Owner = \"TWIN\";", toTwin, kClean},
+        {kBaseRelation, "Owner = 8;", toTwin, kClean},
+        {kBaseRelation, "Owner = REF_TYPE AoTest 7;", toA7, kClean},
+        {kToAoTest, "Top = \"a7\";", {"Sub s.Top = TestA a7"}, kClean},
+        {kToAoTest, "Top = 8;", {"Sub s.Top = Deep twin"}, kClean},
+        // A base element has no instances of its own to create.
+        {kBaseRelation, "Owner = \"nobody\";", none,
+         "\n*** Attribute instance not found. ***\nSub.parent_test = \"nobody\"\n; ENDINSTELEM;"},
+        {kToAoTest, "Top = \"b4\";", none, "\nSub.Top = \"b4\"\n"},
+        {kBaseRelation, "Owner = REF_TYPE AoTest 6;", none,
+         "\n*** Attribute instance not found. ***\nSub.parent_test = # 6\n"},
+        // Found, but not one that the attribute can hold.
+        {kToTestB, "Owner = REF_TYPE AoTest 7;", none,
+         "\n*** Reference attribute could not be set. ***\nSub.parent_test = # 7\n"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.declaration) + " " + std::string(row.assignment));
+        const auto file = LoadText(TestsAndSubTest(row.declaration, row.assignment));
+        EXPECT_EQ(Links(*file), row.links);
+        const std::string log = std::regex_replace(readLog, std::regex(" = [0-9]+ "), " = # ");
+        EXPECT_THAT(log, row.log.empty() ? HasSubstr("read successfully") : HasSubstr(std::string(row.log)));
+
+        SaveAs(*file, "again.atf");
+        EXPECT_EQ(Links(*Load("again.atf")), row.links);
+    }
 }
 
 TEST_F(AtfReferencesTest, AnElementNamedOnlyByAnInstanceIsGoneOnceTheFileIsRead)
