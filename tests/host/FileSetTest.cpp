@@ -119,6 +119,34 @@ TEST_F(FileSetTest, ACopyOntoADataFileReplacesTheComponentsItNames)
     EXPECT_EQ(folder.Read("mount.bin"), folder.Read("vibration.bin"));
 }
 
+TEST_F(FileSetTest, AnXml11DocumentWithControlCharactersIsCopiedAsItReads)
+{
+    std::string text = folder.Read("vibration.atfx");
+    text.replace(0, text.find('\n'), R"(<?xml version="1.1" encoding="UTF-8"?>)");
+    const std::string name = "<Name>Mount vibration</Name>";
+    text.replace(text.find(name), name.size(), "<Name>a&#x1;b&#x85;c&#x9F;d&#x2028;e&#xD;f</Name>");
+    folder.Write("vibration.atfx", text);
+    const std::string content = DumpText(*Load("vibration.atfx"));
+    // Each character as the reference gave it; a line end written as it stands would read as a line feed.
+    ASSERT_THAT(content, HasSubstr("\"Name\":[\"a\\u0001b\u0085c\u009Fd\u2028e\\rf\"]"));
+
+    files->Copy(PathOf("vibration.atfx"), PathOf("copy.atfx"));
+    files->Rename(PathOf("copy.atfx"), PathOf("mount.atfx"));
+    EXPECT_EQ(DumpText(*Load("mount.atfx")), content);
+    EXPECT_THAT(folder.Read("mount.atfx"), HasSubstr("<Name>a&#x1;b&#x85;c&#x9F;d&#x2028;e&#xD;f</Name>"));
+}
+
+TEST_F(FileSetTest, AHeaderWhoseNamesStayIsCopiedByteForByte)
+{
+    std::filesystem::create_directory(folder.Path("other"));
+    for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+        const std::string header = folder.Read("vibration.atfx");
+        (files.get()->*operation)(PathOf("vibration.atfx"), PathOf("other/vibration.atfx"));
+        EXPECT_EQ(folder.Read("other/vibration.atfx"), header);
+        files->Rename(PathOf("other/vibration.atfx"), PathOf("vibration.atfx"));
+    }
+}
+
 TEST_F(FileSetTest, ACopyOrRenameThatCannotBeCompletedChangesNoFile)
 {
     // run.atfx goes onto new.atfx, whose own components are to be replaced; run.bin comes first.
