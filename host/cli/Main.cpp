@@ -44,13 +44,23 @@ StringBase Describe(const ToIntMsgKx& status, WideView subject)
     return text;
 }
 
-/// Answers whether everything could be read; what could not is reported as it turns up.
-bool Print(Command command, DataFile& data, platform::FileHandle target, WideView file)
+/// Points at the logs that tell more, those that exist.
+StringBase LogLines(const CommandLine& line, WideView file)
+{
+    StringBase text;
+    for (const StringBase& log : line.LogPaths(file))
+        if (platform::Exists(log))
+            ov::AppendFormat(text, u"  log: %s\n", log);
+    return text;
+}
+
+/// Answers whether everything could be read; what could not is reported as it turns up, and the logs after the last.
+bool Print(const CommandLine& line, DataFile& data, platform::FileHandle target, WideView file)
 {
     platform::BufferedWriter writer(target);
     const Output out = [&](std::string_view text) { writer.Write(text); };
     size_t problems = 0;
-    if (command == Command::List) {
+    if (line.command == Command::List) {
         List(data, out);
     } else {
         problems = Dump(data, out, [&](WideView where, const ToIntMsgKx& status) {
@@ -59,6 +69,8 @@ bool Print(Command command, DataFile& data, platform::FileHandle target, WideVie
         });
     }
     writer.Flush();
+    if (problems > 0)
+        platform::WriteStandardError(LogLines(line, file).view());
     return problems == 0;
 }
 
@@ -78,7 +90,7 @@ bool Run(const Plugin& plugin, const CommandLine& line, StringBase& file)
         return true;
     }
     try {
-        return Print(line.command, data, result, file);
+        return Print(line, data, result, file);
     } catch (const platform::SystemError&) {
         file = u"standard output";
         throw;
@@ -87,11 +99,7 @@ bool Run(const Plugin& plugin, const CommandLine& line, StringBase& file)
 
 void Report(const ToIntMsgKx& status, const StringBase& file, const CommandLine& line)
 {
-    StringBase text = Describe(status, file);
-    for (const StringBase& log : line.LogPaths(file))
-        if (platform::Exists(log))
-            ov::AppendFormat(text, u"  log: %s\n", log);
-    platform::WriteStandardError(text.view());
+    platform::WriteStandardError((Describe(status, file) + LogLines(line, file)).view());
 }
 
 ExitCode Execute(const CommandLine& line)

@@ -2,22 +2,27 @@
 
 #include "platform/FileSystem.h"
 #include "plugin/FileOperationError.h"
+#include "plugin/FileOperationsTransaction.h"
 #include "plugin/Relocation.h"
 #include "qkt/osdep/Path.h"
 #include "util/file/FileFunctions.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace ATFX {
 namespace {
 
 namespace platform = ov::platform;
-using platform::CopyFile;
-using platform::MoveFile;
 
 WideView FolderOf(const StringBase& path)
 {
     return ov::SplitPath(path).folder();
+}
+
+bool IsTaken(const StringBase& path)
+{
+    return platform::StatusOf(path, platform::Links::Keep).has_value();
 }
 
 bool IsFileWritable(const StringBase& path)
@@ -36,35 +41,75 @@ bool BelongsTo(const StringBase& component, const StringBase& header)
            (platform::IsSameFile(folder, home) || platform::IsBeneath(folder, home));
 }
 
-/// Copies or moves one file. The failure reads "<action>'<from><link><to>'.".
-void Transfer(void (*operation)(WideView, WideView), const StringBase& from, const StringBase& to, WideView action,
+[[noreturn]] void FailTransfer(WideView action, const StringBase& from, const StringBase& to, WideView link,
+                               int32_t line)
+{
+    FailFileOperation(StringBase(action) + u"'" + from + link + to + u"'.", line);
+}
+
+/// Copies or moves one file by `step(from, to)`. The failure reads "<action>'<from><link><to>'.".
+template <class Step>
+auto Transfer(const Step& step, const StringBase& from, const StringBase& to, WideView action,
               WideView link = u"' to '", int32_t line = __builtin_LINE())
 {
     try {
-        operation(from, to);
+        return step(from, to);
     } catch (const platform::SystemError&) {
-        FailFileOperation(StringBase(action) + u"'" + from + link + to + u"'.", line);
+        FailTransfer(action, from, to, link, line);
     }
 }
 
-void RenameComponents(const Relocation& plan)
+/// There, readable, and no folder.
+bool CanBeCopied(const StringBase& path)
 {
-    constexpr WideView kAction = u"Unable to rename ";
-    // Links are copied, since one that is moved may lead nowhere; and first, while what they lead to is still there.
-    NameMap movable;
+    return platform::IsRegularFile(path) &&
+           ov::util::file::canOpenFile(path, ov::util::file::OpenCheck::SharedRead, false);
+}
+
+/// A folder stays where it is.
+bool CanBeReplaced(const StringBase& path)
+{
+    const auto status = platform::StatusOf(path, platform::Links::Keep);
+    return !status || status->kind != platform::FileKind::Directory;
+}
+
+/// A component on its way: copied to `copy`, which is moved onto `to` once every copy is complete.
+struct StagedCopy {
+    StringBase copy;
+    StringBase to;
+};
+
+/// What a rename does with each component.
+struct RenameSteps {
+    NameMap moves;
+    NameMap copies;
+};
+
+RenameSteps PlanRenameSteps(const Relocation& plan, WideView action)
+{
+    RenameSteps steps;
     for (const auto& [from, to] : plan.components) {
-        // A missing component stays missing. It must not find another file's data under its new name.
-        if (!platform::Exists(from) && !platform::Exists(to))
+        if (platform::IsSameFile(from, to))
             continue;
-        if (platform::IsRegularFile(from) && !platform::IsSymbolicLink(from) && BelongsTo(from, plan.sourceHeader))
-            movable.emplace(from, to);
-        else
-            Transfer(CopyFile, from, to, kAction);
+        // A missing component stays missing. It must not find another file's data under its new name.
+        if (!platform::Exists(from) && !IsTaken(to))
+            continue;
+        // Links are copied, since one that is moved may lead nowhere.
+        const bool movable =
+            platform::IsRegularFile(from) && !platform::IsSymbolicLink(from) && BelongsTo(from, plan.sourceHeader);
+        if (!CanBeReplaced(to) || !(movable || CanBeCopied(from)))
+            FailTransfer(action, from, to, u"' to '", __builtin_LINE());
+        (movable ? steps.moves : steps.copies).emplace(from, to);
     }
-    for (const auto& [from, to] : movable)
-        // Another spelling of the same path may have taken the file already.
-        if (platform::Exists(from))
-            Transfer(MoveFile, from, to, kAction);
+    return steps;
+}
+
+/// Moves each staged copy onto its name.
+void PlaceCopies(FileTransaction& steps, const std::vector<StagedCopy>& copies, WideView action)
+{
+    for (const auto& [copy, to] : copies)
+        if (copy != to)
+            Transfer(std::bind_front(&FileTransaction::Move, &steps), copy, to, action);
 }
 
 } // namespace
@@ -87,13 +132,26 @@ void CopyDataFile(const StringBase& source, const StringBase& target)
     if (!IsDataFileWritable(target))
         FailFileOperation(u"The target cannot be written. The copy was not performed.");
     const Relocation plan = PlanRelocation(source, target);
-
-    constexpr WideView kHeaderAction = u"Unable to copy header file ";
-    Transfer(CopyFile, plan.sourceHeader, plan.temporaryHeader, kHeaderAction, u"' to temporary location'");
+    constexpr WideView kAction = u"Unable to copy ";
     for (const auto& [from, to] : plan.components)
-        Transfer(CopyFile, from, to, u"Unable to copy ");
-    RewriteHeader(plan.sourceHeader, plan.components, plan.temporaryHeader);
-    Transfer(MoveFile, plan.temporaryHeader, plan.targetHeader, kHeaderAction);
+        if (!CanBeCopied(from) || !CanBeReplaced(to))
+            FailTransfer(kAction, from, to, u"' to '", __builtin_LINE());
+
+    // A failure takes back every step. The target's own files are replaced last, when every copy is complete.
+    FileTransaction steps;
+    const auto copy = std::bind_front(&FileTransaction::Copy, &steps);
+    constexpr WideView kHeaderAction = u"Unable to copy header file ";
+    const StringBase header =
+        Transfer(copy, plan.sourceHeader, plan.temporaryHeader, kHeaderAction, u"' to temporary location'");
+    std::vector<StagedCopy> copies;
+    for (const auto& [from, to] : plan.components)
+        if (!platform::IsSameFile(from, to))
+            copies.push_back({Transfer(copy, from, to, kAction), to});
+    RewriteHeader(plan.sourceHeader, plan.components, header);
+
+    PlaceCopies(steps, copies, kAction);
+    Transfer(std::bind_front(&FileTransaction::Move, &steps), header, plan.targetHeader, kHeaderAction);
+    steps.Commit();
 }
 
 void RenameDataFile(const StringBase& source, const StringBase& target)
@@ -105,14 +163,33 @@ void RenameDataFile(const StringBase& source, const StringBase& target)
     if (!IsDataFileWritable(target))
         FailFileOperation(u"The target cannot be written.  The rename was not performed.");
     const Relocation plan = PlanRelocation(source, target);
+    constexpr WideView kAction = u"Unable to rename ";
+    const RenameSteps components = PlanRenameSteps(plan, kAction);
 
-    Transfer(CopyFile, plan.sourceHeader, plan.temporaryHeader, u"Unable to rename header ",
-             u"' to temporary location '");
-    RewriteHeader(plan.sourceHeader, plan.components, plan.temporaryHeader);
-    RenameComponents(plan);
-    Transfer(MoveFile, plan.temporaryHeader, plan.targetHeader, u"Unable to rename header");
-    if (!platform::TryRemoveFile(plan.sourceHeader))
+    // A failure takes back every step, so that the source stays whole and the target as it was.
+    FileTransaction steps;
+    const auto copy = std::bind_front(&FileTransaction::Copy, &steps);
+    const auto move = std::bind_front(&FileTransaction::Move, &steps);
+    const StringBase header = Transfer(copy, plan.sourceHeader, plan.temporaryHeader, u"Unable to rename header ",
+                                       u"' to temporary location '");
+    RewriteHeader(plan.sourceHeader, plan.components, header);
+    // The links first, while what they lead to is still there.
+    std::vector<StagedCopy> copies;
+    for (const auto& [from, to] : components.copies)
+        copies.push_back({Transfer(copy, from, to, kAction), to});
+
+    for (const auto& [from, to] : components.moves)
+        // Another spelling of the same path may have taken the file already.
+        if (platform::Exists(from))
+            Transfer(move, from, to, kAction);
+    PlaceCopies(steps, copies, kAction);
+    Transfer(move, header, plan.targetHeader, u"Unable to rename header");
+    try {
+        steps.Remove(plan.sourceHeader);
+    } catch (const platform::SystemError&) {
         FailFileOperation(u"Unable to delete the original header file '" + plan.sourceHeader + u"'.");
+    }
+    steps.Commit();
 }
 
 void DeleteDataFile(const StringBase& path)

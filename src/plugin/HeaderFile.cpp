@@ -74,13 +74,19 @@ std::vector<Reference> FindReferences(const XercesDOMParserHelper& parsed, WideV
     return references;
 }
 
+/// A write-protected header stays so.
 void SaveHeader(const xercesc::DOMDocument& document, const StringBase& header)
 {
+    const bool readOnly = ov::platform::IsReadOnly(header);
+    if (readOnly)
+        ov::platform::SetReadOnly(header, false);
     try {
         ov::xml::dom::Save(header, {.exists = true}).write(document);
     } catch (const Kestrix::ToIntMsgKx& error) {
         FailFileOperation(error.GetMessage());
     }
+    if (readOnly)
+        ov::platform::SetReadOnly(header, true);
 }
 
 } // namespace
@@ -105,24 +111,23 @@ void RewriteHeader(const StringBase& sourceHeader, const NameMap& names, const S
 {
     if (names.empty())
         return;
-    const bool readOnly = ov::platform::IsReadOnly(headerCopy);
-    if (readOnly)
-        ov::platform::SetReadOnly(headerCopy, false);
-
     ReportingXercesErrors(kRewriting, [&] {
         const XercesDOMFileParser parsed(headerCopy);
+        bool changed = false;
         for (const Reference& reference : FindReferences(parsed, sourceHeader, kRewriting)) {
             const auto entry = names.find(reference.path);
             if (entry == names.end())
                 FailFileOperation(
                     u"Unexpected error: One of the renamed files is not referenced by the QPL header file.");
-            reference.element->setTextContent(StringBase(ov::SplitPath(entry->second).fileName()).c_str());
+            const WideView name = ov::SplitPath(entry->second).fileName();
+            if (WideView(reference.element->getTextContent()) != name) {
+                reference.element->setTextContent(StringBase(name).c_str());
+                changed = true;
+            }
         }
-        SaveHeader(*parsed.getDocument(), headerCopy);
+        if (changed)
+            SaveHeader(*parsed.getDocument(), headerCopy);
     });
-
-    if (readOnly)
-        ov::platform::SetReadOnly(headerCopy, true);
 }
 
 StringBase ResolveRelativeTo(WideView path, WideView folder)

@@ -23,7 +23,8 @@ using NameMap = std::map<StringBase, StringBase, PathOrder>;
 /// The absolute paths of the components, each once, in `PathOrder`. `header` is absolute.
 std::vector<StringBase> ReadComponentPaths(const StringBase& header);
 
-/// Makes `headerCopy`, a copy of `sourceHeader`, name the new components as files in its own folder.
+/// Makes `headerCopy`, a copy of `sourceHeader`, name the new components as files in its own folder. Where every
+/// name stays as it is written, the copy keeps its bytes.
 void RewriteHeader(const StringBase& sourceHeader, const NameMap& names, const StringBase& headerCopy);
 
 /// An absolute path stays as it is; a relative one starts from `folder`, by default the current one.

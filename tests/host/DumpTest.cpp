@@ -46,6 +46,26 @@ TEST_F(DumpTest, GoesOnPastAValueThatCannotBeRead)
     EXPECT_THAT(text, HasSubstr("after the failure"));
 }
 
+TEST_F(DumpTest, PointsAtTheLogsAfterWhatCannotBeRead)
+{
+    folder.Write("ids.atf", kTextualIds);
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "  log: ids.atf.log\n"},
+        {"logfile=run.log", "  log: run.log\n  log: run.log.readerlog\n"},
+        {"logfile=", ""},
+    };
+    constexpr std::string_view kReport =
+        "tavhost: ids.atf: Test, id 2, attribute Id: status 20 (a value does not fit its data type)\n";
+    for (const auto& [option, logs] : cases) {
+        const ShellResult result = Tavhost("dump ids.atf " + std::string(option));
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_THAT(result.errors, HasSubstr(std::string(kReport) + logs)) << option;
+        if (!*logs) {
+            EXPECT_THAT(result.errors, Not(HasSubstr("  log: ")));
+        }
+    }
+}
+
 TEST_F(DumpTest, EndsAnAttributeWhereItsValuesCanNoLongerBeRead)
 {
     // More numbers than one page holds, then one that is none, which the base model's type reads as 0.

@@ -1,10 +1,18 @@
 #include "host/HostTest.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
 #include "qkt/osdep/Path.h"
+#include "support/FileFault.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
 
 namespace test {
 namespace {
 
 using namespace testing;
+using Operation = void (plugin::IFile::*)(const StringBase&, const StringBase&);
 
 /// Copies and renames of a data file with its components, through the file interface that the library serves.
 class FileSetTest : public HostTest {
@@ -29,6 +37,49 @@ protected:
         for (const StringBase& path : paths)
             names.push_back(ov::NarrowStringBase(ov::SplitPath(path).fileName()).c_str());
         return names;
+    }
+
+    /// A minimal header that names the components, each of which holds its name and that of its data file.
+    void MakeDataFile(std::string_view header, const std::vector<std::string>& components) const
+    {
+        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<atfx_file><files>";
+        for (const std::string& name : components) {
+            text += "<component><filename>" + name + "</filename></component>";
+            folder.Write(name, name + " of " + std::string(header));
+        }
+        folder.Write(header, text + "</files></atfx_file>\n");
+    }
+
+    /// Removes the examples too.
+    void Clear() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            std::filesystem::remove_all(entry.path());
+    }
+
+    /// Every name in the folder with its content: the bytes of a file, the text of a link, "folder" for a folder.
+    std::map<std::string, std::string> Everything() const
+    {
+        std::map<std::string, std::string> entries;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+            const std::string name = entry.path().lexically_relative(folder.Path());
+            entries[name] = entry.is_symlink()     ? "-> " + std::filesystem::read_symlink(entry.path()).string()
+                            : entry.is_directory() ? "folder"
+                                                   : folder.Read(name);
+        }
+        return entries;
+    }
+
+    /// The message of the failure; empty on success.
+    std::string Try(Operation operation, std::string_view source, std::string_view target)
+    {
+        try {
+            (files.get()->*operation)(PathOf(source), PathOf(target));
+        } catch (const ToIntMsgKx& status) {
+            EXPECT_EQ(status.GetCode(), cErrCodeKx::FileOperationFailed);
+            return ov::NarrowStringBase(status.GetMessage().view()).c_str();
+        }
+        return {};
     }
 
     IntrusivePtr<plugin::IFile> files;
@@ -66,6 +117,128 @@ TEST_F(FileSetTest, ACopyOntoADataFileReplacesTheComponentsItNames)
     files->Copy(PathOf("vibration.atfx"), PathOf("mount.atfx"));
     EXPECT_THAT(Components("mount.atfx"), ElementsAre("mount.atfx", "mount_2.bin"));
     EXPECT_EQ(folder.Read("mount.bin"), folder.Read("vibration.bin"));
+}
+
+TEST_F(FileSetTest, AnXml11DocumentWithControlCharactersIsCopiedAsItReads)
+{
+    std::string text = folder.Read("vibration.atfx");
+    text.replace(0, text.find('\n'), R"(<?xml version="1.1" encoding="UTF-8"?>)");
+    const std::string name = "<Name>Mount vibration</Name>";
+    text.replace(text.find(name), name.size(), "<Name>a&#x1;b&#x85;c&#x9F;d&#x2028;e&#xD;f</Name>");
+    folder.Write("vibration.atfx", text);
+    const std::string content = DumpText(*Load("vibration.atfx"));
+    // Each character as the reference gave it; a line end written as it stands would read as a line feed.
+    ASSERT_THAT(content, HasSubstr("\"Name\":[\"a\\u0001b\u0085c\u009Fd\u2028e\\rf\"]"));
+
+    files->Copy(PathOf("vibration.atfx"), PathOf("copy.atfx"));
+    files->Rename(PathOf("copy.atfx"), PathOf("mount.atfx"));
+    EXPECT_EQ(DumpText(*Load("mount.atfx")), content);
+    EXPECT_THAT(folder.Read("mount.atfx"), HasSubstr("<Name>a&#x1;b&#x85;c&#x9F;d&#x2028;e&#xD;f</Name>"));
+}
+
+TEST_F(FileSetTest, AHeaderWhoseNamesStayIsCopiedByteForByte)
+{
+    std::filesystem::create_directory(folder.Path("other"));
+    for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+        const std::string header = folder.Read("vibration.atfx");
+        (files.get()->*operation)(PathOf("vibration.atfx"), PathOf("other/vibration.atfx"));
+        EXPECT_EQ(folder.Read("other/vibration.atfx"), header);
+        files->Rename(PathOf("other/vibration.atfx"), PathOf("vibration.atfx"));
+    }
+}
+
+TEST_F(FileSetTest, ACopyOrRenameThatCannotBeCompletedChangesNoFile)
+{
+    // run.atfx goes onto new.atfx, whose own components are to be replaced; run.bin comes first.
+    const auto remove = [this](const char* name) { std::filesystem::remove(folder.Path(name)); };
+    const auto makeFolder = [this](const char* name) { std::filesystem::create_directory(folder.Path(name)); };
+    std::optional<ov::platform::File> lock;
+    const struct {
+        const char* setUp;
+        std::function<void()> prepare;
+        /// What the copy says and what the rename says; null where that operation can do its work.
+        const char* copyFailure;
+        const char* renameFailure;
+    } cases[] = {
+        {"a missing component", [&] { remove("run_x.bin"); }, "Unable to copy '%/run_x.bin' to '%/new_x.bin'.",
+         "Unable to rename '%/run_x.bin' to '%/new_x.bin'."},
+        {"a component that is a folder",
+         [&] {
+             remove("run_x.bin");
+             makeFolder("run_x.bin");
+         },
+         "Unable to copy '%/run_x.bin' to '%/new_x.bin'.",
+         "One of the files cannot be written. The rename was not performed."},
+        {"a component that is a link to nothing",
+         [&] {
+             remove("run_x.bin");
+             folder.Link("run_x.bin", "gone.bin");
+         },
+         "Unable to copy '%/run_x.bin' to '%/new_x.bin'.", "Unable to rename '%/run_x.bin' to '%/new_x.bin'."},
+        {"a component that another program holds locked",
+         [&] {
+             lock.emplace(PathOf("run_x.bin"), ov::platform::Access::Read, ov::platform::Creation::OpenExisting,
+                          ov::platform::Lock::Exclusive);
+         },
+         "Unable to copy '%/run_x.bin' to '%/new_x.bin'.", nullptr},
+        {"a target that is a folder",
+         [&] {
+             remove("new.atfx");
+             makeFolder("new.atfx");
+         },
+         "An unknown error occurred during file parsing: SAXException",
+         "An unknown error occurred during file parsing: SAXException"},
+    };
+    const auto expected = [this](std::string text) {
+        for (size_t at; (at = text.find('%')) != std::string::npos;)
+            text.replace(at, 1, folder.Path());
+        return text;
+    };
+    for (const auto& [setUp, prepare, copyFailure, renameFailure] : cases)
+        for (const auto& [operation, failure] :
+             {std::pair{&plugin::IFile::Copy, copyFailure}, std::pair{&plugin::IFile::Rename, renameFailure}}) {
+            if (!failure)
+                continue;
+            SCOPED_TRACE(std::string(setUp) + (operation == &plugin::IFile::Copy ? ", copy" : ", rename"));
+            Clear();
+            MakeDataFile("new.atfx", {"new.bin", "new_x.bin"});
+            MakeDataFile("run.atfx", {"run.bin", "run_x.bin"});
+            prepare();
+            const auto before = Everything();
+
+            EXPECT_THAT(Try(operation, "run.atfx", "new.atfx"), EndsWith(expected(failure)));
+            EXPECT_EQ(Everything(), before);
+            lock.reset();
+        }
+}
+
+TEST_F(FileSetTest, ACopyOrRenameThatTheDiskFailsChangesNoFile)
+{
+    for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+        const auto setUp = [this] {
+            Clear();
+            MakeDataFile("new.atfx", {"new.bin", "new_x.bin"});
+            MakeDataFile("run.atfx", {"run.bin", "run_x.bin"});
+        };
+        setUp();
+        const auto before = Everything();
+        std::string failure = Try(operation, "run.atfx", "new.atfx");
+        ASSERT_EQ(failure, "");
+        const auto after = Everything();
+
+        int failures = 0;
+        setUp();
+        ForEachFileFault(
+            FileCall::Any, [&] { failure = Try(operation, "run.atfx", "new.atfx"); },
+            [&] {
+                // A fault that strikes where the files are only probed does no harm.
+                failures += !failure.empty();
+                EXPECT_EQ(Everything(), failure.empty() ? after : before) << failure;
+                setUp();
+            });
+        EXPECT_EQ(Everything(), after);
+        EXPECT_GE(failures, 10);
+    }
 }
 
 } // namespace

@@ -202,8 +202,8 @@ TEST_F(FileOperationsTest, AMissingComponentIsNeitherCreatedNorInTheWay)
     EXPECT_THAT(folder.Read("e/new.atfx"), EndsWith(Header({"new_2.bin"})));
 
     EXPECT_EQ(Try(&IFile::Delete, "e/new.atfx"), "");
-    // The failed copy left its temporary header, and the rename took another.
-    EXPECT_THAT(folder.List("e"), ElementsAre("new.atfx~", "new.bin"));
+    // The failed copy left nothing behind.
+    EXPECT_THAT(folder.List("e"), ElementsAre("new.bin"));
     EXPECT_EQ(folder.Read("e/new.bin"), "foreign");
 }
 

@@ -8,8 +8,8 @@ namespace Kestrix::plugin {
 /// Handles an ATFX file together with the component files that its header names.
 ///
 /// Relative paths start from the current folder. Every failure is thrown as a `ToIntMsgKx` with
-/// `cErrCodeKx::FileOperationFailed`, and steps already taken are not undone. A header may name any file, so only
-/// components beneath its folder are ever moved or deleted.
+/// `cErrCodeKx::FileOperationFailed`. A copy or a rename that fails leaves every file as it was; a delete does not undo
+/// what it deleted. A header may name any file, so only components beneath its folder are ever moved or deleted.
 class IFile : public IUnknown {
 public:
     static constexpr InterfaceId kId{0x96F63459, 0xF9F7, 0x48AF, {0xB6, 0x64, 0x11, 0xA6, 0xE8, 0x84, 0xF4, 0x27}};

@@ -2,6 +2,7 @@
 
 #include "support/XmlTest.h"
 #include "util/xml/Parse.h"
+#include "util/xml/XercesDOMFileParser.h"
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
@@ -88,6 +89,37 @@ TEST_F(DomWriterTest, TextsGoBetweenTheirTagsInUtf16)
     EXPECT_EQ(text.view(), u"<v n=\"1 2\">]]&gt; 'x' \"y\"</v>");
     const xercesc::DOMNode* numbers = document->getDocumentElement()->getElementsByTagName(u"v")->item(0);
     EXPECT_EQ(writeToString(*numbers).view(), u"<v n=\"1 2\">\t</v>");
+}
+
+TEST_F(DomWriterTest, AnXml11DocumentKeepsTheCharactersThatOnlyAReferenceCarries)
+{
+    // Restricted characters, line ends that a parse reads as line feeds, and the escapes beside them.
+    const std::string references = "<a b=\"&#x1;&#x85;&#x9;&#xA;&#xD;&amp;&quot;&lt;>'\" c=\"plain\">"
+                                   "x&#x1;y&#x85;z&#x9F;&#x7F;&#x2028;&#xD;\n&lt;&amp;&gt;\"'\u00B0\U0001F600"
+                                   "<v>&#x1F;</v><w d=\"&#xB;\"/></a>";
+    const std::string plain = "<a b=\"&#x9;\u2029\">x\u00B0\u2029&#xD;<v>1 2</v></a>";
+    for (const std::string& element : {references, plain}) {
+        const util::xml::XercesDOMFileParser parsed(
+            Write("in.xml", "<?xml version=\"1.1\" encoding=\"UTF-8\"?>" + element));
+        const xercesc::DOMDocument& document = *parsed.getDocument();
+        const std::string written = WrittenOutput(document, false);
+        EXPECT_EQ(written, "<?xml version=\"1.1\" encoding=\"UTF-8\" standalone=\"no\" ?>" + element);
+        if (element == plain) {
+            EXPECT_EQ(written, SerializerOutput(document, false));
+        }
+
+        const util::xml::XercesDOMFileParser again(Write("out.xml", written));
+        for (const char16_t* name : {u"a", u"v", u"w"}) {
+            const auto* before = document.getElementsByTagName(name)->item(0);
+            const auto* after = again.getDocument()->getElementsByTagName(name)->item(0);
+            if (!before)
+                continue;
+            EXPECT_EQ(std::u16string_view(after->getTextContent()), before->getTextContent());
+            for (const char16_t* attribute : {u"b", u"d"})
+                EXPECT_EQ(std::u16string_view(static_cast<const xercesc::DOMElement*>(after)->getAttribute(attribute)),
+                          static_cast<const xercesc::DOMElement*>(before)->getAttribute(attribute));
+        }
+    }
 }
 
 } // namespace
