@@ -142,5 +142,114 @@ TEST_F(ValueTextTest, ATimeFormatThatFitsIsNotWarnedOf)
     }
 }
 
+/// A time of the fields, which need not fit 16 bits.
+ToTimeKx TimeOf(int32_t year, int32_t month, int32_t day, int32_t hour = 0, double fraction = 0.0)
+{
+    ToTimeKx time;
+    time.SetDateTime(year, month, day, hour, 0, 0, fraction);
+    return time;
+}
+
+class SavedTimeTest : public ValueTextTest {
+protected:
+    /// Without the column of times, which other time formats cannot read.
+    void SetUp() override
+    {
+        ValueTextTest::SetUp();
+        Shell("sed -i 's|<A_TIMESTRING>[^<]*<|<A_TIMESTRING><|' engine.atfx");
+    }
+
+    /// Sets the start of the measurement, saves over the example with the time format, and answers the status of the
+    /// save; `read` is then what loading the example gives.
+    ToIntMsgKx SaveBegin(const ValueSequence& begin, const StringBase& pattern, ToTimeKx& read)
+    {
+        const std::vector<StringBase> options = {u"timeformat=" + pattern};
+        const auto file = Load("engine.atfx", options);
+        IEntityKx& measurement = *file->model().GetEntity(u"Measurement");
+        IAttributeKx& attribute = *measurement.GetAttributeByName(u"Begin");
+        file->SetValues(file->Instances(measurement).at(0), attribute, begin);
+        const ToIntMsgKx status = file->Try(&Plugin::SaveModel, &file->model(), nullptr, SaveMode::Write);
+        const auto again = Load("engine.atfx", options);
+        read = Elements<ToTimeKx>(again->Values(again->Instances(measurement).at(0), attribute)).at(0);
+        return status;
+    }
+};
+
+TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
+{
+    constexpr char16_t kDefault[] = u"YYYYMMDDhhmmssffffff";
+    constexpr char16_t kIso[] = u"YYYY-MM-DD_hh:mm:ss";
+    constexpr char kBeyond[] = "lies beyond the years -9999 to 9999";
+    const struct {
+        ValueSequence time;
+        const char16_t* pattern;
+        /// Empty where the time reads back.
+        std::string reason;
+    } cases[] = {
+        {Sequence({TimeOf(2024, 3, 5, 10, 0.25)}), kDefault, ""},
+        {Sequence({TimeOf(2024, 3, 5, 10)}), u"DD.MM.YYYY hh:mm:ss", ""},
+        {Sequence({TimeOf(0, 1, 1)}), kIso, ""},
+        {Sequence({TimeOf(9999, 12, 31, 23, 0.5)}), kDefault, ""},
+        {Sequence({TimeOf(-1, 12, 31, 23)}), kDefault, ""},
+        {Sequence({TimeOf(-999, 1, 1)}), kDefault, ""},
+        {Sequence({63'871'763'200.0}), kDefault, ""},
+        // The sign takes a place of the year, or is read as a separator.
+        {Sequence({TimeOf(-1000, 1, 1)}), kDefault,
+         "the time format 'YYYYMMDDhhmmssffffff' writes the time -1000-01-01T00:00:00 as '-10000101000000000000', "
+         "which it reads as another time"},
+        {Sequence({TimeOf(-1, 12, 31, 23)}), kIso,
+         "the time format 'YYYY-MM-DD_hh:mm:ss' writes the time -0001-12-31T23:00:00 as '-001-12-31_23:00:00', which "
+         "it reads as another time"},
+        {Sequence({TimeOf(2024, 3, 5)}), u"YYMMDD", "writes the time 2024-03-05T00:00:00 as '20240305'"},
+        {Sequence({TimeOf(10'000, 1, 1)}), kDefault, kBeyond},
+        {Sequence({TimeOf(99'999, 1, 1)}), kDefault, kBeyond},
+        {Sequence({TimeOf(-10'000, 12, 31)}), kIso, kBeyond},
+        // A double is a count of seconds from 0000-01-01.
+        {Sequence({1e15}), kDefault, kBeyond},
+    };
+    for (const auto& [written, pattern, reason] : cases) {
+        const std::string before = folder.Read("engine.atfx");
+        ToTimeKx read;
+        const ToIntMsgKx status = SaveBegin(written, pattern, read);
+        if (reason.empty()) {
+            EXPECT_EQ(status, cErrCodeKx::Ok) << Utf8(status.GetMessage());
+            const ToTimeKx saved = written.GetType() == DataTypeCode::Time
+                                       ? written.Elements<ToTimeKx>()[0]
+                                       : ToTimeKx::FromCalendarSeconds(written.Elements<double>()[0]);
+            EXPECT_EQ(read, saved) << Utf8(pattern) << " " << AsamDate(saved);
+            continue;
+        }
+        EXPECT_EQ(status, cErrCodeKx::Failed);
+        EXPECT_THAT(Utf8(status.GetMessage()),
+                    AllOf(HasSubstr("Cannot save the attribute 'Begin' of Measurement \"Full-load curve\" (id 2): "),
+                          HasSubstr(reason)));
+        EXPECT_EQ(folder.Read("engine.atfx"), before) << reason;
+    }
+}
+
+TEST_F(ValueTextTest, AFailedSaveOfATimeNamesTheValueOfAListAndAnInstanceAttribute)
+{
+    // A year that the pattern reads as 2^31 - 1.
+    const auto convert = [&] { return Tavhost("convert engine.atfx out.atfx timeformat=YYYY-MM-DD_hh:mm:ss"); };
+    const ShellResult column = convert();
+    EXPECT_EQ(column.exitCode, 1);
+    EXPECT_THAT(column.errors,
+                HasSubstr("Cannot save the attribute 'Begin' of Measurement \"Full-load curve\" (id 2)"));
+    EXPECT_FALSE(folder.Exists("out.atfx"));
+
+    Shell("sed -i 's|<Begin>20260312093000</Begin>||' engine.atfx");
+    EXPECT_THAT(convert().errors,
+                HasSubstr("Cannot save the attribute 'Values' of Column \"Time\" (id 2): value 1, the time"));
+    Shell("sed -i 's|20260312093000 20260312093030|2026-03-12_09:30:00 20260312093030|' engine.atfx");
+    EXPECT_THAT(convert().errors, HasSubstr("'Values' of Column \"Time\" (id 2): value 2, the time"));
+
+    Shell("sed -i 's|<A_TIMESTRING>[^<]*<|<A_TIMESTRING><|' engine.atfx");
+    Shell("sed -i 's|Cell 4</inst_attr_asciistring>|&<inst_attr_time name=\"Started\">20260312093000</inst_attr_time>|'"
+          " engine.atfx");
+    EXPECT_THAT(convert().errors,
+                HasSubstr("Cannot save the attribute 'Started' of Measurement \"Full-load curve\" (id 2): the time"));
+    EXPECT_FALSE(folder.Exists("out.atfx"));
+}
+
 } // namespace
 } // namespace test
