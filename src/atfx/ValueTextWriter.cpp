@@ -205,8 +205,12 @@ void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& time, int32_t 
 
 bool ValueTextWriter::readsBack(WideView text, const ov::util::conv::TimeFields& fields) const
 {
+    // Nearly every text is digits alone, which the quicker road reads whole; a NUL follows it.
+    ov::util::conv::TimeFields parsed;
+    if (timeFormat_->parseDigits(text.data(), parsed) != text.size())
+        parsed = timeFormat_->parse(text);
     const WholeFields written = wholeFields(fields);
-    const WholeFields read = wholeFields(timeFormat_->parse(text));
+    const WholeFields read = wholeFields(parsed);
     for (size_t field = 0; field < written.size(); ++field)
         if (written_[field] && read[field] != written[field])
             return false;
