@@ -225,6 +225,11 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
                           HasSubstr(reason)));
         EXPECT_EQ(folder.Read("engine.atfx"), before) << reason;
     }
+    // Lists hold it where they have no value.
+    ToTimeKx read;
+    EXPECT_EQ(SaveBegin(Sequence({ToTimeKx::NotSet()}), kIso, read), cErrCodeKx::Ok);
+    EXPECT_EQ(read, ToTimeKx::FromCalendarSeconds(0.0))
+        << "a time that is not set is written as what it breaks down as";
 }
 
 TEST_F(ValueTextTest, AFailedSaveOfATimeNamesTheValueOfAListAndAnInstanceAttribute)
