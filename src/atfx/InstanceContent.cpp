@@ -30,7 +30,7 @@ ToInstKx* createInstanceAttribute(const ReadContext& context, IAttributeKx& attr
     if (record) {
         storeAll(*record, record->FindAttribute(attr::kName), &name, 1, DataTypeCode::String);
         storeAll(*record, record->FindAttribute(attr::kValues),
-                 context.valueText.readValuesToStore(text, type, attribute));
+                 context.valueText.readValuesToStore(text, type, attribute, name));
     }
     return record;
 }

@@ -6,6 +6,7 @@
 #include "atfx/XAtfWriter.h"
 #include "instances/Instance.h"
 #include "model/Structure.h"
+#include "plugin/hosttypes/Status.h"
 #include "plugin/hosttypes/ValueBufferGuard.h"
 #include "plugin/logging/Log.h"
 #include "qkt/osdep/Path.h"
@@ -76,12 +77,32 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
         if (attribute.declared == plan.id || instance.GetValueCountAt(index) == 0 ||
             attribute.stored->name() == attr::kInstanceAttributes)
             continue;
-        if (holdsColumnValues(attribute.form()))
-            writeValues(element, name, readColumnValues(instance, index));
-        else
-            writeAttributeValues(appendElement(element, name.c_str()), attribute.form(), readValues(instance, index));
+        const bool column = holdsColumnValues(attribute.form());
+        try {
+            if (column)
+                writeValues(element, name, readColumnValues(instance, index));
+            else
+                writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
+                                     readValues(instance, index));
+        } catch (const UnwritableTime& fault) {
+            throw unwritableTime(fault, instance, attribute.declared->GetMappedName(),
+                                 column || !attribute.form().IsSingleValued());
+        }
     }
     writeInstanceAttributes(element, instance);
+}
+
+ToIntMsgKx XAtfWriter::unwritableTime(const UnwritableTime& fault, const ToInstKx& instance, WideView attribute,
+                                      bool list) const
+{
+    ToIntMsgKx failure = writeFailure(cErrCodeKx::Failed);
+    failure << "Cannot save the attribute '" << attribute << "' of " << instance.GetEntity().GetMappedName();
+    if (const std::optional<StringBase> name = instance.Value<StringBase>(attr::kName))
+        failure << " \"" << *name << "\"";
+    failure << " (id " << instance.GetId() << "): ";
+    if (list)
+        failure << "value " << fault.position << ", ";
+    return failure << fault.reason << ".";
 }
 
 void XAtfWriter::writeAttributeValues(DOMElement* element, ToAttributeKx& form, const ValueSequence& values)
@@ -156,7 +177,11 @@ void XAtfWriter::writeInstanceAttributes(DOMElement* element, const ToInstKx& in
         DOMElement* child = appendElement(list, kind.data());
         setAttribute(child, tag::kName, sanitized(record->Value<StringBase>(attr::kName).value_or(u"")).c_str());
         // The schema gives these elements plain text, so several strings have no form.
-        valueText_.writeValues(child, true, 0, readValues(*record, record->FindAttribute(attr::kValues)));
+        try {
+            valueText_.writeValues(child, true, 0, readValues(*record, record->FindAttribute(attr::kValues)));
+        } catch (const UnwritableTime& fault) {
+            throw unwritableTime(fault, instance, record->Value<StringBase>(attr::kName).value_or(u""), false);
+        }
     }
 }
 

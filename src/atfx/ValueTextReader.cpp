@@ -6,6 +6,7 @@
 #include "qkt/TextCompare.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace ATFX {
 namespace {
@@ -43,17 +44,6 @@ size_t countTokens(WideView text)
     for (size_t i = 1; i < text.size(); ++i)
         count += isSpace(text[i - 1]) > isSpace(text[i]);
     return count;
-}
-
-/// Whether the fields make a date and time of day that we could write again, or, with year and month 0, a span.
-bool isTime(const TimeFields& fields, WideView text)
-{
-    constexpr int32_t kLastYear = 9999;
-    const bool timeOfDay = fields.hour < 24 && fields.minute < 60 && fields.second < 60;
-    if (fields.year == 0 && fields.month == 0)
-        return timeOfDay && std::ranges::any_of(text, ov::qkt::IsAsciiDigit<char16_t>);
-    return timeOfDay && fields.year >= -kLastYear && fields.year <= kLastYear && fields.month >= 1 &&
-           fields.month <= 12 && fields.day >= 1 && fields.day <= 31;
 }
 
 ToTimeKx parseDefaultTime(WideView text)
@@ -101,6 +91,12 @@ ValueTextReader::ValueTextReader(const char16_t* text, DataTypeCode dataType, co
         tokensPerTime_ = std::max(1, static_cast<int32_t>(countTokens(timeFormat_->format({}))));
         fractionStart_ = timeFormat->view().find_last_not_of(u'f') + 1;
         fractionEnd_ = timeFormat->size();
+        const auto fieldStart = [&](char16_t letter) {
+            const size_t start = timeFormat->view().find(letter);
+            return timeFormat_->readsByPosition() || start == WideView::npos ? start : 0;
+        };
+        monthStart_ = fieldStart(u'M');
+        dayStart_ = fieldStart(u'D');
     }
     reset(text);
 }
@@ -204,6 +200,25 @@ bool ValueTextReader::readDigitTime(ToTimeKx& time)
         unreadTime_ = text;
     time = timeOf(fields);
     return true;
+}
+
+bool ValueTextReader::isTime(const TimeFields& fields, WideView text) const
+{
+    constexpr int32_t kLastYear = 9999;
+    const bool timeOfDay = fields.hour < 24 && fields.minute < 60 && fields.second < 60;
+    if (fields.year == 0 && fields.month == 0) {
+        // A span counts its seconds in 32 bits, so a longer one was written as something else.
+        const int64_t seconds =
+            Kestrix::DaysHoursMinutesSecondsToSeconds(fields.day, fields.hour, fields.minute, fields.second);
+        return timeOfDay && seconds <= std::numeric_limits<int32_t>::max() &&
+               std::ranges::any_of(text, ov::qkt::IsAsciiDigit<char16_t>);
+    }
+    // A text may stop where a field of the pattern starts; the month and day it lacks are the first.
+    const bool monthRead = text.size() > monthStart_;
+    const bool dayRead = text.size() > dayStart_;
+    return timeOfDay && fields.year >= -kLastYear && fields.year <= kLastYear &&
+           (!monthRead || (fields.month >= 1 && fields.month <= 12)) &&
+           (!dayRead || (fields.day >= 1 && fields.day <= 31));
 }
 
 ToTimeKx ValueTextReader::timeOf(const TimeFields& fields)

@@ -63,6 +63,9 @@ private:
     /// A token of digits alone, the form of nearly every time in a file, read where it stands. False for any other.
     bool readDigitTime(ToTimeKx& time);
     ToTimeKx parseFormattedTime(WideView text);
+    /// Whether the fields read from `text` make a date and time of day that we could write again, or, with year and
+    /// month 0, a span.
+    bool isTime(const ov::util::conv::TimeFields& fields, WideView text) const;
     ToTimeKx timeOf(const ov::util::conv::TimeFields& fields);
 
     const char16_t* start_;
@@ -76,6 +79,10 @@ private:
     /// Where the format ends with a fraction: the position of its first digit, and the format's length.
     size_t fractionStart_ = 0;
     size_t fractionEnd_ = 0;
+    /// How far a text must reach for its month or day to count: where the field stands in a pattern read by position,
+    /// else 0, and never for a field that the pattern lacks.
+    size_t monthStart_ = 0;
+    size_t dayStart_ = 0;
     WideView unreadTime_;
     /// The day of the last time read, and its days from 0000-01-01.
     struct Day {

@@ -1,6 +1,7 @@
 #include "atfx/ValueTextWriter.h"
 
 #include "platform/Temporary.h"
+#include "plugin/hosttypes/Calendar.h"
 #include "plugin/hosttypes/PluginInstance.h"
 #include "plugin/hosttypes/TextToDouble.h"
 #include "plugin/hosttypes/ValueSequenceBase.h"
@@ -20,6 +21,22 @@ using ov::qkt::NumberText;
 constexpr int32_t kMaxValuesInMemory = 1000;
 constexpr int32_t kValuesPerBlock = 4096;
 constexpr int32_t kLargestYear = 9999;
+/// The letters of the fields that a pattern writes exactly, in the order of `TimeFields`.
+constexpr WideView kWholeFields = u"YMDhms";
+using WholeFields = std::array<int64_t, kWholeFields.size()>;
+
+/// Whether the time lies in a year that four digits and a sign can write.
+bool holdsYear(const ToTimeKx& time)
+{
+    static const int64_t first = Kestrix::DateToSeconds(-kLargestYear, 1, 1, 0, 0, 0) - ToTimeKx::kEpoch;
+    static const int64_t behind = Kestrix::DateToSeconds(kLargestYear + 1, 1, 1, 0, 0, 0) - ToTimeKx::kEpoch;
+    return time.GetSecondsField() >= first && time.GetSecondsField() < behind;
+}
+
+WholeFields wholeFields(const ov::util::conv::TimeFields& time)
+{
+    return {time.year, time.month, time.day, time.hour, time.minute, time.second};
+}
 
 void appendIsoTime(StringBase& out, const ov::util::conv::TimeFields& time)
 {
@@ -105,8 +122,12 @@ StringBase referenceToken(const Kestrix::IPluginInstanceKx* instance)
 }
 
 ValueTextWriter::ValueTextWriter(const StringBase* timeFormat)
-    : timeFormat_(timeFormat ? ov::util::conv::createTimeFormat(*timeFormat) : nullptr)
-{}
+    : timeFormat_(timeFormat ? ov::util::conv::createTimeFormat(*timeFormat) : nullptr),
+      pattern_(timeFormat ? *timeFormat : StringBase())
+{
+    for (size_t field = 0; field < written_.size(); ++field)
+        written_[field] = pattern_.view().find(kWholeFields[field]) != WideView::npos;
+}
 
 StringBase ValueTextWriter::text(const ValueSequenceBase& values) const
 {
@@ -155,21 +176,45 @@ void ValueTextWriter::append(StringBase& out, const ValueSequenceBase& values, i
             else if constexpr (std::floating_point<T>)
                 appendRealText(out, elements[index]);
             else if constexpr (std::is_same_v<T, ToTimeKx>)
-                appendTime(out, elements[index]);
+                appendTime(out, elements[index], index);
             else if constexpr (std::is_pointer_v<T>)
                 out += referenceToken(elements[index]);
         }
     });
 }
 
-void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& time) const
+void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& time, int32_t index) const
 {
-    ov::util::conv::TimeFields fields = ov::util::conv::fieldsOf(time);
-    fields.year = std::clamp(fields.year, -kLargestYear, kLargestYear);
-    if (timeFormat_)
-        timeFormat_->append(out, fields);
-    else
-        appendIsoTime(out, fields);
+    const bool set = time != ToTimeKx::NotSet();
+    if (set && !holdsYear(time))
+        throw UnwritableTime{index + 1, ov::Format(u"the time %I64d s from 1904-01-01 lies beyond the years -%d to %d",
+                                                   time.GetSecondsField(), kLargestYear, kLargestYear)};
+    const ov::util::conv::TimeFields fields = ov::util::conv::fieldsOf(time);
+    if (!timeFormat_)
+        return appendIsoTime(out, fields);
+    const size_t start = out.size();
+    timeFormat_->append(out, fields);
+    if (set && !readsBack(out.view().substr(start), fields)) {
+        StringBase iso;
+        appendIsoTime(iso, fields);
+        throw UnwritableTime{index + 1, ov::Format(u"the time format '%s' writes the time %s as '%s', which it reads "
+                                                   u"as another time",
+                                                   pattern_, iso, out.view().substr(start))};
+    }
+}
+
+bool ValueTextWriter::readsBack(WideView text, const ov::util::conv::TimeFields& fields) const
+{
+    // Nearly every text is digits alone, which the quicker road reads whole; a NUL follows it.
+    ov::util::conv::TimeFields parsed;
+    if (timeFormat_->parseDigits(text.data(), parsed) != text.size())
+        parsed = timeFormat_->parse(text);
+    const WholeFields written = wholeFields(fields);
+    const WholeFields read = wholeFields(parsed);
+    for (size_t field = 0; field < written.size(); ++field)
+        if (written_[field] && read[field] != written[field])
+            return false;
+    return true;
 }
 
 } // namespace ATFX

@@ -3,7 +3,17 @@
 #include "atfx/Vocabulary.h"
 #include "util/conv/TimeFormat.h"
 
+#include <array>
+
 namespace ATFX {
+
+/// What `ValueTextWriter::text` throws for a time that would not read back as itself: one beyond the years -9999 to
+/// 9999, or one that the time format writes as a text that it reads as another time. The caller knows whose it is.
+struct UnwritableTime {
+    /// Of the value in its sequence, from 1.
+    int32_t position;
+    StringBase reason;
+};
 
 /// Spells numbers, times and references, with one blank between two of them. `ValueTextReader` reads them back.
 class ValueTextWriter {
@@ -12,16 +22,22 @@ public:
     explicit ValueTextWriter(const StringBase* timeFormat);
 
     /// A long text is staged in a temporary file, so that memory holds it only once and at its exact size.
-    /// Throws `WrongValueType` for strings and for types without elements.
+    /// Throws `WrongValueType` for strings and for types without elements, and `UnwritableTime`. A time that is not
+    /// set is written as the 0000-01-01 00:00:00 that it breaks down as, since lists hold it where they have no value.
     StringBase text(const ValueSequenceBase& values) const;
 
 private:
     void append(StringBase& out, const ValueSequenceBase& values, int32_t first, int32_t last) const;
-    void appendTime(StringBase& out, const ToTimeKx& time) const;
+    void appendTime(StringBase& out, const ToTimeKx& time, int32_t index) const;
+    /// Whether the fields of the pattern come back from the text, all but the fraction, which it rounds.
+    bool readsBack(WideView text, const ov::util::conv::TimeFields& fields) const;
     /// False when the temporary file cannot be had or filled.
     bool stage(StringBase& out, const ValueSequenceBase& values) const;
 
     ov::IntrusivePtr<ov::util::conv::ITimeFormat> timeFormat_;
+    StringBase pattern_;
+    /// Which of year, month, day, hour, minute and second the pattern writes.
+    std::array<bool, 6> written_{};
 };
 
 /// 15 significant digits, or "NaN", "INF" and "-INF".

@@ -52,6 +52,9 @@ private:
     void addFilesEntry();
     ValueSequence readValues(const ToInstKx& instance, int32_t index) const;
     ValueSequence readColumnValues(const ToInstKx& localColumn, int32_t index) const;
+    /// The failure of a save that meets a time it cannot write, naming the instance and the attribute.
+    ToIntMsgKx unwritableTime(const UnwritableTime& fault, const ToInstKx& instance, WideView attribute,
+                              bool list) const;
 
     ToStructureKx& model_;
     const StringBase& path_;

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <span>
-#include <unordered_set>
+#include <string>
+#include <utility>
 
 namespace ATFX {
 
@@ -36,8 +38,10 @@ public:
     ValueSequence readValues(const char16_t* text, DataTypeCode type, const ReferenceResolver& resolver = {}) const;
     /// The values of an attribute on their way into the store, read in one pass. Numbers and times lie in room of this
     /// object that the next read reuses, so store them before then. When the time format cannot read some of the
-    /// times, one warning names the attribute and the first of them.
-    ValueSequence readValuesToStore(const char16_t* text, DataTypeCode type, IAttributeKx& attribute) const;
+    /// times, one warning names the attribute and the first of them; the values of an instance attribute are read
+    /// for the attribute that holds the list, and `ownName` names them.
+    ValueSequence readValuesToStore(const char16_t* text, DataTypeCode type, IAttributeKx& attribute,
+                                    WideView ownName = {}) const;
     void readAllValues(const DOMElement* element, DataTypeCode type, bool single, ValueSequenceBuffer& out,
                        const ReferenceResolver& resolver = {}) const;
 
@@ -71,10 +75,11 @@ private:
     /// Numbers and times, the other kinds' values being counted first.
     static bool readsInOnePass(DataTypeCode type);
     /// Borrows this object's room; empty, of no type, without values.
-    ValueSequence readInOnePass(const char16_t* text, DataTypeCode type, IAttributeKx* attribute) const;
+    ValueSequence readInOnePass(const char16_t* text, DataTypeCode type, IAttributeKx* attribute,
+                                WideView ownName = {}) const;
     /// Room for at least twice `used` values, keeping those.
     int32_t widenRoom(size_t elementSize, int32_t used) const;
-    void warnOfUnreadTime(const ValueTextReader& values, IAttributeKx* attribute) const;
+    void warnOfUnreadTime(const ValueTextReader& values, IAttributeKx* attribute, WideView ownName) const;
 
     struct FreeBlock {
         void operator()(void* block) const { std::free(block); }
@@ -88,7 +93,7 @@ private:
     mutable std::unique_ptr<void, FreeBlock> room_;
     mutable size_t roomBytes_ = 0;
     /// Times that the format cannot read are told once for each attribute, however many instances hold them.
-    mutable std::unordered_set<const IAttributeKx*> unreadTimesTold_;
+    mutable std::set<std::pair<const IAttributeKx*, std::u16string>> unreadTimesTold_;
 };
 
 } // namespace ATFX

@@ -86,9 +86,10 @@ ValueSequence XmlAttribute::readValues(const char16_t* text, DataTypeCode type, 
     return values;
 }
 
-ValueSequence XmlAttribute::readValuesToStore(const char16_t* text, DataTypeCode type, IAttributeKx& attribute) const
+ValueSequence XmlAttribute::readValuesToStore(const char16_t* text, DataTypeCode type, IAttributeKx& attribute,
+                                              WideView ownName) const
 {
-    return text && readsInOnePass(type) ? readInOnePass(text, type, &attribute) : readValues(text, type);
+    return text && readsInOnePass(type) ? readInOnePass(text, type, &attribute, ownName) : readValues(text, type);
 }
 
 bool XmlAttribute::readsInOnePass(DataTypeCode type)
@@ -96,7 +97,8 @@ bool XmlAttribute::readsInOnePass(DataTypeCode type)
     return type == DataTypeCode::Time || Kestrix::IsNumberType(type);
 }
 
-ValueSequence XmlAttribute::readInOnePass(const char16_t* text, DataTypeCode type, IAttributeKx* attribute) const
+ValueSequence XmlAttribute::readInOnePass(const char16_t* text, DataTypeCode type, IAttributeKx* attribute,
+                                          WideView ownName) const
 {
     ValueTextReader values = reader(text, type);
     const size_t size = Kestrix::DataTypeElementSize(type);
@@ -110,7 +112,7 @@ ValueSequence XmlAttribute::readInOnePass(const char16_t* text, DataTypeCode typ
         room = widenRoom(size, room);
         count += values.read(static_cast<std::byte*>(room_.get()) + size * static_cast<size_t>(count), room - count);
     }
-    warnOfUnreadTime(values, attribute);
+    warnOfUnreadTime(values, attribute, ownName);
     ValueSequence borrowed;
     if (count != 0)
         borrowed.Borrow(type, count, room_.get());
@@ -132,13 +134,15 @@ int32_t XmlAttribute::widenRoom(size_t elementSize, int32_t used) const
     return static_cast<int32_t>(std::min(roomBytes_ / elementSize, size_t{kAll}));
 }
 
-void XmlAttribute::warnOfUnreadTime(const ValueTextReader& values, IAttributeKx* attribute) const
+void XmlAttribute::warnOfUnreadTime(const ValueTextReader& values, IAttributeKx* attribute, WideView ownName) const
 {
     const WideView unread = values.unreadTime();
-    if (unread.empty() || !unreadTimesTold_.insert(attribute).second)
+    if (unread.empty() || !unreadTimesTold_.emplace(attribute, ownName).second)
         return;
     ILogOut& line = log_.Warning();
-    if (attribute)
+    if (attribute && !ownName.empty())
+        line << "Attribute '" << *attribute->GetEntity() << "." << ownName << "': the";
+    else if (attribute)
         line << "Attribute '" << *attribute->GetEntity() << "." << *attribute << "': the";
     else
         line << "The";

@@ -21,6 +21,20 @@ protected:
         return {LogText(folder, "engine.atfx.log"), times};
     }
 
+    /// Loads the engine example with another text for the start of its measurement, and answers the log and the
+    /// start as the dump shows it.
+    std::pair<std::string, std::string> LoadBegin(const std::string& begin, const std::vector<StringBase>& options)
+    {
+        std::string text = folder.Read("engine.atfx");
+        const std::string original = "<Begin>20260312093000</Begin>";
+        folder.Write("edited.atfx", text.replace(text.find(original), original.size(), "<Begin>" + begin + "</Begin>"));
+        const std::string dump = DumpText(*Load("edited.atfx", options));
+        const size_t at = dump.find("\"Begin\":[\"") + 10;
+        const std::string log = LogText(folder, "edited.atfx.log");
+        std::filesystem::remove(folder.Path("edited.atfx.log"));
+        return {log, dump.substr(at, dump.find('"', at) - at)};
+    }
+
     static size_t Count(const std::string& text, const std::string& part)
     {
         size_t count = 0;
@@ -53,6 +67,71 @@ TEST_F(ValueTextTest, ATimeFormatThatDoesNotFitIsWarnedOfOnceForManyInstances)
     EXPECT_EQ(Count(log, "Warning: "), 2u) << log;
 }
 
+TEST_F(ValueTextTest, ATextThatStopsWhereAFieldStartsReadsAsTheFirstMonthOrDay)
+{
+    const struct {
+        const char* begin;
+        const char* dumped;
+        bool warned;
+    } cases[] = {
+        {"2024", "20240101000000000000000", false},
+        {"202403", "20240301000000000000000", false},
+        {"2024030509", "20240305090000000000000", false},
+        // A text that stops inside a field is not a start of the pattern.
+        {"20240", "20240101000000000000000", true},
+        {"2024031", "20240301000000000000000", true},
+        {"20240005", "20240105000000000000000", true},
+    };
+    for (const auto& [begin, dumped, warned] : cases) {
+        for (const std::vector<StringBase>& options : {std::vector<StringBase>{}, {u"timeformat=YYYYMMDDhh"}}) {
+            const auto [log, read] = LoadBegin(begin, options);
+            EXPECT_EQ(read, dumped) << begin;
+            const std::string pattern = options.empty() ? "YYYYMMDDhhmmssffffff" : "YYYYMMDDhh";
+            EXPECT_EQ(log, warned ? "Warning: Attribute 'Measurement.Begin': the time format '" + pattern +
+                                        "' cannot read '" + begin + "'\n"
+                                  : "")
+                << begin << " " << pattern;
+        }
+    }
+}
+
+TEST_F(ValueTextTest, ASpanOfMoreSecondsThan32BitsHoldIsATimeThePatternCannotRead)
+{
+    // 24,855 days and 3:14:07 are 2^31 - 1 seconds.
+    for (const auto& [begin, warned] : {std::pair{"24855 03:14:07", false},
+                                        {"24855 03:14:08", true},
+                                        {"24856 00:00:00", true},
+                                        {"20260312093000", true}}) {
+        const auto [log, read] = LoadBegin(begin, {u"timeformat=DD hh:mm:ss"});
+        const std::string warning =
+            "Warning: Attribute 'Measurement.Begin': the time format 'DD hh:mm:ss' cannot read '" + std::string(begin) +
+            "'\n";
+        EXPECT_EQ(Count(log, warning), warned ? 1u : 0u) << begin << "\n" << log;
+    }
+    // A standard time that the pattern reads as a day of the span.
+    const auto [log, times] = LoadWithTimeFormat(u"DD.MM.YYYY hh:mm");
+    EXPECT_EQ(log, "Warning: Attribute 'Measurement.Begin': the time format 'DD.MM.YYYY hh:mm' cannot read "
+                   "'20260312093000'\n"
+                   "Warning: Attribute 'Column.Values': the time format 'DD.MM.YYYY hh:mm' cannot read "
+                   "'20260312093000 20260312093030'\n");
+}
+
+TEST_F(ValueTextTest, AnInstanceAttributeIsWarnedOfByItsOwnName)
+{
+    std::string text = folder.Read("engine.atfx");
+    const std::string bench = "<inst_attr_asciistring name=\"Bench\">Cell 4</inst_attr_asciistring>";
+    text.replace(text.find(bench), bench.size(),
+                 bench + "<inst_attr_time name=\"Started\">20260312093000</inst_attr_time>"
+                         "<inst_attr_time name=\"Stopped\">20260312100000</inst_attr_time>");
+    folder.Write("engine.atfx", text);
+    const auto [log, times] = LoadWithTimeFormat(u"YYYY-MM-DD_hh:mm");
+    EXPECT_EQ(Count(log, "Warning: "), 4u) << log;
+    EXPECT_THAT(log, HasSubstr("Warning: Attribute 'Measurement.Started': the time format 'YYYY-MM-DD_hh:mm' cannot "
+                               "read '20260312093000'\n"));
+    EXPECT_THAT(log, HasSubstr("'Measurement.Stopped'"));
+    EXPECT_THAT(log, Not(HasSubstr("instance_attributes")));
+}
+
 TEST_F(ValueTextTest, ATimeFormatThatFitsIsNotWarnedOf)
 {
     for (const char16_t* pattern : {u"YYYYMMDDhhmmss", u"YYYYMMDDhhmmssffffff"}) {
@@ -61,6 +140,120 @@ TEST_F(ValueTextTest, ATimeFormatThatFitsIsNotWarnedOf)
         EXPECT_EQ(times, "2 0 ") << Utf8(pattern);
         std::filesystem::remove(folder.Path("engine.atfx.log"));
     }
+}
+
+/// A time of the fields, which need not fit 16 bits.
+ToTimeKx TimeOf(int32_t year, int32_t month, int32_t day, int32_t hour = 0, double fraction = 0.0)
+{
+    ToTimeKx time;
+    time.SetDateTime(year, month, day, hour, 0, 0, fraction);
+    return time;
+}
+
+class SavedTimeTest : public ValueTextTest {
+protected:
+    /// Without the column of times, which other time formats cannot read.
+    void SetUp() override
+    {
+        ValueTextTest::SetUp();
+        Shell("sed -i 's|<A_TIMESTRING>[^<]*<|<A_TIMESTRING><|' engine.atfx");
+    }
+
+    /// Sets the start of the measurement, saves over the example with the time format, and answers the status of the
+    /// save; `read` is then what loading the example gives.
+    ToIntMsgKx SaveBegin(const ValueSequence& begin, const StringBase& pattern, ToTimeKx& read)
+    {
+        const std::vector<StringBase> options = {u"timeformat=" + pattern};
+        const auto file = Load("engine.atfx", options);
+        IEntityKx& measurement = *file->model().GetEntity(u"Measurement");
+        IAttributeKx& attribute = *measurement.GetAttributeByName(u"Begin");
+        file->SetValues(file->Instances(measurement).at(0), attribute, begin);
+        const ToIntMsgKx status = file->Try(&Plugin::SaveModel, &file->model(), nullptr, SaveMode::Write);
+        const auto again = Load("engine.atfx", options);
+        read = Elements<ToTimeKx>(again->Values(again->Instances(measurement).at(0), attribute)).at(0);
+        return status;
+    }
+};
+
+TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
+{
+    constexpr char16_t kDefault[] = u"YYYYMMDDhhmmssffffff";
+    constexpr char16_t kIso[] = u"YYYY-MM-DD_hh:mm:ss";
+    constexpr char kBeyond[] = "lies beyond the years -9999 to 9999";
+    const struct {
+        ValueSequence time;
+        const char16_t* pattern;
+        /// Empty where the time reads back.
+        std::string reason;
+    } cases[] = {
+        {Sequence({TimeOf(2024, 3, 5, 10, 0.25)}), kDefault, ""},
+        {Sequence({TimeOf(2024, 3, 5, 10)}), u"DD.MM.YYYY hh:mm:ss", ""},
+        {Sequence({TimeOf(0, 1, 1)}), kIso, ""},
+        {Sequence({TimeOf(9999, 12, 31, 23, 0.5)}), kDefault, ""},
+        {Sequence({TimeOf(-1, 12, 31, 23)}), kDefault, ""},
+        {Sequence({TimeOf(-999, 1, 1)}), kDefault, ""},
+        {Sequence({63'871'763'200.0}), kDefault, ""},
+        // The sign takes a place of the year, or is read as a separator.
+        {Sequence({TimeOf(-1000, 1, 1)}), kDefault,
+         "the time format 'YYYYMMDDhhmmssffffff' writes the time -1000-01-01T00:00:00 as '-10000101000000000000', "
+         "which it reads as another time"},
+        {Sequence({TimeOf(-1, 12, 31, 23)}), kIso,
+         "the time format 'YYYY-MM-DD_hh:mm:ss' writes the time -0001-12-31T23:00:00 as '-001-12-31_23:00:00', which "
+         "it reads as another time"},
+        {Sequence({TimeOf(2024, 3, 5)}), u"YYMMDD", "writes the time 2024-03-05T00:00:00 as '20240305'"},
+        {Sequence({TimeOf(10'000, 1, 1)}), kDefault, kBeyond},
+        {Sequence({TimeOf(99'999, 1, 1)}), kDefault, kBeyond},
+        {Sequence({TimeOf(-10'000, 12, 31)}), kIso, kBeyond},
+        // A double is a count of seconds from 0000-01-01.
+        {Sequence({1e15}), kDefault, kBeyond},
+    };
+    for (const auto& [written, pattern, reason] : cases) {
+        const std::string before = folder.Read("engine.atfx");
+        ToTimeKx read;
+        const ToIntMsgKx status = SaveBegin(written, pattern, read);
+        if (reason.empty()) {
+            EXPECT_EQ(status, cErrCodeKx::Ok) << Utf8(status.GetMessage());
+            const ToTimeKx saved = written.GetType() == DataTypeCode::Time
+                                       ? written.Elements<ToTimeKx>()[0]
+                                       : ToTimeKx::FromCalendarSeconds(written.Elements<double>()[0]);
+            EXPECT_EQ(read, saved) << Utf8(pattern) << " " << AsamDate(saved);
+            continue;
+        }
+        EXPECT_EQ(status, cErrCodeKx::Failed);
+        EXPECT_THAT(Utf8(status.GetMessage()),
+                    AllOf(HasSubstr("Cannot save the attribute 'Begin' of Measurement \"Full-load curve\" (id 2): "),
+                          HasSubstr(reason)));
+        EXPECT_EQ(folder.Read("engine.atfx"), before) << reason;
+    }
+    // Lists hold it where they have no value.
+    ToTimeKx read;
+    EXPECT_EQ(SaveBegin(Sequence({ToTimeKx::NotSet()}), kIso, read), cErrCodeKx::Ok);
+    EXPECT_EQ(read, ToTimeKx::FromCalendarSeconds(0.0))
+        << "a time that is not set is written as what it breaks down as";
+}
+
+TEST_F(ValueTextTest, AFailedSaveOfATimeNamesTheValueOfAListAndAnInstanceAttribute)
+{
+    // A year that the pattern reads as 2^31 - 1.
+    const auto convert = [&] { return Tavhost("convert engine.atfx out.atfx timeformat=YYYY-MM-DD_hh:mm:ss"); };
+    const ShellResult column = convert();
+    EXPECT_EQ(column.exitCode, 1);
+    EXPECT_THAT(column.errors,
+                HasSubstr("Cannot save the attribute 'Begin' of Measurement \"Full-load curve\" (id 2)"));
+    EXPECT_FALSE(folder.Exists("out.atfx"));
+
+    Shell("sed -i 's|<Begin>20260312093000</Begin>||' engine.atfx");
+    EXPECT_THAT(convert().errors,
+                HasSubstr("Cannot save the attribute 'Values' of Column \"Time\" (id 2): value 1, the time"));
+    Shell("sed -i 's|20260312093000 20260312093030|2026-03-12_09:30:00 20260312093030|' engine.atfx");
+    EXPECT_THAT(convert().errors, HasSubstr("'Values' of Column \"Time\" (id 2): value 2, the time"));
+
+    Shell("sed -i 's|<A_TIMESTRING>[^<]*<|<A_TIMESTRING><|' engine.atfx");
+    Shell("sed -i 's|Cell 4</inst_attr_asciistring>|&<inst_attr_time name=\"Started\">20260312093000</inst_attr_time>|'"
+          " engine.atfx");
+    EXPECT_THAT(convert().errors,
+                HasSubstr("Cannot save the attribute 'Started' of Measurement \"Full-load curve\" (id 2): the time"));
+    EXPECT_FALSE(folder.Exists("out.atfx"));
 }
 
 } // namespace

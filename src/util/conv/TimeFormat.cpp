@@ -182,6 +182,8 @@ public:
         return at;
     }
 
+    bool readsByPosition() const final { return fieldsTouch_; }
+
     TimeFields parse(WideView text) const final
     {
         TimeFields time;

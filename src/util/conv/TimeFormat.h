@@ -29,6 +29,8 @@ public:
     /// `time`; 0, leaving `time` alone, where there is no digit or the pattern is not read by position or has a field
     /// too long to read so. `text` must end with a character that is no digit.
     virtual size_t parseDigits(const char16_t* text, TimeFields& time) const = 0;
+    /// Whether `parse` cuts the text by position, so that each field stands where it stands in the pattern.
+    virtual bool readsByPosition() const = 0;
 
     /// A field is padded with zeros to the length of its run and never cut; the fraction gets one digit more unless
     /// that digit is 0. Literal text is written only between two fields.
