@@ -48,14 +48,14 @@ TEST_F(DumpTest, GoesOnPastAValueThatCannotBeRead)
 
 TEST_F(DumpTest, PointsAtTheLogsAfterWhatCannotBeRead)
 {
-    folder.Write("ids.atf", kTextualIds);
+    folder.Write("ids.atf", kNumberedTest);
     const std::pair<const char*, const char*> cases[] = {
         {"", "  log: ids.atf.log\n"},
         {"logfile=run.log", "  log: run.log\n  log: run.log.readerlog\n"},
         {"logfile=", ""},
     };
     constexpr std::string_view kReport =
-        "tavhost: ids.atf: Test, id 2, attribute Id: status 20 (a value does not fit its data type)\n";
+        "tavhost: ids.atf: Measurement, id 2, attribute Test: status 1 (the operation is not supported)\n";
     for (const auto& [option, logs] : cases) {
         const ShellResult result = Tavhost("dump ids.atf " + std::string(option));
         EXPECT_EQ(result.exitCode, 1);
