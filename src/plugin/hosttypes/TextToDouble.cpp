@@ -362,102 +362,6 @@ private:
     const Char* numberEnd_ = nullptr;
 };
 
-/// 10^0 to 10^15, and 5^0 to 5^15. A double holds these powers of ten exactly.
-constexpr int kMostFractionDigits = 15;
-constexpr auto kExactTens = [] {
-    std::array<double, kMostFractionDigits + 1> tens{1};
-    for (size_t i = 1; i < tens.size(); ++i)
-        tens[i] = tens[i - 1] * 10;
-    return tens;
-}();
-constexpr auto kFives = [] {
-    std::array<uint64_t, kMostFractionDigits + 1> fives{1};
-    for (size_t i = 1; i < fives.size(); ++i)
-        fives[i] = fives[i - 1] * 5;
-    return fives;
-}();
-
-/// `digits / 10^fractionDigits` as `ScaleInteger` gives it, for digits below 2^53, by one division.
-///
-/// The quotient q of two exact doubles is the double nearest to the value x. `ScaleInteger` rounds three times to
-/// 64 bits on the way, so its result lies within 2^-62.4 of x, relatively, and it rounds that to 53 bits: it gives
-/// q too unless a midpoint between doubles lies that close to x. The exact remainder q * 10^k - x * 10^k tells how
-/// far x is from the midpoint on its side; where that is too close, `ScaleInteger` decides.
-double ScaleFraction(uint64_t digits, int fractionDigits)
-{
-    if (digits == 0)
-        return 0.0;
-    const double quotient = static_cast<double>(digits) / kExactTens[static_cast<size_t>(fractionDigits)];
-    // quotient = significand * 2^exponent, and with 10^k = 5^k * 2^k the remainder, moved up by 2^shift so that it is
-    // a whole number, is significand * 5^k - digits * 2^shift. The gap to the next double is then 5^k, or half of
-    // that below a power of two.
-    const auto bits = std::bit_cast<uint64_t>(quotient);
-    constexpr uint64_t kHidden = uint64_t{1} << 52;
-    const uint64_t significand = (bits & (kHidden - 1)) | kHidden;
-    const int32_t exponent = static_cast<int32_t>(bits >> 52) - 1075;
-    const int32_t shift = -exponent - fractionDigits;
-    const Wide scaledQuotient = Wide{significand} * kFives[static_cast<size_t>(fractionDigits)];
-    const Wide scaledValue = Wide{digits} << shift;
-    const bool above = scaledQuotient > scaledValue;
-    const Wide remainder = above ? scaledQuotient - scaledValue : scaledValue - scaledQuotient;
-    // In quarters of 5^k: the half gap to the midpoint on the side of the value, and twice what the three roundings
-    // may move it, 2^-60.4 of the value, which 2^-59 bounds.
-    const Wide fives = kFives[static_cast<size_t>(fractionDigits)];
-    const Wide halfGap = above && significand == kHidden ? fives : 2 * fives;
-    if (4 * remainder + (scaledValue >> 59) + 1 < halfGap)
-        return quotient;
-    return ScaleInteger(digits, -fractionDigits);
-}
-
-/// A sign, at most seven digits, a point and at most fifteen more, without an exponent: nearly every number in a
-/// file. Its digits are found and read in blocks, without a branch on each, and it is scaled by one division. False,
-/// having read nothing, for any other text, and where fewer than 26 characters are left.
-template <class Char>
-bool ReadShortDecimal(const Char* text, const Char* end, double& value, const Char*& numberEnd)
-{
-    constexpr int kMostIntegerDigits = 7;
-    if constexpr (!EightCharacters<Char>::kAvailable) {
-        return false;
-    } else {
-        // A sign, eight digits, a point, sixteen digits and the character after them are looked at.
-        if (end - text < 27)
-            return false;
-        const bool negative = text[0] == '-';
-        const Char* const integer = text + (negative || text[0] == '+');
-        const EightCharacters<Char> integerPart(integer);
-        const int integerDigits = integerPart.LeadingDigits();
-        const bool point = integer[integerDigits] == '.';
-        const Char* const fraction = integer + integerDigits + 1;
-        const EightCharacters<Char> fractionHead(fraction);
-        const EightCharacters<Char> fractionTail(fraction + 8);
-        const int headDigits = point ? fractionHead.LeadingDigits() : 0;
-        const int tailDigits = headDigits == 8 ? fractionTail.LeadingDigits() : 0;
-        const int fractionDigits = headDigits + tailDigits;
-        const Char* const after = point ? fraction + fractionDigits : integer + integerDigits;
-        const Char letter = *after | 0x20;
-        if (integerDigits > kMostIntegerDigits || fractionDigits > kMostFractionDigits ||
-            integerDigits + fractionDigits == 0 || letter == 'e' || letter == 'd')
-            return false;
-        // The digits move to the top, behind as many zeros as there are other characters.
-        const auto spelled = [](const EightCharacters<Char>& eight, int count) {
-            return count == 0 ? 0 : EightDigitValues(eight.Values() << (8 * (8 - count)));
-        };
-        // At most 22 digits, 7 and 15, which 64 bits do not hold.
-        const uint64_t fractionValue = spelled(fractionHead, headDigits) * kTens[static_cast<size_t>(tailDigits)] +
-                                       spelled(fractionTail, tailDigits);
-        const auto integerValue = static_cast<Wide>(spelled(integerPart, integerDigits));
-        const Wide digits = integerValue * kTens[static_cast<size_t>(fractionDigits)] + fractionValue;
-        if (digits >= Wide{1} << 53)
-            return false;
-        const auto significand = static_cast<uint64_t>(digits);
-        const double magnitude =
-            fractionDigits == 0 ? static_cast<double>(significand) : ScaleFraction(significand, fractionDigits);
-        value = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) | static_cast<uint64_t>(negative) << 63);
-        numberEnd = after;
-        return true;
-    }
-}
-
 /// The reader is used here alone, so that it becomes one function whose state stays in registers.
 template <class Char, bool kBounded, bool kBlankSign = true>
 [[gnu::noinline]] double ReadNumber(const Char* text, const Char* end, const Char** numberEnd = nullptr)
@@ -504,8 +408,6 @@ double TextToDouble(const char16_t* begin, const char16_t* end, const char16_t*&
 
 double TokenToDouble(const char16_t* begin, const char16_t* end, const char16_t*& numberEnd) noexcept
 {
-    if (double value = 0.0; ReadShortDecimal(begin, end, value, numberEnd))
-        return value;
     return ReadNumber<char16_t, true, false>(begin, end, &numberEnd);
 }
 

@@ -269,8 +269,9 @@ TEST(TextToDoubleAgreement, WideCharactersOutsideAsciiEndTheNumber)
     }
 }
 
-/// Tokens of the form most files hold, `-352.33` or `0.205`, of every length around the limits of the quick reading
-/// of such tokens, with what may stand behind them, and the near misses that it must leave to the full reader.
+/// Tokens of the form most files hold, `-352.33` or `0.205`, of every length around 7 integer and 15 fraction digits,
+/// with what may stand behind them, and decimals next to a midpoint between doubles, where one rounding more or less
+/// shows.
 class TokenMaker {
 public:
     explicit TokenMaker(TextMaker& maker) : maker_(maker) {}
@@ -340,7 +341,7 @@ bool HasBlankSign(std::string_view text)
     return false;
 }
 
-TEST(TextToDoubleAgreement, TokensReadQuicklyGiveTheBitsTheyAlwaysGave)
+TEST(TextToDoubleAgreement, ShortTokensGiveTheBitsTheyAlwaysGave)
 {
     TextMaker maker;
     TokenMaker tokens(maker);
@@ -369,7 +370,7 @@ TEST(TextToDoubleAgreement, TokensReadQuicklyGiveTheBitsTheyAlwaysGave)
             Bits(std::abs(reference::TextToDouble(number))) != Bits(nearest))
             ++roundedOtherwise;
     }
-    // The old rounding is one unit off the nearest double for some of these, which the quick reading must keep.
+    // The reader's rounding is one unit off the nearest double for some of these, and a faster road must keep that.
     EXPECT_GT(roundedOtherwise, kTextCount / 2'000);
 }
 
