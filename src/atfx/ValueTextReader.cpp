@@ -25,6 +25,12 @@ constexpr bool isSpace(char16_t c)
     return (c == u' ') | (c == u'\t') | (c == u'\n') | (c == u'\r');
 }
 
+/// A digit, a sign or the point.
+constexpr bool canStartNumber(char16_t c)
+{
+    return ov::qkt::IsAsciiDigit(c) || c == u'-' || c == u'+' || c == u'.';
+}
+
 constexpr bool isQuote(char16_t c)
 {
     return c == u'"' || c == u'\'';
@@ -285,6 +291,9 @@ bool ValueTextReader::readPlainReal(Real& value)
 {
     // What the numeric format reads of a longer token.
     constexpr ptrdiff_t kLongestNumber = 60;
+    // The conversion would step over a vertical tab or a form feed, which are part of the token, into the next one.
+    if (!canStartNumber(*cursor_))
+        return false;
     if (!end_)
         end_ = cursor_ + std::char_traits<char16_t>::length(cursor_);
     // A token that is a number and nothing else, so it is plain ASCII and neither "NaN" nor an infinity.

@@ -64,6 +64,8 @@ TEST(RealReadAgreement, TokensThatAreNoPlainNumberReadAsTheyDidAlone)
         u"1.5abc 2x 0x10 .5. -.e1 +-1",
         u"\u0131\u0132 1\u0661 2\u00A0", // low bytes of other characters count as they did
         u"1.25",                         // the number ends the text
+        u"\v 5 6 \f 5 1 \v 2 \v\f",      // no white space, so a token of its own
+        u"\v5 +\f5 1e\v3 5\f -\v.5",
         u"  \r\n 7.5e-3 \t",
         u"123456789012345678901234567890123456789012345678901234567890 "
         u"1234567890123456789012345678901234567890123456789012345678901", // 60 characters count
@@ -98,6 +100,34 @@ TEST(RealReadAgreement, GeneratedNumbersReadAsTheyDidAlone)
     }
     expectSameBits(readValues<double>(text), plainValues(text), u"(generated)");
     expectSameBits(readValues<float>(text), narrowed(plainValues(text)), u"(generated)");
+}
+
+TEST(RealReadAgreement, ControlCharactersOtherThanTabAndLineEndsBelongToTheirToken)
+{
+    // Vertical tab and form feed, which the number reader would step over, and runs of separators of any length.
+    std::mt19937_64 random(5678);
+    const auto below = [&](size_t count) { return random() % count; };
+    const std::u16string spaces = u" \t\n\r\v\f";
+    const auto someSpace = [&](size_t kinds) {
+        std::u16string run;
+        for (size_t n = below(4); n > 0; --n)
+            run += spaces[below(kinds)];
+        return run;
+    };
+    const std::u16string numbers[] = {u"5", u"-2.5e1", u".5", u"+7", u"1e3", u"0.205", u"-352.33447", u"5."};
+    for (int text = 0; text < 2'000; ++text) {
+        std::u16string value = someSpace(spaces.size());
+        for (int token = 0; token < 8; ++token) {
+            value += someSpace(spaces.size()) + numbers[below(std::size(numbers))];
+            const size_t at = below(value.size() + 1);
+            if (below(3) == 0)
+                value.insert(at, 1, spaces[4 + below(2)]);
+            value += someSpace(spaces.size()) + std::u16string(1, spaces[below(4)]);
+        }
+        value += someSpace(spaces.size());
+        expectSameBits(readValues<double>(value), plainValues(value), value);
+        expectSameBits(readValues<float>(value), narrowed(plainValues(value)), value);
+    }
 }
 
 } // namespace

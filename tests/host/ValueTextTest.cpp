@@ -1,11 +1,53 @@
 #include "host/HostTest.h"
 
 #include <filesystem>
+#include <map>
+#include <regex>
 
 namespace test {
 namespace {
 
 using namespace testing;
+
+/// An XML 1.1 document that holds `text` in every place a real number is read from: single and sequence attributes
+/// of both widths, complex attributes, instance attributes and the columns of each real kind.
+std::string RealsEverywhere(const std::string& text)
+{
+    std::string document = R"(<?xml version="1.1" encoding="UTF-8"?>
+<atfx_file version="atfx_file: V1.1.0" xmlns="http://www.asam.net/ODS/5.1/Schema">
+<base_model_version>asam29</base_model_version>
+<application_model>
+<application_element><name>Meas</name><basetype>AoMeasurement</basetype>
+<application_attribute><name>Id</name><base_attribute>id</base_attribute></application_attribute>
+<application_attribute><name>Name</name><base_attribute>name</base_attribute></application_attribute>
+<application_attribute><name>D</name><datatype>DT_DOUBLE</datatype></application_attribute>
+<application_attribute><name>F</name><datatype>DT_FLOAT</datatype></application_attribute>
+<application_attribute><name>DS</name><datatype>DS_DOUBLE</datatype></application_attribute>
+<application_attribute><name>FS</name><datatype>DS_FLOAT</datatype></application_attribute>
+<application_attribute><name>C</name><datatype>DT_COMPLEX</datatype></application_attribute>
+<application_attribute><name>DC</name><datatype>DT_DCOMPLEX</datatype></application_attribute>
+</application_element>
+<application_element><name>Column</name><basetype>AoLocalColumn</basetype>
+<application_attribute><name>Id</name><base_attribute>id</base_attribute></application_attribute>
+<application_attribute><name>Name</name><base_attribute>name</base_attribute></application_attribute>
+<application_attribute><name>Values</name><base_attribute>values</base_attribute></application_attribute>
+</application_element>
+</application_model>
+<instance_data>
+<Meas><Id>1</Id><D>@</D><F>@</F><DS>@</DS><FS>@</FS><C>@</C><DC>@</DC><instance_attributes>
+<inst_attr_float64 name="p">@</inst_attr_float64><inst_attr_float32 name="q">@</inst_attr_float32>
+</instance_attributes></Meas>
+<Column><Id>1</Id><Name>a</Name><Values><A_FLOAT64>@</A_FLOAT64></Values></Column>
+<Column><Id>2</Id><Name>b</Name><Values><A_FLOAT32>@</A_FLOAT32></Values></Column>
+<Column><Id>3</Id><Name>c</Name><Values><A_COMPLEX32>@</A_COMPLEX32></Values></Column>
+<Column><Id>4</Id><Name>d</Name><Values><A_COMPLEX64>@</A_COMPLEX64></Values></Column>
+</instance_data>
+</atfx_file>
+)";
+    for (size_t at = document.find('@'); at != std::string::npos; at = document.find('@', at + text.size()))
+        document.replace(at, 1, text);
+    return document;
+}
 
 class ValueTextTest : public HostTest {
 protected:
@@ -254,6 +296,50 @@ TEST_F(ValueTextTest, AFailedSaveOfATimeNamesTheValueOfAListAndAnInstanceAttribu
     EXPECT_THAT(convert().errors,
                 HasSubstr("Cannot save the attribute 'Started' of Measurement \"Full-load curve\" (id 2): the time"));
     EXPECT_FALSE(folder.Exists("out.atfx"));
+}
+
+TEST_F(ValueTextTest, AVerticalTabOrAFormFeedIsATokenOfItsOwn)
+{
+    // Only blanks, tabs and line ends separate; a token of other control characters reads as 0 and keeps its place.
+    // A single value is refused where the text holds more than one.
+    const struct {
+        const char* text;
+        const char* sequence;
+        const char* single;
+    } cases[] = {
+        {"&#xB; 5 6", "[0,5,6]", nullptr},
+        {"&#xC; 5 6", "[0,5,6]", nullptr},
+        {"1 &#xB; 2", "[1,0,2]", nullptr},
+        {"&#xB; 5", "[0,5]", nullptr},
+        {" &#xB;&#xC; -1.5 &#xB;", "[0,-1.5,0]", nullptr},
+        {"&#xC;", "[0]", "[0]"},
+        // The number reader steps over them within a token.
+        {"&#xB;5 6", "[5,6]", nullptr},
+        {"&#xB;-2.5e1 &#xC;.5", "[-25,0.5]", nullptr},
+        {"&#xB;&#xC;7", "[7]", "[7]"},
+        {"5&#xB; 6", "[5,6]", nullptr},
+        {"1e&#xC;3 2", "[1,2]", nullptr},
+        {"+&#xB;5 7", "[0,7]", nullptr},
+    };
+    const std::regex place(R"re("(values|DS|FS|C|DC|D|F)":(\[[^\]]*\]))re");
+    for (const auto& [text, sequence, single] : cases) {
+        SCOPED_TRACE(text);
+        folder.Write("reals.atfx", RealsEverywhere(text));
+        const std::string dump = DumpText(*Load("reals.atfx"));
+        std::map<std::string, std::vector<std::string>> found;
+        for (std::sregex_iterator at(dump.begin(), dump.end(), place), end; at != end; ++at)
+            found[(*at)[1]].push_back((*at)[2]);
+        const std::vector<std::string> one(1, sequence);
+        EXPECT_EQ(found["values"], std::vector<std::string>(6, sequence)) << dump;
+        for (const char* name : {"DS", "FS", "C", "DC"})
+            EXPECT_EQ(found[name], one) << name;
+        const std::vector<std::string> set = single ? std::vector<std::string>(1, single) : std::vector<std::string>();
+        EXPECT_EQ(found["D"], set);
+        EXPECT_EQ(found["F"], set);
+        const std::string log = LogText(folder, "reals.atfx.log");
+        EXPECT_EQ(Count(log, "is scalar but contains a multiple values"), single ? 0u : 2u) << log;
+        std::filesystem::remove(folder.Path("reals.atfx.log"));
+    }
 }
 
 } // namespace

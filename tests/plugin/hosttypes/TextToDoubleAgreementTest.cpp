@@ -9,6 +9,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <regex>
@@ -266,6 +267,111 @@ TEST(TextToDoubleAgreement, WideCharactersOutsideAsciiEndTheNumber)
         size_t length = 0;
         ASSERT_EQ(Bits(ReadInPlace(wide, &length)), expected);
     }
+}
+
+/// Tokens of the form most files hold, `-352.33` or `0.205`, of every length around 7 integer and 15 fraction digits,
+/// with what may stand behind them, and decimals next to a midpoint between doubles, where one rounding more or less
+/// shows.
+class TokenMaker {
+public:
+    explicit TokenMaker(TextMaker& maker) : maker_(maker) {}
+
+    std::string Next()
+    {
+        std::string token = Pick({"", "", "", "-", "+", "-", "+-", "--", "."});
+        if (maker_.OneIn(30))
+            return token + Pick({"INF", "NaN", "inf", "-INF", "1e", "1e+", "1E-x", "e5", ".e1"}) + Behind();
+        if (maker_.OneIn(4))
+            return token + NearMidpoint() + Behind();
+        if (maker_.OneIn(8))
+            token += std::string(1 + maker_.Below(3), '0');
+        token += Digits(maker_.Below(10));
+        if (!maker_.OneIn(5))
+            token += "." + Digits(maker_.Below(19));
+        if (maker_.OneIn(10))
+            token += Pick({"e", "E", "d", "D"}) + Pick({"", "-", "+"}) + std::to_string(maker_.Below(400));
+        return token + Behind();
+    }
+
+private:
+    std::string Pick(std::initializer_list<const char*> choices)
+    {
+        return *(choices.begin() + maker_.Below(choices.size()));
+    }
+
+    std::string Digits(size_t count)
+    {
+        std::string digits;
+        for (size_t i = 0; i < count; ++i)
+            digits += static_cast<char>('0' + maker_.Below(10));
+        return digits;
+    }
+
+    /// The character after the number, and more tokens, so that the text reaches on; or nothing.
+    std::string Behind()
+    {
+        std::string behind = Pick({" ", " ", "\t", "\n", "\r", "\v", "\f", "x", ".", ",", "e", "D", "5", "\xB5", ""});
+        if (!maker_.OneIn(6))
+            behind += " 12.5 -3 0.0625 7.75 1 2 3 4 5 6 7 8 9";
+        return behind;
+    }
+
+    /// A decimal of up to 15 places next to a point halfway between two doubles, where rounding once more or less
+    /// shows.
+    std::string NearMidpoint()
+    {
+        const double below = std::ldexp(1.0 + static_cast<double>(maker_.Below(1u << 30)) / (1u << 30),
+                                        static_cast<int>(maker_.Below(40)) - 16);
+        const long double midpoint =
+            (static_cast<long double>(below) + std::nextafter(below, std::numeric_limits<double>::infinity())) / 2;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*Lf", static_cast<int>(1 + maker_.Below(15)), midpoint);
+        return text;
+    }
+
+    TextMaker& maker_;
+};
+
+/// Whether the reading of a token may differ from the reading of a text: an exponent letter and then a blank.
+bool HasBlankSign(std::string_view text)
+{
+    for (size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1))
+        if (at > 0 && ((text[at - 1] | 0x20) == 'e' || (text[at - 1] | 0x20) == 'd'))
+            return true;
+    return false;
+}
+
+TEST(TextToDoubleAgreement, ShortTokensGiveTheBitsTheyAlwaysGave)
+{
+    TextMaker maker;
+    TokenMaker tokens(maker);
+    int roundedOtherwise = 0;
+    for (int i = 0; i < kTextCount; ++i) {
+        std::string text = tokens.Next();
+        if (maker.OneIn(4))
+            text.resize(maker.Below(text.size() + 1)); // the text ends anywhere, also right behind the number
+        const std::u16string wide = Widened(text);
+        const char16_t* const begin = wide.data();
+        const char16_t* const end = begin + wide.size();
+        const char16_t* tokenEnd = nullptr;
+        const uint64_t bits = Bits(TokenToDouble(begin, end, tokenEnd));
+        const auto length = static_cast<size_t>(tokenEnd - begin);
+        ASSERT_EQ(bits, Bits(reference::TextToDouble(std::u16string_view(begin, length)))) << text;
+        if (!HasBlankSign(text)) {
+            const char16_t* numberEnd = nullptr;
+            ASSERT_EQ(bits, Bits(TextToDouble(begin, end, numberEnd))) << text;
+            ASSERT_EQ(tokenEnd, numberEnd) << text;
+        }
+        double nearest = 0;
+        const std::string_view number(text.data(), length);
+        const size_t sign = number.starts_with('-') || number.starts_with('+');
+        if (std::from_chars(number.data() + sign, number.data() + number.size(), nearest).ptr ==
+                number.data() + number.size() &&
+            Bits(std::abs(reference::TextToDouble(number))) != Bits(nearest))
+            ++roundedOtherwise;
+    }
+    // The reader's rounding is one unit off the nearest double for some of these, and a faster road must keep that.
+    EXPECT_GT(roundedOtherwise, kTextCount / 2'000);
 }
 
 TEST(TextToDoubleAgreement, DigitValuesScaleAsTheyAlwaysDid)
