@@ -27,7 +27,35 @@ void ResolveEveryKey(const Measure& measure, int count)
     });
 }
 
+/// Each pass gives every instance the id that the next one holds, after a key was resolved.
+Case WriteIds(int passes)
+{
+    return [=](const Measure& measure) {
+        constexpr int kCount = 20'000;
+        DataFile file(BuiltPlugin(), OptionText(WorkFile("ids.atfx")));
+        file.model().SetBaseModel(u"ASAM", u"29");
+        IEntityKx& entity = *file.model().CreateEntity(u"Sample", u"aoany", DeriveMode::FromBaseModel);
+        IAttributeKx& id = *entity.DeriveAttribute(u"Id", u"id");
+        file.HandOverModel();
+        measure([&] {
+            std::vector<Instance> instances;
+            for (int i = 0; i < kCount; ++i)
+                instances.push_back(file.Create(entity));
+            IPluginInstanceKx* found = nullptr;
+            file.Call(&Plugin::GetInstanceByPersistentInstanceKey, StringBase(u"2 Sample"), &found);
+            Instance::Adopt(found);
+            for (int pass = 1; pass <= passes; ++pass)
+                for (int i = 0; i < kCount; ++i) {
+                    const int64_t next = int64_t{i} + pass + 2;
+                    file.SetValues(instances[i], id, ValueSequence(DataTypeCode::LongLong, 1, &next));
+                }
+        });
+    };
+}
+
 const Scaling keys{"exports/keys", "Exports: resolve every key", 100'000, ResolveEveryKey};
+const Comparison ids("exports/ids", "Exports: peak memory of 100 passes of id writes, against one", 1.1, WriteIds(100),
+                     WriteIds(1), Quantity::PeakMemory);
 
 } // namespace
 } // namespace bench

@@ -92,7 +92,9 @@ void ToDriver::CreateInstance(IPluginInstanceKx** instance, IEntityKx* entity, I
             ids_.Assign(*record);
             *instance = MakeInstanceHandle(record).Detach();
         } catch (...) {
+            const int32_t storeId = record->GetId();
             stored.DeleteInstance(record);
+            ids_.Drop(stored, storeId);
             throw;
         }
         if (values)
@@ -104,7 +106,10 @@ void ToDriver::DeleteInstance(IPluginInstanceKx* instance, ToIntMsgKx& status)
 {
     RunOperation(log_, u"InstanceDelete", status, [&] {
         ToInstKx& record = MapInstance(instance);
-        status = record.GetEntity().DeleteInstanceAndReferences(&record);
+        ToEntityKx& entity = record.GetEntity();
+        const int32_t storeId = record.GetId();
+        status = entity.DeleteInstanceAndReferences(&record);
+        ids_.Drop(entity, storeId);
     });
 }
 

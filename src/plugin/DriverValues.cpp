@@ -137,10 +137,10 @@ void ToDriver::SetValuesCore(IPluginInstanceKx* instance, ValuesRequest* request
         const int32_t index = record.FindAttribute(Require(request).GetAttribute().GetInternalName());
         if (index == 0)
             return;
+        const InstanceIds::Change change(ids_, record, index);
         const int32_t end = request->GetStartIndex() + WriteValues(record, index, *request);
         if (truncate && record.GetValueCountAt(index) > end)
             ThrowIfFailed(record.SetChannelLengthAt(index, end));
-        ids_.Note(record, index);
     });
 }
 
@@ -182,8 +182,8 @@ void ToDriver::SetChannelLength(IPluginInstanceKx* instance, IAttributeKx* attri
 {
     RunOperation(log_, u"ChannelLengthSet", status, [&] {
         ToInstKx& record = MapInstance(instance);
-        status = record.SetChannelLength(Require(attribute).GetInternalName(), Signed(length));
-        ids_.Note(record, record.FindAttribute(attribute->GetInternalName()));
+        const InstanceIds::Change change(ids_, record, record.FindAttribute(Require(attribute).GetInternalName()));
+        status = record.SetChannelLength(attribute->GetInternalName(), Signed(length));
     });
 }
 
@@ -192,8 +192,8 @@ void ToDriver::InsertInChannel(IPluginInstanceKx* instance, IAttributeKx* attrib
 {
     RunOperation(log_, u"ChannelInsertIn", status, [&] {
         ToInstKx& record = MapInstance(instance);
-        status = record.InsertInChannel(Require(attribute).GetInternalName(), Signed(position), Signed(count));
-        ids_.Note(record, record.FindAttribute(attribute->GetInternalName()));
+        const InstanceIds::Change change(ids_, record, record.FindAttribute(Require(attribute).GetInternalName()));
+        status = record.InsertInChannel(attribute->GetInternalName(), Signed(position), Signed(count));
     });
 }
 
@@ -202,8 +202,8 @@ void ToDriver::DeleteInChannel(IPluginInstanceKx* instance, IAttributeKx* attrib
 {
     RunOperation(log_, u"ChannelDeleteIn", status, [&] {
         ToInstKx& record = MapInstance(instance);
-        status = record.DeleteInChannel(Require(attribute).GetInternalName(), Signed(position), Signed(count));
-        ids_.Note(record, record.FindAttribute(attribute->GetInternalName()));
+        const InstanceIds::Change change(ids_, record, record.FindAttribute(Require(attribute).GetInternalName()));
+        status = record.DeleteInChannel(attribute->GetInternalName(), Signed(position), Signed(count));
     });
 }
 

@@ -3,25 +3,122 @@
 #include "model/Entity.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace PLUGIN {
 
-void InstanceIds::Taken::Add(const ToInstKx& record)
+void InstanceIds::Held::Update(const ToInstKx& record)
 {
-    const auto id = record.Value<int64_t>(kIdAttribute);
-    if (!id)
-        return;
-    if (const auto [entry, isNew] = ids.try_emplace(*id, record.GetId()); !isNew && entry->second != record.GetId())
-        others.emplace(*id, record.GetId());
-    largest = std::max(largest, *id);
+    const int32_t storeId = record.GetId();
+    const std::optional<int64_t> id = record.Value<int64_t>(kIdAttribute);
+    const auto place = places_.find(storeId);
+    if (place == places_.end()) {
+        if (id)
+            places_.emplace(storeId, Join(storeId, *id));
+    } else if (!id) {
+        Leave(place->second);
+        places_.erase(place);
+    } else if (*id != place->second.id) {
+        Move(place->second, *id);
+    }
 }
 
-InstanceIds::Taken& InstanceIds::Gather(const ToEntityKx& entity)
+void InstanceIds::Held::Remove(int32_t storeId) noexcept
+{
+    if (const auto place = places_.find(storeId); place != places_.end()) {
+        Leave(place->second);
+        places_.erase(place);
+    }
+}
+
+InstanceIds::Held::Place InstanceIds::Held::Join(int32_t storeId, int64_t id)
+{
+    const auto [entry, isNew] = holders_.try_emplace(id);
+    entry->second.push_back(storeId);
+    if (isNew)
+        Taken(id);
+    return {id, entry->second.size() - 1};
+}
+
+void InstanceIds::Held::Leave(const Place& place) noexcept
+{
+    const auto entry = holders_.find(place.id);
+    std::vector<int32_t>& holders = entry->second;
+    // The last holder takes the place of the one that goes.
+    const int32_t last = holders.back();
+    holders[place.slot] = last;
+    places_.find(last)->second.slot = place.slot;
+    holders.pop_back();
+    if (holders.empty())
+        holders_.erase(entry);
+}
+
+void InstanceIds::Held::Move(Place& place, int64_t id)
+{
+    const auto entry = holders_.find(place.id);
+    if (entry->second.size() == 1 && !holders_.contains(id)) {
+        // The only holder of an id takes one that none holds: its entry goes along, with no new allocation.
+        auto holders = holders_.extract(entry);
+        holders.key() = id;
+        holders_.insert(std::move(holders));
+        place.id = id;
+        Taken(id);
+    } else {
+        const int32_t storeId = entry->second[place.slot];
+        Leave(place);
+        place = Join(storeId, id);
+    }
+}
+
+void InstanceIds::Held::Taken(int64_t id)
+{
+    // Ids that none holds any more stay in the heap until it is twice as large as needed.
+    if (largest_.size() > 2 * holders_.size() + 16) {
+        largest_.clear();
+        for (const auto& entry : holders_)
+            largest_.push_back(entry.first);
+        std::ranges::make_heap(largest_);
+    } else {
+        largest_.push_back(id);
+        std::ranges::push_heap(largest_);
+    }
+}
+
+int64_t InstanceIds::Held::Largest()
+{
+    while (!holders_.contains(largest_.front())) {
+        std::ranges::pop_heap(largest_);
+        largest_.pop_back();
+    }
+    return largest_.front();
+}
+
+int64_t InstanceIds::Held::SmallestFree() const
+{
+    int64_t id = 1;
+    while (holders_.contains(id))
+        ++id;
+    return id;
+}
+
+std::span<const int32_t> InstanceIds::Held::Holders(int64_t id) const
+{
+    const auto entry = holders_.find(id);
+    return entry != holders_.end() ? std::span<const int32_t>(entry->second) : std::span<const int32_t>();
+}
+
+InstanceIds::Held& InstanceIds::Gather(const ToEntityKx& entity)
 {
     const auto [entry, isNew] = entities_.try_emplace(&entity);
-    if (isNew)
-        for (const auto& record : entity.instances())
-            entry->second.Add(*record);
+    if (isNew) {
+        try {
+            for (const auto& record : entity.instances())
+                entry->second.Update(*record);
+        } catch (...) {
+            entities_.erase(entry);
+            throw;
+        }
+    }
     return entry->second;
 }
 
@@ -30,57 +127,53 @@ void InstanceIds::Assign(ToInstKx& record)
     const ToEntityKx& entity = record.GetEntity();
     if (!entity.HasAttribute(kIdAttribute))
         return;
-    Taken& taken = Gather(entity);
-
-    int64_t id = record.GetId();
-    if (taken.ids.contains(id) && taken.largest < std::numeric_limits<int64_t>::max())
-        id = taken.largest + 1;
-    // Above the largest id that the attribute can hold, a gap below it has to do.
-    if (taken.ids.contains(id) || Failed(record.SetLongLongValue(kIdAttribute, id))) {
-        for (id = 1; taken.ids.contains(id);)
-            ++id;
-        record.SetLongLongValue(kIdAttribute, id);
+    Held& held = Gather(entity);
+    try {
+        // Only the other instances count, whatever a default gave this one.
+        held.Remove(record.GetId());
+        int64_t id = record.GetId();
+        if (held.IsTaken(id) && held.Largest() < std::numeric_limits<int64_t>::max())
+            id = held.Largest() + 1;
+        // Above the largest id that the attribute can hold, a gap below it has to do.
+        if (held.IsTaken(id) || Failed(record.SetLongLongValue(kIdAttribute, id)))
+            record.SetLongLongValue(kIdAttribute, held.SmallestFree());
+        held.Update(record);
+    } catch (...) {
+        entities_.erase(&entity);
+        throw;
     }
-    taken.Add(record);
 }
 
-void InstanceIds::Note(const ToInstKx& record, int32_t index)
+void InstanceIds::Note(const ToInstKx& record, int32_t index) noexcept
 {
-    if (index == 0 || index != record.FindAttribute(kIdAttribute))
+    const auto entry = entities_.find(&record.GetEntity());
+    if (entry == entities_.end())
         return;
-    if (const auto entry = entities_.find(&record.GetEntity()); entry != entities_.end())
-        entry->second.Add(record);
+    try {
+        if (index != 0 && index == record.FindAttribute(kIdAttribute))
+            entry->second.Update(record);
+    } catch (...) {
+        entities_.erase(entry);
+    }
+}
+
+void InstanceIds::Drop(const ToEntityKx& entity, int32_t storeId) noexcept
+{
+    if (const auto entry = entities_.find(&entity); entry != entities_.end() && !entity.FindInstanceById(storeId))
+        entry->second.Remove(storeId);
 }
 
 std::vector<ToInstKx*> InstanceIds::Find(const ToEntityKx& entity, int64_t id)
 {
-    Taken& taken = Gather(entity);
+    const Held& held = Gather(entity);
     const int32_t index = entity.FindAttributeIndex(kIdAttribute);
     std::vector<ToInstKx*> holders;
-    const auto consider = [&](int32_t storeId) {
+    for (const int32_t storeId : held.Holders(id)) {
         ToInstKx* record = entity.FindInstanceById(storeId);
-        if (record && record->ValueAt<int64_t>(index) == id)
+        // As the filter compares: one value, read as a 64-bit integer.
+        if (record && record->GetValueCountAt(index) == 1 && *record->GetSelectionFlagAddress() == 0)
             holders.push_back(record);
-    };
-
-    const auto first = taken.ids.find(id);
-    if (first == taken.ids.end())
-        return {};
-    consider(first->second);
-    const auto [begin, end] = taken.others.equal_range(id);
-    std::for_each(begin, end, [&](const auto& entry) { consider(entry.second); });
-    // Each holder once, though it may have been noted more than once; one that is gone or holds another id drops out.
-    std::ranges::sort(holders);
-    holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
-    taken.others.erase(begin, end);
-    for (const ToInstKx* record : holders)
-        if (record->GetId() != first->second)
-            taken.others.emplace(id, record->GetId());
-
-    // As the filter compares: one value, read as a 64-bit integer.
-    std::erase_if(holders, [&](const ToInstKx* record) {
-        return record->GetValueCountAt(index) != 1 || *record->GetSelectionFlagAddress() != 0;
-    });
+    }
     std::ranges::sort(holders, {}, [&](const ToInstKx* record) { return entity.IndexOfInstance(record); });
     return holders;
 }

@@ -3,6 +3,7 @@
 #include "instances/Instance.h"
 #include "plugin/Vocabulary.h"
 
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -13,17 +14,34 @@ inline constexpr WideView kIdAttribute = u"id";
 /// The "id" attribute of an entity's instances, by which files and persistent keys refer to them: gives new instances
 /// one that no other instance has, and finds the instances that hold one.
 ///
-/// An entity's ids are gathered once, on first need, and then kept in step by the driver: `Assign` for a new instance
-/// and `Note` for every change to the attribute. Deleted instances and ids changed away are found out on use, since
-/// an entry names its instance by the store's id, which is never given twice. Anything else that may change ids or
-/// entities calls `Forget`.
+/// An entity's ids are gathered once, on first need, and then kept in step by the driver: `Assign` for a new
+/// instance, `Note` after every change to the attribute and `Drop` after a deletion. So the table holds the ids of the
+/// listed instances and nothing else, one entry for each instance that holds one. Anything else that may change ids
+/// or entities calls `Forget`.
 class InstanceIds {
 public:
-    /// The record's own number, or when that is taken, one more than the largest.
+    /// The record's own number unless another instance holds it; then one more than the largest id held.
     void Assign(ToInstKx& record);
-    /// After the host changed the values of the record's attribute at `index`, whichever it is.
-    void Note(const ToInstKx& record, int32_t index);
-    void Forget() { entities_.clear(); }
+    /// After the host changed, or tried to change, the values of the record's attribute at `index`, whichever it
+    /// is. A table that cannot take the change is dropped, to be gathered again.
+    void Note(const ToInstKx& record, int32_t index) noexcept;
+    /// After an attempt to delete the instance of that store id, whether or not it succeeded.
+    void Drop(const ToEntityKx& entity, int32_t storeId) noexcept;
+    void Forget() noexcept { entities_.clear(); }
+
+    /// Notes a change to the attribute at `index` when it leaves the scope, also when the change failed part way.
+    class Change {
+    public:
+        Change(InstanceIds& ids, const ToInstKx& record, int32_t index) : ids_(ids), record_(record), index_(index) {}
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+        ~Change() { ids_.Note(record_, index_); }
+
+    private:
+        InstanceIds& ids_;
+        const ToInstKx& record_;
+        int32_t index_;
+    };
 
     /// The listed, unflagged instances of the entity whose "id" holds just this one value, in the entity's order;
     /// the answer of a filter "id = id", in time that grows with their number alone. The entity must have the
@@ -31,19 +49,45 @@ public:
     std::vector<ToInstKx*> Find(const ToEntityKx& entity, int64_t id);
 
 private:
-    struct Taken {
-        /// Every id that an instance had when it was gathered or noted, with the store id of the first such
-        /// instance; the store ids of further ones are in `others`.
-        std::unordered_map<int64_t, int32_t> ids;
-        std::unordered_multimap<int64_t, int32_t> others;
-        int64_t largest = 0;
+    /// The ids of one entity's instances. After a change that threw, it is out of step and must go.
+    class Held {
+    public:
+        /// Takes in the record's present id in place of the one it had.
+        void Update(const ToInstKx& record);
+        void Remove(int32_t storeId) noexcept;
 
-        void Add(const ToInstKx& record);
+        bool IsTaken(int64_t id) const { return holders_.contains(id); }
+        /// Only when an id is taken.
+        int64_t Largest();
+        /// The smallest positive id that no instance holds.
+        int64_t SmallestFree() const;
+        /// The store ids of the instances that hold the id, in no particular order.
+        std::span<const int32_t> Holders(int64_t id) const;
+
+    private:
+        /// Where an instance stands in `holders_`.
+        struct Place {
+            int64_t id;
+            size_t slot;
+        };
+
+        Place Join(int32_t storeId, int64_t id);
+        /// After the id got its first holder.
+        void Taken(int64_t id);
+        /// Leaves the place itself to the caller.
+        void Leave(const Place& place) noexcept;
+        void Move(Place& place, int64_t id);
+
+        /// By store id, for each instance that holds an id.
+        std::unordered_map<int32_t, Place> places_;
+        std::unordered_map<int64_t, std::vector<int32_t>> holders_;
+        /// A heap of the ids in `holders_`, the largest first, and of some that none holds any more.
+        std::vector<int64_t> largest_;
     };
 
-    Taken& Gather(const ToEntityKx& entity);
+    Held& Gather(const ToEntityKx& entity);
 
-    std::unordered_map<const ToEntityKx*, Taken> entities_;
+    std::unordered_map<const ToEntityKx*, Held> entities_;
 };
 
 } // namespace PLUGIN

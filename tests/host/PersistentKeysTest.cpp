@@ -1,7 +1,10 @@
+#include "host/Dice.h"
 #include "host/HostTest.h"
 #include "qkt/Format.h"
 
+#include <malloc.h>
 #include <map>
+#include <set>
 
 namespace test {
 namespace {
@@ -9,11 +12,16 @@ namespace {
 using namespace testing;
 
 /// Keys resolved against what the instances hold: the first instance, in the order that the plugin lists them, whose
-/// id attribute holds just that one number.
+/// id attribute holds just that one number. New instances are numbered by the ids that the instances hold too.
 class PersistentKeysTest : public HostTest {
 protected:
-    void SetUp() override
+    void SetUp() override { Start(); }
+
+    /// A fresh driver on a model handed over, with no instances.
+    void Start()
     {
+        parts.clear();
+        file = Open("parts.atfx");
         IModelKx& model = file->model();
         model.SetBaseModel(u"ASAM", u"29");
         part = model.CreateEntity(u"Part", u"aoany", DeriveMode::FromBaseModel);
@@ -45,15 +53,75 @@ protected:
         return first;
     }
 
+    void ExpectKeyAgrees(int64_t id, const std::map<int64_t, int64_t>& expected)
+    {
+        const auto found = expected.find(id);
+        EXPECT_EQ(Resolve(id), found != expected.end() ? std::optional(found->second) : std::nullopt) << "key " << id;
+    }
+
     void ExpectKeysAgree(std::string_view step)
     {
         SCOPED_TRACE(step);
         const std::map<int64_t, int64_t> expected = Expected();
-        for (int64_t id = -3; id <= 12; ++id) {
-            const auto found = expected.find(id);
-            EXPECT_EQ(Resolve(id), found != expected.end() ? std::optional(found->second) : std::nullopt)
-                << "key " << id;
+        for (int64_t id = -3; id <= 12; ++id)
+            ExpectKeyAgrees(id, expected);
+    }
+
+    /// The first value of each listed instance's id attribute.
+    std::set<int64_t> HeldIds()
+    {
+        std::set<int64_t> held;
+        for (const Instance& instance : file->Instances(*part))
+            if (const ValueSequence ids = file->Values(instance, *number); ids.GetCount() > 0)
+                held.insert(ids.GetLongLong());
+        return held;
+    }
+
+    /// One host call of a walk; `position` counts in `parts`, which holds the instances not deleted.
+    struct Step {
+        enum Kind { Create, SetId, Delete, Resolve, Save } kind;
+        size_t position = 0;
+        int64_t id = 0;
+    };
+
+    /// Creating checks the new instance's id against the ids that the listed instances hold just before.
+    void Take(const Step& step)
+    {
+        switch (step.kind) {
+        case Step::Create: {
+            const std::set<int64_t> held = HeldIds();
+            parts.push_back(file->Create(*part));
+            EXPECT_EQ(file->Values(parts.back(), *number).GetLongLong(), NewId(parts.back()->GetId(), held));
+            break;
         }
+        case Step::SetId:
+            SetId(step.position, {step.id});
+            break;
+        case Step::Delete:
+            file->Call(&Plugin::DeleteInstance, At(step.position).get());
+            parts.erase(parts.begin() + static_cast<ptrdiff_t>(step.position));
+            break;
+        case Step::Resolve:
+            ExpectKeyAgrees(step.id, Expected());
+            break;
+        case Step::Save:
+            SaveAs(*file, "saved.atfx");
+            break;
+        }
+    }
+
+    /// A new instance keeps its own number unless an instance holds it; then it takes one more than the largest id
+    /// held, and past the largest id of all the smallest positive one that none holds.
+    static int64_t NewId(int64_t own, const std::set<int64_t>& held)
+    {
+        if (!held.contains(own))
+            return own;
+        if (*held.rbegin() < std::numeric_limits<int64_t>::max())
+            return *held.rbegin() + 1;
+        int64_t id = 1;
+        while (held.contains(id))
+            ++id;
+        return id;
     }
 
     Instance& At(size_t position) { return parts.at(position); }
@@ -62,7 +130,7 @@ protected:
         file->SetValues(At(position), *number, Sequence(ids));
     }
 
-    std::unique_ptr<DataFile> file = Open("parts.atfx");
+    std::unique_ptr<DataFile> file;
     IEntityKx* part{};
     IAttributeKx* number{};
     std::vector<Instance> parts;
@@ -107,6 +175,73 @@ TEST_F(PersistentKeysTest, FollowCreationDeletionAndChangedIds)
     SaveAs(*file, "saved.atfx");
     ExpectKeysAgree("saved");
     EXPECT_EQ(Resolve(1), file->Instances(*part).front()->GetId());
+}
+
+TEST_F(PersistentKeysTest, NewInstancesPassOverOnlyTheIdsThatInstancesHold)
+{
+    using enum Step::Kind;
+    const struct {
+        std::string_view walk;
+        std::vector<Step> steps;
+        int64_t id; // of the instance created last
+    } walks[] = {
+        {"a key resolved after a save, an id changed away and back",
+         {{Create}, {Save}, {Resolve, 0, 1}, {SetId, 0, 3}, {SetId, 0, 1}, {Create}},
+         3},
+        {"a key resolved after a save, then its instance deleted",
+         {{Create}, {Save}, {SetId, 0, 3}, {Resolve, 0, 3}, {Delete, 0}, {Create}},
+         3},
+        {"an id changed away before any key", {{Create}, {SetId, 0, 3}, {SetId, 0, 2}, {Create}}, 3},
+        {"the largest id changed away", {{Create}, {Create}, {SetId, 1, 9}, {SetId, 0, 4}, {SetId, 1, 5}, {Create}}, 6},
+        {"the instance with the largest id deleted",
+         {{Create}, {Create}, {SetId, 1, 9}, {SetId, 0, 4}, {Delete, 1}, {Create}},
+         5},
+    };
+    for (const auto& [walk, steps, id] : walks) {
+        SCOPED_TRACE(walk);
+        Start();
+        for (const Step& step : steps)
+            Take(step);
+        StringBase key;
+        file->Call(&Plugin::GetPersistentInstanceKey, parts.back().get(), key);
+        EXPECT_EQ(Utf8(key), std::to_string(id) + " Part");
+    }
+}
+
+TEST_F(PersistentKeysTest, RandomWalksNumberAndResolveByTheIdsThatInstancesHold)
+{
+    constexpr int64_t kIds[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 2147483647, std::numeric_limits<int64_t>::max()};
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        Start();
+        Dice dice(seed);
+        for (int i = 0; i < 60; ++i) {
+            const size_t roll = dice.Below(20);
+            const size_t position = parts.empty() ? 0 : dice.Below(parts.size());
+            const int64_t id = dice.Pick(kIds);
+            using enum Step::Kind;
+            Take(roll < 6 || parts.empty() ? Step{Create}
+                 : roll < 12               ? Step{SetId, position, id}
+                 : roll < 15               ? Step{Delete, position}
+                 : roll < 19               ? Step{Resolve, 0, id}
+                                           : Step{Save});
+        }
+    }
+}
+
+TEST_F(PersistentKeysTest, IdsWrittenOverAndOverTakeNoMoreMemory)
+{
+    parts = {file->Create(*part), file->Create(*part)};
+    ASSERT_TRUE(Resolve(2));
+    const auto heapInUse = [] { return mallinfo2().uordblks; };
+    if (heapInUse() == 0)
+        GTEST_SKIP() << "this allocator does not tell";
+    const size_t before = heapInUse();
+    for (int64_t write = 0; write < 20'000; ++write) {
+        SetId(0, {write % 100});
+        SetId(1, {write % 100});
+    }
+    EXPECT_LT(heapInUse(), before + 100'000);
 }
 
 } // namespace
