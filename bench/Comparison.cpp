@@ -20,8 +20,6 @@
 namespace bench {
 namespace {
 
-/// The best of these counts, as other programs can only add time.
-constexpr int kRuns = 3;
 constexpr double kFailed = std::numeric_limits<double>::infinity();
 
 struct Sample {
@@ -113,7 +111,7 @@ private:
 } // namespace
 
 Comparison::Comparison(std::string name, std::string title, double limit, Case measured, Case baseline,
-                       Quantity quantity)
+                       Quantity quantity, int runs)
 {
     const auto compare = [=](benchmark::State& state) {
         double bestMeasured = kFailed;
@@ -127,14 +125,15 @@ Comparison::Comparison(std::string name, std::string title, double limit, Case m
         if (quantity == Quantity::PeakMemory)
             state.counters["memory"] = 1;
     };
-    benchmark::RegisterBenchmark(name.c_str(), compare)->Iterations(quantity == Quantity::Time ? kRuns : 1);
+    benchmark::RegisterBenchmark(name.c_str(), compare)->Iterations(quantity == Quantity::Time ? runs : 1);
 }
 
 Scaling::Scaling(std::string name, const std::string& title, int size,
-                 const std::function<void(const Measure&, int)>& run)
+                 const std::function<void(const Measure&, int)>& run, int runs)
     : Comparison(
           std::move(name), ov::Format("%s: %d against %d", title, 4 * size, size).c_str(), 5,
-          [=](const Measure& measure) { run(measure, 4 * size); }, [=](const Measure& measure) { run(measure, size); })
+          [=](const Measure& measure) { run(measure, 4 * size); }, [=](const Measure& measure) { run(measure, size); },
+          Quantity::Time, runs)
 {}
 
 std::u16string WorkFile(std::string_view name)

@@ -16,15 +16,20 @@ using Case = std::function<void(const Measure& measure)>;
 
 enum class Quantity { Time, PeakMemory };
 
+/// How often each case of a row of times runs, alternating with the other. The best run counts, as other programs can
+/// only add time.
+constexpr int kRuns = 3;
+
 /// Defining one, at namespace scope, adds its row to the table.
 struct Comparison {
     Comparison(std::string name, std::string title, double limit, Case measured, Case baseline,
-               Quantity quantity = Quantity::Time);
+               Quantity quantity = Quantity::Time, int runs = kRuns);
 };
 
 /// Four times the work may take five times as long.
 struct Scaling : Comparison {
-    Scaling(std::string name, const std::string& title, int size, const std::function<void(const Measure&, int)>& run);
+    Scaling(std::string name, const std::string& title, int size, const std::function<void(const Measure&, int)>& run,
+            int runs = kRuns);
 };
 
 /// The path of a file in a folder that lasts for the whole run.

@@ -61,7 +61,9 @@ void Save(const Measure& measure, int count)
     measure([&] { file.Save(); });
 }
 
-const Scaling load{"step/load", "ISO 10303-21: load instances that refer to one another", 100'000, Load};
+// A load is bound by memory, whose speed on a shared machine swings by half for seconds at a time; the shorter a run,
+// the likelier all its tries fall into a slow spell. So the base case is large and each case is tried six times.
+const Scaling load{"step/load", "ISO 10303-21: load instances that refer to one another", 200'000, Load, 6};
 const Scaling save{"step/save", "ISO 10303-21: save instances that refer to one another", 100'000, Save};
 
 } // namespace

@@ -37,6 +37,11 @@ bool HasBasePrefix(WideView name)
     return ov::qkt::EqualsNoCase(name.substr(0, kBasePrefix.size()), kBasePrefix);
 }
 
+bool HasBaseModel(const ToStructureKx& model)
+{
+    return model.HasEntity(names::kBaseEntity) && model.HasEntity(names::kNameMap);
+}
+
 } // namespace
 
 void ElementReader::BeginModel(std::string_view version)
@@ -45,15 +50,17 @@ void ElementReader::BeginModel(std::string_view version)
         kVersions, [version](const BaseModelVersion& known) { return version.starts_with(known.fileVersion); });
     const bool isKnown = row != std::end(kVersions);
     if (isKnown) {
-        const ToBaseModelBuilderKx fromFile(model_, row->schemaFile, true);
+        const ToBaseModelBuilderKx fromFile(model_, row->schemaFile, &log_);
         if (!fromFile.SchemaWasRead()) {
             if (fromFile.SchemaWasDamaged())
                 log_.Write(ov::Format("\n%s cannot be read (status %d) and is not used.\n", row->schemaFile,
                                       fromFile.SchemaResult()));
             ToBaseModelBuilderKx(row->number).BuildAsamBaseModel(&model_);
+        } else if (!HasBaseModel(model_)) {
+            log_.Write(ov::Format("\n%s holds no base model (asam_base_entity and name_map).\n", row->schemaFile));
         }
     }
-    if (!isKnown || !model_.HasEntity(names::kBaseEntity) || !model_.HasEntity(names::kNameMap))
+    if (!isKnown || !HasBaseModel(model_))
         log_.Stop("\nAsam Generator not initialized.\n");
     for (const auto& entity : model_.entities())
         baseEntities_.insert(entity.get());

@@ -5,10 +5,12 @@
 #include "model/NameMapCache.h"
 #include "model/Structure.h"
 #include "plugin/hosttypes/DataModelUri.h"
+#include "plugin/hosttypes/Status.h"
 #include "qkt/Format.h"
 #include "qkt/TextCompare.h"
 
 #include <algorithm>
+#include <new>
 
 namespace Kestrix {
 namespace {
@@ -111,10 +113,11 @@ ToBaseModelBuilderKx::ToBaseModelBuilderKx(int32_t version) : version_(version !
 
 ToBaseModelBuilderKx::ToBaseModelBuilderKx(ToStructureKx& store) : store_(&store) {}
 
-ToBaseModelBuilderKx::ToBaseModelBuilderKx(ToStructureKx& store, WideView schemaPath, bool log) : store_(&store)
+ToBaseModelBuilderKx::ToBaseModelBuilderKx(ToStructureKx& store, WideView schemaPath, ov::util::parse::ParseLog* log)
+    : store_(&store)
 {
     const ToStructureKx::ModelMark before = store.Mark();
-    schemaResult_ = store.ReadExpressFile(schemaPath, log);
+    schemaResult_ = ReadSchema(schemaPath, log);
     if (Failed(schemaResult_)) {
         // Half a schema would keep the built-in base model out.
         store.RollBack(before);
@@ -152,6 +155,20 @@ int32_t ToBaseModelBuilderKx::BuildAsamBaseModel(ToStructureKx* store)
     CloseBaseModel(*store, space);
     ListBuiltElements();
     return kBuilt;
+}
+
+/// A schema that the store refuses, such as one that declares an enumeration twice, throws out of the read.
+cErrCodeKx ToBaseModelBuilderKx::ReadSchema(WideView schemaPath, ov::util::parse::ParseLog* log)
+{
+    try {
+        return store_->ReadExpressFile(schemaPath, log);
+    } catch (cErrCodeKx code) {
+        return code;
+    } catch (const ToIntMsgKx& status) {
+        return status.GetCode();
+    } catch (const std::bad_alloc&) {
+        return cErrCodeKx::OutOfMemory;
+    }
 }
 
 void ToBaseModelBuilderKx::ProvideApplicationRoot()

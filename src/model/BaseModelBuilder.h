@@ -5,6 +5,10 @@
 
 #include <vector>
 
+namespace ov::util::parse {
+class ParseLog;
+}
+
 namespace Kestrix {
 
 class ToEntityKx;
@@ -23,15 +27,16 @@ public:
 
     /// For a version of the base model; 0 stands for 19.
     explicit ToBaseModelBuilderKx(int32_t version);
-    /// Reads the base model from an EXPRESS schema file instead; see `SchemaWasRead`. A schema that cannot be read
-    /// leaves the store as it was.
-    ToBaseModelBuilderKx(ToStructureKx& store, WideView schemaPath, bool log);
+    /// Reads the base model from an EXPRESS schema file instead; see `SchemaWasRead`. A schema that cannot be read,
+    /// whether its read fails or throws, leaves the store as it was. The read traces to `log`, if any, and to no
+    /// file of its own.
+    ToBaseModelBuilderKx(ToStructureKx& store, WideView schemaPath, ov::util::parse::ParseLog* log);
     /// For a store that has its base model. Such a builder knows no base ids and makes no placeholders.
     explicit ToBaseModelBuilderKx(ToStructureKx& store);
 
     bool SchemaWasRead() const { return schemaWasRead_; }
-    /// What reading the schema file answered: `CannotOpenFile` when there is none, `NotSupported` when the store has
-    /// no reader for schemas.
+    /// What reading the schema file answered, or the code it threw: `CannotOpenFile` when there is none,
+    /// `NotSupported` when the store has no reader for schemas.
     cErrCodeKx SchemaResult() const { return schemaResult_; }
     /// Whether there was a schema file that could not be read.
     bool SchemaWasDamaged() const
@@ -82,6 +87,7 @@ private:
         int32_t id = 0;
     };
 
+    cErrCodeKx ReadSchema(WideView schemaPath, ov::util::parse::ParseLog* log);
     ToEntityKx* FindEntity(WideView name) const;
     void ListBuiltElements();
     void ProvideApplicationRoot();

@@ -14,6 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace ov::util::parse {
+class ParseLog;
+}
+
 namespace Kestrix {
 
 class IStepFormat;
@@ -109,6 +113,7 @@ public:
 
     // EXPRESS schemas and ISO 10303-21 files; one reader serves both. A log path becomes the store's reader log.
     cErrCodeKx ReadExpressFile(WideView path, bool log);
+    cErrCodeKx ReadExpressFile(WideView path, ov::util::parse::ParseLog* log);
     cErrCodeKx ReadExpressFileWithLog(WideView path, bool log, WideView logPath);
     cErrCodeKx ReadStepStream(std::FILE* stream, bool log, WideView logPath);
     cErrCodeKx ReadExpressAndStep(WideView basePath, bool log, WideView logPath);

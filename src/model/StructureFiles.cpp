@@ -20,6 +20,11 @@ cErrCodeKx ToStructureKx::ReadExpressFile(WideView path, bool log)
     return stepFormat_ ? stepFormat_->ReadExpressFile(*this, path, log) : cErrCodeKx::NotSupported;
 }
 
+cErrCodeKx ToStructureKx::ReadExpressFile(WideView path, ov::util::parse::ParseLog* log)
+{
+    return stepFormat_ ? stepFormat_->ReadExpressFile(*this, path, log) : cErrCodeKx::NotSupported;
+}
+
 cErrCodeKx ToStructureKx::ReadExpressFileWithLog(WideView path, bool log, WideView logPath)
 {
     ChooseReaderLog(*this, log, logPath);

@@ -3,6 +3,8 @@
 #include "model/Structure.h"
 #include "step/ReadState.h"
 
+#include <optional>
+
 namespace Kestrix::step {
 namespace {
 
@@ -31,6 +33,22 @@ bool ReadLine(std::FILE* stream, std::string& line)
     return c != EOF || !line.empty();
 }
 
+std::optional<std::string> ReadSourceText(WideView path)
+{
+    try {
+        return ov::platform::ReadTextFile(path);
+    } catch (const ov::platform::SystemError&) {
+        return std::nullopt;
+    }
+}
+
+cErrCodeKx ReadExpressText(ToStructureKx& store, std::string_view text, ParseLog& log)
+{
+    const ParseResult result = StepExpressParser(store, text, log);
+    log.WriteStatus(result);
+    return StatusOf(result);
+}
+
 std::string ReadThroughEndLine(std::FILE* stream)
 {
     std::string text;
@@ -43,18 +61,22 @@ std::string ReadThroughEndLine(std::FILE* stream)
 
 cErrCodeKx ReadExpressFile(ToStructureKx& store, WideView path, bool log)
 {
-    std::string text;
-    try {
-        text = ov::platform::ReadTextFile(path);
-    } catch (const ov::platform::SystemError&) {
+    const std::optional<std::string> text = ReadSourceText(path);
+    if (!text)
         return cErrCodeKx::CannotOpenFile;
-    }
     ParseLog readLog;
     if (log)
         readLog.Open(store.GetReaderLogPath());
-    const ParseResult result = StepExpressParser(store, text, readLog);
-    readLog.WriteStatus(result);
-    return StatusOf(result);
+    return ReadExpressText(store, *text, readLog);
+}
+
+cErrCodeKx ReadExpressFile(ToStructureKx& store, WideView path, ParseLog* log)
+{
+    const std::optional<std::string> text = ReadSourceText(path);
+    if (!text)
+        return cErrCodeKx::CannotOpenFile;
+    ParseLog none;
+    return ReadExpressText(store, *text, log ? *log : none);
 }
 
 cErrCodeKx ReadStepFile(ToStructureKx* store, std::FILE* stream, bool log)

@@ -28,8 +28,7 @@ Token StepExpressScanner::Next(std::string_view& text)
 
         const Match match = start < text_.size() ? MatchToken(text_.substr(start), afterBlanks, skipping) : Match{};
         if (match.length != 0) {
-            stage_ = match.token == TOKEN_ENDEschema ? Stage::Trailing : Stage::Reading;
-            physicalFile_ = physicalFile_ || match.token == TOKEN_STARTphysfile;
+            Follow(match.token);
             text = Trace(start + match.length);
             return match.token;
         }
@@ -48,9 +47,21 @@ Token StepExpressScanner::Next(std::string_view& text)
     return TOKEN_END;
 }
 
+void StepExpressScanner::Follow(Token token)
+{
+    stage_ = token == TOKEN_ENDEschema ? Stage::Trailing : Stage::Reading;
+    physicalFile_ = physicalFile_ || token == TOKEN_STARTphysfile;
+    if (token == TOKEN_OPEN)
+        ++openLists_;
+    else if (token == TOKEN_CLOSE && openLists_ > 0)
+        --openLists_;
+    afterName_ = token == TOKEN_IDENTIFIER;
+}
+
 size_t StepExpressScanner::CommentEnd(size_t start)
 {
-    return std::max(physicalFile_ ? 0 : BlockCommentEnd(start), LineCommentEnd(start));
+    const bool listMayOpen = physicalFile_ && (openLists_ > 0 || afterName_);
+    return std::max(listMayOpen ? 0 : BlockCommentEnd(start), LineCommentEnd(start));
 }
 
 size_t StepExpressScanner::BlockCommentEnd(size_t start)

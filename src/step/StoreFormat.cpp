@@ -12,6 +12,10 @@ public:
     {
         return step::ReadExpressFile(store, path, log);
     }
+    cErrCodeKx ReadExpressFile(ToStructureKx& store, WideView path, ov::util::parse::ParseLog* log) const override
+    {
+        return step::ReadExpressFile(store, path, log);
+    }
     cErrCodeKx ReadStepFile(ToStructureKx& store, std::FILE* stream, bool log) const override
     {
         return step::ReadStepFile(&store, stream, log);

@@ -70,15 +70,57 @@ TEST_P(BaseModelSourceTest, EveryVersionLoadsAReferenceToAColumn)
         EXPECT_THAT(log, HasSubstr("Warning: The inverse of Part.Track is not copied"));
 }
 
-TEST_P(BaseModelSourceTest, ADamagedSchemaFileGivesWayToTheBuiltInBaseModel)
+/// A schema file in the working folder that cannot serve as the base model.
+struct SchemaFile {
+    const char* what;
+    const char* text;
+    /// What the reader log says of it, after the file's name; empty for a file that is no base model.
+    const char* fallback;
+};
+
+constexpr SchemaFile kUnusableSchemas[] = {
+    {"cut short", "SCHEMA broken;\nENTITY aotest\n  name : STRING\n", " cannot be read (status 65) and is not used."},
+    {"empty", "", " cannot be read (status 65) and is not used."},
+    {"not text", "\x01\x02", " cannot be read (status 65) and is not used."},
+    {"an item twice", "SCHEMA s; TYPE e = ENUMERATION OF (a, a); END_TYPE; END_SCHEMA;\n",
+     " cannot be read (status 27) and is not used."},
+    {"an enumeration twice",
+     "SCHEMA s;\nTYPE e = ENUMERATION OF (a); END_TYPE;\nENTITY aotest; name : STRING; END_ENTITY;\n"
+     "TYPE e = ENUMERATION OF (b); END_TYPE;\nEND_SCHEMA;\n",
+     " cannot be read (status 27) and is not used."},
+    {"no base model", "SCHEMA s;\nENTITY thing;\n  name : STRING;\nEND_ENTITY;\nEND_SCHEMA;\n", ""},
+};
+
+TEST_P(BaseModelSourceTest, ASchemaFileThatCannotServeLeavesTheWorkingFolderAlone)
 {
-    for (const char* schema : {"SCHEMA broken;\nENTITY aotest\n  name : STRING\n", "", "\x01\x02"}) {
-        folder.Write(GetParam().schemaFile, schema);
-        const ShellResult result = Tavhost("dump parts.atf logfile=run.log");
-        EXPECT_EQ(result.exitCode, 0) << result.errors;
-        EXPECT_THAT(result.output, HasSubstr(R"("Track":[{"entity":"Track")"));
-        EXPECT_THAT(folder.Read("run.log.readerlog"),
-                    HasSubstr(std::string(GetParam().schemaFile) + " cannot be read (status 65) and is not used."));
+    const std::string schemaFile = GetParam().schemaFile;
+    constexpr std::string_view kUsersLog = "the user's own read.log\n";
+    for (const SchemaFile& schema : kUnusableSchemas) {
+        SCOPED_TRACE(schema.what);
+        folder.Write(schemaFile, schema.text);
+        folder.Write("read.log", kUsersLog);
+        const bool fallsBack = *schema.fallback != '\0';
+
+        const ShellResult quiet = Tavhost("dump parts.atf logfile=");
+        EXPECT_EQ(quiet.exitCode, fallsBack ? 0 : 1) << quiet.errors;
+        EXPECT_THAT(folder.List(), testing::UnorderedElementsAre(schemaFile, "parts.atf", "read.log"));
+
+        const ShellResult logged = Tavhost("dump parts.atf logfile=run.log");
+        EXPECT_EQ(logged.exitCode, quiet.exitCode);
+        EXPECT_EQ(folder.Read("read.log"), kUsersLog);
+        std::string readerLog = folder.Read("run.log.readerlog");
+        std::erase(readerLog, '\r');
+        if (fallsBack) {
+            EXPECT_THAT(logged.output, HasSubstr(R"("Track":[{"entity":"Track")"));
+            EXPECT_THAT(readerLog, HasSubstr(schemaFile + schema.fallback));
+        } else {
+            EXPECT_THAT(logged.errors, HasSubstr("status 65"));
+            // The schema's trace, then why it does not serve.
+            EXPECT_THAT(readerLog, HasSubstr("Express-File read successfully.\nStatus=0\n\n" + schemaFile +
+                                             " holds no base model (asam_base_entity and name_map).\n\n"
+                                             "Asam Generator not initialized."));
+        }
+        Shell("rm -f run.log*");
     }
 }
 

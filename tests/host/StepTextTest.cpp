@@ -16,11 +16,12 @@ constexpr std::string_view kSchema = "SCHEMA probes;\n"
 /// Loads "probe.stp" with its schema "probe.exp".
 class StepText : public HostTest {
 protected:
-    void WriteFiles(std::string_view records) const
+    void WriteFiles(std::string_view records, std::string_view header = "FILE_SCHEMA(('probes'));\nENDSEC;\n",
+                    std::string_view tail = "") const
     {
         folder.Write("probe.exp", kSchema);
-        folder.Write("probe.stp", "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('probes'));\nENDSEC;\nDATA;\n" +
-                                      std::string(records) + "\nENDSEC;\nEND-ISO-10303-21;\n");
+        folder.Write("probe.stp", "ISO-10303-21;\nHEADER;\n" + std::string(header) + "DATA;\n" + std::string(records) +
+                                      "\nENDSEC;\nEND-ISO-10303-21;\n" + std::string(tail));
     }
 
     static std::vector<Instance> Probes(DataFile& file) { return file.Instances(*file.model().GetEntity(u"probe")); }
@@ -39,6 +40,41 @@ TEST_F(StepText, AListMayOpenWithAnAsterisk)
         ASSERT_EQ(probes.size(), static_cast<size_t>(std::ranges::count(records, '#'))) << records;
         IAttributeKx& lowAttribute = *file->model().GetEntity(u"probe")->GetAttributeByName(u"low");
         EXPECT_EQ(Elements<int32_t>(file->Values(probes.at(1), lowAttribute)), low) << records;
+    }
+}
+
+/// Where no list can open, a physical file may hold remarks. The low values of each probe are what the earlier reader
+/// gave for these files.
+TEST_F(StepText, ARemarkStandsWhereNoListCanOpen)
+{
+    constexpr std::string_view kHeader = "FILE_SCHEMA(('probes'));\nENDSEC;\n";
+    const struct {
+        const char* where;
+        std::string_view header;
+        std::string_view records;
+        std::string_view tail;
+        std::vector<std::vector<int32_t>> low;
+    } cases[] = {
+        {"between records", kHeader, "#1=PROBE((1),(2));\n(* a note *)\n#2=PROBE((3),(4));", "", {{1}, {3}}},
+        {"over a record", kHeader, "#1=PROBE((1),(2)); (* #2=PROBE((3),(4)); *)\n#3=PROBE((5),(6));", "", {{1}, {5}}},
+        {"after the end", kHeader, "#1=PROBE((1),(2));", "(* written by hand *)\n", {{1}}},
+        {"in the header",
+         "(* about the file *)\nFILE_SCHEMA(('probes'));\nENDSEC;\n(* the data *)\n",
+         "#1=PROBE((1),(2));",
+         "",
+         {{1}}},
+        {"before a record's name", kHeader, "#1 (* one *) = (* two *) PROBE((1),(2));", "", {{1}}},
+        {"in the parameters, a list", kHeader, "#1=PROBE((*,1),(5));", "", {{0, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        WriteFiles(c.records, c.header, c.tail);
+        const auto file = Load("probe.stp");
+        IAttributeKx& low = *file->model().GetEntity(u"probe")->GetAttributeByName(u"low");
+        std::vector<std::vector<int32_t>> values;
+        for (const Instance& probe : Probes(*file))
+            values.push_back(Elements<int32_t>(file->Values(probe, low)));
+        EXPECT_EQ(values, c.low);
     }
 }
 

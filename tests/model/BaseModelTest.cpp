@@ -135,6 +135,10 @@ class TinySchema final : public IStepFormat {
         store.CreateDerivedEntity(u"double_sequence", *store.CreateEntity(u"value_sequence", 0), 0);
         return cErrCodeKx::Ok;
     }
+    cErrCodeKx ReadExpressFile(ToStructureKx& store, WideView path, ov::util::parse::ParseLog*) const override
+    {
+        return ReadExpressFile(store, path, false);
+    }
     cErrCodeKx ReadStepFile(ToStructureKx&, std::FILE*, bool) const override { return cErrCodeKx::NotSupported; }
     cErrCodeKx WriteExpressSchema(ToStructureKx&, WideView, uint32_t) const override
     {
@@ -147,7 +151,7 @@ TEST(BaseModel, ASchemaFileThatFailsLeavesTheStoreAsItWas)
 {
     const TinySchema format;
     ToStructureKx store(&format);
-    const ToBaseModelBuilderKx failed(store, u"broken.exp", false);
+    const ToBaseModelBuilderKx failed(store, u"broken.exp", nullptr);
     EXPECT_FALSE(failed.SchemaWasRead());
     EXPECT_TRUE(failed.SchemaWasDamaged());
     EXPECT_EQ(store.EntityCount(), 0);
@@ -161,7 +165,7 @@ TEST(BaseModel, ASchemaFileThatFailsLeavesTheStoreAsItWas)
     ToEntityKx& mine = *held.CreateEntity(u"mine", 0);
     mine.AddAttributeOfType(u"count", DataTypeCode::Long, AttributeShape::Mandatory());
     held.CreateEnum(u"colours");
-    (void)ToBaseModelBuilderKx(held, u"broken.exp", false);
+    (void)ToBaseModelBuilderKx(held, u"broken.exp", nullptr);
     EXPECT_EQ(held.EntityCount(), 1);
     EXPECT_EQ(held.FindEntityByName(u"mine"), &mine);
     EXPECT_FALSE(held.FindEntityByName(u"later"));
@@ -175,12 +179,12 @@ TEST(BaseModel, FromASchemaFileServesLikeABuiltOne)
 {
     const TinySchema format;
     ToStructureKx store(&format);
-    const ToBaseModelBuilderKx absent(store, u"absent.exp", false);
+    const ToBaseModelBuilderKx absent(store, u"absent.exp", nullptr);
     EXPECT_FALSE(absent.SchemaWasRead());
     EXPECT_FALSE(absent.SchemaWasDamaged());
     EXPECT_EQ(store.EntityCount(), 0);
 
-    const ToBaseModelBuilderKx builder(store, u"base.exp", false);
+    const ToBaseModelBuilderKx builder(store, u"base.exp", nullptr);
     ASSERT_TRUE(builder.SchemaWasRead());
     EXPECT_EQ(builder.GetUsedCount(), 1);
     EXPECT_EQ(builder.FindBaseId(u"aoany"), 7);

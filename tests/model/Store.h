@@ -39,6 +39,10 @@ struct FakeStepFormat final : IStepFormat {
         store.CreateEntity(declared, 0);
         return Note(path);
     }
+    Code ReadExpressFile(ToStructureKx& store, WideView path, ov::util::parse::ParseLog*) const override
+    {
+        return ReadExpressFile(store, path, false);
+    }
     Code ReadStepFile(ToStructureKx&, std::FILE*, bool) const override { return Code::Ok; }
     Code WriteExpressSchema(ToStructureKx&, WideView path, uint32_t) const override { return Note(path); }
     Code WriteStepFile(ToStructureKx&, WideView path, uint32_t) const override { return Note(path); }

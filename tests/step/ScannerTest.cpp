@@ -43,14 +43,16 @@ TEST(Scanner, TakesTheLongestTokenAndTheEarlierOfTwo)
     }
 }
 
-TEST(Scanner, SkipsCommentsBeforeASchemaAndHasNoneInAPhysicalFile)
+TEST(Scanner, SkipsCommentsBeforeASchemaAndOutsideTheListsOfAPhysicalFile)
 {
     const std::pair<std::string, std::vector<Token>> cases[] = {
         {"(* schema #1 *) -- DATA; .T.\nSCHEMA", {TOKEN_STARTschema}},
         {"(* schema", {TOKEN_STARTschema}},
-        {"ISO-10303-21;(*,*)(**)",
-         {TOKEN_STARTphysfile, TOKEN_OPEN, TOKEN_STERN, TOKEN_COMMA, TOKEN_STERN, TOKEN_CLOSE, TOKEN_OPEN, TOKEN_STERN,
-          TOKEN_STERN, TOKEN_CLOSE}},
+        {"ISO-10303-21;X(*,(**))",
+         {TOKEN_STARTphysfile, TOKEN_IDENTIFIER, TOKEN_OPEN, TOKEN_STERN, TOKEN_COMMA, TOKEN_OPEN, TOKEN_STERN,
+          TOKEN_STERN, TOKEN_CLOSE, TOKEN_CLOSE}},
+        {"ISO-10303-21;(* X; *)X (*);(*,*)",
+         {TOKEN_STARTphysfile, TOKEN_IDENTIFIER, TOKEN_OPEN, TOKEN_STERN, TOKEN_CLOSE, TOKEN_SEMI}},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(Tokens(text), expected) << text;
