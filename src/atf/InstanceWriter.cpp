@@ -26,6 +26,11 @@ bool IsTaken(ToEntityKx& entity, const StringBase& name)
            entity.GetAttributeTypeByName(entity.AttributeAliasToName(name)) != DataTypeCode::Unknown;
 }
 
+ToIntMsgKx Unwritable(const UnwritableTime& fault, const ToInstKx& instance, WideView attribute, bool list)
+{
+    return UnwritableTimeFailure(ToIntMsgKx(cErrCodeKx::WriteFailed), fault, instance, attribute, list);
+}
+
 } // namespace
 
 void InstanceWriter::WriteInstElem(const Element& element)
@@ -52,14 +57,20 @@ void InstanceWriter::WriteField(const ToInstKx& instance, const Field& field)
 {
     text_.append("  ").append(field.name).append(" = ");
     const int32_t count = instance.GetValueCountAt(field.index);
-    if (const std::optional id = field.role == FieldRole::Id && count <= 1 ? ids_.Of(instance) : std::nullopt)
-        text_ += NumberText(*id).view();
-    else if (count == 0)
-        text_ += kUndefined;
-    else if (field.role == FieldRole::ColumnValues)
-        WriteCarried(SequenceToWrite(instance));
-    else
-        WriteValues(instance, field.index, &field);
+    const bool column = field.role == FieldRole::ColumnValues;
+    try {
+        if (const std::optional id = field.role == FieldRole::Id && count <= 1 ? ids_.Of(instance) : std::nullopt)
+            text_ += NumberText(*id).view();
+        else if (count == 0)
+            text_ += kUndefined;
+        else if (column)
+            WriteCarried(SequenceToWrite(instance));
+        else
+            WriteValues(instance, field.index, &field);
+    } catch (const UnwritableTime& fault) {
+        ToAttributeKx& attribute = *instance.GetAttribute(field.index);
+        throw Unwritable(fault, instance, attribute.GetMappedName(), column || attribute.IsAggregate());
+    }
     text_ += ";\n";
 }
 
@@ -74,7 +85,11 @@ void InstanceWriter::WriteInstanceAttributes(const ToInstKx& instance, int32_t l
         if (IsTaken(instance.GetEntity(), name))
             continue;
         text_.append("  ").append(EscapeAtfName(name)).append(" = ");
-        WriteCarried(carrier);
+        try {
+            WriteCarried(carrier);
+        } catch (const UnwritableTime& fault) {
+            throw Unwritable(fault, instance, name, false);
+        }
         text_ += ";\n";
     }
 }

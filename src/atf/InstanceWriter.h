@@ -2,11 +2,12 @@
 
 #include "atf/ComponentWriter.h"
 #include "atf/FileIds.h"
-#include "plugin/hosttypes/Time.h"
+#include "instances/UnwritableTime.h"
 
 namespace Kestrix::atf {
 
-/// Writes instances and their values. A value that cannot be read or written throws.
+/// Writes instances and their values. A value that cannot be read or written throws, a time that would read back as
+/// another a `ToIntMsgKx` that names the instance and the attribute.
 /// Everything that it is given must outlive it.
 class InstanceWriter {
 public:
@@ -28,12 +29,14 @@ private:
 
     // InstanceWriterValues.cpp
     void WriteValues(const ToInstKx& instance, int32_t index, const Field* field);
+    /// Calls `append` with each defined value and its position.
     template <class T, class Append>
     void WriteEach(const ToInstKx& instance, int32_t index, Append append);
     template <class T>
     void WriteIntegers(const ToInstKx& instance, int32_t index, std::optional<T> undefined);
     void AppendReal(double value, bool isUndefined, int32_t digits);
-    void AppendTime(const ToTimeKx& time);
+    /// Throws `UnwritableTime`, which `WriteField` and `WriteInstanceAttributes` turn into the failure of the save.
+    void AppendTime(const ToTimeKx& time, int32_t position);
     void AppendString(const ov::StringBase& text, const Field* field);
 
     static constexpr std::string_view kUndefined = "UNDEFINED";

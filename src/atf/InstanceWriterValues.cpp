@@ -42,7 +42,7 @@ void InstanceWriter::WriteEach(const ToInstKx& instance, int32_t index, Append a
             text_ += kUndefined;
         } else {
             ThrowIfFailed(instance.GetValuesAt(index, done + 1, 1, &value, kStoredTypeOf<T>));
-            append(value);
+            append(value, done + 1);
         }
         if (text_.size() > kFlushSize)
             Flush();
@@ -53,7 +53,7 @@ template <class T>
 void InstanceWriter::WriteIntegers(const ToInstKx& instance, int32_t index, std::optional<T> undefined)
 {
     WriteEach<T>(instance, index,
-                 [&](T value) { text_ += value == undefined ? kUndefined : NumberText(value).view(); });
+                 [&](T value, int32_t) { text_ += value == undefined ? kUndefined : NumberText(value).view(); });
 }
 
 void InstanceWriter::WriteValues(const ToInstKx& instance, int32_t index, const Field* field)
@@ -65,7 +65,7 @@ void InstanceWriter::WriteValues(const ToInstKx& instance, int32_t index, const 
     case DataTypeCode::Short:
         if (attribute.Is(LogicalKind::None))
             return WriteIntegers<int16_t>(instance, index, std::nullopt);
-        return WriteEach<int16_t>(instance, index, [&](int16_t value) {
+        return WriteEach<int16_t>(instance, index, [&](int16_t value, int32_t) {
             text_ += value == 0 ? "FALSE" : value == 1 ? "TRUE" : kUndefined;
         });
     case DataTypeCode::Long:
@@ -74,17 +74,19 @@ void InstanceWriter::WriteValues(const ToInstKx& instance, int32_t index, const 
     case DataTypeCode::ULongLong:
         return WriteIntegers<int64_t>(instance, index, model_.UndefinedLongLong());
     case DataTypeCode::Float:
-        return WriteEach<float>(instance, index, [&](float value) {
+        return WriteEach<float>(instance, index, [&](float value, int32_t) {
             AppendReal(value, IsNearlyEqualFloat(value, model_.UndefinedFloat()), kFloatDigits);
         });
     case DataTypeCode::Double:
-        return WriteEach<double>(instance, index, [&](double value) {
+        return WriteEach<double>(instance, index, [&](double value, int32_t) {
             AppendReal(value, IsNearlyEqualDouble(value, model_.UndefinedDouble()), kDoubleDigits);
         });
     case DataTypeCode::Time:
-        return WriteEach<ToTimeKx>(instance, index, [&](const ToTimeKx& value) { AppendTime(value); });
+        return WriteEach<ToTimeKx>(instance, index,
+                                   [&](const ToTimeKx& value, int32_t position) { AppendTime(value, position); });
     case DataTypeCode::String:
-        return WriteEach<StringBase>(instance, index, [&](const StringBase& value) { AppendString(value, field); });
+        return WriteEach<StringBase>(instance, index,
+                                     [&](const StringBase& value, int32_t) { AppendString(value, field); });
     case DataTypeCode::Reference:
         return WriteReferences(instance, index);
     default:
@@ -102,12 +104,15 @@ void InstanceWriter::AppendReal(double value, bool isUndefined, int32_t digits)
         FormatAtfReal(value, digits, text_);
 }
 
-void InstanceWriter::AppendTime(const ToTimeKx& time)
+void InstanceWriter::AppendTime(const ToTimeKx& time, int32_t position)
 {
+    // The digits that a reader takes for the year are four, without a sign.
+    static const WritableYears years(0, 9999);
     if (time == model_.UndefinedTime()) {
         text_ += kUndefined;
         return;
     }
+    years.Check(time, position);
     char digits[ToTimeKx::kAsamDateLength + 1];
     time.FormatAsamDate(ToTimeKx::kAsamDateLength, digits);
     text_.append("\"").append(digits).append("\"");

@@ -95,14 +95,7 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
 ToIntMsgKx XAtfWriter::unwritableTime(const UnwritableTime& fault, const ToInstKx& instance, WideView attribute,
                                       bool list) const
 {
-    ToIntMsgKx failure = writeFailure(cErrCodeKx::Failed);
-    failure << "Cannot save the attribute '" << attribute << "' of " << instance.GetEntity().GetMappedName();
-    if (const std::optional<StringBase> name = instance.Value<StringBase>(attr::kName))
-        failure << " \"" << *name << "\"";
-    failure << " (id " << instance.GetId() << "): ";
-    if (list)
-        failure << "value " << fault.position << ", ";
-    return failure << fault.reason << ".";
+    return Kestrix::UnwritableTimeFailure(writeFailure(cErrCodeKx::Failed), fault, instance, attribute, list);
 }
 
 void XAtfWriter::writeAttributeValues(DOMElement* element, ToAttributeKx& form, const ValueSequence& values)

@@ -1,7 +1,6 @@
 #include "atfx/ValueTextWriter.h"
 
 #include "platform/Temporary.h"
-#include "plugin/hosttypes/Calendar.h"
 #include "plugin/hosttypes/PluginInstance.h"
 #include "plugin/hosttypes/TextToDouble.h"
 #include "plugin/hosttypes/ValueSequenceBase.h"
@@ -20,18 +19,9 @@ using ov::qkt::NumberText;
 
 constexpr int32_t kMaxValuesInMemory = 1000;
 constexpr int32_t kValuesPerBlock = 4096;
-constexpr int32_t kLargestYear = 9999;
 /// The letters of the fields that a pattern writes exactly, in the order of `TimeFields`.
 constexpr WideView kWholeFields = u"YMDhms";
 using WholeFields = std::array<int64_t, kWholeFields.size()>;
-
-/// Whether the time lies in a year that four digits and a sign can write.
-bool holdsYear(const ToTimeKx& time)
-{
-    static const int64_t first = Kestrix::DateToSeconds(-kLargestYear, 1, 1, 0, 0, 0) - ToTimeKx::kEpoch;
-    static const int64_t behind = Kestrix::DateToSeconds(kLargestYear + 1, 1, 1, 0, 0, 0) - ToTimeKx::kEpoch;
-    return time.GetSecondsField() >= first && time.GetSecondsField() < behind;
-}
 
 WholeFields wholeFields(const ov::util::conv::TimeFields& time)
 {
@@ -185,16 +175,15 @@ void ValueTextWriter::append(StringBase& out, const ValueSequenceBase& values, i
 
 void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& time, int32_t index) const
 {
-    const bool set = time != ToTimeKx::NotSet();
-    if (set && !holdsYear(time))
-        throw UnwritableTime{index + 1, ov::Format(u"the time %I64d s from 1904-01-01 lies beyond the years -%d to %d",
-                                                   time.GetSecondsField(), kLargestYear, kLargestYear)};
+    // Four digits and a sign.
+    static const Kestrix::WritableYears years(-9999, 9999);
+    years.Check(time, index + 1);
     const ov::util::conv::TimeFields fields = ov::util::conv::fieldsOf(time);
     if (!timeFormat_)
         return appendIsoTime(out, fields);
     const size_t start = out.size();
     timeFormat_->append(out, fields);
-    if (set && !readsBack(out.view().substr(start), fields)) {
+    if (time != ToTimeKx::NotSet() && !readsBack(out.view().substr(start), fields)) {
         StringBase iso;
         appendIsoTime(iso, fields);
         throw UnwritableTime{index + 1, ov::Format(u"the time format '%s' writes the time %s as '%s', which it reads "

@@ -1,19 +1,14 @@
 #pragma once
 
 #include "atfx/Vocabulary.h"
+#include "instances/UnwritableTime.h"
 #include "util/conv/TimeFormat.h"
 
 #include <array>
 
 namespace ATFX {
 
-/// What `ValueTextWriter::text` throws for a time that would not read back as itself: one beyond the years -9999 to
-/// 9999, or one that the time format writes as a text that it reads as another time. The caller knows whose it is.
-struct UnwritableTime {
-    /// Of the value in its sequence, from 1.
-    int32_t position;
-    StringBase reason;
-};
+using Kestrix::UnwritableTime;
 
 /// Spells numbers, times and references, with one blank between two of them. `ValueTextReader` reads them back.
 class ValueTextWriter {
@@ -22,7 +17,8 @@ public:
     explicit ValueTextWriter(const StringBase* timeFormat);
 
     /// A long text is staged in a temporary file, so that memory holds it only once and at its exact size.
-    /// Throws `WrongValueType` for strings and for types without elements, and `UnwritableTime`. A time that is not
+    /// Throws `WrongValueType` for strings and for types without elements, and `UnwritableTime` for a time beyond the
+    /// years -9999 to 9999 or one that the time format writes as a text that it reads as another. A time that is not
     /// set is written as the 0000-01-01 00:00:00 that it breaks down as, since lists hold it where they have no value.
     StringBase text(const ValueSequenceBase& values) const;
 

@@ -22,6 +22,14 @@ cErrCodeKx WriteAtfx(ToStructureKx& store, const DriverOptions& options, Logging
     return cErrCodeKx::Ok;
 }
 
+/// Throws the code with the reason, if there is one.
+cErrCodeKx Answer(cErrCodeKx code, const StringBase& reason)
+{
+    if (!reason.empty())
+        throw ToIntMsgKx(code, reason);
+    return code;
+}
+
 cErrCodeKx WriteAtf(ToStructureKx& store, const DriverOptions& options)
 {
     using Kestrix::atf::ComponentMode;
@@ -30,9 +38,14 @@ cErrCodeKx WriteAtf(ToStructureKx& store, const DriverOptions& options)
     StringBase reason;
     const cErrCodeKx code = Kestrix::atf::WriteAtfFile(
         store, options.dataFile, {options.writeBaseModelEnumerations, options.numericEnumerations, mode}, &reason);
-    if (!reason.empty())
-        throw ToIntMsgKx(code, reason);
-    return code;
+    return Answer(code, reason);
+}
+
+cErrCodeKx WriteStep(ToStructureKx& store, const DriverOptions& options)
+{
+    StringBase reason;
+    const cErrCodeKx code = step::WriteStepFile(store, options.dataFile, options.stepSchema, &reason);
+    return Answer(code, reason);
 }
 
 } // namespace
@@ -45,7 +58,7 @@ cErrCodeKx writeModelFile(ToStructureKx& store, const DriverOptions& options, Lo
     case FileFormat::Atf:
         return WriteAtf(store, options);
     case FileFormat::Step:
-        return step::WriteStepFile(store, options.dataFile, options.stepSchema);
+        return WriteStep(store, options);
     default:
         throw ToIntMsgKx(cErrCodeKx::FileOperationFailed, u"Unknown file format to write!");
     }

@@ -1,6 +1,7 @@
 #include "step/RecordWriter.h"
 
 #include "instances/Instance.h"
+#include "instances/UnwritableTime.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
 #include "plugin/hosttypes/TextToDouble.h"
@@ -77,7 +78,12 @@ private:
             if (!std::exchange(first, false))
                 text_ += ',';
             BreakLineIf(column_ > kBreakColumn);
-            PutAttribute(instance, index);
+            try {
+                PutAttribute(instance, index);
+            } catch (const UnwritableTime& fault) {
+                throw UnwritableTimeFailure(ToIntMsgKx(cErrCodeKx::WriteFailed), fault, instance,
+                                            attribute_->GetMappedName(), attribute_->IsAggregate());
+            }
             for (uint32_t gap = attribute_->GetProperty(AttributeProperty::RemovedFollowers); gap > 0; --gap)
                 text_ += ",$";
         }
@@ -93,6 +99,7 @@ private:
         text_ += aggregate ? "(" : "";
         VisitDataType<ToInstKx*>(attribute_->type(), [&]<class T>(std::type_identity<T>) {
             for (int32_t position = 1; position <= count; ++position) {
+                position_ = position;
                 text_ += position > 1 ? "," : "";
                 BreakLineIf(column_ > kBreakColumn);
                 if (const std::optional<T> value = instance.ValueAt<T>(index, position))
@@ -137,12 +144,16 @@ private:
         Put(text, text.size() + 1);
     }
 
+    /// Throws `UnwritableTime` for one that would read back as another.
     void PutValue(const ToTimeKx& value)
     {
         constexpr size_t kWholeSeconds = 14;
         constexpr std::string_view kEmptyGroup = "000";
+        // The digits that a reader takes for the year are four, without a sign.
+        static const WritableYears years(0, 9999);
         if (value == store_.UndefinedTime())
             return PutAbsent();
+        years.Check(value, position_);
         char digits[ToTimeKx::kAsamDateLength + 1];
         value.FormatAsamDate(ToTimeKx::kAsamDateLength, digits);
         std::string_view text = digits;
@@ -203,7 +214,9 @@ private:
     ov::platform::BufferedWriter& out_;
     /// For each entity, how many instances are written before its first.
     std::unordered_map<const ToEntityKx*, int64_t> offsets_;
-    const ToAttributeKx* attribute_ = nullptr;
+    ToAttributeKx* attribute_ = nullptr;
+    /// Of the value being written, from 1.
+    int32_t position_ = 0;
     std::string text_;
     size_t column_ = 0;
 };

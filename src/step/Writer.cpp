@@ -1,13 +1,14 @@
 #include "step/Writer.h"
 
 #include "platform/ReplacementFile.h"
+#include "plugin/hosttypes/Status.h"
 
 namespace Kestrix::step {
 namespace {
 
 using namespace ov::platform;
 
-cErrCodeKx Save(WideView path, auto write)
+cErrCodeKx Save(WideView path, StringBase* reason, auto write)
 {
     cErrCodeKx failure = cErrCodeKx::ResourceMissing;
     try {
@@ -21,19 +22,23 @@ cErrCodeKx Save(WideView path, auto write)
         return cErrCodeKx::Ok;
     } catch (const SystemError&) {
         return failure;
+    } catch (const ToIntMsgKx& status) {
+        if (reason)
+            *reason = status.GetMessage();
+        return status.GetCode();
     }
 }
 
 } // namespace
 
-cErrCodeKx WriteStepFile(ToStructureKx& store, WideView path, WideView schemaName)
+cErrCodeKx WriteStepFile(ToStructureKx& store, WideView path, WideView schemaName, StringBase* reason)
 {
-    return Save(path, [&](BufferedWriter& out) { return WriteStepStream(store, out, schemaName); });
+    return Save(path, reason, [&](BufferedWriter& out) { return WriteStepStream(store, out, schemaName); });
 }
 
 cErrCodeKx WriteExpressSchema(ToStructureKx& store, WideView path)
 {
-    return Save(path, [&](BufferedWriter& out) {
+    return Save(path, nullptr, [&](BufferedWriter& out) {
         WriteExpressStream(store, out);
         return cErrCodeKx::Ok;
     });

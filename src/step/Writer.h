@@ -15,12 +15,13 @@ namespace Kestrix::step {
 
 /// Writes the instances of the store's own schema as a physical file. The file names `schemaName`, or without one the
 /// store's schema. The store is given the header entities and instances that it lacks, or the answer is
-/// `CannotCreateInstance`.
-cErrCodeKx WriteStepFile(ToStructureKx& store, WideView path, WideView schemaName);
+/// `CannotCreateInstance`. A time outside the years 0 to 9999 fails the save; `reason`, when given, then names the
+/// instance and the attribute.
+cErrCodeKx WriteStepFile(ToStructureKx& store, WideView path, WideView schemaName, StringBase* reason = nullptr);
 /// Writes the model, but for the header entities, as an EXPRESS schema.
 cErrCodeKx WriteExpressSchema(ToStructureKx& store, WideView path);
 
-// The same into an open file. These throw `SystemError`.
+// The same into an open file. These throw `SystemError`, and the first a `ToIntMsgKx` for a time it cannot write.
 cErrCodeKx WriteStepStream(ToStructureKx& store, ov::platform::BufferedWriter& out, WideView schemaName);
 void WriteExpressStream(ToStructureKx& store, ov::platform::BufferedWriter& out);
 

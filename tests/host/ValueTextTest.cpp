@@ -205,14 +205,27 @@ protected:
     /// save; `read` is then what loading the example gives.
     ToIntMsgKx SaveBegin(const ValueSequence& begin, const StringBase& pattern, ToTimeKx& read)
     {
-        const std::vector<StringBase> options = {u"timeformat=" + pattern};
-        const auto file = Load("engine.atfx", options);
-        IEntityKx& measurement = *file->model().GetEntity(u"Measurement");
-        IAttributeKx& attribute = *measurement.GetAttributeByName(u"Begin");
-        file->SetValues(file->Instances(measurement).at(0), attribute, begin);
+        return SaveTime({"engine.atfx", u"Measurement", u"Begin"}, begin, {u"timeformat=" + pattern}, read);
+    }
+
+    struct TimeAttribute {
+        const char* file;
+        const char16_t* entity;
+        const char16_t* attribute;
+    };
+
+    /// Sets the time attribute of the first instance, saves over the file, and answers the status of the save; `read`
+    /// is then what loading the file gives.
+    ToIntMsgKx SaveTime(const TimeAttribute& where, const ValueSequence& time, const std::vector<StringBase>& options,
+                        ToTimeKx& read)
+    {
+        const auto file = Load(where.file, options);
+        IEntityKx& entity = *file->model().GetEntity(where.entity);
+        IAttributeKx& attribute = *entity.GetAttributeByName(where.attribute);
+        file->SetValues(file->Instances(entity).at(0), attribute, time);
         const ToIntMsgKx status = file->Try(&Plugin::SaveModel, &file->model(), nullptr, SaveMode::Write);
-        const auto again = Load("engine.atfx", options);
-        read = Elements<ToTimeKx>(again->Values(again->Instances(measurement).at(0), attribute)).at(0);
+        const auto again = Load(where.file, options);
+        read = Elements<ToTimeKx>(again->Values(again->Instances(entity).at(0), attribute)).at(0);
         return status;
     }
 };
@@ -272,6 +285,66 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
     EXPECT_EQ(SaveBegin(Sequence({ToTimeKx::NotSet()}), kIso, read), cErrCodeKx::Ok);
     EXPECT_EQ(read, ToTimeKx::FromCalendarSeconds(0.0))
         << "a time that is not set is written as what it breaks down as";
+}
+
+TEST_F(SavedTimeTest, ATimeInATFClassicOrAPhysicalFileReadsBackAsItselfOrTheSaveFailsWithTheReason)
+{
+    const struct {
+        TimeAttribute where;
+        cErrCodeKx failure;
+        std::string named;
+    } files[] = {
+        {{"engine.atf", u"Measurement", u"Begin"},
+         cErrCodeKx::CannotOpenFile,
+         "Cannot save the attribute 'Begin' of Measurement \"Full-load curve\" (id 2): "},
+        {{"brakes.stp", u"test_run", u"started"},
+         cErrCodeKx::WriteFailed,
+         "Cannot save the attribute 'started' of test_run \"Fade, dry\" (id 2): "},
+    };
+    const struct {
+        ValueSequence time;
+        /// Empty where the time reads back.
+        std::string reason;
+    } cases[] = {
+        {Sequence({TimeOf(2024, 3, 5, 10, 0.25)}), ""},
+        {Sequence({TimeOf(0, 1, 1, 10)}), ""},
+        {Sequence({TimeOf(9999, 12, 31, 23, 0.999'999'999'7)}), ""},
+        {Sequence({TimeOf(1903, 12, 31, 23, 0.75)}), ""},
+        // The year has four digits, and a sign would be read as one of them.
+        {Sequence({TimeOf(-1, 12, 31, 23)}),
+         "the time -60084291600 s from 1904-01-01 lies beyond the years 0 to 9999."},
+        {Sequence({TimeOf(-44, 3, 15)}), "lies beyond the years 0 to 9999."},
+        {Sequence({TimeOf(10'000, 1, 1)}), "lies beyond the years 0 to 9999."},
+        // 16 bits of the year would be 4464.
+        {Sequence({TimeOf(70'000, 1, 1)}), "lies beyond the years 0 to 9999."},
+        // A double is a count of seconds from 0000-01-01.
+        {Sequence({-1.0}), "the time -60084288001 s from 1904-01-01 lies beyond the years 0 to 9999."},
+        {Sequence({1e15}), "lies beyond the years 0 to 9999."},
+    };
+    for (const auto& [where, failure, named] : files) {
+        for (const auto& [written, reason] : cases) {
+            const std::string before = folder.Read(where.file);
+            ToTimeKx read;
+            const ToIntMsgKx status = SaveTime(where, written, {}, read);
+            const ToTimeKx saved = written.GetType() == DataTypeCode::Time
+                                       ? written.Elements<ToTimeKx>()[0]
+                                       : ToTimeKx::FromCalendarSeconds(written.Elements<double>()[0]);
+            if (reason.empty()) {
+                EXPECT_EQ(status, cErrCodeKx::Ok) << Utf8(status.GetMessage());
+                EXPECT_EQ(read.GetSecondsField(), saved.GetSecondsField()) << where.file << " " << AsamDate(saved);
+                EXPECT_NEAR(read.GetFractionOfSecond(), saved.GetFractionOfSecond(), 1e-9) << where.file;
+                continue;
+            }
+            EXPECT_EQ(status, failure) << where.file << " " << reason;
+            EXPECT_THAT(Utf8(status.GetMessage()), AllOf(HasSubstr(named), HasSubstr(reason))) << where.file;
+            EXPECT_EQ(folder.Read(where.file), before) << where.file << " " << reason;
+        }
+        // Lists hold it where they have no value, and it is written as what it breaks down as.
+        ToTimeKx read;
+        EXPECT_EQ(SaveTime(where, Sequence({ToTimeKx::NotSet()}), {}, read), cErrCodeKx::Ok) << where.file;
+        EXPECT_THAT(folder.Read(where.file),
+                    AnyOf(HasSubstr("\"00000101000000000000000\""), HasSubstr("'00000101000000'")));
+    }
 }
 
 TEST_F(ValueTextTest, AFailedSaveOfATimeNamesTheValueOfAListAndAnInstanceAttribute)
@@ -340,6 +413,25 @@ TEST_F(ValueTextTest, AVerticalTabOrAFormFeedIsATokenOfItsOwn)
         EXPECT_EQ(Count(log, "is scalar but contains a multiple values"), single ? 0u : 2u) << log;
         std::filesystem::remove(folder.Path("reals.atfx.log"));
     }
+}
+
+TEST_F(ValueTextTest, AFailedSaveAsATFClassicNamesTheValueOfAListAndAnInstanceAttribute)
+{
+    // ATFX holds years before 0, ATF classic none.
+    const auto convert = [&] { return Tavhost("convert engine.atfx out.atf"); };
+    Shell("sed -i 's|20260312093000 20260312093030|20260312093000 -0010312093030|' engine.atfx");
+    const ShellResult column = convert();
+    EXPECT_EQ(column.exitCode, 1);
+    EXPECT_THAT(column.errors, HasSubstr("Cannot save the attribute 'Values' of Column \"Time\" (id 2): value 2, the "
+                                         "time -60109741770 s from 1904-01-01 lies beyond the years 0 to 9999."));
+    EXPECT_FALSE(folder.Exists("out.atf"));
+
+    Shell("sed -i 's|-0010312093030|20260312093030|' engine.atfx");
+    Shell("sed -i 's|Cell 4</inst_attr_asciistring>|&<inst_attr_time name=\"Started\">-0010312093000</inst_attr_time>|'"
+          " engine.atfx");
+    EXPECT_THAT(convert().errors,
+                HasSubstr("Cannot save the attribute 'Started' of Measurement \"Full-load curve\" (id 2): the time"));
+    EXPECT_FALSE(folder.Exists("out.atf"));
 }
 
 } // namespace

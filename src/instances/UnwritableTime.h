@@ -1,0 +1,41 @@
+#pragma once
+
+#include "plugin/hosttypes/Status.h"
+#include "plugin/hosttypes/Time.h"
+
+namespace Kestrix {
+
+class ToInstKx;
+
+/// What a writer throws for a time that its file would give back as another. The writer of the value knows what is
+/// wrong with it, and the caller whose value it is turns that into the failure of the save with
+/// `UnwritableTimeFailure`.
+struct UnwritableTime {
+    /// Of the value in its sequence, from 1.
+    int32_t position;
+    ov::StringBase reason;
+};
+
+/// The years whose times a format writes as texts that read back as themselves.
+class WritableYears {
+public:
+    WritableYears(int32_t first, int32_t last);
+
+    /// Throws `UnwritableTime` for a time of another year. A time that is not set passes: lists hold it where they have
+    /// no value, and it is written as what it breaks down as.
+    void Check(const ToTimeKx& time, int32_t position) const;
+
+private:
+    int32_t first_;
+    int32_t last_;
+    /// Seconds since 1904 of the first moment of `first_`, and of the first moment after `last_`.
+    int64_t start_;
+    int64_t end_;
+};
+
+/// The failure with "Cannot save the attribute 'Begin' of Measurement "Run 1" (id 2): " appended, then for a value of
+/// a list "value 3, ", then the reason and a full stop.
+ToIntMsgKx UnwritableTimeFailure(ToIntMsgKx failure, const UnwritableTime& fault, const ToInstKx& instance,
+                                 ov::WideView attribute, bool list);
+
+} // namespace Kestrix
