@@ -80,7 +80,10 @@ constexpr uint64_t RoundsUp(uint64_t kept, uint64_t dropped, uint64_t half)
     // One place left when the top bit is clear.
     const uint64_t shift = ~productHigh >> 63;
     const uint64_t high = productHigh << shift | (productLow >> 63 & shift);
-    const uint64_t rounded = high + RoundsUp(high, productLow << shift, uint64_t{1} << 63);
+    const uint64_t low = productLow << shift;
+    // Just under a half, or a half when the kept bits are odd, carries into them exactly where rounding to nearest
+    // with ties to even goes up.
+    const uint64_t rounded = high + static_cast<uint64_t>(low + ((uint64_t{1} << 63) - 1 + (high & 1)) < low);
     // Only a significand of all ones carries out, and it becomes the next power of two.
     if (rounded == 0)
         return {uint64_t{1} << 63, a.exponent + b.exponent};
@@ -362,6 +365,138 @@ private:
     const Char* numberEnd_ = nullptr;
 };
 
+#if defined(__SSE2__) && defined(__x86_64__)
+/// The significand of 1, with which a step of scaling leaves a value as it is.
+constexpr Extended kOne = {uint64_t{1} << 63, 1};
+
+/// For a decimal with `places` digits after the point, the two steps by which `ScaleByPowerOfTen` scales it: 10^-28,
+/// then 10^(28 - places); for a whole number none, so that the steps become multiplications by one.
+constexpr auto kFractionSteps = [] {
+    std::array<std::array<Extended, 2>, 16> steps{};
+    steps[0] = {kOne, kOne};
+    for (size_t places = 1; places < steps.size(); ++places)
+        steps[places] = {kNegativePowers[0], kSmallPowers[kStride - places - 1]};
+    return steps;
+}();
+
+/// The inverses of 5^0 to 5^15 modulo 2^64: a multiple of 10^k is divided by it exactly with a shift by k and a
+/// multiplication by the k-th.
+constexpr auto kInverseFives = [] {
+    std::array<uint64_t, 16> inverses{};
+    uint64_t power = 1;
+    for (uint64_t& inverse : inverses) {
+        // Each step of Newton's iteration doubles the correct low bits, from the three that any odd number gives.
+        inverse = power;
+        for (int step = 0; step < 5; ++step)
+            inverse *= 2 - power * inverse;
+        power *= 5;
+    }
+    return inverses;
+}();
+
+/// The bit of each of sixteen code units where the two halves hold a lane of ones.
+inline uint32_t LaneBits(__m128i first, __m128i second)
+{
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(first, second)));
+}
+
+/// Sixteen lanes of 16 bits, the first `count` of them ones.
+struct LeadingLanes {
+    alignas(16) uint16_t lanes[16];
+};
+
+constexpr auto kLeadingLanes = [] {
+    std::array<LeadingLanes, 17> masks{};
+    for (size_t count = 0; count < masks.size(); ++count)
+        for (size_t lane = 0; lane < count; ++lane)
+            masks[count].lanes[lane] = 0xFFFF;
+    return masks;
+}();
+
+inline __m128i FirstHalf(const LeadingLanes& mask)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(mask.lanes));
+}
+
+inline __m128i SecondHalf(const LeadingLanes& mask)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(mask.lanes + 8));
+}
+
+/// The number that sixteen digit values spell, the first in the lowest lane and most significant.
+inline uint64_t SixteenDigitValues(__m128i first, __m128i second)
+{
+    const __m128i tens = _mm_set1_epi32(0x0001000A);
+    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(first, tens), _mm_madd_epi16(second, tens));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+    return static_cast<uint64_t>(_mm_cvtsi128_si32(eights)) * kTens[8] +
+           static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+}
+
+/// The token most files hold, such as `-352.33`: an optional sign, then at most 15 digits with at most one point among
+/// them, then a character that cannot go on with the number, all within the sixteen code units after the sign, which
+/// has one more behind them. Reads such a token as the number reader would, without a branch on where the point is or
+/// how many digits there are; false for any other.
+[[gnu::always_inline]] inline bool ReadShortToken(const char16_t* token, double& value, const char16_t*& numberEnd)
+{
+    const bool negative = token[0] == '-';
+    const char16_t* const text = token + (negative || token[0] == '+');
+    const auto* units = reinterpret_cast<const __m128i*>(text);
+    const __m128i zero = _mm_set1_epi16('0');
+    const __m128i first = _mm_sub_epi16(_mm_loadu_si128(units), zero);
+    const __m128i second = _mm_sub_epi16(_mm_loadu_si128(units + 1), zero);
+    // Moved to the bottom of the signed range, the digits are the ten smallest values.
+    const __m128i lowest = _mm_set1_epi16(std::numeric_limits<int16_t>::min());
+    const __m128i nine = _mm_set1_epi16(static_cast<int16_t>(std::numeric_limits<int16_t>::min() + 9));
+    const __m128i point = _mm_set1_epi16('.' - '0');
+    // The characters that are no digit, and one beyond the sixteen.
+    const uint32_t stops = LaneBits(_mm_cmpgt_epi16(_mm_xor_si128(first, lowest), nine),
+                                    _mm_cmpgt_epi16(_mm_xor_si128(second, lowest), nine)) |
+                           0x10000;
+    const uint32_t points = LaneBits(_mm_cmpeq_epi16(first, point), _mm_cmpeq_epi16(second, point));
+    const auto pointAt = static_cast<uint32_t>(std::countr_zero(stops));
+    const uint32_t hasPoint = points >> pointAt & 1;
+    // The point is passed over; the next stop ends the number.
+    const auto end = static_cast<uint32_t>(std::countr_zero(stops & (stops - hasPoint)));
+    const uint32_t digitCount = end - hasPoint;
+    if (end > 15 || digitCount == 0 || (points >> end & 1) != 0 || (text[end] | 0x20) == 'e' ||
+        (text[end] | 0x20) == 'd')
+        return false;
+
+    // From the point on each lane takes the character after it, so that the digits close up; then all but the digits
+    // become zeros.
+    const LeadingLanes& beforePoint = kLeadingLanes[hasPoint != 0 ? pointAt : 16];
+    const LeadingLanes& digits = kLeadingLanes[digitCount];
+    const __m128i firstNext = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 1)), zero);
+    const __m128i secondNext = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 9)), zero);
+    const __m128i firstKept = FirstHalf(beforePoint);
+    const __m128i secondKept = SecondHalf(beforePoint);
+    const __m128i firstDigits = _mm_and_si128(
+        FirstHalf(digits), _mm_or_si128(_mm_and_si128(firstKept, first), _mm_andnot_si128(firstKept, firstNext)));
+    const __m128i secondDigits = _mm_and_si128(
+        SecondHalf(digits), _mm_or_si128(_mm_and_si128(secondKept, second), _mm_andnot_si128(secondKept, secondNext)));
+    // The digits stand as if followed by zeros to the sixteenth place, which an exact division takes off.
+    const uint32_t zeros = 16 - digitCount;
+    const uint64_t integer = (SixteenDigitValues(firstDigits, secondDigits) >> zeros) * kInverseFives[zeros];
+
+    double magnitude = 0.0;
+    if (integer != 0) {
+        const int32_t spare = std::countl_zero(integer);
+        const auto& steps = kFractionSteps[end - digitCount == 0 ? 0 : end - 1 - pointAt];
+        const Extended scaled = Multiply(Multiply({integer << spare, 64 - spare}, steps[0]), steps[1]);
+        // Far from either end of the range: a normal double, rounded as `ToDouble` rounds it.
+        const uint64_t kept = scaled.significand >> 11;
+        const uint64_t roundsUp = ((scaled.significand & 0x7FF) + 0x3FF + (kept & 1)) >> 11;
+        const uint64_t exponentField = static_cast<uint64_t>(scaled.exponent + 1021) << 52;
+        magnitude = std::bit_cast<double>(exponentField + kept + roundsUp);
+    }
+    value = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) | static_cast<uint64_t>(negative) << 63);
+    numberEnd = text + end;
+    return true;
+}
+#endif
+
 /// The reader is used here alone, so that it becomes one function whose state stays in registers.
 template <class Char, bool kBounded, bool kBlankSign = true>
 [[gnu::noinline]] double ReadNumber(const Char* text, const Char* end, const Char** numberEnd = nullptr)
@@ -408,6 +543,10 @@ double TextToDouble(const char16_t* begin, const char16_t* end, const char16_t*&
 
 double TokenToDouble(const char16_t* begin, const char16_t* end, const char16_t*& numberEnd) noexcept
 {
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (double value = 0.0; end - begin > 17 && ReadShortToken(begin, value, numberEnd))
+        return value;
+#endif
     return ReadNumber<char16_t, true, false>(begin, end, &numberEnd);
 }
 
