@@ -497,6 +497,32 @@ inline uint64_t SixteenDigitValues(__m128i first, __m128i second)
 }
 #endif
 
+/// White space between the tokens of a list.
+constexpr bool IsTokenSpace(char16_t c)
+{
+    return (c == u' ') | (c == u'\t') | (c == u'\n') | (c == u'\r');
+}
+
+template <class Real>
+int32_t ReadShortTokenList(const char16_t*& text, const char16_t* end, Real* values, int32_t count)
+{
+    int32_t done = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    const char16_t* next = text;
+    for (double value = 0.0; done < count && end - next > 17; ++done) {
+        const char16_t* numberEnd = nullptr;
+        if (!ReadShortToken(next, value, numberEnd) || !IsTokenSpace(*numberEnd))
+            break;
+        values[done] = static_cast<Real>(value);
+        next = numberEnd + 1;
+        while (next != end && IsTokenSpace(*next))
+            ++next;
+    }
+    text = next;
+#endif
+    return done;
+}
+
 /// The reader is used here alone, so that it becomes one function whose state stays in registers.
 template <class Char, bool kBounded, bool kBlankSign = true>
 [[gnu::noinline]] double ReadNumber(const Char* text, const Char* end, const Char** numberEnd = nullptr)
@@ -548,6 +574,16 @@ double TokenToDouble(const char16_t* begin, const char16_t* end, const char16_t*
         return value;
 #endif
     return ReadNumber<char16_t, true, false>(begin, end, &numberEnd);
+}
+
+int32_t ReadShortTokens(const char16_t*& text, const char16_t* end, double* values, int32_t count) noexcept
+{
+    return ReadShortTokenList(text, end, values, count);
+}
+
+int32_t ReadShortTokens(const char16_t*& text, const char16_t* end, float* values, int32_t count) noexcept
+{
+    return ReadShortTokenList(text, end, values, count);
 }
 
 double DecimalDigitsToDouble(const int8_t* digits, int32_t count, int32_t exponent) noexcept
