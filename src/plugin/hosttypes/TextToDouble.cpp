@@ -445,10 +445,11 @@ inline uint64_t SixteenDigitValues(__m128i first, __m128i second)
            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
 }
 
-/// The token most files hold, such as `-352.33`: an optional sign, then at most 15 digits with at most one point among
-/// them, all within the sixteen code units after the sign, which has one more behind them. Reads such a token as the
-/// number reader would when the character at `numberEnd` cannot go on with the number, without a branch on where the
-/// point is or how many digits there are; false for a token of any other form.
+/// The token most files hold, such as `-352.33`: an optional sign, then digits with at most one point among them in at
+/// most sixteen code units, which have one more behind them. Reads such a token as the number reader would when the
+/// character at `numberEnd` cannot go on with the number, without a branch on where the point is or how many digits
+/// there are; false for a token of any other form. The end may be that character only because the sixteen are read:
+/// the caller tells it from a digit.
 [[gnu::always_inline]] inline bool ReadShortToken(const char16_t* token, double& value, const char16_t*& numberEnd)
 {
     const bool negative = token[0] == '-';
@@ -468,7 +469,7 @@ inline uint64_t SixteenDigitValues(__m128i first, __m128i second)
     // The point is passed over; the next stop ends the number.
     const auto end = static_cast<uint32_t>(std::countr_zero(stops & (stops - hasPoint)));
     const uint32_t digitCount = end - hasPoint;
-    if (end > 15 || digitCount == 0)
+    if (end > 16 || digitCount == 0)
         return false;
 
     // From the point on each lane takes the character after it, so that the digits close up; then only the values
@@ -580,8 +581,9 @@ double TextToDouble(const char16_t* begin, const char16_t* end, const char16_t*&
 double TokenToDouble(const char16_t* begin, const char16_t* end, const char16_t*& numberEnd) noexcept
 {
 #if defined(__SSE2__) && defined(__x86_64__)
-    if (double value = 0.0; end - begin > 17 && ReadShortToken(begin, value, numberEnd) && *numberEnd != '.' &&
-                            (*numberEnd | 0x20) != 'e' && (*numberEnd | 0x20) != 'd')
+    if (double value = 0.0; end - begin > 17 && ReadShortToken(begin, value, numberEnd) &&
+                            !ov::qkt::IsAsciiDigit(*numberEnd) && *numberEnd != '.' && (*numberEnd | 0x20) != 'e' &&
+                            (*numberEnd | 0x20) != 'd')
         return value;
 #endif
     return ReadNumber<char16_t, true, false>(begin, end, &numberEnd);

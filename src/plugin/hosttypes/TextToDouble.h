@@ -27,7 +27,7 @@ double TextToDouble(const char16_t* begin, const char16_t* end, const char16_t*&
 double TokenToDouble(const char16_t* begin, const char16_t* end, const char16_t*& numberEnd) noexcept;
 
 /// Reads the tokens from `text` on that have the form most lists hold, such as `-352.33`: an optional sign, then at
-/// most 15 digits with at most one point among them, and then a blank, a tab, a line feed or a carriage return. Each
+/// most 16 digits, or 15 and one point among them, and then a blank, a tab, a line feed or a carriage return. Each
 /// value is what `TokenToDouble` gives for its token. Stops after `count` values, at a token of any other form and
 /// near `end`, where the tokens are left to `TokenToDouble`; returns how many were read and moves `text` past them and
 /// the white space behind them.
