@@ -90,6 +90,7 @@ ElementText::ElementText(const DOMNode* element)
             continue;
         if (!first_) {
             first_ = node->getNodeValue();
+            firstSize_ = static_cast<const xercesc::DOMCharacterData*>(node)->getLength();
             continue;
         }
         if (joined_.empty())

@@ -54,9 +54,12 @@ public:
     const XMLCh* get() const { return joined_.empty() ? first_ : joined_.c_str(); }
     /// Empty for an element without text.
     const XMLCh* c_str() const { return first_ ? get() : u""; }
+    /// `c_str()` with its length, which the text nodes know.
+    ov::WideView view() const { return {c_str(), joined_.empty() ? firstSize_ : joined_.size()}; }
 
 private:
     const XMLCh* first_ = nullptr;
+    size_t firstSize_ = 0;
     ov::StringBase joined_;
 };
 

@@ -30,7 +30,7 @@ ToInstKx* createInstanceAttribute(const ReadContext& context, IAttributeKx& attr
     if (record) {
         storeAll(*record, record->FindAttribute(attr::kName), &name, 1, DataTypeCode::String);
         storeAll(*record, record->FindAttribute(attr::kValues),
-                 context.valueText.readValuesToStore(text, type, attribute, name));
+                 context.valueText.readValuesToStore(WideView(text), type, attribute, name));
     }
     return record;
 }
@@ -103,7 +103,7 @@ void readInstanceValues(const ReadContext& context, ToInstKx& column, IAttribute
         return;
     }
     const ElementText text(typed ? typed : element);
-    const bool stored = storeAll(*sequence, index, context.valueText.readValuesToStore(text.c_str(), type, attribute));
+    const bool stored = storeAll(*sequence, index, context.valueText.readValuesToStore(text.view(), type, attribute));
     // Values in elements of their own, as byte fields have them, are not read.
     if (!stored || firstChildElement(typed))
         context.log.Warning() << "BulkData could not be added to the instance\n";

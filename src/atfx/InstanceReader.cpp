@@ -189,8 +189,7 @@ void InstanceReader::readText(ToInstKx& instance, const Field& field, const DOME
         if (const auto id = ov::qkt::ReadLeadingInteger<int64_t>(WideView(text.c_str())); id.length != 0)
             index_.add(instance, id.value);
     }
-    ValueSequence values =
-        context_.valueText.readValuesToStore(text.c_str(), field.attribute->type(), *field.attribute);
+    ValueSequence values = context_.valueText.readValuesToStore(text.view(), field.attribute->type(), *field.attribute);
     storeValues(log_, instance, field.index, values);
 }
 

@@ -316,8 +316,19 @@ int32_t ValueTextReader::read(void* values, int32_t count)
         return done;
     }
     Kestrix::VisitNumberType(dataType_, [&]<class Number>(std::type_identity<Number>) {
-        while (done < count && readNumber(static_cast<Number*>(values)[done]))
-            ++done;
+        auto* const numbers = static_cast<Number*>(values);
+        for (; done < count; ++done) {
+            if constexpr (std::floating_point<Number>) {
+                // Most reals come in runs of one short form, read in one go; any other token is read on its own.
+                if (!end_)
+                    end_ = cursor_ + std::char_traits<char16_t>::length(cursor_);
+                done += Kestrix::ReadShortTokens(cursor_, end_, numbers + done, count - done);
+                if (done == count)
+                    break;
+            }
+            if (!readNumber(numbers[done]))
+                break;
+        }
     });
     return done;
 }

@@ -17,6 +17,8 @@ public:
 
     /// Starts again. A null text and `Unknown` keep what is set.
     void reset(const char16_t* text = nullptr, DataTypeCode dataType = DataTypeCode::Unknown);
+    /// Where the text's NUL stands, when the caller knows it, so that it need not be looked for.
+    void knowEnd(const char16_t* end) { end_ = end; }
 
     // Each of these answers false at the end, and otherwise moves on to the next value.
     bool skipToken();

@@ -39,8 +39,8 @@ public:
     /// The values of an attribute on their way into the store, read in one pass. Numbers and times lie in room of this
     /// object that the next read reuses, so store them before then. When the time format cannot read some of the
     /// times, one warning names the attribute and the first of them; the values of an instance attribute are read
-    /// for the attribute that holds the list, and `ownName` names them.
-    ValueSequence readValuesToStore(const char16_t* text, DataTypeCode type, IAttributeKx& attribute,
+    /// for the attribute that holds the list, and `ownName` names them. A NUL follows `text`.
+    ValueSequence readValuesToStore(WideView text, DataTypeCode type, IAttributeKx& attribute,
                                     WideView ownName = {}) const;
     void readAllValues(const DOMElement* element, DataTypeCode type, bool single, ValueSequenceBuffer& out,
                        const ReferenceResolver& resolver = {}) const;
@@ -75,8 +75,7 @@ private:
     /// Numbers and times, the other kinds' values being counted first.
     static bool readsInOnePass(DataTypeCode type);
     /// Borrows this object's room; empty, of no type, without values.
-    ValueSequence readInOnePass(const char16_t* text, DataTypeCode type, IAttributeKx* attribute,
-                                WideView ownName = {}) const;
+    ValueSequence readInOnePass(WideView text, DataTypeCode type, IAttributeKx* attribute, WideView ownName = {}) const;
     /// Room for at least twice `used` values, keeping those.
     int32_t widenRoom(size_t elementSize, int32_t used) const;
     void warnOfUnreadTime(const ValueTextReader& values, IAttributeKx* attribute, WideView ownName) const;

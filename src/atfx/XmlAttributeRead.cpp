@@ -71,7 +71,7 @@ int32_t XmlAttribute::countElementValues(const DOMElement* element, IAttributeKx
 ValueSequence XmlAttribute::readValues(const char16_t* text, DataTypeCode type, const ReferenceResolver& resolver) const
 {
     if (text && readsInOnePass(type)) {
-        const ValueSequence values = readInOnePass(text, type, nullptr);
+        const ValueSequence values = readInOnePass(WideView(text), type, nullptr);
         if (values.GetCount() == 0)
             return {};
         ValueSequence copy(type, values.GetCount(), values.GetData());
@@ -86,10 +86,11 @@ ValueSequence XmlAttribute::readValues(const char16_t* text, DataTypeCode type, 
     return values;
 }
 
-ValueSequence XmlAttribute::readValuesToStore(const char16_t* text, DataTypeCode type, IAttributeKx& attribute,
+ValueSequence XmlAttribute::readValuesToStore(WideView text, DataTypeCode type, IAttributeKx& attribute,
                                               WideView ownName) const
 {
-    return text && readsInOnePass(type) ? readInOnePass(text, type, &attribute, ownName) : readValues(text, type);
+    return text.data() && readsInOnePass(type) ? readInOnePass(text, type, &attribute, ownName)
+                                               : readValues(text.data(), type);
 }
 
 bool XmlAttribute::readsInOnePass(DataTypeCode type)
@@ -97,10 +98,11 @@ bool XmlAttribute::readsInOnePass(DataTypeCode type)
     return type == DataTypeCode::Time || Kestrix::IsNumberType(type);
 }
 
-ValueSequence XmlAttribute::readInOnePass(const char16_t* text, DataTypeCode type, IAttributeKx* attribute,
+ValueSequence XmlAttribute::readInOnePass(WideView text, DataTypeCode type, IAttributeKx* attribute,
                                           WideView ownName) const
 {
-    ValueTextReader values = reader(text, type);
+    ValueTextReader values = reader(text.data(), type);
+    values.knowEnd(text.data() + text.size());
     const size_t size = Kestrix::DataTypeElementSize(type);
     int32_t count = 0;
     for (int32_t room = 0; count == room;) {

@@ -30,9 +30,13 @@ TEST_F(DomHelper, TextRunsThroughCdataAndCommentsUpToTheNextElement)
         {" a <x>b</x>c", " a "},    {"<x/>a", "a"},
         {"<![CDATA[]]>a", "a"},     {"", ""},
     };
-    for (const auto& [content, text] : cases)
-        EXPECT_EQ(Utf8(elementTextString(Parse(Tag("r", content)))), text);
+    for (const auto& [content, text] : cases) {
+        const ElementText found(Parse(Tag("r", content)));
+        EXPECT_EQ(Utf8(found.c_str()), text);
+        EXPECT_EQ(found.view(), ov::WideView(found.c_str())) << content;
+    }
     EXPECT_EQ(elementText(Parse("<r><!-- none --></r>")).get(), nullptr);
+    EXPECT_TRUE(elementText(Parse("<r><!-- none --></r>")).view().empty());
 }
 
 TEST_F(DomHelper, WhatIsMissingIsNullOrEmpty)

@@ -40,6 +40,24 @@ std::vector<double> readValues(const std::u16string& text)
     return {values.begin(), values.end()};
 }
 
+/// The same, read a few values at a time, as a caller filling blocks does.
+template <class Real>
+std::vector<double> readValuesInPieces(const std::u16string& text)
+{
+    std::vector<Real> values(text.size() + 1);
+    ValueTextReader reader(text.c_str(), Kestrix::kDataTypeOf<Real>, nullptr);
+    size_t done = 0;
+    for (int32_t piece = 1; done < values.size(); piece = piece % 7 + 1) {
+        const int32_t read = reader.read(values.data() + done, piece);
+        EXPECT_LE(read, piece);
+        done += static_cast<size_t>(read);
+        if (read < piece)
+            break;
+    }
+    values.resize(done);
+    return {values.begin(), values.end()};
+}
+
 void expectSameBits(const std::vector<double>& read, const std::vector<double>& plain, const std::u16string& text)
 {
     ASSERT_EQ(read.size(), plain.size()) << testing::PrintToString(text);
@@ -100,6 +118,7 @@ TEST(RealReadAgreement, GeneratedNumbersReadAsTheyDidAlone)
     }
     expectSameBits(readValues<double>(text), plainValues(text), u"(generated)");
     expectSameBits(readValues<float>(text), narrowed(plainValues(text)), u"(generated)");
+    expectSameBits(readValuesInPieces<double>(text), plainValues(text), u"(generated, in pieces)");
 }
 
 TEST(RealReadAgreement, ControlCharactersOtherThanTabAndLineEndsBelongToTheirToken)

@@ -71,20 +71,32 @@ constexpr uint64_t RoundsUp(uint64_t kept, uint64_t dropped, uint64_t half)
     return static_cast<uint64_t>(dropped > half) | (static_cast<uint64_t>(dropped == half) & kept & 1);
 }
 
+/// The upper half of the product of two significands with their top bits set, rounded to 64 bits. When the product's
+/// top bit is clear it is taken one place further, which `exponent` counts.
+[[gnu::always_inline]] inline uint64_t MultiplySignificands(uint64_t a, uint64_t b, int32_t& exponent)
+{
+    const Wide product = Wide{a} * b;
+    const auto productHigh = static_cast<uint64_t>(product >> 64);
+    const auto productLow = static_cast<uint64_t>(product);
+    const uint64_t shift = ~productHigh >> 63;
+    const uint64_t high = productHigh << shift | (productLow >> 63 & shift);
+    const uint64_t low = productLow << shift;
+    // Just under a half, or a half when the kept bits are odd, carries into them exactly where rounding to nearest
+    // with ties to even goes up.
+    const uint64_t rounded = high + static_cast<uint64_t>(low + ((uint64_t{1} << 63) - 1 + (high & 1)) < low);
+    // Only a significand of all ones carries out, and it becomes the next power of two.
+    if (rounded == 0)
+        return uint64_t{1} << 63;
+    exponent -= static_cast<int32_t>(shift);
+    return rounded;
+}
+
 /// Rounded to 64 bits.
 [[gnu::always_inline]] inline Extended Multiply(Extended a, Extended b)
 {
-    const Wide product = Wide{a.significand} * b.significand;
-    const auto productHigh = static_cast<uint64_t>(product >> 64);
-    const auto productLow = static_cast<uint64_t>(product);
-    // One place left when the top bit is clear.
-    const uint64_t shift = ~productHigh >> 63;
-    const uint64_t high = productHigh << shift | (productLow >> 63 & shift);
-    const uint64_t rounded = high + RoundsUp(high, productLow << shift, uint64_t{1} << 63);
-    // Only a significand of all ones carries out, and it becomes the next power of two.
-    if (rounded == 0)
-        return {uint64_t{1} << 63, a.exponent + b.exponent};
-    return {rounded, a.exponent + b.exponent - static_cast<int32_t>(shift)};
+    int32_t exponent = a.exponent + b.exponent;
+    const uint64_t significand = MultiplySignificands(a.significand, b.significand, exponent);
+    return {significand, exponent};
 }
 
 Extended ScaleByPowerOfTen(Extended value, int32_t power)
@@ -362,6 +374,166 @@ private:
     const Char* numberEnd_ = nullptr;
 };
 
+#if defined(__SSE2__) && defined(__x86_64__)
+/// For a decimal with `places` digits after the point, the two steps by which `ScaleByPowerOfTen` scales it: 10^-28,
+/// then 10^(28 - places), and the sum of their exponents. A whole number takes none, so both become multiplications
+/// by one.
+struct FractionScale {
+    uint64_t first;
+    uint64_t second;
+    int32_t exponent;
+};
+
+constexpr auto kFractionScales = [] {
+    constexpr Extended kOne = {uint64_t{1} << 63, 1};
+    std::array<FractionScale, 16> scales{};
+    scales[0] = {kOne.significand, kOne.significand, 2 * kOne.exponent};
+    for (size_t places = 1; places < scales.size(); ++places) {
+        const Extended first = kNegativePowers[0];
+        const Extended second = kSmallPowers[kStride - places - 1];
+        scales[places] = {first.significand, second.significand, first.exponent + second.exponent};
+    }
+    return scales;
+}();
+
+/// The inverses of 5^0 to 5^15 modulo 2^64: a multiple of 10^k is divided by it exactly with a shift by k and a
+/// multiplication by the k-th.
+constexpr auto kInverseFives = [] {
+    std::array<uint64_t, 16> inverses{};
+    uint64_t power = 1;
+    for (uint64_t& inverse : inverses) {
+        // Each step of Newton's iteration doubles the correct low bits, from the three that any odd number gives.
+        inverse = power;
+        for (int step = 0; step < 5; ++step)
+            inverse *= 2 - power * inverse;
+        power *= 5;
+    }
+    return inverses;
+}();
+
+/// Sixteen lanes of 16 bits, the first `count` of them holding `lane`.
+template <uint16_t kLane>
+struct LeadingLanes {
+    alignas(16) uint16_t lanes[16];
+
+    static constexpr auto Table()
+    {
+        std::array<LeadingLanes, 17> masks{};
+        for (size_t count = 0; count < masks.size(); ++count)
+            for (size_t lane = 0; lane < count; ++lane)
+                masks[count].lanes[lane] = kLane;
+        return masks;
+    }
+
+    __m128i First() const { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes)); }
+    __m128i Second() const { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 8)); }
+};
+
+/// Ones in the lanes before a point.
+constexpr auto kBeforePoint = LeadingLanes<0xFFFF>::Table();
+/// The low four bits, which hold a digit's value, in the lanes of the digits.
+constexpr auto kDigitValues = LeadingLanes<0x000F>::Table();
+
+/// The number that sixteen digit values spell, the first in the lowest lane and most significant.
+inline uint64_t SixteenDigitValues(__m128i first, __m128i second)
+{
+    const __m128i tens = _mm_set1_epi32(0x0001000A);
+    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(first, tens), _mm_madd_epi16(second, tens));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+    return static_cast<uint64_t>(_mm_cvtsi128_si32(eights)) * kTens[8] +
+           static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+}
+
+/// The token most files hold, such as `-352.33`: an optional sign, then digits with at most one point among them in at
+/// most sixteen code units, which have one more behind them. Reads such a token as the number reader would when the
+/// character at `numberEnd` cannot go on with the number, without a branch on where the point is or how many digits
+/// there are; false for a token of any other form. The end may be that character only because the sixteen are read:
+/// the caller tells it from a digit.
+[[gnu::always_inline]] inline bool ReadShortToken(const char16_t* token, double& value, const char16_t*& numberEnd)
+{
+    const bool negative = token[0] == '-';
+    const char16_t* const text = token + (negative || token[0] == '+');
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 8));
+    // A digit less '0' is below 10, and then nothing is left of it when 9 is taken away without wrapping.
+    const __m128i zero = _mm_set1_epi16('0');
+    const __m128i nine = _mm_set1_epi16(9);
+    const __m128i none = _mm_setzero_si128();
+    const __m128i firstDigits = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(first, zero), nine), none);
+    const __m128i secondDigits = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(second, zero), nine), none);
+    // The characters that are no digit, and one beyond the sixteen.
+    const uint32_t stops = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(firstDigits, secondDigits)));
+    const auto pointAt = static_cast<uint32_t>(std::countr_zero(stops));
+    const uint32_t hasPoint = text[pointAt] == '.';
+    // The point is passed over; the next stop ends the number.
+    const auto end = static_cast<uint32_t>(std::countr_zero(stops & (stops - hasPoint)));
+    const uint32_t digitCount = end - hasPoint;
+    if (end > 16 || digitCount == 0)
+        return false;
+
+    // From the point on each lane takes the character after it, so that the digits close up; then only the values
+    // of the digits are kept.
+    const auto& beforePoint = kBeforePoint[hasPoint != 0 ? pointAt : 16];
+    const auto& digitValues = kDigitValues[digitCount];
+    const __m128i firstNext = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 1));
+    const __m128i secondNext = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 9));
+    const __m128i firstKept = beforePoint.First();
+    const __m128i secondKept = beforePoint.Second();
+    const uint64_t withZeros = SixteenDigitValues(
+        _mm_and_si128(digitValues.First(),
+                      _mm_or_si128(_mm_and_si128(firstKept, first), _mm_andnot_si128(firstKept, firstNext))),
+        _mm_and_si128(digitValues.Second(),
+                      _mm_or_si128(_mm_and_si128(secondKept, second), _mm_andnot_si128(secondKept, secondNext))));
+    // The digits stand as if followed by zeros to the sixteenth place, which an exact division takes off.
+    const uint32_t zeros = 16 - digitCount;
+    const uint64_t integer = (withZeros >> zeros) * kInverseFives[zeros];
+
+    double magnitude = 0.0;
+    if (integer != 0) {
+        const int32_t spare = std::countl_zero(integer);
+        const FractionScale& scale = kFractionScales[end - digitCount == 0 ? 0 : end - 1 - pointAt];
+        int32_t exponent = 64 - spare + scale.exponent;
+        const uint64_t scaled =
+            MultiplySignificands(MultiplySignificands(integer << spare, scale.first, exponent), scale.second, exponent);
+        // Far from either end of the range: a normal double, rounded as `ToDouble` rounds it.
+        const uint64_t kept = scaled >> 11;
+        const uint64_t roundsUp = ((scaled & 0x7FF) + 0x3FF + (kept & 1)) >> 11;
+        const uint64_t exponentField = static_cast<uint64_t>(exponent + 1021) << 52;
+        magnitude = std::bit_cast<double>(exponentField + kept + roundsUp);
+    }
+    value = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) | static_cast<uint64_t>(negative) << 63);
+    numberEnd = text + end;
+    return true;
+}
+#endif
+
+/// White space between the tokens of a list.
+constexpr bool IsTokenSpace(char16_t c)
+{
+    return (c == u' ') | (c == u'\t') | (c == u'\n') | (c == u'\r');
+}
+
+template <class Real>
+int32_t ReadShortTokenList(const char16_t*& text, const char16_t* end, Real* values, int32_t count)
+{
+    int32_t done = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    const char16_t* next = text;
+    for (double value = 0.0; done < count && end - next > 17; ++done) {
+        const char16_t* numberEnd = nullptr;
+        if (!ReadShortToken(next, value, numberEnd) || !IsTokenSpace(*numberEnd))
+            break;
+        values[done] = static_cast<Real>(value);
+        next = numberEnd + 1;
+        while (next != end && IsTokenSpace(*next))
+            ++next;
+    }
+    text = next;
+#endif
+    return done;
+}
+
 /// The reader is used here alone, so that it becomes one function whose state stays in registers.
 template <class Char, bool kBounded, bool kBlankSign = true>
 [[gnu::noinline]] double ReadNumber(const Char* text, const Char* end, const Char** numberEnd = nullptr)
@@ -408,7 +580,23 @@ double TextToDouble(const char16_t* begin, const char16_t* end, const char16_t*&
 
 double TokenToDouble(const char16_t* begin, const char16_t* end, const char16_t*& numberEnd) noexcept
 {
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (double value = 0.0; end - begin > 17 && ReadShortToken(begin, value, numberEnd) &&
+                            !ov::qkt::IsAsciiDigit(*numberEnd) && *numberEnd != '.' && (*numberEnd | 0x20) != 'e' &&
+                            (*numberEnd | 0x20) != 'd')
+        return value;
+#endif
     return ReadNumber<char16_t, true, false>(begin, end, &numberEnd);
+}
+
+int32_t ReadShortTokens(const char16_t*& text, const char16_t* end, double* values, int32_t count) noexcept
+{
+    return ReadShortTokenList(text, end, values, count);
+}
+
+int32_t ReadShortTokens(const char16_t*& text, const char16_t* end, float* values, int32_t count) noexcept
+{
+    return ReadShortTokenList(text, end, values, count);
 }
 
 double DecimalDigitsToDouble(const int8_t* digits, int32_t count, int32_t exponent) noexcept

@@ -26,6 +26,15 @@ double TextToDouble(const char16_t* begin, const char16_t* end, const char16_t*&
 /// above gives for the token alone.
 double TokenToDouble(const char16_t* begin, const char16_t* end, const char16_t*& numberEnd) noexcept;
 
+/// Reads the tokens from `text` on that have the form most lists hold, such as `-352.33`: an optional sign, then at
+/// most 16 digits, or 15 and one point among them, and then a blank, a tab, a line feed or a carriage return. Each
+/// value is what `TokenToDouble` gives for its token. Stops after `count` values, at a token of any other form and
+/// near `end`, where the tokens are left to `TokenToDouble`; returns how many were read and moves `text` past them and
+/// the white space behind them.
+int32_t ReadShortTokens(const char16_t*& text, const char16_t* end, double* values, int32_t count) noexcept;
+/// The same, each value converted to a float.
+int32_t ReadShortTokens(const char16_t*& text, const char16_t* end, float* values, int32_t count) noexcept;
+
 /// `digits * 10^exponent`, for at most 19 digit values with the most significant first.
 double DecimalDigitsToDouble(const int8_t* digits, int32_t count, int32_t exponent) noexcept;
 /// `significand * 10^exponent`, as `DecimalDigitsToDouble` gives it for the significand's digits.

@@ -374,6 +374,45 @@ TEST(TextToDoubleAgreement, ShortTokensGiveTheBitsTheyAlwaysGave)
     EXPECT_GT(roundedOtherwise, kTextCount / 2'000);
 }
 
+TEST(TextToDoubleAgreement, TokensOfEveryShapeUpToTwentyFourCharactersGiveTheBitsTheyAlwaysGave)
+{
+    // Every sign, run of digits up to past what one integer holds, place of the point and what may end the number,
+    // with the text going on for any length behind it, so that a window of sixteen characters meets every edge.
+    static constexpr std::string_view kSigns[] = {"", "-", "+"};
+    static constexpr std::string_view kLeadingZeros[] = {"", "0", "000"};
+    static constexpr std::string_view kEnds[] = {"\t", "\n", "\r",   " ",   "",  "\v", "\f",  "e",
+                                                 "D",  "e5", "E-12", "d+3", ".", "x",  "\xB5"};
+    static constexpr std::string_view kBehind = " 12.5 -3 0.0625 7.75 1 2 3 4 5 6 7 8 9";
+    TextMaker maker;
+    for (const std::string_view sign : kSigns)
+        for (const std::string_view zeros : kLeadingZeros)
+            for (size_t count = 1; count <= 19; ++count)
+                for (size_t point = 0; point <= count + 1; ++point) // count + 1: no point
+                    for (const std::string_view ending : kEnds)
+                        for (int draw = 0; draw < 2; ++draw) {
+                            std::string digits = std::string(zeros);
+                            for (size_t i = 0; i < count; ++i)
+                                digits += static_cast<char>('0' + maker.Below(maker.OneIn(10) ? 1 : 10));
+                            if (point <= count)
+                                digits.insert(zeros.size() + point, ".");
+                            std::string text = std::string(sign) + digits + std::string(ending);
+                            if (!ending.empty())
+                                text += kBehind.substr(0, maker.Below(kBehind.size() + 1));
+                            const std::u16string wide = Widened(text);
+                            const char16_t* const begin = wide.data();
+                            const char16_t* const end = begin + wide.size();
+                            const char16_t* tokenEnd = nullptr;
+                            const uint64_t bits = Bits(TokenToDouble(begin, end, tokenEnd));
+                            const auto length = static_cast<size_t>(tokenEnd - begin);
+                            ASSERT_EQ(bits, Bits(reference::TextToDouble(std::u16string_view(begin, length)))) << text;
+                            if (!HasBlankSign(text)) {
+                                ASSERT_EQ(length, NumberLength(text)) << text;
+                                const char16_t* numberEnd = nullptr;
+                                ASSERT_EQ(bits, Bits(TextToDouble(begin, end, numberEnd))) << text;
+                            }
+                        }
+}
+
 TEST(TextToDoubleAgreement, DigitValuesScaleAsTheyAlwaysDid)
 {
     TextMaker maker;
