@@ -444,10 +444,13 @@ constexpr auto kLeadingBytes = [] {
 {
     // A 16-bit lane of digits a and b holds a + 256 b; times 1 + 2560 that is a + 256 (10 a + b) modulo 2^16, and
     // 10 a + b fills the upper byte without a carry into it or out of it.
-    const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(digits, _mm_set1_epi16(0x0A01)), 8);
+    // Hidden from the compiler, which would otherwise spell the one multiplication as four shifts and additions.
+    __m128i pairFactor = _mm_set1_epi16(0x0A01);
+    asm("" : "+x"(pairFactor));
+    const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(digits, pairFactor), 8);
     const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
     const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
-    return static_cast<uint64_t>(_mm_cvtsi128_si32(eights)) * kTens[8] +
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_cvtsi128_si32(eights))) * kTens[8] +
            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
 }
 
