@@ -91,6 +91,19 @@ constexpr uint64_t RoundsUp(uint64_t kept, uint64_t dropped, uint64_t half)
     return rounded;
 }
 
+/// The same for a factor `b` so close to 2^64 that the product's top bit is nearly always set, which saves the steps
+/// that would move it up.
+[[gnu::always_inline]] inline uint64_t MultiplyByNearlyOne(uint64_t a, uint64_t b, int32_t& exponent)
+{
+    const Wide product = Wide{a} * b;
+    const auto high = static_cast<uint64_t>(product >> 64);
+    const auto low = static_cast<uint64_t>(product);
+    // The product is at most (2^64 - 1)^2, so its upper half is below 2^64 - 1 and rounding cannot carry out of it.
+    if (__builtin_expect(high >> 63 != 0, 1))
+        return high + static_cast<uint64_t>(low + ((uint64_t{1} << 63) - 1 + (high & 1)) < low);
+    return MultiplySignificands(a, b, exponent);
+}
+
 /// Rounded to 64 bits.
 [[gnu::always_inline]] inline Extended Multiply(Extended a, Extended b)
 {
@@ -411,37 +424,33 @@ constexpr auto kInverseFives = [] {
     return inverses;
 }();
 
-/// Sixteen lanes of 16 bits, the first `count` of them holding `lane`.
-template <uint16_t kLane>
-struct LeadingLanes {
-    alignas(16) uint16_t lanes[16];
+/// Sixteen byte lanes, the first `count` of them all ones.
+struct LeadingBytes {
+    alignas(16) uint8_t lanes[16];
 
-    static constexpr auto Table()
-    {
-        std::array<LeadingLanes, 17> masks{};
-        for (size_t count = 0; count < masks.size(); ++count)
-            for (size_t lane = 0; lane < count; ++lane)
-                masks[count].lanes[lane] = kLane;
-        return masks;
-    }
-
-    __m128i First() const { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes)); }
-    __m128i Second() const { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 8)); }
+    __m128i Load() const { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes)); }
 };
 
-/// Ones in the lanes before a point.
-constexpr auto kBeforePoint = LeadingLanes<0xFFFF>::Table();
-/// The low four bits, which hold a digit's value, in the lanes of the digits.
-constexpr auto kDigitValues = LeadingLanes<0x000F>::Table();
+constexpr auto kLeadingBytes = [] {
+    std::array<LeadingBytes, 17> masks{};
+    for (size_t count = 0; count < masks.size(); ++count)
+        for (size_t lane = 0; lane < count; ++lane)
+            masks[count].lanes[lane] = 0xFF;
+    return masks;
+}();
 
-/// The number that sixteen digit values spell, the first in the lowest lane and most significant.
-inline uint64_t SixteenDigitValues(__m128i first, __m128i second)
+/// The number that sixteen digit values spell, one a byte, the first in the lowest lane and most significant.
+[[gnu::always_inline]] inline uint64_t SixteenDigitValues(__m128i digits)
 {
-    const __m128i tens = _mm_set1_epi32(0x0001000A);
-    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(first, tens), _mm_madd_epi16(second, tens));
+    // A 16-bit lane of digits a and b holds a + 256 b; times 1 + 2560 that is a + 256 (10 a + b) modulo 2^16, and
+    // 10 a + b fills the upper byte without a carry into it or out of it.
+    // Hidden from the compiler, which would otherwise spell the one multiplication as four shifts and additions.
+    __m128i pairFactor = _mm_set1_epi16(0x0A01);
+    asm("" : "+x"(pairFactor));
+    const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(digits, pairFactor), 8);
     const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
     const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
-    return static_cast<uint64_t>(_mm_cvtsi128_si32(eights)) * kTens[8] +
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_cvtsi128_si32(eights))) * kTens[8] +
            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
 }
 
@@ -454,48 +463,42 @@ inline uint64_t SixteenDigitValues(__m128i first, __m128i second)
 {
     const bool negative = token[0] == '-';
     const char16_t* const text = token + (negative || token[0] == '+');
-    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 8));
+    // As bytes, a code unit above 255 becomes 0 or 255, neither of which is a digit.
+    const __m128i units = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 8)));
     // A digit less '0' is below 10, and then nothing is left of it when 9 is taken away without wrapping.
-    const __m128i zero = _mm_set1_epi16('0');
-    const __m128i nine = _mm_set1_epi16(9);
-    const __m128i none = _mm_setzero_si128();
-    const __m128i firstDigits = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(first, zero), nine), none);
-    const __m128i secondDigits = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(second, zero), nine), none);
-    // The characters that are no digit, and one beyond the sixteen.
-    const uint32_t stops = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(firstDigits, secondDigits)));
-    const auto pointAt = static_cast<uint32_t>(std::countr_zero(stops));
+    const __m128i values = _mm_sub_epi8(units, _mm_set1_epi8('0'));
+    const __m128i digits = _mm_cmpeq_epi8(_mm_subs_epu8(values, _mm_set1_epi8(9)), _mm_setzero_si128());
+    // The characters that are no digit, and all beyond the sixteen.
+    const uint32_t stops = ~static_cast<uint32_t>(_mm_movemask_epi8(digits));
+    const auto pointAt = static_cast<uint32_t>(__builtin_ctz(stops));
     const uint32_t hasPoint = text[pointAt] == '.';
     // The point is passed over; the next stop ends the number.
-    const auto end = static_cast<uint32_t>(std::countr_zero(stops & (stops - hasPoint)));
+    const auto end = static_cast<uint32_t>(__builtin_ctz(stops & (stops - hasPoint)));
     const uint32_t digitCount = end - hasPoint;
-    if (end > 16 || digitCount == 0)
+    // At least one digit, and the end within the sixteen.
+    if (((end - 1) | (digitCount - 1)) >= 16)
         return false;
 
-    // From the point on each lane takes the character after it, so that the digits close up; then only the values
-    // of the digits are kept.
-    const auto& beforePoint = kBeforePoint[hasPoint != 0 ? pointAt : 16];
-    const auto& digitValues = kDigitValues[digitCount];
-    const __m128i firstNext = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 1));
-    const __m128i secondNext = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 9));
-    const __m128i firstKept = beforePoint.First();
-    const __m128i secondKept = beforePoint.Second();
+    // From the point on each lane takes the digit after it, so that the digits close up; the lanes beyond are
+    // cleared. Without a point, the point's place is the end, and there are no places after it.
+    const __m128i beforePoint = kLeadingBytes[pointAt].Load();
+    const __m128i afterPoint = _mm_andnot_si128(beforePoint, kLeadingBytes[digitCount].Load());
     const uint64_t withZeros = SixteenDigitValues(
-        _mm_and_si128(digitValues.First(),
-                      _mm_or_si128(_mm_and_si128(firstKept, first), _mm_andnot_si128(firstKept, firstNext))),
-        _mm_and_si128(digitValues.Second(),
-                      _mm_or_si128(_mm_and_si128(secondKept, second), _mm_andnot_si128(secondKept, secondNext))));
+        _mm_or_si128(_mm_and_si128(beforePoint, values), _mm_and_si128(afterPoint, _mm_srli_si128(values, 1))));
     // The digits stand as if followed by zeros to the sixteenth place, which an exact division takes off.
     const uint32_t zeros = 16 - digitCount;
     const uint64_t integer = (withZeros >> zeros) * kInverseFives[zeros];
 
     double magnitude = 0.0;
     if (integer != 0) {
-        const int32_t spare = std::countl_zero(integer);
-        const FractionScale& scale = kFractionScales[end - digitCount == 0 ? 0 : end - 1 - pointAt];
-        int32_t exponent = 64 - spare + scale.exponent;
+        // The integer's width less one, at most 63; it is nowhere near zero.
+        const int32_t top = 63 ^ __builtin_clzll(integer);
+        const int32_t spare = 63 - top;
+        const FractionScale& scale = kFractionScales[digitCount - pointAt];
+        int32_t exponent = top + 1 + scale.exponent;
         const uint64_t scaled =
-            MultiplySignificands(MultiplySignificands(integer << spare, scale.first, exponent), scale.second, exponent);
+            MultiplySignificands(MultiplyByNearlyOne(integer << spare, scale.first, exponent), scale.second, exponent);
         // Far from either end of the range: a normal double, rounded as `ToDouble` rounds it.
         const uint64_t kept = scaled >> 11;
         const uint64_t roundsUp = ((scaled & 0x7FF) + 0x3FF + (kept & 1)) >> 11;
@@ -517,21 +520,26 @@ constexpr bool IsTokenSpace(char16_t c)
 template <class Real>
 int32_t ReadShortTokenList(const char16_t*& text, const char16_t* end, Real* values, int32_t count)
 {
-    int32_t done = 0;
+    Real* filled = values;
 #if defined(__SSE2__) && defined(__x86_64__)
     const char16_t* next = text;
-    for (double value = 0.0; done < count && end - next > 17; ++done) {
-        const char16_t* numberEnd = nullptr;
-        if (!ReadShortToken(next, value, numberEnd) || !IsTokenSpace(*numberEnd))
-            break;
-        values[done] = static_cast<Real>(value);
-        next = numberEnd + 1;
-        while (next != end && IsTokenSpace(*next))
-            ++next;
+    if (count > 0 && end - next > 18) {
+        // A token read here starts at most at `last`, so that the seventeen units and the two behind them are there.
+        const char16_t* const last = end - 19;
+        for (Real* const full = values + count; filled != full && next <= last; ++filled) {
+            double value = 0.0;
+            const char16_t* numberEnd = nullptr;
+            if (!ReadShortToken(next, value, numberEnd) || !IsTokenSpace(*numberEnd))
+                break;
+            *filled = static_cast<Real>(value);
+            next = numberEnd + 1;
+            while (IsTokenSpace(*next) && ++next != end) {
+            }
+        }
     }
     text = next;
 #endif
-    return done;
+    return static_cast<int32_t>(filled - values);
 }
 
 /// The reader is used here alone, so that it becomes one function whose state stays in registers.

@@ -266,6 +266,17 @@ TEST(TextToDoubleAgreement, WideCharactersOutsideAsciiEndTheNumber)
         ASSERT_EQ(Bits(TextToDouble(wide.c_str())), expected);
         size_t length = 0;
         ASSERT_EQ(Bits(ReadInPlace(wide, &length)), expected);
+        // The same units as a token, and as the first of a list.
+        const char16_t* const end = wide.data() + wide.size();
+        const char16_t* tokenEnd = nullptr;
+        const uint64_t token = Bits(TokenToDouble(wide.data(), end, tokenEnd));
+        ASSERT_EQ(token, Bits(reference::TextToDouble(
+                             std::u16string_view(wide.data(), static_cast<size_t>(tokenEnd - wide.data())))));
+        const char16_t* next = wide.data();
+        double listed = 0;
+        if (ReadShortTokens(next, end, &listed, 1) == 1) {
+            ASSERT_EQ(Bits(listed), token);
+        }
     }
 }
 
