@@ -1,4 +1,8 @@
+#include "atf/ItemLists.h"
 #include "atf/ReadFixture.h"
+#include "host/Dice.h"
+
+#include <algorithm>
 
 namespace Kestrix::atf {
 namespace {
@@ -72,6 +76,109 @@ TEST_F(ReadModel, ItemListsMeetTheEnumerationsThatTheStoreHeldBefore)
     EXPECT_EQ(store->GetEnum(u"EEE")->GetItemNameAt(0), u"z");
     EXPECT_EQ(store->FindEnum(u"EEEE"), nullptr) << "[P] is E, and [X] is EE";
     EXPECT_EQ(store->GetEnum(u"E")->GetItemCount(), 1);
+}
+
+/// What a list stands for, found the long way: the model's enumerations in ordinal name order, the first with as many
+/// items as the list counts and the same names in the same order, ignoring case; else a new one named by the shortest
+/// run of "E" that no enumeration has, with the list's non-empty items.
+struct ListMeaning {
+    IEnumKx* known = nullptr;
+    std::u16string newName;
+    std::vector<std::u16string> newItems;
+};
+
+ListMeaning MeaningTheLongWay(ToStructureKx& model, const std::string& list)
+{
+    std::vector<std::u16string> pieces{u""};
+    for (const char c : list) {
+        if (c == ',')
+            pieces.emplace_back();
+        else if (c != ' ' && c != '\n' && c != '\t')
+            pieces.back() += static_cast<char16_t>(static_cast<unsigned char>(c));
+    }
+    std::vector<IEnumKx*> byName;
+    for (int32_t position = 0; position < model.GetEnumCount(); ++position)
+        byName.push_back(model.GetEnumAt(position));
+    std::ranges::sort(byName, [](IEnumKx* a, IEnumKx* b) {
+        return ov::qkt::CompareOrdinal(a->GetName().view(), b->GetName().view()) < 0;
+    });
+    ListMeaning meaning;
+    for (IEnumKx* candidate : byName) {
+        bool same = candidate->GetItemCount() == static_cast<int32_t>(pieces.size());
+        for (size_t position = 0; same && position < pieces.size(); ++position)
+            same = ov::qkt::EqualsNoCase(candidate->GetItemNameAt(static_cast<uint32_t>(position)).view(),
+                                         pieces[position]);
+        if (same) {
+            meaning.known = candidate;
+            return meaning;
+        }
+    }
+    const auto taken = [&](const std::u16string& name) {
+        return std::ranges::any_of(byName, [&](IEnumKx* e) { return e->GetName().view() == name; });
+    };
+    size_t run = 1;
+    while (taken(std::u16string(run, u'E')))
+        ++run;
+    meaning.newName.assign(run, u'E');
+    std::ranges::copy_if(pieces, std::back_inserter(meaning.newItems),
+                         [](const auto& piece) { return !piece.empty(); });
+    return meaning;
+}
+
+TEST_F(ReadModel, ItemListsMeanWhatASearchInNameOrderFinds)
+{
+    // Names that differ only in case or length, made in any order, and items of either case, with blanks and empty
+    // pieces: the index must answer as the search through the model does, list after list.
+    static constexpr const char16_t* kNames[] = {
+        u"E", u"e", u"EE", u"eE", u"Ee", u"EEE", u"eee", u"A", u"a", u"B", u"\u00c4", u"datatype", u"quantity_class",
+        u"z"};
+    static constexpr char kLetters[] = {'x', 'y', 'p', 'q'};
+    const auto items = [](test::Dice& dice, bool forAList) {
+        std::vector<char> letters(std::begin(kLetters), std::end(kLetters));
+        std::string text;
+        const size_t count = 1 + dice.Below(3);
+        for (size_t n = 0; n < count; ++n) {
+            const size_t at = dice.Below(letters.size());
+            const char letter = dice.OneIn(2) ? static_cast<char>(letters[at] - 'a' + 'A') : letters[at];
+            letters.erase(letters.begin() + static_cast<std::ptrdiff_t>(at));
+            if (n > 0)
+                text += forAList && dice.OneIn(4) ? ", \n\t" : ",";
+            if (forAList && dice.OneIn(8))
+                text += ",";
+            text += letter;
+        }
+        if (forAList && dice.OneIn(8))
+            text += ",";
+        return text;
+    };
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        test::Dice dice(seed);
+        const auto store = CreateStructure();
+        std::vector<const char16_t*> names(std::begin(kNames), std::end(kNames));
+        for (size_t made = dice.Below(8); made > 0; --made) {
+            const size_t at = dice.Below(names.size());
+            IEnumKx& enumeration = *store->CreateEnum(names[at]);
+            names.erase(names.begin() + static_cast<std::ptrdiff_t>(at));
+            for (const char c : items(dice, false)) {
+                if (c != ',')
+                    enumeration.AddItem(StringBase(std::u16string(1, static_cast<char16_t>(c))));
+            }
+        }
+        ListEnumerations lists(*store);
+        for (int list = 0; list < 12; ++list) {
+            const std::string text = items(dice, true);
+            const ListMeaning expected = MeaningTheLongWay(*store, text);
+            IEnumKx& found = lists.BuildEnumFromList(text);
+            if (expected.known) {
+                EXPECT_EQ(&found, expected.known) << "seed " << seed << ", [" << text << "]";
+                continue;
+            }
+            EXPECT_EQ(found.GetName().view(), expected.newName) << "seed " << seed << ", [" << text << "]";
+            ASSERT_EQ(found.GetItemCount(), static_cast<int32_t>(expected.newItems.size())) << "seed " << seed;
+            for (size_t position = 0; position < expected.newItems.size(); ++position)
+                EXPECT_EQ(found.GetItemNameAt(static_cast<uint32_t>(position)).view(), expected.newItems[position]);
+        }
+    }
 }
 
 TEST_F(ReadModel, AnElementNamedLikeABaseEntityIsRenamedEverywhere)

@@ -229,13 +229,25 @@ TEST_F(PersistentKeysTest, RandomWalksNumberAndResolveByTheIdsThatInstancesHold)
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+/// The bytes that the process's allocator has handed out and not yet taken back.
+size_t heapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator keeps its own books, and leaves those of the C library empty.
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
 TEST_F(PersistentKeysTest, IdsWrittenOverAndOverTakeNoMoreMemory)
 {
     parts = {file->Create(*part), file->Create(*part)};
     ASSERT_TRUE(Resolve(2));
-    const auto heapInUse = [] { return mallinfo2().uordblks; };
-    if (heapInUse() == 0)
-        GTEST_SKIP() << "this allocator does not tell";
     const size_t before = heapInUse();
     for (int64_t write = 0; write < 20'000; ++write) {
         SetId(0, {write % 100});
