@@ -2,6 +2,7 @@
 
 #include "platform/Utf8.h"
 #include "plugin/hosttypes/Status.h"
+#include "qkt/Format.h"
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
@@ -128,11 +129,7 @@ private:
     /// As the serializer spells it: "&#xD;".
     static std::string Reference(char16_t character)
     {
-        constexpr std::string_view kDigits = "0123456789ABCDEF";
-        std::string digits;
-        for (unsigned value = character; value != 0; value >>= 4)
-            digits.insert(digits.begin(), kDigits[value & 15]);
-        return "&#x" + digits + ";";
+        return std::string(ov::Format("&#x%X;", static_cast<uint32_t>(character)).view());
     }
 
     xercesc::XMLFormatTarget& target_;
