@@ -1,5 +1,5 @@
 # A thin front to the CMake presets.
-.PHONY: all packages run test sanitize bench fuzzers fuzz fuzz-replay lint format clean
+.PHONY: all packages run test sanitize bench compare fuzzers fuzz fuzz-replay lint format clean
 
 all: packages
 	cmake --preset release
@@ -24,6 +24,11 @@ sanitize: packages
 bench: all
 	cmake --build --preset release --target tvpbench
 	build/release/bin/tvpbench --benchmark_filter='$(ONLY)'
+
+# `make compare BASE=REV` runs REV and the tree on generated inputs and prints what differs (COUNT=, ONLY=, SEED=).
+compare: packages
+	tools/compare/compare --base '$(or $(BASE),HEAD)' $(if $(COUNT),--count $(COUNT)) $(if $(ONLY),--only $(ONLY)) \
+		$(if $(SEED),--seed $(SEED))
 
 fuzzers: packages
 	cmake --preset fuzz

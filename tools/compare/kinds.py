@@ -1,0 +1,87 @@
+"""Differences between two sets of observations, named by kind: where they were seen, and the shape of the first line
+that differs, with numbers and long texts masked, so that one cause met on many inputs is one kind."""
+
+import difflib
+import re
+
+_NUMBER = re.compile(rb"\d+")
+_LONG_TEXT = re.compile(rb'"[^"]{24,}"')
+_KEY = re.compile(rb'"([^"]{1,40})":\[?[^"]*$')
+_SIDE = 48
+
+
+def _place(label: str) -> str:
+    """The name of an observation without what one input calls its files: `file out.atf` is `file *.atf`."""
+    label = re.sub(r"^step \d+: ", "", label)
+    if label.startswith(("file ", "reload ")):
+        head, _, name = label.partition(" ")
+        tail = name.rsplit(" ", 1)[-1] if head == "reload" else ""
+        name = name.removesuffix(" " + tail) if tail else name
+        suffix = "".join(pathlib_suffixes(name))
+        return f"{head} *{suffix}" + (f" {tail}" if tail else "")
+    return label
+
+
+def pathlib_suffixes(name: str) -> list[str]:
+    base = name.rsplit("/", 1)[-1]
+    if re.search(r"~\(random\)\.tmp$", base):
+        return ["~.tmp"]
+    parts = base.split(".")[1:]
+    return ["." + part for part in parts[-2:]]
+
+
+def _shape(text: bytes) -> str:
+    text = _LONG_TEXT.sub(b'"..."', _NUMBER.sub(b"N", text))
+    return text.decode("utf-8", errors="backslashreplace")[:_SIDE]
+
+
+def _first_difference(old: bytes, new: bytes) -> str:
+    """Where two texts part, as the key before it (in a dump) and the shapes of both sides from there."""
+    old_lines, new_lines = old.splitlines(), new.splitlines()
+    matcher = difflib.SequenceMatcher(a=old_lines, b=new_lines, autojunk=False)
+    for tag, a0, a1, b0, b1 in matcher.get_opcodes():
+        if tag == "equal":
+            continue
+        left = old_lines[a0] if a0 < a1 else b""
+        right = new_lines[b0] if b0 < b1 else b""
+        common = 0
+        while common < min(len(left), len(right)) and left[common] == right[common]:
+            common += 1
+        key = _KEY.search(left[:common])
+        start = max(0, common - 12)
+        where = f'"{key.group(1).decode(errors="replace")}" ' if key else ""
+        lost = "(none)" if a0 == a1 else _shape(left[start:])
+        made = "(none)" if b0 == b1 else _shape(right[start:])
+        return f"{where}{lost} -> {made}"
+    return "(equal)"
+
+
+def classify(old: dict[str, bytes], new: dict[str, bytes]) -> dict[str, str]:
+    """Each kind of difference between the observations, with a line of the first difference of that kind."""
+    kinds: dict[str, str] = {}
+    for label in sorted(set(old) | set(new)):
+        before, after = old.get(label), new.get(label)
+        if before == after:
+            continue
+        if before is None or after is None:
+            kind = f"{_place(label)}: {'made only by the tree' if before is None else 'made only by the base'}"
+        elif label.endswith(" exit"):
+            kind = f"{_place(label)}: {before.decode()} -> {after.decode()}"
+        else:
+            kind = f"{_place(label)}: {_first_difference(before, after)}"
+        kinds.setdefault(kind, label)
+    return kinds
+
+
+def unified(old: dict[str, bytes], new: dict[str, bytes]) -> str:
+    """A readable account of every difference, for the folder kept with a kind."""
+    parts = []
+    for label in sorted(set(old) | set(new)):
+        before, after = old.get(label, b""), new.get(label, b"")
+        if label in old and label in new and before == after:
+            continue
+        lines = difflib.unified_diff(before.decode("utf-8", "backslashreplace").splitlines(),
+                                     after.decode("utf-8", "backslashreplace").splitlines(),
+                                     f"base: {label}", f"tree: {label}", lineterm="", n=2)
+        parts.append("\n".join(lines) or f"--- {label}: binary or absent on one side")
+    return "\n\n".join(parts) + "\n"
