@@ -6,6 +6,7 @@ import re
 
 _NUMBER = re.compile(rb"\d+")
 _LONG_TEXT = re.compile(rb'"[^"]{24,}"')
+_QUOTED_NAME = re.compile(rb"'[^']*'")
 _KEY = re.compile(rb'"([^"]{1,40})":\[?[^"]*$')
 _SIDE = 48
 
@@ -31,7 +32,7 @@ def pathlib_suffixes(name: str) -> list[str]:
 
 
 def _shape(text: bytes) -> str:
-    text = _LONG_TEXT.sub(b'"..."', _NUMBER.sub(b"N", text))
+    text = _QUOTED_NAME.sub(b"'...'", _LONG_TEXT.sub(b'"..."', _NUMBER.sub(b"N", text)))
     return text.decode("utf-8", errors="backslashreplace")[:_SIDE]
 
 

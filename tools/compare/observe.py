@@ -3,7 +3,8 @@ every file of the case folder (its kind, owner's write bit, link target and cont
 every data file that the steps made and did not load again themselves.
 
 Masked, as they differ by nature: the time of saving that each format writes into its header, the elapsed time in a
-reader log, the random part of a temporary name, and the folder that the case ran in."""
+reader log, the random part of a temporary name, the line of the source that a located message names (it moves with
+every edit), and the folder that the case ran in."""
 
 import os
 import pathlib
@@ -23,6 +24,7 @@ _MASKS = [
     (re.compile(rb"^ \d+\.\d+ ", re.M), b" (elapsed) "),
     (re.compile(rb"~[0-9A-Fa-f]{16}\.tmp"), b"~(random).tmp"),
     (re.compile(rb"\.tvp-[0-9A-Za-z]+\.tmp"), b".tvp-(random).tmp"),
+    (re.compile(rb"\b([A-Za-z_]\w*)\(\d+\)(: (?:ERROR|Warning|WARNING))"), rb"\1(line)\2"),
 ]
 
 
