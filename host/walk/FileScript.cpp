@@ -76,6 +76,23 @@ std::u16string MaskRandomNames(std::u16string text)
     return text;
 }
 
+/// A located failure starts "Name(line): ERROR(code): ". The line is where the code raised it, which moves with every
+/// edit of the code and tells a user nothing, so it reads "Name(#)".
+std::u16string MaskLineNumbers(std::u16string text)
+{
+    constexpr std::u16string_view kLocated = u"): ERROR(";
+    for (size_t end = text.find(kLocated); end != std::u16string::npos; end = text.find(kLocated, end + 1)) {
+        size_t start = end;
+        while (start > 0 && text[start - 1] >= u'0' && text[start - 1] <= u'9')
+            --start;
+        if (start < end && start > 0 && text[start - 1] == u'(') {
+            text.replace(start, end - start, u"#");
+            end = start;
+        }
+    }
+    return text;
+}
+
 /// Line ends and tabs would split the transcript's line, so they are spelled out.
 std::string OneLine(std::u16string_view text)
 {
@@ -95,8 +112,8 @@ std::string OneLine(std::u16string_view text)
 
 std::string Describe(const ToIntMsgKx& status, const Places& places)
 {
-    const std::u16string message =
-        MaskRandomNames(RelativeTo(places.workingFolder, ov::qkt::Trimmed(status.GetMessage(), u" \r\n")));
+    const std::u16string message = MaskLineNumbers(
+        MaskRandomNames(RelativeTo(places.workingFolder, ov::qkt::Trimmed(status.GetMessage(), u" \r\n"))));
     return std::string(ov::Format("status %d (%s): ", status.GetCode(), tavhost::MeaningOf(status.GetCode())).view()) +
            OneLine(message);
 }
