@@ -6,7 +6,6 @@
 #include "plugin/hosttypes/FileInterface.h"
 #include "qkt/Format.h"
 #include "qkt/TextTools.h"
-#include "qkt/osdep/Path.h"
 
 #include <exception>
 #include <functional>
@@ -15,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+/// A script line is an operation and its paths, separated by tabs: `copy`, `rename` or `move` SOURCE TARGET, `delete`,
+/// `components` or `writable` PATH. The transcript repeats each line and adds a tab and what the plugin answered: "OK"
+/// (with the files for `components`), "true" or "false", or "status CODE (meaning): message".
 namespace tavwalk {
 namespace {
 
@@ -45,13 +47,6 @@ StringBase Wide(std::string_view text)
 {
     return WideView(platform::FromUtf8(text));
 }
-
-/// The folders that make the transcript independent of where it runs: the working folder for the paths in messages,
-/// the script's folder for the paths that `GetComponentFiles` answers.
-struct Places {
-    std::u16string workingFolder;
-    std::u16string scriptFolder;
-};
 
 /// Every absolute path beneath `folder` in `text` made relative to it.
 std::u16string RelativeTo(std::u16string_view folder, WideView text)
@@ -110,23 +105,23 @@ std::string OneLine(std::u16string_view text)
     return line;
 }
 
-std::string Describe(const ToIntMsgKx& status, const Places& places)
+std::string Describe(const ToIntMsgKx& status, std::u16string_view folder)
 {
-    const std::u16string message = MaskLineNumbers(
-        MaskRandomNames(RelativeTo(places.workingFolder, ov::qkt::Trimmed(status.GetMessage(), u" \r\n"))));
+    const std::u16string message =
+        MaskLineNumbers(MaskRandomNames(RelativeTo(folder, ov::qkt::Trimmed(status.GetMessage(), u" \r\n"))));
     return std::string(ov::Format("status %d (%s): ", status.GetCode(), tavhost::MeaningOf(status.GetCode())).view()) +
            OneLine(message);
 }
 
 /// Runs `work` and answers what it printed, or the failure. No failure leaves this function.
-std::string Outcome(const std::function<std::string()>& work, const Places& places)
+std::string Outcome(const std::function<std::string()>& work, std::u16string_view folder)
 {
     try {
         return work();
     } catch (const ToIntMsgKx& status) {
-        return Describe(status, places);
+        return Describe(status, folder);
     } catch (cErrCodeKx code) {
-        return Describe(ToIntMsgKx(code), places);
+        return Describe(ToIntMsgKx(code), folder);
     } catch (const std::exception& error) {
         return std::string("exception: ") + error.what();
     } catch (...) {
@@ -138,7 +133,8 @@ using PathOperation = void (plugin::IFile::*)(const StringBase&);
 using PairOperation = void (plugin::IFile::*)(const StringBase&, const StringBase&);
 
 /// The work of one operation on its paths, or nothing when the line names no operation of that many paths.
-std::optional<std::function<std::string()>> WorkOf(plugin::IFile& files, const Fields& fields, const Places& places)
+std::optional<std::function<std::string()>> WorkOf(plugin::IFile& files, const Fields& fields,
+                                                   std::u16string_view folder)
 {
     const std::string_view name = fields[0];
     constexpr struct {
@@ -165,12 +161,12 @@ std::optional<std::function<std::string()>> WorkOf(plugin::IFile& files, const F
     if (name == "writable")
         return [&files, path] { return std::string(files.IsWritable(path) ? "true" : "false"); };
     if (name == "components")
-        return [&files, path, &places] {
+        return [&files, path, folder] {
             ov::StringBaseVector paths;
             files.GetComponentFiles(path, paths);
             std::string text = "OK";
             for (const StringBase& component : paths)
-                text += kFieldSeparator + OneLine(RelativeTo(places.scriptFolder, component));
+                text += kFieldSeparator + OneLine(RelativeTo(folder, component));
             return text;
         };
     return std::nullopt;
@@ -200,8 +196,8 @@ int RunFileScript(const tavhost::Plugin& library, ov::WideView script, const tav
         out("files: the plugin serves no file interface\n");
         return 1;
     }
-    const Places places{platform::CurrentDirectory(),
-                        std::u16string(ov::qkt::osdep::DirectoryPart(platform::FullPath(script)).view())};
+    // The two builds run in different folders, so every path that the plugin answers is made relative to this one.
+    const std::u16string folder = platform::CurrentDirectory();
 
     std::string_view rest = text;
     for (uint32_t number = 1; !rest.empty(); ++number) {
@@ -210,9 +206,9 @@ int RunFileScript(const tavhost::Plugin& library, ov::WideView script, const tav
         if (line.empty())
             continue;
         const Fields fields = SplitFields(line);
-        const auto work = WorkOf(*files, fields, places);
+        const auto work = WorkOf(*files, fields, folder);
         const std::string outcome =
-            work ? Outcome(*work, places) : ov::Format("line %u is no operation", number).c_str();
+            work ? Outcome(*work, folder) : ov::Format("line %u is no operation", number).c_str();
         out(std::string(line) + kFieldSeparator + outcome + "\n");
     }
     return 0;
