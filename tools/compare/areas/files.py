@@ -14,6 +14,8 @@ import struct
 NAME = "files"
 
 SCRIPT = "ops.txt"
+# The data files lie one folder down, so that a component named "../x" of a document that moves up stays in the case.
+DATA = "d"
 MAX_NAME_BYTES = 255
 # Temporary names add a tilde, random digits and ".tmp" to a name, which names of this length can no longer take.
 CRITICAL_NAME_BYTES = (235, 254)
@@ -404,11 +406,12 @@ def make_script(rng, headers, others):
 
 def make_case(rng, folder):
     """Writes the tree and its script, and answers the run of the script and, often, a dump of a copy."""
-    headers, others = build_tree(rng, folder)
+    headers, others = build_tree(rng, os.path.join(folder, DATA))
     lines, targets = make_script(rng, headers, others)
-    write_file(folder, SCRIPT, "".join("\t".join(line) + "\n" for line in lines))
+    inside = [[line[0]] + [DATA + "/" + path for path in line[1:]] for line in lines]
+    write_file(folder, SCRIPT, "".join("\t".join(line) + "\n" for line in inside))
     steps = [["tavwalk", "files", SCRIPT]]
     dumpable = [target for target in targets if target.endswith(".atfx")]
     if dumpable and rng.random() < 0.5:
-        steps.append(["tavhost", "dump", dumpable[0]])
+        steps.append(["tavhost", "dump", DATA + "/" + dumpable[0]])
     return steps
