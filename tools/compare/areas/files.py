@@ -219,40 +219,67 @@ def component_names(rng, stem, header_folder, shared):
     return names
 
 
+# How often each kind of component file turns up.
+COMPONENT_KINDS = {
+    "regular": 44,
+    "read-only": 14,
+    "missing": 6,
+    "folder": 4,
+    "link": 11,
+    "dangling link": 5,
+    "hard link to another component": 8,
+    "hard link elsewhere": 8,
+}
+
+
+def is_plain_file(path):
+    """A regular file, not reached through a link."""
+    return os.path.isfile(path) and not os.path.islink(path)
+
+
 def place_component(rng, folder, path, count, made):
     """Gives the component at `path` (relative to `folder`) one of the kinds a user meets, unless an earlier
     document has made it already."""
     if path in made:
         return
+    earlier = [name for name in made if is_plain_file(os.path.join(folder, name))]
     made.append(path)
     full = os.path.join(folder, path)
-    roll = rng.random()
-    if roll < 0.1:
-        return  # missing
-    if roll < 0.18:
+    kind = rng.choices(list(COMPONENT_KINDS), weights=list(COMPONENT_KINDS.values()))[0]
+    if kind == "missing":
+        return
+    if kind == "folder":
         try:
             os.makedirs(full, exist_ok=True)
         except OSError:
             pass
         return
-    if roll < 0.3:
+    if kind == "link":
         target = "store/%d.real" % len(made)
         write_file(folder, target, column_bytes(rng, count))
         link_to(folder, path, target)
         return
-    if roll < 0.36:
+    if kind == "dangling link":
         link_to(folder, path, "store/gone.bin")
+        return
+    if kind == "hard link to another component" and earlier:
+        hard_link(os.path.join(folder, rng.choice(earlier)), full)
         return
     if not write_file(folder, path, column_bytes(rng, count)):
         return
-    if roll < 0.5:
+    if kind == "read-only":
         os.chmod(full, 0o444)
-    elif roll < 0.6:
-        try:
-            second = rng.choice(("hard%d.bin" % len(made), "new.bin", "copy_x.bin"))
-            os.link(full, os.path.join(folder, second))
-        except OSError:
-            pass
+    elif kind == "hard link elsewhere":
+        hard_link(full, os.path.join(folder, rng.choice(("hard%d.bin" % len(made), "new.bin", "copy_x.bin"))))
+
+
+def hard_link(existing, name):
+    """A second name of the file `existing`, where the name can be had."""
+    try:
+        os.makedirs(os.path.dirname(name), exist_ok=True)
+        os.link(existing, name)
+    except OSError:
+        pass
 
 
 def link_to(folder, path, target):
@@ -299,7 +326,7 @@ def make_atf(rng, folder, stem, made):
         + "ENDINSTELEM;\n"
         "ATF_END;\n"
     )
-    write_file(folder, stem + ".atf", text.replace("\n", "\r\n"))
+    write_file(folder, stem + ".atf", text.replace("\n", "\r\n").encode("cp1252"))
     place_component(rng, folder, component, count, made)
     return stem + ".atf"
 
