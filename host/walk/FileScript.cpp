@@ -123,13 +123,12 @@ std::string Outcome(const std::function<std::string()>& work, std::u16string_vie
     } catch (cErrCodeKx code) {
         return Describe(ToIntMsgKx(code), folder);
     } catch (const std::exception& error) {
-        return std::string("exception: ") + error.what();
+        return "exception: " + OneLine(RelativeTo(folder, Wide(error.what())));
     } catch (...) {
         return "unknown exception";
     }
 }
 
-using PathOperation = void (plugin::IFile::*)(const StringBase&);
 using PairOperation = void (plugin::IFile::*)(const StringBase&, const StringBase&);
 
 /// The work of one operation on its paths, or nothing when the line names no operation of that many paths.

@@ -1,6 +1,7 @@
 #include "host/HostTest.h"
 #include "host/walk/Walk.h"
 #include "platform/FileSystem.h"
+#include "support/FileFault.h"
 
 #include <filesystem>
 
@@ -73,6 +74,19 @@ TEST_F(FileScriptTest, LinesEndingInCarriageReturnsAreReadAndAScriptThatIsMissin
                                      [&](std::string_view text) { transcript += text; }),
               1);
     EXPECT_THAT(transcript, StartsWith("files: the script cannot be read"));
+}
+
+TEST_F(FileScriptTest, AFailureNamesTheFilesSetAsideWithoutTheirRandomDigits)
+{
+    const std::string copy = "copy\tvibration.atfx\tmount.atfx\n";
+    ASSERT_EQ(Run(copy), copy.substr(0, copy.size() - 1) + "\tOK\n");
+    // The copy onto a data file sets its files aside before it replaces them.
+    std::vector<std::string> transcripts;
+    ForEachFileFault(
+        FileCall::Rename, [&] { transcripts.push_back(Run(copy)); }, [] {});
+    EXPECT_THAT(transcripts, Contains(HasSubstr("mount.bin~#.tmp")));
+    EXPECT_THAT(transcripts, Each(Not(ContainsRegex("~[0-9a-f]+\\.tmp"))));
+    EXPECT_THAT(transcripts, Each(Not(HasSubstr(folder.Path()))));
 }
 
 } // namespace
