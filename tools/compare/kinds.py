@@ -7,37 +7,50 @@ import re
 _NUMBER = re.compile(rb"\d+")
 _LONG_TEXT = re.compile(rb'"[^"]{24,}"')
 _QUOTED_NAME = re.compile(rb"'[^']*'")
+_FILE_NAME = re.compile(rb"[^\s'\":,()\[\]{}]*\.(?:atfx|xatf|atf|atm|stp|tsf|exp|bin|log|readerlog|tmp|xsd|txt)\b")
+_BOUNDARIES = {bytes([c]) for c in b" \t'\",:;=([{<>"}
 _KEY = re.compile(rb'"([^"]{1,40})":\[?[^"]*$')
 _SIDE = 48
 
 
 def _place(label: str) -> str:
-    """The name of an observation without what one input calls its files: `file out.atf` is `file *.atf`."""
+    """The name of an observation without what one input calls its files: `file d/out.atf` is `file *.atf`."""
     label = re.sub(r"^step \d+: ", "", label)
     if label.startswith(("file ", "reload ")):
         head, _, name = label.partition(" ")
-        tail = name.rsplit(" ", 1)[-1] if head == "reload" else ""
-        name = name.removesuffix(" " + tail) if tail else name
-        suffix = "".join(pathlib_suffixes(name))
-        return f"{head} *{suffix}" + (f" {tail}" if tail else "")
+        tail = ""
+        if head == "reload":
+            name, _, tail = name.rpartition(" ")
+        return " ".join(part for part in (head, "*" + _extension(name), tail) if part)
     return label
 
 
-def pathlib_suffixes(name: str) -> list[str]:
+def _extension(name: str) -> str:
     base = name.rsplit("/", 1)[-1]
-    if re.search(r"~\(random\)\.tmp$", base):
-        return ["~.tmp"]
-    parts = base.split(".")[1:]
-    return ["." + part for part in parts[-2:]]
+    return "~.tmp" if base.endswith("~(random).tmp") else ("." + base.rsplit(".", 1)[-1] if "." in base else "")
 
 
 def _shape(text: bytes) -> str:
+    text = _FILE_NAME.sub(b"FILE", text)
     text = _QUOTED_NAME.sub(b"'...'", _LONG_TEXT.sub(b'"..."', _NUMBER.sub(b"N", text)))
     return text.decode("utf-8", errors="backslashreplace")[:_SIDE]
 
 
+def _parting(left: bytes, right: bytes) -> tuple[int, int]:
+    """The length of the common head, backed up to the start of a word, and of the common tail after it."""
+    head = 0
+    while head < min(len(left), len(right)) and left[head] == right[head]:
+        head += 1
+    while head > 0 and left[head - 1 : head] not in _BOUNDARIES:
+        head -= 1
+    tail = 0
+    while tail < min(len(left), len(right)) - head and left[-1 - tail] == right[-1 - tail]:
+        tail += 1
+    return head, tail
+
+
 def _first_difference(old: bytes, new: bytes) -> str:
-    """Where two texts part, as the key before it (in a dump) and the shapes of both sides from there."""
+    """Where two texts part: the key before it (in a dump) and the shapes of what differs on each side."""
     old_lines, new_lines = old.splitlines(), new.splitlines()
     matcher = difflib.SequenceMatcher(a=old_lines, b=new_lines, autojunk=False)
     for tag, a0, a1, b0, b1 in matcher.get_opcodes():
@@ -45,14 +58,11 @@ def _first_difference(old: bytes, new: bytes) -> str:
             continue
         left = old_lines[a0] if a0 < a1 else b""
         right = new_lines[b0] if b0 < b1 else b""
-        common = 0
-        while common < min(len(left), len(right)) and left[common] == right[common]:
-            common += 1
-        key = _KEY.search(left[:common])
-        start = max(0, common - 12)
+        head, tail = _parting(left, right) if a0 < a1 and b0 < b1 else (0, 0)
+        key = _KEY.search(left[:head])
         where = f'"{key.group(1).decode(errors="replace")}" ' if key else ""
-        lost = "(none)" if a0 == a1 else _shape(left[start:])
-        made = "(none)" if b0 == b1 else _shape(right[start:])
+        lost = "(none)" if a0 == a1 else _shape(left[head : len(left) - tail])
+        made = "(none)" if b0 == b1 else _shape(right[head : len(right) - tail])
         return f"{where}{lost} -> {made}"
     return "(equal)"
 
