@@ -48,7 +48,7 @@ void Walker::GetReferences(Random& random)
 
 void Walker::WriteValues(Random& random, const Instance& instance, IAttributeKx& attribute, ValueSequence values)
 {
-    const int32_t start = random.OneIn(4) ? DrawStart(random, CountOf(instance, attribute)) : 1;
+    const int32_t start = random.OneIn(4) ? DrawStart(random, CountOf(instance, attribute), Access::Write) : 1;
     const bool cut = random.OneIn(5);
     const std::string call = std::string(cut ? "MakeExtern " : "SetValues ") + NameOf(instance.get()) + " " +
                              NameOf(attribute) + " at " + Number(start) + " " + ValuesText(values);
@@ -161,7 +161,7 @@ void Walker::InsertInChannel(Random& random)
     IAttributeKx* attribute = PickAttribute(random, instance, IsAny);
     if (!attribute)
         return transcript_.Note("InsertInChannel: no instance or attribute");
-    const auto position = static_cast<uint32_t>(DrawStart(random, CountOf(instance, *attribute)));
+    const auto position = static_cast<uint32_t>(DrawStart(random, CountOf(instance, *attribute), Access::Write));
     const uint32_t count = random.Pick(kInsertCounts);
     transcript_.Call("InsertInChannel " + NameOf(instance.get()) + " " + NameOf(*attribute) + " at " +
                          Number(position) + " count " + Number(count),

@@ -189,7 +189,7 @@ StringBase DrawKey(Random& random, WideView entity, std::span<const int64_t> ids
     }
 }
 
-int32_t DrawStart(Random& random, uint32_t count)
+int32_t DrawStart(Random& random, uint32_t count, Access access)
 {
     const int32_t behind = static_cast<int32_t>(std::min<uint32_t>(count, std::numeric_limits<int32_t>::max() - 2)) + 1;
     switch (random.Below(10)) {
@@ -198,7 +198,7 @@ int32_t DrawStart(Random& random, uint32_t count)
     case 1:
         return behind + 1;
     case 2:
-        return random.OneIn(2) ? 0 : std::numeric_limits<int32_t>::max();
+        return random.OneIn(2) || access == Access::Write ? 0 : std::numeric_limits<int32_t>::max();
     default:
         return static_cast<int32_t>(random.Below(static_cast<uint64_t>(behind - 1))) + 1;
     }

@@ -21,8 +21,10 @@ ValueSequence DrawIds(Random& random, IAttributeKx& attribute);
 /// one.
 StringBase DrawKey(Random& random, WideView entity, std::span<const int64_t> ids);
 
-/// A 1-based position for a range of `count` values: mostly inside, sometimes just behind, sometimes far off.
-int32_t DrawStart(Random& random, uint32_t count);
+/// A 1-based position for a range of `count` values: mostly inside, sometimes just behind, and for reading
+/// sometimes far off. Writing far off would have the plugin fill gigabytes up to there.
+enum class Access { Read, Write };
+int32_t DrawStart(Random& random, uint32_t count, Access access = Access::Read);
 /// How many values a range takes: a few, none, all, or more than there are.
 int32_t DrawCount(Random& random, uint32_t count);
 
