@@ -4,8 +4,8 @@ that differs, with numbers and long texts masked, so that one cause met on many 
 import difflib
 import re
 
-_NUMBER = re.compile(rb"\d+")
-_LONG_TEXT = re.compile(rb'"[^"]{24,}"')
+_NUMBER = re.compile(rb"-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?")
+_TEXT = re.compile(rb'"(?:[^"\\]|\\.)*"(:?)')
 _QUOTED_NAME = re.compile(rb"'[^']*'")
 _FILE_NAME = re.compile(rb"[^\s'\":,()\[\]{}]*\.(?:atfx|xatf|atf|atm|stp|tsf|exp|bin|log|readerlog|tmp|xsd|txt)\b")
 _BOUNDARIES = {bytes([c]) for c in b" \t'\",:;=([{<>"}
@@ -30,9 +30,14 @@ def _extension(name: str) -> str:
     return "~.tmp" if base.endswith("~(random).tmp") else ("." + base.rsplit(".", 1)[-1] if "." in base else "")
 
 
+def _text(match: re.Match) -> bytes:
+    """A text in double quotes is masked, a key of a dump is kept."""
+    return match.group(0) if match.group(1) else b'"..."'
+
+
 def _shape(text: bytes) -> str:
     text = _FILE_NAME.sub(b"FILE", text)
-    text = _QUOTED_NAME.sub(b"'...'", _LONG_TEXT.sub(b'"..."', _NUMBER.sub(b"N", text)))
+    text = _QUOTED_NAME.sub(b"'...'", _TEXT.sub(_text, _NUMBER.sub(b"N", text)))
     return text.decode("utf-8", errors="backslashreplace")[:_SIDE]
 
 
@@ -43,9 +48,14 @@ def _parting(left: bytes, right: bytes) -> tuple[int, int]:
         head += 1
     while head > 0 and left[head - 1 : head] not in _BOUNDARIES:
         head -= 1
+    if left[:head].count(b'"') % 2:
+        head = left.rindex(b'"', 0, head)
     tail = 0
     while tail < min(len(left), len(right)) - head and left[-1 - tail] == right[-1 - tail]:
         tail += 1
+    common = left[len(left) - tail :]
+    if common.count(b'"') % 2:
+        tail -= common.index(b'"') + 1
     return head, tail
 
 

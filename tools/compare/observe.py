@@ -20,7 +20,7 @@ DATA_EXTENSIONS = (".atfx", ".xatf", ".atf", ".atm", ".stp", ".tsf")
 _MASKS = [
     (re.compile(rb"<export_date_time>[^<]*</export_date_time>"), b"<export_date_time>(time)</export_date_time>"),
     (re.compile(rb"^(// Written by .* on ).*?( ?\r?)$", re.M), rb"\1(time)\2"),
-    (re.compile(rb"'[A-Z][a-z]{2}, \d{1,2}\. [A-Z][a-z]{2} \d{4} / \d\d:\d\d:\d\d'"), b"'(time)'"),
+    (re.compile(rb"[A-Z][a-z]{2}, \d{1,2}\. [A-Z][a-z]{2} \d{4} / \d\d:\d\d:\d\d"), b"(time)"),
     (re.compile(rb"^ \d+\.\d+ ", re.M), b" (elapsed) "),
     (re.compile(rb"~[0-9A-Fa-f]{16}\.tmp"), b"~(random).tmp"),
     (re.compile(rb"\.tvp-[0-9A-Za-z]+\.tmp"), b".tvp-(random).tmp"),
