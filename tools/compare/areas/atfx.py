@@ -810,6 +810,9 @@ def _column_values(rng, doc):
         inner = _text(doc, _numbers_text(rng, doc, kind, count))
     if kind != "strings" and _chance(rng, 8):
         return f"<values datatype={_attribute_value(doc, tag)}>{inner}</values>"
+    if tag in ("A_BYTEFIELD", "A_BLOB") and _chance(rng, 30):
+        # Values in elements of their own, which the reader declines.
+        inner = f"<sequence>{inner}</sequence>"
     return f"<{tag}>{inner}</{tag}>"
 
 
