@@ -206,6 +206,9 @@ ODD_NAMES = ["Motor Data", "speed_10", "Caf\u00e9", "Volt\u20ac", "x.y", "A-B", 
 def make_input(rng, folder):
     """Writes one ATFX document (and its component file) into `folder`; answers its name and its load options."""
     options = _draw_options(rng)
+    # What every part of the document is written with: the draw, the XML version, whether names escape and the DTD
+    # declares entities, the time pattern, the component file's bytes once a column needs them, whether the document
+    # is to be damaged, and its encoding.
     doc = {
         "rng": rng,
         "version": "1.1" if _chance(rng, XML_1_1_PERCENT) else "1.0",
