@@ -6,6 +6,7 @@ import re
 
 _NUMBER = re.compile(rb"-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?")
 _TEXT = re.compile(rb'"(?:[^"\\]|\\.)*"(:?)')
+_NUMBERS = re.compile(rb"N(?:,N){2,}")
 _QUOTED_NAME = re.compile(rb"'[^']*'")
 _FILE_NAME = re.compile(rb"[^\s'\":,()\[\]{}]*\.(?:atfx|xatf|atf|atm|stp|tsf|exp|bin|log|readerlog|tmp|xsd|txt)\b")
 _BOUNDARIES = {bytes([c]) for c in b" \t'\",:;=([{<>"}
@@ -38,6 +39,7 @@ def _text(match: re.Match) -> bytes:
 def _shape(text: bytes) -> str:
     text = _FILE_NAME.sub(b"FILE", text)
     text = _QUOTED_NAME.sub(b"'...'", _TEXT.sub(_text, _NUMBER.sub(b"N", text)))
+    text = _NUMBERS.sub(b"N,N...", text)
     return text.decode("utf-8", errors="backslashreplace")[:_SIDE]
 
 
@@ -70,7 +72,7 @@ def _first_difference(old: bytes, new: bytes) -> str:
         right = new_lines[b0] if b0 < b1 else b""
         head, tail = _parting(left, right) if a0 < a1 and b0 < b1 else (0, 0)
         key = _KEY.search(left[:head])
-        where = f'"{key.group(1).decode(errors="replace")}" ' if key else ""
+        where = f'"{_shape(key.group(1))}" ' if key else ""
         lost = "(none)" if a0 == a1 else _shape(left[head : len(left) - tail])
         made = "(none)" if b0 == b1 else _shape(right[head : len(right) - tail])
         return f"{where}{lost} -> {made}"
