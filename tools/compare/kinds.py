@@ -44,20 +44,22 @@ def _shape(text: bytes) -> str:
 
 
 def _parting(left: bytes, right: bytes) -> tuple[int, int]:
-    """The length of the common head, backed up to the start of a word, and of the common tail after it."""
+    """The length of the common head and tail of two lines, each backed up to the start of a word or a quoted text."""
     head = 0
     while head < min(len(left), len(right)) and left[head] == right[head]:
         head += 1
     while head > 0 and left[head - 1 : head] not in _BOUNDARIES:
         head -= 1
-    if left[:head].count(b'"') % 2:
-        head = left.rindex(b'"', 0, head)
+    for quote in (b'"', b"'"):
+        if left[:head].count(quote) % 2:
+            head = left.rindex(quote, 0, head)
     tail = 0
     while tail < min(len(left), len(right)) - head and left[-1 - tail] == right[-1 - tail]:
         tail += 1
-    common = left[len(left) - tail :]
-    if common.count(b'"') % 2:
-        tail -= common.index(b'"') + 1
+    for quote in (b'"', b"'"):
+        common = left[len(left) - tail :]
+        if common.count(quote) % 2:
+            tail -= common.index(quote) + 1
     return head, tail
 
 
