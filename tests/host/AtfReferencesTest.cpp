@@ -185,6 +185,46 @@ TEST_F(AtfReferencesTest, AReferenceToABaseElementReachesTheElementsDerivedFromI
     }
 }
 
+TEST_F(AtfReferencesTest, AnInverseNeverHidesAnAttributeOfAnElementBelowItsTarget)
+{
+    // Kid comes below Sub, and has an attribute of the name that the inverse of Owner would take on Sub.
+    const auto text = [](std::string_view owner) {
+        return "APPLELEM Sub, BASETYPE AoSubTest\n"
+               "  APPLATTR Id, BASEATTR id, DATATYPE DT_LONG; APPLATTR Name, BASEATTR name;\n  " +
+               std::string(owner) +
+               "\nENDAPPLELEM;\n"
+               "APPLELEM Kid, BASETYPE Sub\n"
+               "  APPLATTR children, DATATYPE DT_STRING;\n"
+               "ENDAPPLELEM;\n"
+               "INSTELEM Sub Id = 1; Name = \"one\"; ENDINSTELEM;\n"
+               "INSTELEM Sub Id = 2; Name = \"two\"; Owner = 1; ENDINSTELEM;\n"
+               "INSTELEM Kid children = \"txt\"; ENDINSTELEM;\n";
+    };
+    const auto kidText = [](DataFile& file) {
+        IEntityKx& kid = *file.model().GetEntity(u"Kid");
+        return Elements<StringBase>(
+            file.Values(file.Instances(kid).at(0), *kid.FindAttributeByInternalName(u"children")));
+    };
+    const std::vector<StringBase> txt = {u"txt"};
+    const std::vector<std::string> links = {"Sub two.Owner = Sub one"};
+    for (const std::string_view owner :
+         {"APPLATTR Owner, BASEATTR parent_test;", "APPLATTR Owner, BASEATTR parent_test, REF_TO Sub;"}) {
+        SCOPED_TRACE(owner);
+        const auto file = LoadText(text(owner));
+        EXPECT_EQ(kidText(*file), txt);
+        EXPECT_EQ(Links(*file), links);
+        EXPECT_THAT(readLog, HasSubstr("\nNo inverse children of Sub.parent_test is added to Sub: Kid has an attribute "
+                                       "of that name.\n"));
+        for (const char* saved : {"again.atf", "again.atfx"}) {
+            SCOPED_TRACE(saved);
+            SaveAs(*file, saved);
+            const auto again = Load(saved);
+            EXPECT_EQ(kidText(*again), txt);
+            EXPECT_EQ(Links(*again), links);
+        }
+    }
+}
+
 TEST_F(AtfReferencesTest, AnElementNamedOnlyByAnInstanceIsGoneOnceTheFileIsRead)
 {
     const auto file = LoadText("APPLELEM Thing, BASETYPE AoAny\n"
