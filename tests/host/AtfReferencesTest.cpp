@@ -225,6 +225,58 @@ TEST_F(AtfReferencesTest, AnInverseNeverHidesAnAttributeOfAnElementBelowItsTarge
     }
 }
 
+/// A sub-test TestB, a Sub and a Meas, each with the relations that a case declares, and the case's instances.
+std::string Hierarchy(std::string_view testB, std::string_view sub, std::string_view meas, std::string_view instances)
+{
+    const auto element = [](std::string_view name, std::string_view base, std::string_view relations) {
+        return "APPLELEM " + std::string(name) + ", BASETYPE " + std::string(base) +
+               "\n  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n  " + std::string(relations) +
+               "\nENDAPPLELEM;\n";
+    };
+    return element("TestA", "AoTest", "") + element("TestB", "AoTest", testB) + element("Sub", "AoSubTest", sub) +
+           element("Meas", "AoMeasurement", meas) + std::string(instances);
+}
+
+TEST_F(AtfReferencesTest, ChildrenAreListedAsTheParentsRelationAllows)
+{
+    constexpr std::string_view kToMeas = "APPLATTR Kids, BASEATTR children, REF_TO Meas;";
+    constexpr std::string_view kOwner = "APPLATTR Owner, BASEATTR parent_test;";
+    constexpr std::string_view kTstRef = "APPLATTR TstRef, BASEATTR test;";
+    struct Case {
+        std::string_view testB;
+        std::string_view instances;
+        std::vector<std::string> links;
+        /// A piece of the read log, or none for a read without a line of failure.
+        std::string_view log;
+    };
+    const Case cases[] = {
+        // A declared relation keeps its target, and a child that it cannot hold stays out.
+        {kToMeas,
+         "INSTELEM TestB Id = 2; Name = \"b\"; ENDINSTELEM;\n"
+         "INSTELEM Sub Id = 1; Name = \"s\"; Owner = \"b\"; ENDINSTELEM;\n"
+         "INSTELEM Meas Id = 1; Name = \"m\"; TstRef = 2; ENDINSTELEM;\n",
+         {"TestB b.Kids = Meas m", "Meas m.TstRef = TestB b", "Sub s.Owner = TestB b"},
+         "\nThe instances of Sub are not entered into TestB.children, which refers to Meas.\n"},
+        {kToMeas,
+         "INSTELEM TestB Id = 2; Name = \"b\"; ENDINSTELEM;\n"
+         "INSTELEM Sub Id = 1; Name = \"s\"; Owner = 2; ENDINSTELEM;\n"
+         "INSTELEM Meas Id = 1; Name = \"m\"; TstRef = 2; ENDINSTELEM;\n",
+         {"TestB b.Kids = Meas m", "Meas m.TstRef = TestB b", "Sub s.Owner = TestB b"},
+         "\nThe instances of Sub are not entered into TestB.children, which refers to Meas.\n"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.instances);
+        const auto file = LoadText(Hierarchy(row.testB, kOwner, kTstRef, row.instances));
+        EXPECT_EQ(Links(*file), row.links);
+        EXPECT_THAT(readLog, row.log.empty() ? HasSubstr("read successfully") : HasSubstr(std::string(row.log)));
+        for (const char* saved : {"again.atf", "again.atfx"}) {
+            SCOPED_TRACE(saved);
+            SaveAs(*file, saved);
+            EXPECT_EQ(Links(*Load(saved)), row.links);
+        }
+    }
+}
+
 TEST_F(AtfReferencesTest, AnElementNamedOnlyByAnInstanceIsGoneOnceTheFileIsRead)
 {
     const auto file = LoadText("APPLELEM Thing, BASETYPE AoAny\n"
