@@ -182,6 +182,11 @@ TEST_F(AtfReferencesTest, AReferenceToABaseElementReachesTheElementsDerivedFromI
 
         SaveAs(*file, "again.atf");
         EXPECT_EQ(Links(*Load("again.atf")), row.links);
+        // The saved model names only inverses that lead back, so its read logs no error.
+        // It may order the elements otherwise.
+        SaveAs(*file, "again.atfx");
+        EXPECT_THAT(Links(*Load("again.atfx")), testing::UnorderedElementsAreArray(row.links));
+        EXPECT_THAT(LogText(folder, "again.atfx.log"), Not(HasSubstr("ERROR")));
     }
 }
 
