@@ -167,6 +167,9 @@ TEST_F(AtfReferencesTest, AReferenceToABaseElementReachesTheElementsDerivedFromI
         {kBaseRelation, "Owner = \"nobody\";", none,
          "\n*** Attribute instance not found. ***\nSub.parent_test = \"nobody\"\n; ENDINSTELEM;"},
         {kToAoTest, "Top = \"b4\";", none, "\nSub.Top = \"b4\"\n"},
+        // Nor has one that is not abstract, which no save could keep.
+        {"APPLATTR Log, REF_TO AoLog;", "Log = \"t\";", none,
+         "\n*** Attribute instance not found. ***\nSub.Log = \"t\"\n"},
         {kBaseRelation, "Owner = REF_TYPE AoTest 6;", none,
          "\n*** Attribute instance not found. ***\nSub.parent_test = # 6\n"},
         // Found, but not one that the attribute can hold.
