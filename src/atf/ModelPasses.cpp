@@ -73,6 +73,9 @@ void CompleteInverse(const ToAttributeKx& relation, ReadLog& log)
         if (!target->IsKindOf(baseTarget) || !NameIsFree(*target, inverse, relation, log))
             return;
         AddInverse(*target, inverse, *baseTarget, relation);
+    } else if (!target->AcceptsReferenceTargetByName(inverse, &entity)) {
+        // The file declared that side for other elements, and it keeps its target.
+        return;
     }
     entity.SetInverseAttribute(relation.name(), inverse);
 }

@@ -250,8 +250,16 @@ TEST_F(AtfReferencesTest, ChildrenAreListedAsTheParentsRelationAllows)
     constexpr std::string_view kToMeas = "APPLATTR Kids, BASEATTR children, REF_TO Meas;";
     constexpr std::string_view kOwner = "APPLATTR Owner, BASEATTR parent_test;";
     constexpr std::string_view kTstRef = "APPLATTR TstRef, BASEATTR test;";
+    constexpr std::string_view kInstances = "INSTELEM TestB Id = 2; Name = \"b\"; ENDINSTELEM;\n"
+                                            "INSTELEM Sub Id = 1; Name = \"s\"; Owner = 2; ENDINSTELEM;\n"
+                                            "INSTELEM Meas Id = 1; Name = \"m\"; TstRef = 2; ENDINSTELEM;\n";
+    const std::vector<std::string> toMeas = {"TestB b.Kids = Meas m", "Meas m.TstRef = TestB b",
+                                             "Sub s.Owner = TestB b"};
+    constexpr std::string_view kSubLeftOut =
+        "\nThe instances of Sub are not entered into TestB.children, which refers to Meas.\n";
     struct Case {
         std::string_view testB;
+        std::string_view sub;
         std::string_view instances;
         std::vector<std::string> links;
         /// A piece of the read log, or none for a read without a line of failure.
@@ -259,22 +267,18 @@ TEST_F(AtfReferencesTest, ChildrenAreListedAsTheParentsRelationAllows)
     };
     const Case cases[] = {
         // A declared relation keeps its target, and a child that it cannot hold stays out.
-        {kToMeas,
+        {kToMeas, kOwner,
          "INSTELEM TestB Id = 2; Name = \"b\"; ENDINSTELEM;\n"
          "INSTELEM Sub Id = 1; Name = \"s\"; Owner = \"b\"; ENDINSTELEM;\n"
          "INSTELEM Meas Id = 1; Name = \"m\"; TstRef = 2; ENDINSTELEM;\n",
-         {"TestB b.Kids = Meas m", "Meas m.TstRef = TestB b", "Sub s.Owner = TestB b"},
-         "\nThe instances of Sub are not entered into TestB.children, which refers to Meas.\n"},
-        {kToMeas,
-         "INSTELEM TestB Id = 2; Name = \"b\"; ENDINSTELEM;\n"
-         "INSTELEM Sub Id = 1; Name = \"s\"; Owner = 2; ENDINSTELEM;\n"
-         "INSTELEM Meas Id = 1; Name = \"m\"; TstRef = 2; ENDINSTELEM;\n",
-         {"TestB b.Kids = Meas m", "Meas m.TstRef = TestB b", "Sub s.Owner = TestB b"},
-         "\nThe instances of Sub are not entered into TestB.children, which refers to Meas.\n"},
+         toMeas, kSubLeftOut},
+        {kToMeas, kOwner, kInstances, toMeas, kSubLeftOut},
+        // Nor is it made the inverse of a relation whose element it cannot hold.
+        {kToMeas, "APPLATTR Owner, BASEATTR parent_test, REF_TO TestB;", kInstances, toMeas, kSubLeftOut},
     };
     for (const Case& row : cases) {
-        SCOPED_TRACE(row.instances);
-        const auto file = LoadText(Hierarchy(row.testB, kOwner, kTstRef, row.instances));
+        SCOPED_TRACE(std::string(row.sub) + "\n" + std::string(row.instances));
+        auto file = LoadText(Hierarchy(row.testB, row.sub, kTstRef, row.instances));
         EXPECT_EQ(Links(*file), row.links);
         EXPECT_THAT(readLog, row.log.empty() ? HasSubstr("read successfully") : HasSubstr(std::string(row.log)));
         for (const char* saved : {"again.atf", "again.atfx"}) {
@@ -282,6 +286,9 @@ TEST_F(AtfReferencesTest, ChildrenAreListedAsTheParentsRelationAllows)
             SaveAs(*file, saved);
             EXPECT_EQ(Links(*Load(saved)), row.links);
         }
+        // The driver writes its log when it goes.
+        file.reset();
+        EXPECT_THAT(LogText(folder, "plugin.log"), Not(HasSubstr("is not copied")));
     }
 }
 
