@@ -29,7 +29,7 @@ cErrCodeKx ReadAtfFile(ToStructureKx& model, WideView path, ReadMode mode, WideV
     // The file may have held instances of the name maps themselves.
     model.GetNameMapCache().ClearNameMapCache();
     if (Includes(mode, ReadMode::LinkHierarchy))
-        LinkTestHierarchy(model);
+        LinkTestHierarchy(model, state.log);
     state.log.WriteStatus(result);
     return result == ParseResult::Accepted ? cErrCodeKx::Ok : cErrCodeKx::Failed;
 }

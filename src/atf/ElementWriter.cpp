@@ -42,7 +42,7 @@ std::string Declaration(const Field& field, OutputNames& names)
         return ", BASEATTR values, DATATYPE DT_UNKNOWN, CARDINALITY 0,MANY";
     const ToAttributeKx& attribute = *field.attribute;
     std::string text;
-    if (!attribute.Is(Inheritance::Own) || field.role == FieldRole::Id || IsOwnBase(attribute.owner()))
+    if (!attribute.Is(Inheritance::Own) || IsOwnBase(attribute.owner()))
         text.append(",BASEATTR ").append(EscapeAtfName(attribute.name()));
     return text.append(TypePart(field, names)).append(attribute.IsAggregate() ? kManyValues : "");
 }

@@ -1,7 +1,9 @@
 #include "atf/Hierarchy.h"
 
+#include "atf/ReadLog.h"
 #include "instances/Instance.h"
 #include "model/Structure.h"
+#include "qkt/Format.h"
 
 #include <unordered_set>
 
@@ -23,8 +25,8 @@ constexpr HierarchyLevel kHierarchy[] = {
 /// Enters the instances of one entity into their parents' lists, reading each list only once.
 class ChildLinker {
 public:
-    ChildLinker(ToEntityKx& children, const HierarchyLevel& level, ToEntityKx& parentBase)
-        : children_(children), level_(level), parentBase_(parentBase),
+    ChildLinker(ToEntityKx& children, const HierarchyLevel& level, ToEntityKx& parentBase, ReadLog& log)
+        : children_(children), level_(level), parentBase_(parentBase), log_(log),
           parentAttribute_(children.FindAttributeIndex(level.parent))
     {}
 
@@ -55,13 +57,38 @@ private:
         if (parent.GetDataTypeAt(list) != DataTypeCode::Reference)
             return false;
         const int32_t count = parent.GetValueCountAt(list);
-        if (count == 0 && parent.GetEntity().GetReferenceTarget(list, 1) != &children_ &&
-            !std::exchange(retargeted_, true) && !ListsOthers(parent.GetEntity(), list))
-            Retarget(parent.GetEntity(), list);
+        ToEntityKx& parents = parent.GetEntity();
+        if (count == 0 && !HasOwnTarget(parents, list) && parents.GetReferenceTarget(list, 1) != &children_ &&
+            !std::exchange(retargeted_, true) && !ListsOthers(parents, list))
+            Retarget(parents, list);
         if (parentsSeen_.insert(&parent).second)
             NoteListed(parent, list, count);
-        return !listed_.contains(child) &&
-               !Failed(parent.SetValuesAt(list, count + 1, 1, &child, DataTypeCode::Reference));
+        if (listed_.contains(child))
+            return false;
+        if (!parents.AcceptsReferenceTarget(list, &children_)) {
+            LogLeftOut(parents, list);
+            return false;
+        }
+        return !Failed(parent.SetValuesAt(list, count + 1, 1, &child, DataTypeCode::Reference));
+    }
+
+    /// A target that the file named, or that the reader gave an inverse, is kept; one from the base model gives way
+    /// to the first element whose instances the list gets.
+    static bool HasOwnTarget(ToEntityKx& parents, int32_t list)
+    {
+        ToEntityKx* target = parents.GetReferenceTarget(list, 1);
+        return target && target->GetBaseEntity() != target;
+    }
+
+    /// Once for each element of parents.
+    void LogLeftOut(ToEntityKx& parents, int32_t list)
+    {
+        if (!leftOut_.insert(&parents).second)
+            return;
+        log_.Write(ov::Format("\nThe instances of %s are not entered into %s.%s, which refers to %s.\n",
+                              children_.GetInternalName().view(), parents.GetInternalName().view(),
+                              parents.GetAttributeName(list).view(),
+                              parents.GetReferenceTarget(list, 1)->GetInternalName().view()));
     }
 
     /// Such references would no longer suit their attribute, and be lost with the next save and load.
@@ -95,16 +122,18 @@ private:
     ToEntityKx& children_;
     const HierarchyLevel& level_;
     ToEntityKx& parentBase_;
+    ReadLog& log_;
     int32_t parentAttribute_;
     bool retargeted_ = false;
     std::unordered_set<const ToInstKx*> parentsSeen_;
     /// The children that the file put into the list of their own parent.
     std::unordered_set<const ToInstKx*> listed_;
+    std::unordered_set<const ToEntityKx*> leftOut_;
 };
 
 } // namespace
 
-int32_t LinkHierarchyLevel(ToStructureKx& model, const HierarchyLevel& level)
+int32_t LinkHierarchyLevel(ToStructureKx& model, const HierarchyLevel& level, ReadLog& log)
 {
     ToEntityKx* parentBase = model.FindEntityByName(level.parentBase);
     if (!parentBase)
@@ -113,15 +142,15 @@ int32_t LinkHierarchyLevel(ToStructureKx& model, const HierarchyLevel& level)
     int32_t linked = 0;
     for (const auto& entity : model.entities()) {
         if (!entity->instances().empty() && entity->IsKindOf(childBase))
-            linked += ChildLinker(*entity, level, *parentBase).LinkAll();
+            linked += ChildLinker(*entity, level, *parentBase, log).LinkAll();
     }
     return linked;
 }
 
-void LinkTestHierarchy(ToStructureKx& model)
+void LinkTestHierarchy(ToStructureKx& model, ReadLog& log)
 {
     for (const HierarchyLevel& level : kHierarchy)
-        LinkHierarchyLevel(model, level);
+        LinkHierarchyLevel(model, level, log);
 }
 
 } // namespace Kestrix::atf

@@ -44,7 +44,22 @@ void AddInverse(ToEntityKx& target, WideView name, const ToEntityKx& baseTarget,
     target.SetInverseAttribute(name, relation.name());
 }
 
-void CompleteInverse(const ToAttributeKx& relation)
+/// An inverse on the target comes down to every element below it as well, where an attribute of its own of that name
+/// would be hidden by it.
+bool NameIsFree(const ToEntityKx& target, const StringBase& inverse, const ToAttributeKx& relation, ReadLog& log)
+{
+    const std::vector<ToEntityKx*> below = target.Descendants();
+    const auto holder =
+        std::ranges::find_if(below, [&](const ToEntityKx* entity) { return entity->HasAttribute(inverse); });
+    if (holder == below.end())
+        return true;
+    log.Write(ov::Format("\nNo inverse %s of %s.%s is added to %s: %s has an attribute of that name.\n", inverse.view(),
+                         relation.owner().GetInternalName().view(), relation.name().view(),
+                         target.GetInternalName().view(), (*holder)->GetInternalName().view()));
+    return false;
+}
+
+void CompleteInverse(const ToAttributeKx& relation, ReadLog& log)
 {
     ToEntityKx& entity = relation.owner();
     ToEntityKx* target = relation.GetReferenceTargetByIndex(1);
@@ -55,9 +70,12 @@ void CompleteInverse(const ToAttributeKx& relation)
     if (inverse.empty())
         return;
     if (!target->HasAttribute(inverse)) {
-        if (!target->IsKindOf(baseTarget))
+        if (!target->IsKindOf(baseTarget) || !NameIsFree(*target, inverse, relation, log))
             return;
         AddInverse(*target, inverse, *baseTarget, relation);
+    } else if (!target->AcceptsReferenceTargetByName(inverse, &entity)) {
+        // The file declared that side for other elements, and it keeps its target.
+        return;
     }
     entity.SetInverseAttribute(relation.name(), inverse);
 }
@@ -77,7 +95,7 @@ std::vector<ToEntityKx*> ElementsFound(const ToEntityKx& entity, int32_t relatio
     return found;
 }
 
-void CompleteInverseOfBaseTarget(ToEntityKx& entity, int32_t index, const BaseEntities& baseEntities)
+void CompleteInverseOfBaseTarget(ToEntityKx& entity, int32_t index, const BaseEntities& baseEntities, ReadLog& log)
 {
     const ToAttributeKx& relation = *entity.GetAttributeByIndex(index);
     const ToEntityKx* target = relation.GetReferenceTargetByIndex(1);
@@ -89,7 +107,8 @@ void CompleteInverseOfBaseTarget(ToEntityKx& entity, int32_t index, const BaseEn
     if (inverse.empty())
         return;
     for (ToEntityKx* element : ElementsFound(entity, index, baseEntities)) {
-        if (!element->HasAttribute(inverse) && element->DescendsFrom(baseTarget))
+        if (!element->HasAttribute(inverse) && element->DescendsFrom(baseTarget) &&
+            NameIsFree(*element, inverse, relation, log))
             AddInverse(*element, inverse, *baseTarget, relation);
     }
 }
@@ -116,32 +135,32 @@ void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log, const Placeho
     model.RemoveEntities(placeholders);
 }
 
-void CompleteInverseReferences(ToStructureKx& model, const IdAttributes& idAttributes)
+void CompleteInverseReferences(ToStructureKx& model, const IdAttributes& idAttributes, ReadLog& log)
 {
     for (const auto& entity : model.entities()) {
         if (!idAttributes.contains(entity.get()) || !entity->GetLastSupertype())
             continue;
         // By index, since an entity that refers to itself gains attributes on the way.
         for (int32_t index = 1; index <= entity->AttributeCount(); ++index)
-            CompleteInverse(*entity->GetAttributeByIndex(index));
+            CompleteInverse(*entity->GetAttributeByIndex(index), log);
     }
 }
 
 void FinishAtfReferences(ToStructureKx& model, ReadLog& log, const IdAttributes& idAttributes)
 {
     RemoveUndefinedReferences(model, log);
-    CompleteInverseReferences(model, idAttributes);
+    CompleteInverseReferences(model, idAttributes, log);
 }
 
 void CompleteInversesOfBaseTargets(ToStructureKx& model, const IdAttributes& idAttributes,
-                                   const BaseEntities& baseEntities)
+                                   const BaseEntities& baseEntities, ReadLog& log)
 {
     for (const auto& entity : model.entities()) {
         if (!idAttributes.contains(entity.get()) || !entity->GetLastSupertype())
             continue;
         // By index, since an element may be found as its own instances' parent, and gain an attribute on the way.
         for (int32_t index = 1; index <= entity->AttributeCount(); ++index)
-            CompleteInverseOfBaseTarget(*entity, index, baseEntities);
+            CompleteInverseOfBaseTarget(*entity, index, baseEntities, log);
     }
 }
 

@@ -26,13 +26,14 @@ using PlaceholderUses = std::unordered_map<const ToEntityKx*, std::string>;
 /// Removes the entities that were referred to but never declared, and the attributes that refer to them. Each is
 /// logged, with its use when `uses` holds one.
 void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log, const PlaceholderUses& uses = {});
-/// Gives the base relations of the elements that have an id their other side, as the base model has it.
-void CompleteInverseReferences(ToStructureKx& model, const IdAttributes& idAttributes);
+/// Gives the base relations of the elements that have an id their other side, as the base model has it, except where
+/// an element below the target has an attribute of that name, which the log then names.
+void CompleteInverseReferences(ToStructureKx& model, const IdAttributes& idAttributes, ReadLog& log);
 /// Both of the above.
 void FinishAtfReferences(ToStructureKx& model, ReadLog& log, const IdAttributes& idAttributes);
 /// Once the instances are read: a base relation that kept the base entity as its target has no element on its other
 /// side. Each element that such a relation of an element with an id leads to gets that side, as a declared target does.
 void CompleteInversesOfBaseTargets(ToStructureKx& model, const IdAttributes& idAttributes,
-                                   const BaseEntities& baseEntities);
+                                   const BaseEntities& baseEntities, ReadLog& log);
 
 } // namespace Kestrix::atf

@@ -120,7 +120,7 @@ void AtfReadState::EndBody(Content content)
 void AtfReadState::EndFile()
 {
     references_.ResolvePendingReferences();
-    CompleteInversesOfBaseTargets(model, elements.idAttributes(), elements.baseEntities());
+    CompleteInversesOfBaseTargets(model, elements.idAttributes(), elements.baseEntities(), log);
     // The references that named them stay unset, and are logged as such.
     RemoveUndefinedReferences(model, log, placeholderUses_);
     model.LinkInverseAttributes();

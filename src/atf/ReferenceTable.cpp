@@ -104,7 +104,8 @@ ToInstKx* ReferenceTable::FindOrCreateByName(int32_t attribute, ToEntityKx& targ
         if (ToInstKx* found = FindByName(*entity, name))
             return found;
     }
-    if (ToInstKx* created = target.CreateInstance()) {
+    // An instance of a base entity would have no element to be saved as.
+    if (ToInstKx* created = baseEntities_.contains(&target) ? nullptr : target.CreateInstance()) {
         created->SetStringValue(names::kName, name);
         return created;
     }

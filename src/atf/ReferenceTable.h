@@ -39,7 +39,7 @@ public:
 
     /// For the current instance's attribute: the first instance of the target that has that name, in any case, or,
     /// when the target is a base entity, of the elements derived from it, depth first; else a new instance of the
-    /// target. Null when the target is abstract.
+    /// target. Null when the target is abstract or a base entity.
     ToInstKx* FindOrCreateByName(int32_t attribute, ToEntityKx& target, const StringBase& name);
 
     /// Sets the pending references and answers how many.

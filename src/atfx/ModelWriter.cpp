@@ -82,13 +82,18 @@ bool hasNameToEscape(const ElementPlan& element)
            });
 }
 
-/// Null for none, and for one that is gone. A reader may have kept its alias.
+/// Null for none, for one that is gone, and for one that does not lead back to the relation's own element, which a
+/// reader refuses as an inverse. A reader may have kept its alias.
 IAttributeKx* inverseOf(const ToAttributeKx& relation, ToEntityKx& target)
 {
     const StringBase& name = relation.GetInverseName();
     if (name.empty())
         return nullptr;
-    return target.HasAttribute(name) ? target.FindStoredAttribute(name) : target.FindAttributeByName(name);
+    IAttributeKx* inverse =
+        target.HasAttribute(name) ? target.FindStoredAttribute(name) : target.FindAttributeByName(name);
+    const auto* partner = AsStored(inverse);
+    return partner && partner->IsReference() && partner->GetReferenceTargetByIndex(1) == &relation.owner() ? inverse
+                                                                                                           : nullptr;
 }
 
 bool isComplex(ToAttributeKx& attribute)

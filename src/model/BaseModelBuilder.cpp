@@ -4,6 +4,7 @@
 #include "model/EnumImp.h"
 #include "model/NameMapCache.h"
 #include "model/Structure.h"
+#include "platform/FileSystem.h"
 #include "plugin/hosttypes/DataModelUri.h"
 #include "plugin/hosttypes/Status.h"
 #include "qkt/Format.h"
@@ -118,6 +119,8 @@ ToBaseModelBuilderKx::ToBaseModelBuilderKx(ToStructureKx& store, WideView schema
 {
     const ToStructureKx::ModelMark before = store.Mark();
     schemaResult_ = ReadSchema(schemaPath, log);
+    // Only a name that nothing has is no schema at all.
+    schemaIsThere_ = schemaResult_ == cErrCodeKx::CannotOpenFile && ov::platform::Exists(schemaPath);
     if (Failed(schemaResult_)) {
         // Half a schema would keep the built-in base model out.
         store.RollBack(before);

@@ -35,13 +35,13 @@ public:
     explicit ToBaseModelBuilderKx(ToStructureKx& store);
 
     bool SchemaWasRead() const { return schemaWasRead_; }
-    /// What reading the schema file answered, or the code it threw: `CannotOpenFile` when there is none,
-    /// `NotSupported` when the store has no reader for schemas.
+    /// What reading the schema file answered, or the code it threw: `CannotOpenFile` when there is none or it cannot
+    /// be opened, `NotSupported` when the store has no reader for schemas.
     cErrCodeKx SchemaResult() const { return schemaResult_; }
-    /// Whether there was a schema file that could not be read.
+    /// Whether there was a schema file, or a folder of its name, that could not be read.
     bool SchemaWasDamaged() const
     {
-        return Failed(schemaResult_) && schemaResult_ != cErrCodeKx::CannotOpenFile &&
+        return Failed(schemaResult_) && (schemaResult_ != cErrCodeKx::CannotOpenFile || schemaIsThere_) &&
                schemaResult_ != cErrCodeKx::NotSupported;
     }
     /// Answers 0 and does nothing when the store is null or has entities.
@@ -95,6 +95,7 @@ private:
     int32_t version_ = 0;
     bool schemaWasRead_ = false;
     cErrCodeKx schemaResult_ = cErrCodeKx::Ok;
+    bool schemaIsThere_ = false;
     ToStructureKx* store_ = nullptr;
     ToEntityKx* applicationRoot_ = nullptr;
     std::vector<Element> elements_;

@@ -167,6 +167,9 @@ TEST_F(AtfReferencesTest, AReferenceToABaseElementReachesTheElementsDerivedFromI
         {kBaseRelation, "Owner = \"nobody\";", none,
          "\n*** Attribute instance not found. ***\nSub.parent_test = \"nobody\"\n; ENDINSTELEM;"},
         {kToAoTest, "Top = \"b4\";", none, "\nSub.Top = \"b4\"\n"},
+        // Nor has one that is not abstract, which no save could keep.
+        {"APPLATTR Log, REF_TO AoLog;", "Log = \"t\";", none,
+         "\n*** Attribute instance not found. ***\nSub.Log = \"t\"\n"},
         {kBaseRelation, "Owner = REF_TYPE AoTest 6;", none,
          "\n*** Attribute instance not found. ***\nSub.parent_test = # 6\n"},
         // Found, but not one that the attribute can hold.
@@ -182,6 +185,110 @@ TEST_F(AtfReferencesTest, AReferenceToABaseElementReachesTheElementsDerivedFromI
 
         SaveAs(*file, "again.atf");
         EXPECT_EQ(Links(*Load("again.atf")), row.links);
+        // The saved model names only inverses that lead back, so its read logs no error.
+        // It may order the elements otherwise.
+        SaveAs(*file, "again.atfx");
+        EXPECT_THAT(Links(*Load("again.atfx")), testing::UnorderedElementsAreArray(row.links));
+        EXPECT_THAT(LogText(folder, "again.atfx.log"), Not(HasSubstr("ERROR")));
+    }
+}
+
+TEST_F(AtfReferencesTest, AnInverseNeverHidesAnAttributeOfAnElementBelowItsTarget)
+{
+    // Kid comes below Sub, and has an attribute of the name that the inverse of Owner would take on Sub.
+    const auto text = [](std::string_view owner) {
+        return "APPLELEM Sub, BASETYPE AoSubTest\n"
+               "  APPLATTR Id, BASEATTR id, DATATYPE DT_LONG; APPLATTR Name, BASEATTR name;\n  " +
+               std::string(owner) +
+               "\nENDAPPLELEM;\n"
+               "APPLELEM Kid, BASETYPE Sub\n"
+               "  APPLATTR children, DATATYPE DT_STRING;\n"
+               "ENDAPPLELEM;\n"
+               "INSTELEM Sub Id = 1; Name = \"one\"; ENDINSTELEM;\n"
+               "INSTELEM Sub Id = 2; Name = \"two\"; Owner = 1; ENDINSTELEM;\n"
+               "INSTELEM Kid children = \"txt\"; ENDINSTELEM;\n";
+    };
+    const auto kidText = [](DataFile& file) {
+        IEntityKx& kid = *file.model().GetEntity(u"Kid");
+        return Elements<StringBase>(
+            file.Values(file.Instances(kid).at(0), *kid.FindAttributeByInternalName(u"children")));
+    };
+    const std::vector<StringBase> txt = {u"txt"};
+    const std::vector<std::string> links = {"Sub two.Owner = Sub one"};
+    for (const std::string_view owner :
+         {"APPLATTR Owner, BASEATTR parent_test;", "APPLATTR Owner, BASEATTR parent_test, REF_TO Sub;"}) {
+        SCOPED_TRACE(owner);
+        const auto file = LoadText(text(owner));
+        EXPECT_EQ(kidText(*file), txt);
+        EXPECT_EQ(Links(*file), links);
+        EXPECT_THAT(readLog, HasSubstr("\nNo inverse children of Sub.parent_test is added to Sub: Kid has an attribute "
+                                       "of that name.\n"));
+        for (const char* saved : {"again.atf", "again.atfx"}) {
+            SCOPED_TRACE(saved);
+            SaveAs(*file, saved);
+            const auto again = Load(saved);
+            EXPECT_EQ(kidText(*again), txt);
+            EXPECT_EQ(Links(*again), links);
+        }
+    }
+}
+
+/// A sub-test TestB, a Sub and a Meas, each with the relations that a case declares, and the case's instances.
+std::string Hierarchy(std::string_view testB, std::string_view sub, std::string_view meas, std::string_view instances)
+{
+    const auto element = [](std::string_view name, std::string_view base, std::string_view relations) {
+        return "APPLELEM " + std::string(name) + ", BASETYPE " + std::string(base) +
+               "\n  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n  " + std::string(relations) +
+               "\nENDAPPLELEM;\n";
+    };
+    return element("TestA", "AoTest", "") + element("TestB", "AoTest", testB) + element("Sub", "AoSubTest", sub) +
+           element("Meas", "AoMeasurement", meas) + std::string(instances);
+}
+
+TEST_F(AtfReferencesTest, ChildrenAreListedAsTheParentsRelationAllows)
+{
+    constexpr std::string_view kToMeas = "APPLATTR Kids, BASEATTR children, REF_TO Meas;";
+    constexpr std::string_view kOwner = "APPLATTR Owner, BASEATTR parent_test;";
+    constexpr std::string_view kTstRef = "APPLATTR TstRef, BASEATTR test;";
+    constexpr std::string_view kInstances = "INSTELEM TestB Id = 2; Name = \"b\"; ENDINSTELEM;\n"
+                                            "INSTELEM Sub Id = 1; Name = \"s\"; Owner = 2; ENDINSTELEM;\n"
+                                            "INSTELEM Meas Id = 1; Name = \"m\"; TstRef = 2; ENDINSTELEM;\n";
+    const std::vector<std::string> toMeas = {"TestB b.Kids = Meas m", "Meas m.TstRef = TestB b",
+                                             "Sub s.Owner = TestB b"};
+    constexpr std::string_view kSubLeftOut =
+        "\nThe instances of Sub are not entered into TestB.children, which refers to Meas.\n";
+    struct Case {
+        std::string_view testB;
+        std::string_view sub;
+        std::string_view instances;
+        std::vector<std::string> links;
+        /// A piece of the read log, or none for a read without a line of failure.
+        std::string_view log;
+    };
+    const Case cases[] = {
+        // A declared relation keeps its target, and a child that it cannot hold stays out.
+        {kToMeas, kOwner,
+         "INSTELEM TestB Id = 2; Name = \"b\"; ENDINSTELEM;\n"
+         "INSTELEM Sub Id = 1; Name = \"s\"; Owner = \"b\"; ENDINSTELEM;\n"
+         "INSTELEM Meas Id = 1; Name = \"m\"; TstRef = 2; ENDINSTELEM;\n",
+         toMeas, kSubLeftOut},
+        {kToMeas, kOwner, kInstances, toMeas, kSubLeftOut},
+        // Nor is it made the inverse of a relation whose element it cannot hold.
+        {kToMeas, "APPLATTR Owner, BASEATTR parent_test, REF_TO TestB;", kInstances, toMeas, kSubLeftOut},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.sub) + "\n" + std::string(row.instances));
+        auto file = LoadText(Hierarchy(row.testB, row.sub, kTstRef, row.instances));
+        EXPECT_EQ(Links(*file), row.links);
+        EXPECT_THAT(readLog, row.log.empty() ? HasSubstr("read successfully") : HasSubstr(std::string(row.log)));
+        for (const char* saved : {"again.atf", "again.atfx"}) {
+            SCOPED_TRACE(saved);
+            SaveAs(*file, saved);
+            EXPECT_EQ(Links(*Load(saved)), row.links);
+        }
+        // The driver writes its log when it goes.
+        file.reset();
+        EXPECT_THAT(LogText(folder, "plugin.log"), Not(HasSubstr("is not copied")));
     }
 }
 

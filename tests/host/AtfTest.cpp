@@ -165,6 +165,26 @@ TEST_F(AtfTest, AnItemListMeansTheFirstEnumerationByNameWithItsItems)
     }
 }
 
+TEST_F(AtfTest, OnlyTheBaseAttributeIdIsSavedAsOne)
+{
+    const struct {
+        std::string declaration, value, saved, read;
+    } cases[] = {
+        // Saved as the base attribute, it would read back as a 64-bit integer.
+        {"APPLATTR id, DATATYPE DT_DOUBLE;", "1e300", "APPLATTR id,DATATYPE DT_DOUBLE;", R"("id":[1e+300])"},
+        {"APPLATTR Id, BASEATTR id, DATATYPE DT_LONG;", "7", "APPLATTR Id,BASEATTR id,DATATYPE DT_LONG;",
+         R"("Id":[7])"},
+    };
+    for (const auto& [declaration, value, saved, read] : cases) {
+        const std::string name = declaration.substr(9, 2);
+        folder.Write("ids.atf", "ATF_FILE V1.4;\nAPPLELEM Odd, BASETYPE AoAny " + declaration + "\nENDAPPLELEM;\n" +
+                                    "INSTELEM Odd " + name + " = " + value + "; ENDINSTELEM;\nATF_END;\n");
+        SaveAs(*Load("ids.atf"), "again.atf");
+        EXPECT_THAT(folder.Read("again.atf"), HasSubstr(saved));
+        EXPECT_THAT(DumpText(*Load("again.atf")), HasSubstr(read)) << declaration;
+    }
+}
+
 TEST_F(AtfTest, WhatWouldNotLoadIsRefusedWithItsReason)
 {
     Shell("sed s/AmbientTemperature/MANY/g engine.atfx >keyword.atfx");

@@ -73,6 +73,7 @@ TEST_P(BaseModelSourceTest, EveryVersionLoadsAReferenceToAColumn)
 /// A schema file in the working folder that cannot serve as the base model.
 struct SchemaFile {
     const char* what;
+    /// Null for a folder of that name.
     const char* text;
     /// What the reader log says of it, after the file's name; empty for a file that is no base model.
     const char* fallback;
@@ -89,6 +90,7 @@ constexpr SchemaFile kUnusableSchemas[] = {
      "TYPE e = ENUMERATION OF (b); END_TYPE;\nEND_SCHEMA;\n",
      " cannot be read (status 27) and is not used."},
     {"no base model", "SCHEMA s;\nENTITY thing;\n  name : STRING;\nEND_ENTITY;\nEND_SCHEMA;\n", ""},
+    {"a folder", nullptr, " cannot be read (status 62) and is not used."},
 };
 
 TEST_P(BaseModelSourceTest, ASchemaFileThatCannotServeLeavesTheWorkingFolderAlone)
@@ -97,7 +99,11 @@ TEST_P(BaseModelSourceTest, ASchemaFileThatCannotServeLeavesTheWorkingFolderAlon
     constexpr std::string_view kUsersLog = "the user's own read.log\n";
     for (const SchemaFile& schema : kUnusableSchemas) {
         SCOPED_TRACE(schema.what);
-        folder.Write(schemaFile, schema.text);
+        Shell("rm -rf " + schemaFile);
+        if (schema.text)
+            folder.Write(schemaFile, schema.text);
+        else
+            Shell("mkdir " + schemaFile);
         folder.Write("read.log", kUsersLog);
         const bool fallsBack = *schema.fallback != '\0';
 
