@@ -608,6 +608,9 @@ def make_input(rng, folder):
         text.append(instance_text(rng, instance, instances, components, odd))
     if include:
         part = "".join(instance_text(rng, instance, instances, components, odd) for instance in included)
+        if odd and chance(rng, 0.2):
+            # An include of the including file itself, which the reader refuses and logs.
+            part += "INCLUDE inc;\n"
         if chance(rng, 0.85):
             (folder / "x_part.atf").write_bytes((" \n" + part).encode(CODE_PAGE, "replace"))
         text.append(f"INCLUDE {rng.choice(['inc', 'inc', 'INC', 'missing'])};\n")

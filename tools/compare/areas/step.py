@@ -91,7 +91,10 @@ def gap(rng, odd):
 def draw_types(rng, used):
     """Defined types: aliases, aliases of aliases, aggregates, enumerations and the names with a meaning."""
     types = []
-    for name in rng.sample(sorted(NAMED_TYPES), k=rng.randrange(0, 3)):
+    named = rng.sample(sorted(NAMED_TYPES), k=rng.randrange(0, 3))
+    if "T_DATE" not in named and chance(rng, 0.4):
+        named.append("T_DATE")
+    for name in named:
         types.append({"name": rng.choice([name, name.lower()]), "kind": "alias", "of": NAMED_TYPES[name],
                       "meaning": name})
     for _ in range(rng.randrange(0, 3)):
@@ -119,7 +122,7 @@ def draw_entities(rng, used, types):
             entity["attrs"].append(draw_attribute(rng, used, types, entities))
     for entity in entities:
         inherited = inherited_attributes(entity["parent"]) if entity["parent"] else []
-        if inherited and chance(rng, 0.5):
+        if inherited and chance(rng, 0.35):
             owner, attr = rng.choice(inherited)
             entity["redeclared"].append({"owner": owner["name"], "name": attr["name"],
                                          "type": draw_attribute(rng, used, types, entities)["type"]})
@@ -146,7 +149,10 @@ def draw_attribute(rng, used, types, entities):
 def draw_type(rng, types, entities):
     """A type of an attribute: simple, defined, an enumeration, a reference, or an aggregate of one of them."""
     kind = rng.randrange(10)
-    if kind < 4:
+    times = [t for t in types if t.get("meaning") == "T_DATE"]
+    if times and chance(rng, 0.2):
+        base = {"kind": "defined", "name": times[0]["name"], "def": times[0]}
+    elif kind < 4:
         base = {"kind": "simple", "name": rng.choice(SIMPLE_TYPES)}
     elif kind < 6 and types:
         chosen = rng.choice(types)
@@ -338,7 +344,11 @@ def parameter(rng, attr_type, numbers, types, odd, beyond):
         if "LIST [1:2] OF" in attr_type["aggregate"].split("OF", 1)[-1]:
             return "(" + ",".join("(" + ",".join(one() for _ in range(rng.randrange(1, 3))) + ")"
                                   for _ in range(count)) + ")"
-        return "(" + ",".join(one() for _ in range(count)) + ")"
+        values = [one() for _ in range(count)]
+        if odd and chance(rng, 0.05):
+            # A list that opens with a star, which is no comment inside a record.
+            values.insert(0, "*")
+        return "(" + ",".join(values) + ")"
     return one()
 
 
@@ -373,7 +383,7 @@ def physical_file(rng, schema_name, entities, types, odd, beyond):
     start = rng.choice([1, 1, 10, 100])
     numbers = [start + position * rng.choice([1, 1, 2]) for position in range(count)]
     remarks = odd and chance(rng, 0.3)
-    between = (lambda: comment(rng).replace("-- remark\n", "(* remark *)") + "\n") if remarks else (lambda: "")
+    between = (lambda: comment(rng) + "\n") if remarks else (lambda: "")
     lines = ["ISO-10303-21;\n", "HEADER;\n"]
     if chance(rng, 0.3):
         lines.append(between())
@@ -423,7 +433,7 @@ def draw(rng):
     schema_name = fresh_name(rng, used)
     types = draw_types(rng, used)
     entities = draw_entities(rng, used, types)
-    beyond = chance(rng, 0.1)
+    beyond = chance(rng, 0.15)
     schema = schema_text(rng, schema_name, types, entities, odd)
     data = physical_file(rng, schema_name, entities, types, odd, beyond)
     if chance(rng, 0.04):
