@@ -94,9 +94,16 @@ def sep(rng, odd):
     return rng.choice([",", ", ", " ,", gap(rng, odd)]) if chance(rng, 0.5) else gap(rng, odd)
 
 
-def ident(rng, used, long_names):
-    """A fresh name that no other name of the file has in any case."""
+def ident(rng, used, long_names, role="Attr"):
+    """A fresh name that no other name of the file has in any case. Most are the role and a number, which the
+    comparison masks, so that one cause met in many files reads alike; the others are words of every kind."""
     while True:
+        if chance(rng, 0.7):
+            name = f"{role}{rng.randrange(1000)}"
+            if name.upper() not in used:
+                used.add(name.upper())
+                return name
+            continue
         word = rng.choice(WORDS)
         name = word[:1].upper() + word[1:] if chance(rng, 0.5) else word
         if chance(rng, 0.3):
@@ -220,15 +227,15 @@ def draw_model(rng, used, odd, long_names):
         else:
             root = rng.choice(list(BASE_ELEMENTS))
             base = root
-        element = {"name": ident(rng, used, long_names), "base": base, "root": root, "attrs": [],
+        element = {"name": ident(rng, used, long_names, "Elem"), "base": base, "root": root, "attrs": [],
                    "derived": base != root}
         elements.append(element)
     if chance(rng, 0.2):
         # A parent element whose relation to its parent has an inverse, and one derived from it.
         root = rng.choice(sorted(PARENT_RELATIONS))
-        parent = {"name": ident(rng, used, long_names), "base": root, "root": root, "attrs": [], "derived": False,
-                  "family": True}
-        child = {"name": ident(rng, used, long_names), "base": parent["name"], "root": root, "attrs": [],
+        parent = {"name": ident(rng, used, long_names, "Elem"), "base": root, "root": root, "attrs": [],
+                  "derived": False, "family": True}
+        child = {"name": ident(rng, used, long_names, "Elem"), "base": parent["name"], "root": root, "attrs": [],
                  "derived": True, "family": True}
         elements[rng.randrange(len(elements) + 1):0] = [parent, child]
     lists = []

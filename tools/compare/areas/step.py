@@ -37,9 +37,16 @@ def chance(rng, share):
     return rng.random() < share
 
 
-def fresh_name(rng, used):
-    """A name that no other name of the schema has in any case."""
+def fresh_name(rng, used, role="a"):
+    """A name that no other name of the schema has in any case. Most are the role and a number, which the comparison
+    masks, so that one cause met in many files reads alike; the others are words."""
     while True:
+        if chance(rng, 0.7):
+            name = f"{role}{rng.randrange(1000)}"
+            if name not in used:
+                used.add(name)
+                return name
+            continue
         name = rng.choice(WORDS)
         if chance(rng, 0.4):
             name += "_" + rng.choice(WORDS)
@@ -99,14 +106,14 @@ def draw_types(rng, used):
                       "meaning": name})
     for _ in range(rng.randrange(0, 3)):
         of = rng.choice(SIMPLE_TYPES + [t["name"] for t in types if t["kind"] == "alias"])
-        types.append({"name": fresh_name(rng, used), "kind": "alias", "of": of})
+        types.append({"name": fresh_name(rng, used, "t"), "kind": "alias", "of": of})
     if chance(rng, 0.3):
         of = rng.choice(["INTEGER", "REAL", "STRING"])
-        types.append({"name": fresh_name(rng, used), "kind": "aggregate", "of": of,
+        types.append({"name": fresh_name(rng, used, "t"), "kind": "aggregate", "of": of,
                       "bounds": rng.choice(["LIST [0:?] OF", "SET [1:3] OF", "ARRAY [1:2] OF", "BAG [0:?] OF"])})
     for _ in range(rng.randrange(0, 3)):
         items = rng.sample(ITEMS, k=rng.randrange(1, 5))
-        types.append({"name": fresh_name(rng, used), "kind": "enum", "items": items})
+        types.append({"name": fresh_name(rng, used, "e"), "kind": "enum", "items": items})
     return types
 
 
@@ -115,7 +122,7 @@ def draw_entities(rng, used, types):
     entities = []
     for _ in range(rng.randrange(1, 7)):
         parent = rng.choice(entities) if entities and chance(rng, 0.5) else None
-        entities.append({"name": fresh_name(rng, used), "parent": parent, "attrs": [], "redeclared": [],
+        entities.append({"name": fresh_name(rng, used, "ent"), "parent": parent, "attrs": [], "redeclared": [],
                          "inverse": [], "abstract": False})
     for entity in entities:
         for _ in range(rng.randrange(0 if entity["parent"] else 1, 5)):
@@ -430,7 +437,7 @@ def draw(rng):
     """A schema and a file of its records: their texts, and whether they are odd."""
     odd = chance(rng, 0.35)
     used = set()
-    schema_name = fresh_name(rng, used)
+    schema_name = fresh_name(rng, used, "s")
     types = draw_types(rng, used)
     entities = draw_entities(rng, used, types)
     beyond = chance(rng, 0.15)
