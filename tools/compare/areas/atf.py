@@ -64,6 +64,9 @@ VALUE_TYPES = ["DT_STRING", "DT_LONG", "DT_LONGLONG", "DT_SHORT", "DT_BYTE", "DT
 WORDS = ["engine", "rpm", "torque", "oil", "Temp", "brake", "run", "bench", "Prüfung", "Straße", "axle", "x", "Q",
          "naïve", "door", "Wheel", "µs", "flow"]
 
+# Type names that give an attribute no type.
+UNTYPED = {"DT_UNKNOWN", "BIT", "IEEEFLOAT4", "IEEEFLOAT8"}
+
 # Words that the scanner takes for keywords or type names, which a name must not be.
 KEYWORDS = {"FILES", "ENDFILES", "COMPONENT", "ENDCOMPONENT", "APPLELEM", "BASETYPE", "APPLATTR", "BASEATTR",
             "BASEREF", "DATATYPE", "REF_TYPE", "REFTYPE", "UNDEFINED", "TRUE", "FALSE", "REFERENCE", "REF_TO",
@@ -72,6 +75,18 @@ KEYWORDS = {"FILES", "ENDFILES", "COMPONENT", "ENDCOMPONENT", "APPLELEM", "BASET
             *VALUE_TYPES, "DT_ENUM"}
 
 CODE_PAGE = "cp1252"
+
+UPPER_KEYWORDS = {word.upper() for word in KEYWORDS}
+
+
+def ascii_upper(text):
+    """The text with its ASCII letters in upper case, as the reader compares names; other letters stay."""
+    return "".join(c.upper() if c.isascii() else c for c in text)
+
+
+def ascii_lower(text):
+    """The text with its ASCII letters in lower case."""
+    return "".join(c.lower() if c.isascii() else c for c in text)
 
 
 # --- Small texts -------------------------------------------------------------------------------------------------
@@ -105,15 +120,16 @@ def ident(rng, used, long_names, role="Attr"):
                 return name
             continue
         word = rng.choice(WORDS)
-        name = word[:1].upper() + word[1:] if chance(rng, 0.5) else word
+        name = ascii_upper(word[:1]) + word[1:] if chance(rng, 0.5) else word
         if chance(rng, 0.3):
-            name += "_" + rng.choice(WORDS)
+            # A backslash lets punctuation into a name.
+            name += rng.choice(["_", "_", "\\-", "\\ "]) + rng.choice(WORDS)
         if chance(rng, 0.4):
             name += str(rng.randrange(100))
         if long_names and chance(rng, 0.3):
             letters = "abcdefghijklmnopqrstuvwxyz_0123456789"
             name += "_" + "".join(rng.choice(letters) for _ in range(rng.randrange(40, 240)))
-        if name.upper() in {k.upper() for k in KEYWORDS} or name.upper().startswith("AO"):
+        if name.upper() in UPPER_KEYWORDS or name.upper().startswith("AO"):
             continue
         if name.upper() not in used:
             used.add(name.upper())
@@ -121,16 +137,14 @@ def ident(rng, used, long_names, role="Attr"):
 
 
 def spell(rng, name, odd):
-    """The name as a reference may write it: names ignore case, and a backslash may stand before punctuation."""
+    """The name as a reference may write it: names ignore the case of ASCII letters."""
     if not odd:
         return name
-    choice = rng.randrange(4)
+    choice = rng.randrange(3)
     if choice == 0:
-        return name.upper()
+        return ascii_upper(name)
     if choice == 1:
-        return name.lower()
-    if choice == 2 and "_" in name:
-        return name.replace("_", "\\_", 1)
+        return ascii_lower(name)
     return name
 
 
@@ -217,22 +231,22 @@ def item_list_text(rng, pieces, odd):
     return "[" + inner + "]"
 
 
-def draw_model(rng, used, odd, long_names):
-    """Elements derived from base elements and from each other, with their attributes."""
+def draw_model(rng, used, odd, long_names, roots):
+    """Elements derived from the base elements `roots` and from each other, with their attributes."""
     elements = []
     for _ in range(rng.randrange(1, 6)):
         if elements and chance(rng, 0.35):
             parent = rng.choice(elements)
             base, root = parent["name"], parent["root"]
         else:
-            root = rng.choice(list(BASE_ELEMENTS))
+            root = rng.choice(roots)
             base = root
         element = {"name": ident(rng, used, long_names, "Elem"), "base": base, "root": root, "attrs": [],
                    "derived": base != root}
         elements.append(element)
     if chance(rng, 0.2):
         # A parent element whose relation to its parent has an inverse, and one derived from it.
-        root = rng.choice(sorted(PARENT_RELATIONS))
+        root = rng.choice([name for name in sorted(PARENT_RELATIONS) if name in roots])
         parent = {"name": ident(rng, used, long_names, "Elem"), "base": root, "root": root, "attrs": [],
                   "derived": False, "family": True}
         child = {"name": ident(rng, used, long_names, "Elem"), "base": parent["name"], "root": root, "attrs": [],
@@ -248,7 +262,7 @@ def draw_attributes(rng, element, elements, used, odd, long_names, lists):
     """The attributes of one element: its id and name, base attributes, own values, item lists and relations."""
     attrs = element["attrs"]
     family = element.get("family", False)
-    if not element["derived"] or chance(rng, 0.3):
+    if not element["derived"] or chance(rng, 0.7):
         if family or chance(rng, 0.9):
             id_type = rng.choice([None, "DT_LONG", "DT_LONGLONG", "DT_LONG", None, "DT_STRING", "DT_DOUBLE"])
             attrs.append({"name": rng.choice(["Id", "ID", "id", "Key", ident(rng, used, False)]), "base": "id",
@@ -386,27 +400,44 @@ def draw_instances(rng, elements, odd, long_names):
     return instances
 
 
+def has_id(element):
+    """Whether the element's instances hold numeric ids, by which a reference finds them."""
+    return any(attr["kind"] == "id" and attr.get("written_type") != "DT_STRING" for attr in element["attrs"])
+
+
+def has_name(element):
+    """Whether the element's instances hold their names, by which a reference finds them."""
+    return any(attr.get("base") == "name" for attr in element["attrs"])
+
+
 def reference_values(rng, attr, instance, instances, odd):
     """Values of a relation: ids, names, and ids of the element that `REF_TYPE` names. A relation without a target
     of its own refers mostly to instances of its base target, or of its own family."""
     target = attr.get("target") or attr.get("base_target")
-    candidates = ([i for i in instances if i["element"]["name"] == target]
-                  or [i for i in instances if i["element"]["root"] == target]
-                  or [i for i in instances if i["element"]["root"] == instance["element"]["root"]] or instances)
+    candidates = [i for i in instances if i["element"]["name"] == target]
+    if not candidates and target in BASE_ELEMENTS:
+        candidates = [i for i in instances if i["element"]["root"] == target]
+    if not candidates and attr.get("base") in PARENT_RELATIONS.values():
+        candidates = [i for i in instances if i["element"]["root"] == instance["element"]["root"]]
+    if not candidates and not (odd and chance(rng, 0.3)):
+        return []
     values = []
     for _ in range(rng.randrange(1, 4) if attr.get("many") else 1):
         pick = rng.choice(candidates) if candidates else None
         form = rng.randrange(10)
-        if pick is None or form == 0:
+        by_id = pick is not None and pick["id"] is not None and has_id(pick["element"])
+        by_name = pick is not None and has_name(pick["element"])
+        if (odd and form == 0) or not (by_id or by_name):
             values.append(str(rng.choice([999, 0, -1])) if chance(rng, 0.5) else string_literal(rng, odd))
-        elif form < 6 and pick["id"] is not None:
+        elif by_id and (form < 6 or not by_name):
             values.append(str(pick["id"]))
-        elif form < 8:
-            values.append('"' + rng.choice([pick["name"], pick["name"].upper(), "new" + str(rng.randrange(5))]) + '"')
+        elif form < 8 or not by_id:
+            name = rng.choice([pick["name"], ascii_upper(pick["name"]), "new" + str(rng.randrange(5))])
+            values.append('"' + name + '"')
         else:
             other = pick["element"]["name"] if chance(rng, 0.7) else pick["element"]["root"]
             keyword = "REFTYPE" if odd and chance(rng, 0.3) else "REF_TYPE"
-            values.append(f"{keyword} {spell(rng, other, odd)}, {pick['id'] if pick['id'] is not None else 1}")
+            values.append(f"{keyword} {spell(rng, other, odd)}, {pick['id']}")
     return values
 
 
@@ -419,10 +450,10 @@ def enum_values(rng, attr, odd):
         if form < 3:
             item = rng.choice(items)
             values.append('"' + rng.choice([item, item.upper(), item.lower()]) + '"')
-        elif form < 7:
-            values.append(str(rng.randrange(-1, len(items) + 2)))
+        elif form < 7 or not odd:
+            values.append(str(rng.randrange(len(items))))
         else:
-            values.append('"none_such"')
+            values.append(rng.choice(['"none_such"', str(len(items)), "-1"]))
     return values
 
 
@@ -483,7 +514,12 @@ def assignment_values(rng, attr, instance, instances, components, odd):
         return column_values(rng, components, odd)
     if attr.get("base") == "name":
         return ['"' + instance["name"] + '"']
-    return typed_values(rng, attr.get("type") or "DT_STRING", attr.get("many"), odd)
+    value_type = attr.get("type") or "DT_STRING"
+    if value_type in UNTYPED and chance(rng, 0.8):
+        # An attribute without a type of its own takes its values with a type form first.
+        value_type = rng.choice(["DT_LONG", "DT_DOUBLE", "DT_STRING"])
+        return [f"DATATYPE {value_type}"] + typed_values(rng, value_type, attr.get("many"), odd)
+    return typed_values(rng, value_type, attr.get("many"), odd)
 
 
 def instance_text(rng, instance, instances, components, odd):
@@ -496,12 +532,14 @@ def instance_text(rng, instance, instances, components, odd):
     for attr in attrs:
         if attr["kind"] == "id" and instance["id"] is None:
             continue
-        if chance(rng, 0.15) and attr["kind"] != "id":
+        if chance(rng, 0.15) and attr["kind"] != "id" and attr.get("base") != "name":
             continue
         if chance(rng, 0.05):
             lines.append(f"  {spell(rng, attr['name'], odd)} = {rng.choice(['', 'UNDEFINED'])};\n")
             continue
         values = assignment_values(rng, attr, instance, instances, components, odd)
+        if not values:
+            continue
         lines.append(f"  {spell(rng, attr['name'], odd)}{rng.choice(['=', ' = ', ' =', '= '])}"
                      + sep_join(rng, values, odd) + ";\n")
     if chance(rng, 0.2):
@@ -538,13 +576,16 @@ def write_components(rng, folder, odd):
     return declarations, usable
 
 
-def write_base_schema(rng, folder):
+# The base elements of the base schema that a file may bring along.
+SCHEMA_ROOTS = ["AoAny", "AoTest"]
+
+
+def write_base_schema(rng, folder, shape):
     """A base schema `asam19.exp` in the working folder: valid, damaged, without a base model, or a folder."""
-    shape = rng.choice(["valid", "damaged", "empty", "folder"])
     path = folder / "asam19.exp"
     if shape == "folder":
         path.mkdir()
-        return shape
+        return
     valid = ("SCHEMA asam;\n"
              "TYPE t_date = STRING; END_TYPE;\n"
              "ENTITY asam_base_entity ABSTRACT SUPERTYPE OF (ONEOF(aoany, aotest));\n"
@@ -562,7 +603,6 @@ def write_base_schema(rng, folder):
     else:
         text = valid
     path.write_bytes(text.encode(CODE_PAGE))
-    return shape
 
 
 def damage(rng, text):
@@ -588,7 +628,8 @@ def make_input(rng, folder):
     odd = chance(rng, 0.35)
     long_names = odd and chance(rng, 0.2)
     used = set()
-    elements = draw_model(rng, used, odd, long_names)
+    schema = rng.choice(["valid", "damaged", "empty", "folder"]) if chance(rng, 0.08) else None
+    elements = draw_model(rng, used, odd, long_names, SCHEMA_ROOTS if schema == "valid" else list(BASE_ELEMENTS))
     instances = draw_instances(rng, elements, odd, long_names)
     declarations, components = write_components(rng, folder, odd) if instances else ([], [])
     include = bool(instances) and chance(rng, 0.15)
@@ -603,7 +644,8 @@ def make_input(rng, folder):
     body_instances = list(instances)
     included = []
     if include:
-        cut = rng.randrange(len(body_instances) + 1)
+        # The file keeps one instance at least: a FILES section needs one.
+        cut = rng.randrange(1, len(body_instances) + 1)
         included, body_instances = body_instances[cut:], body_instances[:cut]
         declarations.append(("inc", "x_part.atf"))
     if declarations:
@@ -621,8 +663,6 @@ def make_input(rng, folder):
         if chance(rng, 0.85):
             (folder / "x_part.atf").write_bytes((" \n" + part).encode(CODE_PAGE, "replace"))
         text.append(f"INCLUDE {rng.choice(['inc', 'inc', 'INC', 'missing'])};\n")
-    if not instances:
-        text.append("")
     text.append("ATF_END;\n")
     if odd and chance(rng, 0.2):
         text.append("trailing words after the end\n")
@@ -631,8 +671,8 @@ def make_input(rng, folder):
         whole = damage(rng, whole)
     if odd and chance(rng, 0.1):
         whole = whole.replace("\n", "\r\n")
-    if chance(rng, 0.08):
-        write_base_schema(rng, folder)
+    if schema:
+        write_base_schema(rng, folder, schema)
     name = "x.atm" if chance(rng, 0.1) else "x.atf"
     (folder / name).write_bytes(whole.encode(CODE_PAGE, "replace"))
     return name, []
