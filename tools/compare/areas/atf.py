@@ -383,7 +383,7 @@ def element_text(rng, element, odd):
 
 # --- The instances -----------------------------------------------------------------------------------------------
 
-def draw_instances(rng, elements, odd, long_names):
+def draw_instances(rng, elements, odd):
     """Instances of each element, with their ids and names; ids repeat or go missing now and then."""
     instances = []
     next_id = rng.choice([1, 1, 10, 100])
@@ -630,7 +630,7 @@ def make_input(rng, folder):
     used = set()
     schema = rng.choice(["valid", "damaged", "empty", "folder"]) if chance(rng, 0.08) else None
     elements = draw_model(rng, used, odd, long_names, SCHEMA_ROOTS if schema == "valid" else list(BASE_ELEMENTS))
-    instances = draw_instances(rng, elements, odd, long_names)
+    instances = draw_instances(rng, elements, odd)
     declarations, components = write_components(rng, folder, odd) if instances else ([], [])
     include = bool(instances) and chance(rng, 0.15)
 
