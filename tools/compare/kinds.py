@@ -2,11 +2,13 @@
 that differs, with numbers and long texts masked, so that one cause met on many inputs is one kind."""
 
 import difflib
+import json
 import re
 
 _NUMBER = re.compile(rb"-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?")
 _TEXT = re.compile(rb'"(?:[^"\\]|\\.)*"(:?)')
 _NUMBERS = re.compile(rb"N(?:,N){2,}")
+_PLACE_IN_DUMP = re.compile(rb"[^\s:]+, id N, attribute [^:]+:")
 _QUOTED_NAME = re.compile(rb"'[^']*'")
 _FILE_NAME = re.compile(rb"[^\s'\":,()\[\]{}]*\.(?:atfx|xatf|atf|atm|stp|tsf|exp|bin|log|readerlog|tmp|xsd|txt)\b")
 _BOUNDARIES = {bytes([c]) for c in b" \t'\",:;=([{<>"}
@@ -39,8 +41,9 @@ def _text(match: re.Match) -> bytes:
 def _shape(text: bytes) -> str:
     text = _FILE_NAME.sub(b"FILE", text)
     text = _QUOTED_NAME.sub(b"'...'", _TEXT.sub(_text, _NUMBER.sub(b"N", text)))
-    text = _NUMBERS.sub(b"N,N...", text)
-    return text.decode("utf-8", errors="backslashreplace")[:_SIDE]
+    text = _PLACE_IN_DUMP.sub(b"ELEMENT, id N, attribute NAME:", _NUMBERS.sub(b"N,N...", text))
+    first = text.strip().split(b"\n", 1)[0].strip()
+    return first.decode("utf-8", errors="backslashreplace")[:_SIDE]
 
 
 def _parting(left: bytes, right: bytes) -> tuple[int, int]:
@@ -63,17 +66,51 @@ def _parting(left: bytes, right: bytes) -> tuple[int, int]:
     return head, tail
 
 
+def _instance(line: bytes) -> dict | None:
+    """A line of a dump: {"entity": ..., "id": ..., "values": {...}}."""
+    try:
+        parsed = json.loads(line)
+    except ValueError:
+        return None
+    return parsed if isinstance(parsed, dict) and isinstance(parsed.get("values"), dict) else None
+
+
+def _dumped(value) -> bytes:
+    return json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode()
+
+
+def _instance_difference(left: dict, right: dict) -> str:
+    """What differs between two dumps of one instance, whatever its attributes are called."""
+    if (left.get("entity"), left.get("id")) != (right.get("entity"), right.get("id")):
+        return "another instance in its place"
+    old, new = left["values"], right["values"]
+    for name in list(old) + [name for name in new if name not in old]:
+        if name not in new:
+            return f"an attribute only in the base: {_shape(_dumped(old[name]))}"
+        if name not in old:
+            return f"an attribute only in the tree: {_shape(_dumped(new[name]))}"
+        if old[name] != new[name]:
+            return f"a value: {_shape(_dumped(old[name]))} -> {_shape(_dumped(new[name]))}"
+    return "the attributes in another order"
+
+
 def _first_difference(old: bytes, new: bytes) -> str:
-    """Where two texts part: the key before it (in a dump) and the shapes of what differs on each side."""
+    """Where two texts part: the key before it (in a dump) and the shapes of what differs on each side, taken over
+    the first block of lines that differ, so that a message put into the middle of a line is what the kind shows."""
     old_lines, new_lines = old.splitlines(), new.splitlines()
     matcher = difflib.SequenceMatcher(a=old_lines, b=new_lines, autojunk=False)
     for tag, a0, a1, b0, b1 in matcher.get_opcodes():
         if tag == "equal":
             continue
-        left = old_lines[a0] if a0 < a1 else b""
-        right = new_lines[b0] if b0 < b1 else b""
+        if a0 < a1 and b0 < b1:
+            instances = _instance(old_lines[a0]), _instance(new_lines[b0])
+            if all(instances):
+                return _instance_difference(*instances)
+        elif (a0 < a1 and _instance(old_lines[a0])) or (b0 < b1 and _instance(new_lines[b0])):
+            return "an instance only in the " + ("tree" if a0 == a1 else "base")
+        left, right = b"\n".join(old_lines[a0:a1]), b"\n".join(new_lines[b0:b1])
         head, tail = _parting(left, right) if a0 < a1 and b0 < b1 else (0, 0)
-        key = _KEY.search(left[:head])
+        key = _KEY.search(left[:head].rsplit(b"\n", 1)[-1])
         where = f'"{_shape(key.group(1))}" ' if key else ""
         lost = "(none)" if a0 == a1 else _shape(left[head : len(left) - tail])
         made = "(none)" if b0 == b1 else _shape(right[head : len(right) - tail])
