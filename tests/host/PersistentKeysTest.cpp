@@ -17,8 +17,8 @@ class PersistentKeysTest : public HostTest {
 protected:
     void SetUp() override { Start(); }
 
-    /// A fresh driver on a model handed over, with no instances.
-    void Start()
+    /// A fresh driver on a model handed over, with no instances; `declare` adds to the model before.
+    void Start(const std::function<void(IModelKx&)>& declare = {})
     {
         parts.clear();
         file = Open("parts.atfx");
@@ -26,6 +26,8 @@ protected:
         model.SetBaseModel(u"ASAM", u"29");
         part = model.CreateEntity(u"Part", u"aoany", DeriveMode::FromBaseModel);
         number = part->DeriveAttribute(u"Number", u"id");
+        if (declare)
+            declare(model);
         file->HandOverModel();
     }
 
@@ -175,6 +177,59 @@ TEST_F(PersistentKeysTest, FollowCreationDeletionAndChangedIds)
     SaveAs(*file, "saved.atfx");
     ExpectKeysAgree("saved");
     EXPECT_EQ(Resolve(1), file->Instances(*part).front()->GetId());
+}
+
+TEST_F(PersistentKeysTest, AFailedSaveLeavesIdsKeysAndModelAsTheyWere)
+{
+    ToTimeKx beyond;
+    beyond.SetDateTime(10'000, 1, 1, 0, 0, 0, 0.0);
+    const struct {
+        std::string_view failure;
+        const char* saved;
+        const char16_t* attribute;
+        DataTypeCode type;
+        ValueSequence value;
+    } cases[] = {
+        {"a time beyond the year 9999", "saved.atfx", u"When", DataTypeCode::Time, Sequence({beyond})},
+        {"a name that no tag can hold", "saved.atfx", u"To→", DataTypeCode::Double, Sequence({1.5})},
+        {"a folder that does not exist", "nosuch/saved.atfx", nullptr, DataTypeCode::Double, {}},
+    };
+    for (const auto& [failure, saved, attribute, type, value] : cases) {
+        SCOPED_TRACE(failure);
+        IEntityKx* note = nullptr;
+        IAttributeKx* added = nullptr;
+        // An element without an id, which a save gives one.
+        Start([&](IModelKx& model) {
+            note = model.CreateEntity(u"Note", u"aoany", DeriveMode::FromBaseModel);
+            if (attribute)
+                added = part->CreateAttribute(attribute, type, 0, 1);
+        });
+        parts = {file->Create(*part), file->Create(*part)};
+        SetId(0, {50});
+        SetId(1, {70});
+        if (added)
+            file->SetValues(parts[1], *added, value);
+        const Instance kept = file->Create(*note);
+        const auto noteKey = [&] {
+            IPluginInstanceKx* found = nullptr;
+            const ToIntMsgKx status = file->Try(&Plugin::GetInstanceByPersistentInstanceKey, u"1 Note", &found);
+            Instance::Adopt(found);
+            return status.GetCode();
+        };
+        const cErrCodeKx noteKeyBefore = noteKey();
+
+        file->SetOptions(OptionText(folder.WidePath(saved)));
+        EXPECT_NE(file->Try(&Plugin::SaveModel, &file->model(), nullptr, SaveMode::Write), cErrCodeKx::Ok);
+        EXPECT_FALSE(folder.Exists(saved));
+        EXPECT_EQ(HeldIds(), (std::set<int64_t>{50, 70}));
+        EXPECT_EQ(Resolve(50), parts[0]->GetId());
+        EXPECT_EQ(Resolve(70), parts[1]->GetId());
+        EXPECT_EQ(Resolve(1), std::nullopt);
+        EXPECT_EQ(noteKey(), noteKeyBefore);
+        StringBase key;
+        file->Call(&Plugin::GetPersistentInstanceKey, parts[1].get(), key);
+        EXPECT_EQ(Utf8(key), "70 Part");
+    }
 }
 
 TEST_F(PersistentKeysTest, NewInstancesPassOverOnlyTheIdsThatInstancesHold)
