@@ -173,10 +173,11 @@ void ValueTextWriter::append(StringBase& out, const ValueSequenceBase& values, i
     });
 }
 
-void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& time, int32_t index) const
+void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& given, int32_t index) const
 {
     // Four digits and a sign.
     static const Kestrix::WritableYears years(-9999, 9999);
+    const ToTimeKx time = ov::util::conv::shownTime(given);
     years.Check(time, index + 1);
     const ov::util::conv::TimeFields fields = ov::util::conv::fieldsOf(time);
     if (!timeFormat_)

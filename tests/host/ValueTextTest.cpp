@@ -347,6 +347,37 @@ TEST_F(SavedTimeTest, ATimeInATFClassicOrAPhysicalFileReadsBackAsItselfOrTheSave
     }
 }
 
+TEST_F(SavedTimeTest, AFractionThatRoundsUpToAWholeSecondIsSavedAsTheNextSecond)
+{
+    // All but 2^-64 s of the seconds that begin at 2023-12-30 23:59:59 and at 9999-12-31 23:59:59.
+    constexpr int64_t kSecond = 3'786'825'599;
+    ToTimeKx last;
+    last.SetDateTime(9999, 12, 31, 23, 59, 59, 0.0);
+    const ToTimeKx early(ov::qkt::Fixed128{~uint64_t{0}, kSecond});
+    const ToTimeKx late(ov::qkt::Fixed128{~uint64_t{0}, last.GetSecondsField()});
+    const struct {
+        TimeAttribute where;
+        std::vector<StringBase> options;
+    } files[] = {
+        {{"engine.atfx", u"Measurement", u"Begin"}, {}},
+        {{"engine.atfx", u"Measurement", u"Begin"}, {u"timeformat=YYYY-MM-DD_hh:mm:ss"}},
+        {{"engine.atf", u"Measurement", u"Begin"}, {}},
+        {{"brakes.stp", u"test_run", u"started"}, {}},
+    };
+    for (const auto& [where, options] : files) {
+        SCOPED_TRACE(where.file + (options.empty() ? std::string() : " " + Utf8(options[0])));
+        ToTimeKx read;
+        const ToIntMsgKx status = SaveTime(where, Sequence({early}), options, read);
+        EXPECT_EQ(status, cErrCodeKx::Ok) << Utf8(status.GetMessage());
+        EXPECT_EQ(read, ToTimeKx(ov::qkt::Fixed128::FromInteger(kSecond + 1))) << AsamDate(read);
+        // The next second lies in the year 10000.
+        const std::string before = folder.Read(where.file);
+        EXPECT_THAT(Utf8(SaveTime(where, Sequence({late}), options, read).GetMessage()),
+                    HasSubstr("lies beyond the years"));
+        EXPECT_TRUE(folder.Read(where.file) == before);
+    }
+}
+
 TEST_F(ValueTextTest, AFailedSaveOfATimeNamesTheValueOfAListAndAnInstanceAttribute)
 {
     // A year that the pattern reads as 2^31 - 1.
