@@ -240,8 +240,18 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
         const char16_t* pattern;
         /// Empty where the time reads back.
         std::string reason;
+        /// What it reads back as where the pattern leaves fields out.
+        std::optional<ToTimeKx> back = std::nullopt;
     } cases[] = {
         {Sequence({TimeOf(2024, 3, 5, 10, 0.25)}), kDefault, ""},
+        // A text that leaves the day 0 reads as day 1.
+        {Sequence({TimeOf(2026, 3, 1)}), u"YYYY-MM - DD", ""},
+        // The year is not written, so any will do.
+        {Sequence({TimeOf(20'000, 1, 1, 10)}), u"hh:mm:ss", "", TimeOf(0, 1, 1, 10)},
+        {Sequence({TimeOf(2024, 3, 5, 10)}), u"hh:mm:ss", "", TimeOf(0, 1, 1, 10)},
+        // Without a year and a month, the day counts the days of a span; year 0 has no leap day.
+        {Sequence({TimeOf(0, 1, 2)}), u"DD hh:mm", "writes the time 0000-01-02T00:00:00 as '02 00:00', which it reads"},
+        {Sequence({TimeOf(2024, 2, 29)}), u"MM-DD", "writes the time 2024-02-29T00:00:00 as '02-29', which it reads"},
         {Sequence({TimeOf(2024, 3, 5, 10)}), u"DD.MM.YYYY hh:mm:ss", ""},
         {Sequence({TimeOf(0, 1, 1)}), kIso, ""},
         {Sequence({TimeOf(9999, 12, 31, 23, 0.5)}), kDefault, ""},
@@ -262,7 +272,7 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
         // A double is a count of seconds from 0000-01-01.
         {Sequence({1e15}), kDefault, kBeyond},
     };
-    for (const auto& [written, pattern, reason] : cases) {
+    for (const auto& [written, pattern, reason, back] : cases) {
         const std::string before = folder.Read("engine.atfx");
         ToTimeKx read;
         const ToIntMsgKx status = SaveBegin(written, pattern, read);
@@ -271,7 +281,7 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
             const ToTimeKx saved = written.GetType() == DataTypeCode::Time
                                        ? written.Elements<ToTimeKx>()[0]
                                        : ToTimeKx::FromCalendarSeconds(written.Elements<double>()[0]);
-            EXPECT_EQ(read, saved) << Utf8(pattern) << " " << AsamDate(saved);
+            EXPECT_EQ(read, back.value_or(saved)) << Utf8(pattern) << " " << AsamDate(saved);
             continue;
         }
         EXPECT_EQ(status, cErrCodeKx::Failed);
