@@ -107,14 +107,12 @@ void InstanceWriter::AppendReal(double value, bool isUndefined, int32_t digits)
 
 void InstanceWriter::AppendTime(const ToTimeKx& given, int32_t position)
 {
-    // The digits that a reader takes for the year are four, without a sign.
-    static const WritableYears years(0, 9999);
     if (given == model_.UndefinedTime()) {
         text_ += kUndefined;
         return;
     }
     const ToTimeKx time = ov::util::conv::shownTime(given);
-    years.Check(time, position);
+    AsamDateYears().Check(time, position);
     char digits[ToTimeKx::kAsamDateLength + 1];
     time.FormatAsamDate(ToTimeKx::kAsamDateLength, digits);
     text_.append("\"").append(digits).append("\"");

@@ -150,12 +150,10 @@ private:
     {
         constexpr size_t kWholeSeconds = 14;
         constexpr std::string_view kEmptyGroup = "000";
-        // The digits that a reader takes for the year are four, without a sign.
-        static const WritableYears years(0, 9999);
         if (value == store_.UndefinedTime())
             return PutAbsent();
         const ToTimeKx shown = ov::util::conv::shownTime(value);
-        years.Check(shown, position_);
+        AsamDateYears().Check(shown, position_);
         char digits[ToTimeKx::kAsamDateLength + 1];
         shown.FormatAsamDate(ToTimeKx::kAsamDateLength, digits);
         std::string_view text = digits;

@@ -357,6 +357,38 @@ TEST_F(SavedTimeTest, ATimeInATFClassicOrAPhysicalFileReadsBackAsItselfOrTheSave
     }
 }
 
+TEST_F(SavedTimeTest, ATimeBeyondTheYear9999InATFClassicOrAPhysicalFileIsLoggedAtLoad)
+{
+    const struct {
+        const char* file;
+        std::string original;
+        std::string quote;
+        std::string attribute;
+    } files[] = {
+        {"engine.atf", "20260312093000", "\"", "Measurement.Begin"},
+        {"brakes.stp", "20260312091500", "'", "test_run.started"},
+    };
+    // The fields are not checked, so a day 32 or a second 60 runs on into the next year.
+    const std::pair<std::string, bool> texts[] = {{"99991232", true},        {"99991231235960", true},
+                                                  {"99991231240000", true},  {"99999999", false},
+                                                  {"99991231235959", false}, {"abcd", false}};
+    for (const auto& [file, original, quote, attribute] : files) {
+        const std::string before = folder.Read(file);
+        for (const auto& [time, logged] : texts) {
+            SCOPED_TRACE(std::string(file) + " " + time);
+            std::string text = before;
+            text.replace(text.find(quote + original + quote), original.size() + 2, quote + time + quote);
+            folder.Write(file, text);
+            Load(file, {u"logfile=" + StringBase(folder.WidePath("plugin.log"))});
+            const std::string line =
+                "Attribute " + attribute + ": the time '" + time + "' lies beyond the years 0 to 9999.";
+            EXPECT_EQ(Count(folder.Read("plugin.log.readerlog"), line), logged ? 1u : 0u);
+            EXPECT_EQ(Count(folder.Read("plugin.log.readerlog"), "lies beyond"), logged ? 1u : 0u);
+            std::filesystem::remove(folder.Path("plugin.log.readerlog"));
+        }
+    }
+}
+
 TEST_F(SavedTimeTest, AFractionThatRoundsUpToAWholeSecondIsSavedAsTheNextSecond)
 {
     // All but 2^-64 s of the seconds that begin at 2023-12-30 23:59:59 and at 9999-12-31 23:59:59.
