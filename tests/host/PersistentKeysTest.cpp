@@ -263,6 +263,43 @@ TEST_F(PersistentKeysTest, NewInstancesPassOverOnlyTheIdsThatInstancesHold)
     }
 }
 
+TEST_F(PersistentKeysTest, ANewIdIsOneThatTheAttributeHoldsAsItIs)
+{
+    // Past 2^24 a float, and past 2^53 a double, holds the largest id + 1 as the largest id.
+    const struct {
+        DataTypeCode type;
+        double largest;
+        /// The smallest positive id that none holds, or the largest + 1.
+        double given;
+    } cases[] = {
+        {DataTypeCode::Float, 16'777'216.0, 1.0},
+        {DataTypeCode::Double, 9'007'199'254'740'992.0, 1.0},
+        {DataTypeCode::Float, 16'777'214.0, 16'777'215.0},
+        // No 64-bit integer, so no id.
+        {DataTypeCode::Float, 3.4e38, 5.0},
+    };
+    for (const auto& [type, largest, given] : cases) {
+        SCOPED_TRACE(largest);
+        IEntityKx* odd = nullptr;
+        IAttributeKx* id = nullptr;
+        Start([&](IModelKx& model) {
+            odd = model.CreateEntity(u"Odd", u"aoany", DeriveMode::FromBaseModel);
+            id = odd->CreateAttribute(u"id", type, 0, 1);
+        });
+        const Instance a = file->Create(*odd);
+        const Instance b = file->Create(*odd);
+        file->SetValues(a, *id, Sequence({largest}));
+        file->SetValues(b, *id, Sequence({4.0}));
+        const Instance c = file->Create(*odd);
+        EXPECT_EQ(file->Values(c, *id).GetDouble(), given);
+        IPluginInstanceKx* found = nullptr;
+        StringBase key;
+        file->Call(&Plugin::GetPersistentInstanceKey, c.get(), key);
+        file->Call(&Plugin::GetInstanceByPersistentInstanceKey, key, &found);
+        EXPECT_EQ(Instance::Adopt(found)->GetId(), c->GetId()) << Utf8(key);
+    }
+}
+
 TEST_F(PersistentKeysTest, RandomWalksNumberAndResolveByTheIdsThatInstancesHold)
 {
     constexpr int64_t kIds[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 2147483647, std::numeric_limits<int64_t>::max()};
