@@ -123,32 +123,85 @@ TEST_F(ValueTextTest, ATextThatStopsWhereAFieldStartsReadsAsTheFirstMonthOrDay)
         {"20240", "20240101000000000000000", true},
         {"2024031", "20240301000000000000000", true},
         {"20240005", "20240105000000000000000", true},
+        {"202403051", "20240305000000000000000", true},
     };
     for (const auto& [begin, dumped, warned] : cases) {
         for (const std::vector<StringBase>& options : {std::vector<StringBase>{}, {u"timeformat=YYYYMMDDhh"}}) {
             const auto [log, read] = LoadBegin(begin, options);
             EXPECT_EQ(read, dumped) << begin;
             const std::string pattern = options.empty() ? "YYYYMMDDhhmmssffffff" : "YYYYMMDDhh";
-            EXPECT_EQ(log, warned ? "Warning: Attribute 'Measurement.Begin': the time format '" + pattern +
-                                        "' cannot read '" + begin + "'\n"
-                                  : "")
+            // The column's times go on past the shorter pattern.
+            const std::string column = options.empty() ? ""
+                                                       : "Warning: Attribute 'Column.Values': the time format '" +
+                                                             pattern + "' cannot read '20260312093000'\n";
+            EXPECT_EQ(log, (warned ? "Warning: Attribute 'Measurement.Begin': the time format '" + pattern +
+                                         "' cannot read '" + begin + "'\n"
+                                   : "") +
+                               column)
                 << begin << " " << pattern;
         }
     }
+
+    // Cut inside the minute or the second, or longer than the pattern; and a pattern read at its separators stops
+    // where it may as well.
+    const struct {
+        const char* begin;
+        const char16_t* pattern;
+        const char* dumped;
+        bool warned;
+    } more[] = {
+        {"202403050607", u"YYYYMMDDhhmmssffffff", "20240305060700000000000", false},
+        {"2024030506071", u"YYYYMMDDhhmmssffffff", "20240305060700000000000", true},
+        {"202403050607081", u"YYYYMMDDhhmmssffffff", "20240305060708100000000", false},
+        {"2024030506070812345678", u"YYYYMMDDhhmmssffffff", "20240305060708123456000", true},
+        {"20240305060", u"YYYYMMDDhh", "20240305060000000000000", true},
+        {"2024", u"YYYYMM", "20240101000000000000000", false},
+        {"2024", u"YYYY-MM", "20240101000000000000000", false},
+        {"2024-03", u"YYYY-MM-DD", "20240301000000000000000", false},
+        {"202400", u"YYYYMM", "20240101000000000000000", true},
+        {"2024-00", u"YYYY-MM", "20240101000000000000000", true},
+        {"2024-03-00", u"YYYY-MM-DD", "20240301000000000000000", true},
+    };
+    for (const auto& [begin, pattern, dumped, warned] : more) {
+        const auto [log, read] = LoadBegin(begin, {u"timeformat=" + StringBase(pattern)});
+        EXPECT_EQ(read, dumped) << begin << " " << Utf8(pattern);
+        const std::string warning = "Warning: Attribute 'Measurement.Begin': the time format '" + Utf8(pattern) +
+                                    "' cannot read '" + begin + "'\n";
+        EXPECT_EQ(Count(log, warning), warned ? 1u : 0u) << begin << " " << Utf8(pattern) << "\n" << log;
+    }
 }
 
-TEST_F(ValueTextTest, ASpanOfMoreSecondsThan32BitsHoldIsATimeThePatternCannotRead)
+TEST_F(ValueTextTest, ASpanOfMoreSecondsThan32BitsHoldIsWarnedOfAsTooLong)
 {
     // 24,855 days and 3:14:07 are 2^31 - 1 seconds.
-    for (const auto& [begin, warned] : {std::pair{"24855 03:14:07", false},
-                                        {"24855 03:14:08", true},
-                                        {"24856 00:00:00", true},
-                                        {"20260312093000", true}}) {
-        const auto [log, read] = LoadBegin(begin, {u"timeformat=DD hh:mm:ss"});
-        const std::string warning =
-            "Warning: Attribute 'Measurement.Begin': the time format 'DD hh:mm:ss' cannot read '" + std::string(begin) +
-            "'\n";
-        EXPECT_EQ(Count(log, warning), warned ? 1u : 0u) << begin << "\n" << log;
+    const std::string tooLong = "' as a span that is too long: of more than 2147483647 seconds\n";
+    const std::string unread = "cannot read '";
+    const struct {
+        const char* begin;
+        const char16_t* pattern;
+        /// Empty for none.
+        std::string warning;
+        const char* dumped;
+    } cases[] = {
+        {"24855 03:14:07", u"DD hh:mm:ss", "", "00680120031407000000000"},
+        {"24855 03:14:08", u"DD hh:mm:ss", "reads '24855 03:14:08" + tooLong, "00680120031408000000000"},
+        {"24856 00:00:00", u"DD hh:mm:ss", "reads '24856 00:00:00" + tooLong, "00680121000000000000000"},
+        {"99999235959", u"DDDDDhhmmss", "reads '99999235959" + tooLong, "02731016235959000000000"},
+        // A day of more digits than its field reads.
+        {"20260312093000", u"DD hh:mm:ss", unread + "20260312093000'\n", nullptr},
+    };
+    for (const auto& [begin, pattern, warning, dumped] : cases) {
+        const auto [log, read] = LoadBegin(begin, {u"timeformat=" + StringBase(pattern)});
+        const std::string line = warning.empty() ? std::string()
+                                                 : "Warning: Attribute 'Measurement.Begin': the time format '" +
+                                                       Utf8(pattern) + "' " + warning;
+        EXPECT_EQ(Count(log, "Attribute 'Measurement.Begin'"), warning.empty() ? 0u : 1u) << begin << "\n" << log;
+        if (!warning.empty()) {
+            EXPECT_THAT(log, HasSubstr(line)) << begin;
+        }
+        if (dumped) {
+            EXPECT_EQ(read, dumped) << begin;
+        }
     }
     // A standard time that the pattern reads as a day of the span.
     const auto [log, times] = LoadWithTimeFormat(u"DD.MM.YYYY hh:mm");
