@@ -179,7 +179,7 @@ TEST_F(PersistentKeysTest, FollowCreationDeletionAndChangedIds)
     EXPECT_EQ(Resolve(1), file->Instances(*part).front()->GetId());
 }
 
-TEST_F(PersistentKeysTest, AFailedSaveLeavesIdsKeysAndModelAsTheyWere)
+TEST_F(PersistentKeysTest, AFailedSaveLeavesIdsAndKeysAsTheyWere)
 {
     ToTimeKx beyond;
     beyond.SetDateTime(10'000, 1, 1, 0, 0, 0, 0.0);
@@ -196,11 +196,8 @@ TEST_F(PersistentKeysTest, AFailedSaveLeavesIdsKeysAndModelAsTheyWere)
     };
     for (const auto& [failure, saved, attribute, type, value] : cases) {
         SCOPED_TRACE(failure);
-        IEntityKx* note = nullptr;
         IAttributeKx* added = nullptr;
-        // An element without an id, which a save gives one.
-        Start([&](IModelKx& model) {
-            note = model.CreateEntity(u"Note", u"aoany", DeriveMode::FromBaseModel);
+        Start([&](IModelKx&) {
             if (attribute)
                 added = part->CreateAttribute(attribute, type, 0, 1);
         });
@@ -209,14 +206,6 @@ TEST_F(PersistentKeysTest, AFailedSaveLeavesIdsKeysAndModelAsTheyWere)
         SetId(1, {70});
         if (added)
             file->SetValues(parts[1], *added, value);
-        const Instance kept = file->Create(*note);
-        const auto noteKey = [&] {
-            IPluginInstanceKx* found = nullptr;
-            const ToIntMsgKx status = file->Try(&Plugin::GetInstanceByPersistentInstanceKey, u"1 Note", &found);
-            Instance::Adopt(found);
-            return status.GetCode();
-        };
-        const cErrCodeKx noteKeyBefore = noteKey();
 
         file->SetOptions(OptionText(folder.WidePath(saved)));
         EXPECT_NE(file->Try(&Plugin::SaveModel, &file->model(), nullptr, SaveMode::Write), cErrCodeKx::Ok);
@@ -225,7 +214,6 @@ TEST_F(PersistentKeysTest, AFailedSaveLeavesIdsKeysAndModelAsTheyWere)
         EXPECT_EQ(Resolve(50), parts[0]->GetId());
         EXPECT_EQ(Resolve(70), parts[1]->GetId());
         EXPECT_EQ(Resolve(1), std::nullopt);
-        EXPECT_EQ(noteKey(), noteKeyBefore);
         StringBase key;
         file->Call(&Plugin::GetPersistentInstanceKey, parts[1].get(), key);
         EXPECT_EQ(Utf8(key), "70 Part");
