@@ -78,6 +78,8 @@ private:
     void StoreRun(int32_t start, std::span<const T> values);
     void StoreInteger(int64_t value);
     void StoreReal(float single, double value);
+    /// Logs a time that no save could write again.
+    void StoreTime(const std::string& text);
     void StoreItemName(int32_t value);
     void StoreText(const std::string& text);
     void StoreReferenceByName(const std::string& name);

@@ -5,8 +5,10 @@
 #include "atf/ReadLog.h"
 #include "instances/Instance.h"
 #include "instances/RealConstants.h"
+#include "instances/UnwritableTime.h"
 #include "instances/ValueConverter.h"
 #include "model/Structure.h"
+#include "qkt/Format.h"
 
 namespace Kestrix::atf {
 
@@ -151,9 +153,24 @@ void Assignment::AddString(const std::string& text)
     if (type_ == String)
         StoreText(text);
     else if (type_ == Time)
-        Store(ToTimeKx(text));
+        StoreTime(text);
     else if (type_ == Reference)
         StoreReferenceByName(text);
+}
+
+void Assignment::StoreTime(const std::string& text)
+{
+    const ToTimeKx time(text);
+    // A save could not write it, and would fail on a time that the file does not show.
+    if (const WritableYears& years = AsamDateYears(); !years.Holds(time)) {
+        ToEntityKx& entity = instance_.GetEntity();
+        ToAttributeKx* declared = entity.GetAttributeByIndex(attribute_.index);
+        log_.Error(ov::Format("\n*** Attribute %s.%.64s: the time '%.64s' lies beyond the years %d to %d. ***\n",
+                              entity.GetMappedName().view(),
+                              declared ? declared->GetMappedName().view() : attribute_.name.view(), text, years.First(),
+                              years.Last()));
+    }
+    Store(time);
 }
 
 void Assignment::StoreItemName(int32_t value)

@@ -8,6 +8,7 @@
 #include "plugin/hosttypes/Status.h"
 #include "qkt/NumberText.h"
 #include "qkt/RealCompare.h"
+#include "util/conv/TimeFields.h"
 
 #include <cmath>
 
@@ -104,15 +105,14 @@ void InstanceWriter::AppendReal(double value, bool isUndefined, int32_t digits)
         FormatAtfReal(value, digits, text_);
 }
 
-void InstanceWriter::AppendTime(const ToTimeKx& time, int32_t position)
+void InstanceWriter::AppendTime(const ToTimeKx& given, int32_t position)
 {
-    // The digits that a reader takes for the year are four, without a sign.
-    static const WritableYears years(0, 9999);
-    if (time == model_.UndefinedTime()) {
+    if (given == model_.UndefinedTime()) {
         text_ += kUndefined;
         return;
     }
-    years.Check(time, position);
+    const ToTimeKx time = ov::util::conv::shownTime(given);
+    AsamDateYears().Check(time, position);
     char digits[ToTimeKx::kAsamDateLength + 1];
     time.FormatAsamDate(ToTimeKx::kAsamDateLength, digits);
     text_.append("\"").append(digits).append("\"");

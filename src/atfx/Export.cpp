@@ -38,10 +38,10 @@ void exportAtfxFile(ToStructureKx& model, const StringBase& path, const ExportOp
 {
     try {
         XAtfWriter writer(model, path, options, log);
-        writer.numberInstanceIds();
         writer.writeModel();
         writer.writeInstanceData();
         writer.saveDocument();
+        writer.numberInstanceIds();
     } catch (const xercesc::DOMException& error) {
         throw describe(error);
     } catch (const xercesc::SAXException& error) {

@@ -95,14 +95,14 @@ ValueTextReader::ValueTextReader(const char16_t* text, DataTypeCode dataType, co
     if (timeFormat) {
         timeFormat_ = createTimeFormat(*timeFormat);
         tokensPerTime_ = std::max(1, static_cast<int32_t>(countTokens(timeFormat_->format({}))));
-        fractionStart_ = timeFormat->view().find_last_not_of(u'f') + 1;
-        fractionEnd_ = timeFormat->size();
-        const auto fieldStart = [&](char16_t letter) {
-            const size_t start = timeFormat->view().find(letter);
-            return timeFormat_->readsByPosition() || start == WideView::npos ? start : 0;
-        };
-        monthStart_ = fieldStart(u'M');
-        dayStart_ = fieldStart(u'D');
+        const WideView pattern = timeFormat->view();
+        fractionStart_ = pattern.find_last_not_of(u'f') + 1;
+        fractionEnd_ = pattern.size();
+        if (timeFormat_->readsByPosition()) {
+            runStarts_.resize(pattern.size() + 1);
+            for (size_t at = 0; at <= pattern.size(); ++at)
+                runStarts_[at] = at == 0 || at == pattern.size() || pattern[at] != pattern[at - 1];
+        }
     }
     reset(text);
 }
@@ -117,6 +117,7 @@ void ValueTextReader::reset(const char16_t* text, DataTypeCode dataType)
         dataType_ = dataType;
     cursor_ = start_;
     unreadTime_ = {};
+    unreadTimeFault_ = TimeFault::None;
     skipSpace();
     if (readsReferences() && (!skipOver(kListStart) || !*cursor_))
         throw cErrCodeKx::WrongValueType;
@@ -202,29 +203,51 @@ bool ValueTextReader::readDigitTime(ToTimeKx& time)
     const WideView text(cursor_, length);
     cursor_ += length;
     skipSpace();
-    if (unreadTime_.empty() && !isTime(fields, text))
-        unreadTime_ = text;
+    check(fields, text);
     time = timeOf(fields);
     return true;
 }
 
-bool ValueTextReader::isTime(const TimeFields& fields, WideView text) const
+void ValueTextReader::check(const TimeFields& fields, WideView text)
+{
+    if (unreadTime_.empty()) {
+        unreadTimeFault_ = faultOf(fields, text);
+        if (unreadTimeFault_ != TimeFault::None)
+            unreadTime_ = text;
+    }
+}
+
+bool ValueTextReader::endsWhole(size_t length) const
+{
+    // Most files give a fraction its first digits only.
+    return length < runStarts_.size() ? runStarts_[length] || length > fractionStart_ : false;
+}
+
+ValueTextReader::TimeFault ValueTextReader::faultOf(const TimeFields& fields, WideView text) const
 {
     constexpr int32_t kLastYear = 9999;
+    constexpr uint32_t kMonthFound = 1U << 1;
+    constexpr uint32_t kDayFound = 1U << 2;
     const bool timeOfDay = fields.hour < 24 && fields.minute < 60 && fields.second < 60;
+    if (!runStarts_.empty() && !endsWhole(text.size()))
+        return TimeFault::Unreadable;
     if (fields.year == 0 && fields.month == 0) {
-        // A span counts its seconds in 32 bits, so a longer one was written as something else.
+        if (!timeOfDay || std::ranges::none_of(text, ov::qkt::IsAsciiDigit<char16_t>))
+            return TimeFault::Unreadable;
         const int64_t seconds =
             Kestrix::DaysHoursMinutesSecondsToSeconds(fields.day, fields.hour, fields.minute, fields.second);
-        return timeOfDay && seconds <= std::numeric_limits<int32_t>::max() &&
-               std::ranges::any_of(text, ov::qkt::IsAsciiDigit<char16_t>);
+        if (seconds <= std::numeric_limits<int32_t>::max())
+            return TimeFault::None;
+        // A span counts its seconds in 32 bits, so a longer one was written as something else; its fields may have
+        // come out right all the same.
+        return timeFormat_->format(fields).view() == text ? TimeFault::LongSpan : TimeFault::Unreadable;
     }
     // A text may stop where a field of the pattern starts; the month and day it lacks are the first.
-    const bool monthRead = text.size() > monthStart_;
-    const bool dayRead = text.size() > dayStart_;
-    return timeOfDay && fields.year >= -kLastYear && fields.year <= kLastYear &&
-           (!monthRead || (fields.month >= 1 && fields.month <= 12)) &&
-           (!dayRead || (fields.day >= 1 && fields.day <= 31));
+    const uint32_t found = timeFormat_->foundFields();
+    const bool readable = timeOfDay && fields.year >= -kLastYear && fields.year <= kLastYear &&
+                          (!(found & kMonthFound) || (fields.month >= 1 && fields.month <= 12)) &&
+                          (!(found & kDayFound) || (fields.day >= 1 && fields.day <= 31));
+    return readable ? TimeFault::None : TimeFault::Unreadable;
 }
 
 ToTimeKx ValueTextReader::timeOf(const TimeFields& fields)
@@ -261,8 +284,7 @@ ToTimeKx ValueTextReader::parseFormattedTime(WideView text)
         longer.Resize(static_cast<uint32_t>(fractionEnd_), u'0');
         fields = timeFormat_->parse(longer);
     }
-    if (unreadTime_.empty() && !isTime(fields, text))
-        unreadTime_ = text;
+    check(fields, text);
     return timeOf(fields);
 }
 

@@ -4,6 +4,8 @@
 #include "util/conv/NumericFormat.h"
 #include "util/conv/TimeFormat.h"
 
+#include <vector>
+
 namespace ATFX {
 
 /// Walks the values in the text of one element, which must outlive it. Failures are thrown as bare `cErrCodeKx`.
@@ -28,9 +30,19 @@ public:
     bool readReference(uint32_t& id);
     bool copyReferenceToken(StringBase& out);
     bool readTimeToken(ToTimeKx& time);
-    /// The first time text so far whose fields the time format could not make a time of; empty when there is none.
-    /// It still reads as the time that those fields give.
+    /// What is wrong with a time text.
+    enum class TimeFault : uint8_t {
+        None,
+        /// The time format cannot make a time of its fields, or, reading by position, the text ends inside a field or
+        /// goes on past the pattern.
+        Unreadable,
+        /// A span whose fields are read right, but of more seconds than 32 bits hold, which no save writes.
+        LongSpan,
+    };
+    /// The first time text so far that has a fault, and that fault; empty when there is none. It still reads as the
+    /// time that its fields give.
     WideView unreadTime() const { return unreadTime_; }
+    TimeFault unreadTimeFault() const { return unreadTimeFault_; }
     /// Fills `values` with numbers or times of the reader's type and answers how many there were, at most `count`.
     /// Text that is no number gives 0, but for a short "true" gives 1: booleans are held as shorts.
     int32_t read(void* values, int32_t count);
@@ -67,7 +79,12 @@ private:
     ToTimeKx parseFormattedTime(WideView text);
     /// Whether the fields read from `text` make a date and time of day that we could write again, or, with year and
     /// month 0, a span.
-    bool isTime(const ov::util::conv::TimeFields& fields, WideView text) const;
+    TimeFault faultOf(const ov::util::conv::TimeFields& fields, WideView text) const;
+    /// Notes the first text with a fault.
+    void check(const ov::util::conv::TimeFields& fields, WideView text);
+    /// Whether a text of this length that is read by position stops where a field starts, or in a fraction that ends
+    /// the pattern.
+    bool endsWhole(size_t length) const;
     ToTimeKx timeOf(const ov::util::conv::TimeFields& fields);
 
     const char16_t* start_;
@@ -81,11 +98,10 @@ private:
     /// Where the format ends with a fraction: the position of its first digit, and the format's length.
     size_t fractionStart_ = 0;
     size_t fractionEnd_ = 0;
-    /// How far a text must reach for its month or day to count: where the field stands in a pattern read by position,
-    /// else 0, and never for a field that the pattern lacks.
-    size_t monthStart_ = 0;
-    size_t dayStart_ = 0;
+    /// For a pattern read by position: for each length up to the pattern's, whether a run of the pattern starts there.
+    std::vector<bool> runStarts_;
     WideView unreadTime_;
+    TimeFault unreadTimeFault_ = TimeFault::None;
     /// The day of the last time read, and its days from 0000-01-01.
     struct Day {
         int32_t year = 0;

@@ -117,6 +117,8 @@ ValueTextWriter::ValueTextWriter(const StringBase* timeFormat)
 {
     for (size_t field = 0; field < written_.size(); ++field)
         written_[field] = pattern_.view().find(kWholeFields[field]) != WideView::npos;
+    if (timeFormat)
+        reader_ = std::make_unique<ValueTextReader>(u"", DataTypeCode::Time, timeFormat);
 }
 
 StringBase ValueTextWriter::text(const ValueSequenceBase& values) const
@@ -173,17 +175,19 @@ void ValueTextWriter::append(StringBase& out, const ValueSequenceBase& values, i
     });
 }
 
-void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& time, int32_t index) const
+void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& given, int32_t index) const
 {
     // Four digits and a sign.
     static const Kestrix::WritableYears years(-9999, 9999);
-    years.Check(time, index + 1);
+    const ToTimeKx time = ov::util::conv::shownTime(given);
+    if (!timeFormat_ || written_[0])
+        years.Check(time, index + 1);
     const ov::util::conv::TimeFields fields = ov::util::conv::fieldsOf(time);
     if (!timeFormat_)
         return appendIsoTime(out, fields);
     const size_t start = out.size();
     timeFormat_->append(out, fields);
-    if (time != ToTimeKx::NotSet() && !readsBack(out.view().substr(start), fields)) {
+    if (time != ToTimeKx::NotSet() && !readsBack(out.c_str() + start, fields)) {
         StringBase iso;
         appendIsoTime(iso, fields);
         throw UnwritableTime{index + 1, ov::Format(u"the time format '%s' writes the time %s as '%s', which it reads "
@@ -192,14 +196,18 @@ void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& time, int32_t 
     }
 }
 
-bool ValueTextWriter::readsBack(WideView text, const ov::util::conv::TimeFields& fields) const
+bool ValueTextWriter::readsBack(const char16_t* text, const ov::util::conv::TimeFields& fields) const
 {
-    // Nearly every text is digits alone, which the quicker road reads whole; a NUL follows it.
-    ov::util::conv::TimeFields parsed;
-    if (timeFormat_->parseDigits(text.data(), parsed) != text.size())
-        parsed = timeFormat_->parse(text);
+    ToTimeKx time;
+    reader_->reset(text);
+    try {
+        if (!reader_->readTimeToken(time) || reader_->skipToken())
+            return false;
+    } catch (cErrCodeKx) {
+        return false;
+    }
     const WholeFields written = wholeFields(fields);
-    const WholeFields read = wholeFields(parsed);
+    const WholeFields read = wholeFields(ov::util::conv::fieldsOf(time));
     for (size_t field = 0; field < written.size(); ++field)
         if (written_[field] && read[field] != written[field])
             return false;

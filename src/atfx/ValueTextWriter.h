@@ -1,10 +1,12 @@
 #pragma once
 
+#include "atfx/ValueTextReader.h"
 #include "atfx/Vocabulary.h"
 #include "instances/UnwritableTime.h"
 #include "util/conv/TimeFormat.h"
 
 #include <array>
+#include <memory>
 
 namespace ATFX {
 
@@ -18,15 +20,17 @@ public:
 
     /// A long text is staged in a temporary file, so that memory holds it only once and at its exact size.
     /// Throws `WrongValueType` for strings and for types without elements, and `UnwritableTime` for a time beyond the
-    /// years -9999 to 9999 or one that the time format writes as a text that it reads as another. A time that is not
+    /// years -9999 to 9999 where the text holds a year, or one that the time format writes as a text that the reader
+    /// makes another time of. A time that is not
     /// set is written as the 0000-01-01 00:00:00 that it breaks down as, since lists hold it where they have no value.
     StringBase text(const ValueSequenceBase& values) const;
 
 private:
     void append(StringBase& out, const ValueSequenceBase& values, int32_t first, int32_t last) const;
     void appendTime(StringBase& out, const ToTimeKx& time, int32_t index) const;
-    /// Whether the fields of the pattern come back from the text, all but the fraction, which it rounds.
-    bool readsBack(WideView text, const ov::util::conv::TimeFields& fields) const;
+    /// Whether the time that the reader makes of `text`, which ends with a NUL, has the fields of `fields` that the
+    /// pattern writes, all but the fraction, which it rounds.
+    bool readsBack(const char16_t* text, const ov::util::conv::TimeFields& fields) const;
     /// False when the temporary file cannot be had or filled.
     bool stage(StringBase& out, const ValueSequenceBase& values) const;
 
@@ -34,6 +38,8 @@ private:
     StringBase pattern_;
     /// Which of year, month, day, hour, minute and second the pattern writes.
     std::array<bool, 6> written_{};
+    /// With the time format; it keeps no more than the text it last read.
+    std::unique_ptr<ValueTextReader> reader_;
 };
 
 /// 15 significant digits, or "NaN", "INF" and "-INF".

@@ -37,6 +37,19 @@ XAtfWriter::XAtfWriter(ToStructureKx& model, const StringBase& path, const Expor
     for (const auto& entity : model.entities())
         ensureIdAttribute(*entity);
     elements_ = planElements(model);
+    planIds();
+}
+
+void XAtfWriter::planIds()
+{
+    int32_t counter = 1;
+    for (const auto& entity : model_.entities()) {
+        if (!hasOwnIdentity(*entity))
+            continue;
+        if (entity->GetBaseEntity() != entity.get())
+            firstIds_[entity.get()] = counter;
+        counter += static_cast<int32_t>(entity->instances().size());
+    }
 }
 
 void XAtfWriter::numberInstanceIds()
@@ -45,8 +58,6 @@ void XAtfWriter::numberInstanceIds()
     for (const auto& entity : model_.entities()) {
         if (!hasOwnIdentity(*entity))
             continue;
-        if (entity->GetBaseEntity() != entity.get())
-            firstIds_[entity.get()] = counter;
         const int32_t index = entity->FindAttributeIndex(attr::kId);
         for (const auto& instance : entity->instances()) {
             instance->SetValuesAt(index, 1, 1, &counter, DataTypeCode::Long);

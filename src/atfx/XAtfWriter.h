@@ -11,17 +11,19 @@
 
 namespace ATFX {
 
-/// The stages of writing one file, to be called in this order. Nothing is replaced before the last has succeeded.
+/// The stages of writing one file, to be called in this order. No file is replaced before `saveDocument` has
+/// succeeded, and the ids in the store stay as they are until `numberInstanceIds`.
 /// Everything handed to the constructor must outlive the writer.
 class XAtfWriter {
 public:
     /// Gives the application elements that lack one an id attribute.
     XAtfWriter(ToStructureKx& model, const StringBase& path, const ExportOptions& options, ILog& log);
 
-    void numberInstanceIds();
     void writeModel();
     void writeInstanceData();
     void saveDocument();
+    /// After the save: the instances take the ids that the document gives them.
+    void numberInstanceIds();
 
 private:
     /// The tags of an element, of its id, and of its attributes in their order.
@@ -31,6 +33,8 @@ private:
         std::vector<StringBase> attributes;
     };
 
+    /// One count runs over the instances of the whole store, in its order.
+    void planIds();
     /// 0 for an instance that is not written.
     int32_t idOf(const ToInstKx* instance) const;
     StringBase escapeName(WideView name) const;

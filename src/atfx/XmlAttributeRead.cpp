@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include <limits>
+
 namespace ATFX {
 namespace {
 
@@ -148,7 +150,11 @@ void XmlAttribute::warnOfUnreadTime(const ValueTextReader& values, IAttributeKx*
         line << "Attribute '" << *attribute->GetEntity() << "." << *attribute << "': the";
     else
         line << "The";
-    line << " time format '" << timeFormat_ << "' cannot read '" << unread << "'\n";
+    if (values.unreadTimeFault() == ValueTextReader::TimeFault::LongSpan)
+        line << " time format '" << timeFormat_ << "' reads '" << unread
+             << "' as a span that is too long: of more than " << std::numeric_limits<int32_t>::max() << " seconds\n";
+    else
+        line << " time format '" << timeFormat_ << "' cannot read '" << unread << "'\n";
 }
 
 void XmlAttribute::readAllValues(const DOMElement* element, DataTypeCode type, bool single, ValueSequenceBuffer& out,

@@ -13,12 +13,23 @@ WritableYears::WritableYears(int32_t first, int32_t last)
       end_(DateToSeconds(last + 1, 1, 1, 0, 0, 0) - ToTimeKx::kEpoch)
 {}
 
-void WritableYears::Check(const ToTimeKx& time, int32_t position) const
+bool WritableYears::Holds(const ToTimeKx& time) const
 {
     const int64_t seconds = time.GetSecondsField();
-    if ((seconds < start_ || seconds >= end_) && time != ToTimeKx::NotSet())
+    return (seconds >= start_ && seconds < end_) || time == ToTimeKx::NotSet();
+}
+
+void WritableYears::Check(const ToTimeKx& time, int32_t position) const
+{
+    if (!Holds(time))
         throw UnwritableTime{position, ov::Format(u"the time %I64d s from 1904-01-01 lies beyond the years %d to %d",
-                                                  seconds, first_, last_)};
+                                                  time.GetSecondsField(), first_, last_)};
+}
+
+const WritableYears& AsamDateYears()
+{
+    static const WritableYears years(0, 9999);
+    return years;
 }
 
 ToIntMsgKx UnwritableTimeFailure(ToIntMsgKx failure, const UnwritableTime& fault, const ToInstKx& instance,

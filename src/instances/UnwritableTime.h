@@ -21,9 +21,13 @@ class WritableYears {
 public:
     WritableYears(int32_t first, int32_t last);
 
-    /// Throws `UnwritableTime` for a time of another year. A time that is not set passes: lists hold it where they have
-    /// no value, and it is written as what it breaks down as.
+    /// Whether the time lies in those years. A time that is not set does: lists hold it where they have no value, and
+    /// it is written as what it breaks down as.
+    bool Holds(const ToTimeKx& time) const;
+    /// Throws `UnwritableTime` for a time that `Holds` refuses.
     void Check(const ToTimeKx& time, int32_t position) const;
+    int32_t First() const { return first_; }
+    int32_t Last() const { return last_; }
 
 private:
     int32_t first_;
@@ -32,6 +36,9 @@ private:
     int64_t start_;
     int64_t end_;
 };
+
+/// The years of the 23-digit date texts of ATF classic and ISO 10303-21, whose year has four digits and no sign.
+const WritableYears& AsamDateYears();
 
 /// The failure with "Cannot save the attribute 'Begin' of Measurement "Run 1" (id 2): " appended, then for a value of
 /// a list "value 3, ", then the reason and a full stop.

@@ -134,8 +134,13 @@ void InstanceIds::Assign(ToInstKx& record)
         int64_t id = record.GetId();
         if (held.IsTaken(id) && held.Largest() < std::numeric_limits<int64_t>::max())
             id = held.Largest() + 1;
+        // A real attribute may round the id to one that is taken, so it counts as it is stored.
+        const auto takes = [&](int64_t free) {
+            return !held.IsTaken(free) && !Failed(record.SetLongLongValue(kIdAttribute, free)) &&
+                   record.Value<int64_t>(kIdAttribute) == free;
+        };
         // Above the largest id that the attribute can hold, a gap below it has to do.
-        if (held.IsTaken(id) || Failed(record.SetLongLongValue(kIdAttribute, id)))
+        if (!takes(id))
             record.SetLongLongValue(kIdAttribute, held.SmallestFree());
         held.Update(record);
     } catch (...) {

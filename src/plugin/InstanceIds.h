@@ -20,7 +20,9 @@ inline constexpr WideView kIdAttribute = u"id";
 /// or entities calls `Forget`.
 class InstanceIds {
 public:
-    /// The record's own number unless another instance holds it; then one more than the largest id held.
+    /// The record's own number unless another instance holds it; then one more than the largest id held. An id counts
+    /// as the attribute holds it: one that rounds to a taken one gives way to the smallest positive one that none
+    /// holds.
     void Assign(ToInstKx& record);
     /// After the host changed, or tried to change, the values of the record's attribute at `index`, whichever it
     /// is. A table that cannot take the change is dropped, to be gathered again.

@@ -1,8 +1,10 @@
 #include "step/RecordReader.h"
 
 #include "instances/Instance.h"
+#include "instances/UnwritableTime.h"
 #include "model/Structure.h"
 #include "plugin/hosttypes/TextToDouble.h"
+#include "qkt/Format.h"
 #include "qkt/LeadingInteger.h"
 #include "step/Header.h"
 #include "step/InverseSide.h"
@@ -158,10 +160,17 @@ void RecordReader::Real(std::string_view text)
 void RecordReader::String(std::string_view text)
 {
     const StringBase value = StepUnescapeString(text);
-    if (type() == DataTypeCode::Time)
-        Store(ToTimeKx(ov::NarrowStringBase(value).view()));
-    else
-        Store(value);
+    if (type() != DataTypeCode::Time)
+        return Store(value);
+    const ov::NarrowStringBase digits(value);
+    const ToTimeKx time(digits.view());
+    // A save could not write it, and would fail on a time that the file does not show.
+    if (const WritableYears& years = AsamDateYears(); !years.Holds(time))
+        log_.Write(ov::Format("\nAttribute %s.%s: the time '%.64s' lies beyond the years %d to %d.\n",
+                              instance_->GetEntity().GetMappedName().view(),
+                              instance_->GetAttribute(attribute_)->GetMappedName().view(), digits.view(), years.First(),
+                              years.Last()));
+    Store(time);
 }
 
 void RecordReader::Item(std::string_view text)

@@ -10,6 +10,7 @@
 #include "step/InverseSide.h"
 #include "step/Names.h"
 #include "step/Strings.h"
+#include "util/conv/TimeFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,13 +150,12 @@ private:
     {
         constexpr size_t kWholeSeconds = 14;
         constexpr std::string_view kEmptyGroup = "000";
-        // The digits that a reader takes for the year are four, without a sign.
-        static const WritableYears years(0, 9999);
         if (value == store_.UndefinedTime())
             return PutAbsent();
-        years.Check(value, position_);
+        const ToTimeKx shown = ov::util::conv::shownTime(value);
+        AsamDateYears().Check(shown, position_);
         char digits[ToTimeKx::kAsamDateLength + 1];
-        value.FormatAsamDate(ToTimeKx::kAsamDateLength, digits);
+        shown.FormatAsamDate(ToTimeKx::kAsamDateLength, digits);
         std::string_view text = digits;
         while (text.size() > kWholeSeconds && text.ends_with(kEmptyGroup))
             text.remove_suffix(kEmptyGroup.size());

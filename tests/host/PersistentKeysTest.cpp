@@ -17,8 +17,8 @@ class PersistentKeysTest : public HostTest {
 protected:
     void SetUp() override { Start(); }
 
-    /// A fresh driver on a model handed over, with no instances.
-    void Start()
+    /// A fresh driver on a model handed over, with no instances; `declare` adds to the model before.
+    void Start(const std::function<void(IModelKx&)>& declare = {})
     {
         parts.clear();
         file = Open("parts.atfx");
@@ -26,6 +26,8 @@ protected:
         model.SetBaseModel(u"ASAM", u"29");
         part = model.CreateEntity(u"Part", u"aoany", DeriveMode::FromBaseModel);
         number = part->DeriveAttribute(u"Number", u"id");
+        if (declare)
+            declare(model);
         file->HandOverModel();
     }
 
@@ -177,6 +179,47 @@ TEST_F(PersistentKeysTest, FollowCreationDeletionAndChangedIds)
     EXPECT_EQ(Resolve(1), file->Instances(*part).front()->GetId());
 }
 
+TEST_F(PersistentKeysTest, AFailedSaveLeavesIdsAndKeysAsTheyWere)
+{
+    ToTimeKx beyond;
+    beyond.SetDateTime(10'000, 1, 1, 0, 0, 0, 0.0);
+    const struct {
+        std::string_view failure;
+        const char* saved;
+        const char16_t* attribute;
+        DataTypeCode type;
+        ValueSequence value;
+    } cases[] = {
+        {"a time beyond the year 9999", "saved.atfx", u"When", DataTypeCode::Time, Sequence({beyond})},
+        {"a name that no tag can hold", "saved.atfx", u"To→", DataTypeCode::Double, Sequence({1.5})},
+        {"a folder that does not exist", "nosuch/saved.atfx", nullptr, DataTypeCode::Double, {}},
+    };
+    for (const auto& [failure, saved, attribute, type, value] : cases) {
+        SCOPED_TRACE(failure);
+        IAttributeKx* added = nullptr;
+        Start([&](IModelKx&) {
+            if (attribute)
+                added = part->CreateAttribute(attribute, type, 0, 1);
+        });
+        parts = {file->Create(*part), file->Create(*part)};
+        SetId(0, {50});
+        SetId(1, {70});
+        if (added)
+            file->SetValues(parts[1], *added, value);
+
+        file->SetOptions(OptionText(folder.WidePath(saved)));
+        EXPECT_NE(file->Try(&Plugin::SaveModel, &file->model(), nullptr, SaveMode::Write), cErrCodeKx::Ok);
+        EXPECT_FALSE(folder.Exists(saved));
+        EXPECT_EQ(HeldIds(), (std::set<int64_t>{50, 70}));
+        EXPECT_EQ(Resolve(50), parts[0]->GetId());
+        EXPECT_EQ(Resolve(70), parts[1]->GetId());
+        EXPECT_EQ(Resolve(1), std::nullopt);
+        StringBase key;
+        file->Call(&Plugin::GetPersistentInstanceKey, parts[1].get(), key);
+        EXPECT_EQ(Utf8(key), "70 Part");
+    }
+}
+
 TEST_F(PersistentKeysTest, NewInstancesPassOverOnlyTheIdsThatInstancesHold)
 {
     using enum Step::Kind;
@@ -205,6 +248,43 @@ TEST_F(PersistentKeysTest, NewInstancesPassOverOnlyTheIdsThatInstancesHold)
         StringBase key;
         file->Call(&Plugin::GetPersistentInstanceKey, parts.back().get(), key);
         EXPECT_EQ(Utf8(key), std::to_string(id) + " Part");
+    }
+}
+
+TEST_F(PersistentKeysTest, ANewIdIsOneThatTheAttributeHoldsAsItIs)
+{
+    // Past 2^24 a float, and past 2^53 a double, holds the largest id + 1 as the largest id.
+    const struct {
+        DataTypeCode type;
+        double largest;
+        /// The smallest positive id that none holds, or the largest + 1.
+        double given;
+    } cases[] = {
+        {DataTypeCode::Float, 16'777'216.0, 1.0},
+        {DataTypeCode::Double, 9'007'199'254'740'992.0, 1.0},
+        {DataTypeCode::Float, 16'777'214.0, 16'777'215.0},
+        // No 64-bit integer, so no id.
+        {DataTypeCode::Float, 3.4e38, 5.0},
+    };
+    for (const auto& [type, largest, given] : cases) {
+        SCOPED_TRACE(largest);
+        IEntityKx* odd = nullptr;
+        IAttributeKx* id = nullptr;
+        Start([&](IModelKx& model) {
+            odd = model.CreateEntity(u"Odd", u"aoany", DeriveMode::FromBaseModel);
+            id = odd->CreateAttribute(u"id", type, 0, 1);
+        });
+        const Instance a = file->Create(*odd);
+        const Instance b = file->Create(*odd);
+        file->SetValues(a, *id, Sequence({largest}));
+        file->SetValues(b, *id, Sequence({4.0}));
+        const Instance c = file->Create(*odd);
+        EXPECT_EQ(file->Values(c, *id).GetDouble(), given);
+        IPluginInstanceKx* found = nullptr;
+        StringBase key;
+        file->Call(&Plugin::GetPersistentInstanceKey, c.get(), key);
+        file->Call(&Plugin::GetInstanceByPersistentInstanceKey, key, &found);
+        EXPECT_EQ(Instance::Adopt(found)->GetId(), c->GetId()) << Utf8(key);
     }
 }
 

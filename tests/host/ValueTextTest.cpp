@@ -123,32 +123,85 @@ TEST_F(ValueTextTest, ATextThatStopsWhereAFieldStartsReadsAsTheFirstMonthOrDay)
         {"20240", "20240101000000000000000", true},
         {"2024031", "20240301000000000000000", true},
         {"20240005", "20240105000000000000000", true},
+        {"202403051", "20240305000000000000000", true},
     };
     for (const auto& [begin, dumped, warned] : cases) {
         for (const std::vector<StringBase>& options : {std::vector<StringBase>{}, {u"timeformat=YYYYMMDDhh"}}) {
             const auto [log, read] = LoadBegin(begin, options);
             EXPECT_EQ(read, dumped) << begin;
             const std::string pattern = options.empty() ? "YYYYMMDDhhmmssffffff" : "YYYYMMDDhh";
-            EXPECT_EQ(log, warned ? "Warning: Attribute 'Measurement.Begin': the time format '" + pattern +
-                                        "' cannot read '" + begin + "'\n"
-                                  : "")
+            // The column's times go on past the shorter pattern.
+            const std::string column = options.empty() ? ""
+                                                       : "Warning: Attribute 'Column.Values': the time format '" +
+                                                             pattern + "' cannot read '20260312093000'\n";
+            EXPECT_EQ(log, (warned ? "Warning: Attribute 'Measurement.Begin': the time format '" + pattern +
+                                         "' cannot read '" + begin + "'\n"
+                                   : "") +
+                               column)
                 << begin << " " << pattern;
         }
     }
+
+    // Cut inside the minute or the second, or longer than the pattern; and a pattern read at its separators stops
+    // where it may as well.
+    const struct {
+        const char* begin;
+        const char16_t* pattern;
+        const char* dumped;
+        bool warned;
+    } more[] = {
+        {"202403050607", u"YYYYMMDDhhmmssffffff", "20240305060700000000000", false},
+        {"2024030506071", u"YYYYMMDDhhmmssffffff", "20240305060700000000000", true},
+        {"202403050607081", u"YYYYMMDDhhmmssffffff", "20240305060708100000000", false},
+        {"2024030506070812345678", u"YYYYMMDDhhmmssffffff", "20240305060708123456000", true},
+        {"20240305060", u"YYYYMMDDhh", "20240305060000000000000", true},
+        {"2024", u"YYYYMM", "20240101000000000000000", false},
+        {"2024", u"YYYY-MM", "20240101000000000000000", false},
+        {"2024-03", u"YYYY-MM-DD", "20240301000000000000000", false},
+        {"202400", u"YYYYMM", "20240101000000000000000", true},
+        {"2024-00", u"YYYY-MM", "20240101000000000000000", true},
+        {"2024-03-00", u"YYYY-MM-DD", "20240301000000000000000", true},
+    };
+    for (const auto& [begin, pattern, dumped, warned] : more) {
+        const auto [log, read] = LoadBegin(begin, {u"timeformat=" + StringBase(pattern)});
+        EXPECT_EQ(read, dumped) << begin << " " << Utf8(pattern);
+        const std::string warning = "Warning: Attribute 'Measurement.Begin': the time format '" + Utf8(pattern) +
+                                    "' cannot read '" + begin + "'\n";
+        EXPECT_EQ(Count(log, warning), warned ? 1u : 0u) << begin << " " << Utf8(pattern) << "\n" << log;
+    }
 }
 
-TEST_F(ValueTextTest, ASpanOfMoreSecondsThan32BitsHoldIsATimeThePatternCannotRead)
+TEST_F(ValueTextTest, ASpanOfMoreSecondsThan32BitsHoldIsWarnedOfAsTooLong)
 {
     // 24,855 days and 3:14:07 are 2^31 - 1 seconds.
-    for (const auto& [begin, warned] : {std::pair{"24855 03:14:07", false},
-                                        {"24855 03:14:08", true},
-                                        {"24856 00:00:00", true},
-                                        {"20260312093000", true}}) {
-        const auto [log, read] = LoadBegin(begin, {u"timeformat=DD hh:mm:ss"});
-        const std::string warning =
-            "Warning: Attribute 'Measurement.Begin': the time format 'DD hh:mm:ss' cannot read '" + std::string(begin) +
-            "'\n";
-        EXPECT_EQ(Count(log, warning), warned ? 1u : 0u) << begin << "\n" << log;
+    const std::string tooLong = "' as a span that is too long: of more than 2147483647 seconds\n";
+    const std::string unread = "cannot read '";
+    const struct {
+        const char* begin;
+        const char16_t* pattern;
+        /// Empty for none.
+        std::string warning;
+        const char* dumped;
+    } cases[] = {
+        {"24855 03:14:07", u"DD hh:mm:ss", "", "00680120031407000000000"},
+        {"24855 03:14:08", u"DD hh:mm:ss", "reads '24855 03:14:08" + tooLong, "00680120031408000000000"},
+        {"24856 00:00:00", u"DD hh:mm:ss", "reads '24856 00:00:00" + tooLong, "00680121000000000000000"},
+        {"99999235959", u"DDDDDhhmmss", "reads '99999235959" + tooLong, "02731016235959000000000"},
+        // A day of more digits than its field reads.
+        {"20260312093000", u"DD hh:mm:ss", unread + "20260312093000'\n", nullptr},
+    };
+    for (const auto& [begin, pattern, warning, dumped] : cases) {
+        const auto [log, read] = LoadBegin(begin, {u"timeformat=" + StringBase(pattern)});
+        const std::string line = warning.empty() ? std::string()
+                                                 : "Warning: Attribute 'Measurement.Begin': the time format '" +
+                                                       Utf8(pattern) + "' " + warning;
+        EXPECT_EQ(Count(log, "Attribute 'Measurement.Begin'"), warning.empty() ? 0u : 1u) << begin << "\n" << log;
+        if (!warning.empty()) {
+            EXPECT_THAT(log, HasSubstr(line)) << begin;
+        }
+        if (dumped) {
+            EXPECT_EQ(read, dumped) << begin;
+        }
     }
     // A standard time that the pattern reads as a day of the span.
     const auto [log, times] = LoadWithTimeFormat(u"DD.MM.YYYY hh:mm");
@@ -240,8 +293,18 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
         const char16_t* pattern;
         /// Empty where the time reads back.
         std::string reason;
+        /// What it reads back as where the pattern leaves fields out.
+        std::optional<ToTimeKx> back = std::nullopt;
     } cases[] = {
         {Sequence({TimeOf(2024, 3, 5, 10, 0.25)}), kDefault, ""},
+        // A text that leaves the day 0 reads as day 1.
+        {Sequence({TimeOf(2026, 3, 1)}), u"YYYY-MM - DD", ""},
+        // The year is not written, so any will do.
+        {Sequence({TimeOf(20'000, 1, 1, 10)}), u"hh:mm:ss", "", TimeOf(0, 1, 1, 10)},
+        {Sequence({TimeOf(2024, 3, 5, 10)}), u"hh:mm:ss", "", TimeOf(0, 1, 1, 10)},
+        // Without a year and a month, the day counts the days of a span; year 0 has no leap day.
+        {Sequence({TimeOf(0, 1, 2)}), u"DD hh:mm", "writes the time 0000-01-02T00:00:00 as '02 00:00', which it reads"},
+        {Sequence({TimeOf(2024, 2, 29)}), u"MM-DD", "writes the time 2024-02-29T00:00:00 as '02-29', which it reads"},
         {Sequence({TimeOf(2024, 3, 5, 10)}), u"DD.MM.YYYY hh:mm:ss", ""},
         {Sequence({TimeOf(0, 1, 1)}), kIso, ""},
         {Sequence({TimeOf(9999, 12, 31, 23, 0.5)}), kDefault, ""},
@@ -262,7 +325,7 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
         // A double is a count of seconds from 0000-01-01.
         {Sequence({1e15}), kDefault, kBeyond},
     };
-    for (const auto& [written, pattern, reason] : cases) {
+    for (const auto& [written, pattern, reason, back] : cases) {
         const std::string before = folder.Read("engine.atfx");
         ToTimeKx read;
         const ToIntMsgKx status = SaveBegin(written, pattern, read);
@@ -271,7 +334,7 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
             const ToTimeKx saved = written.GetType() == DataTypeCode::Time
                                        ? written.Elements<ToTimeKx>()[0]
                                        : ToTimeKx::FromCalendarSeconds(written.Elements<double>()[0]);
-            EXPECT_EQ(read, saved) << Utf8(pattern) << " " << AsamDate(saved);
+            EXPECT_EQ(read, back.value_or(saved)) << Utf8(pattern) << " " << AsamDate(saved);
             continue;
         }
         EXPECT_EQ(status, cErrCodeKx::Failed);
@@ -344,6 +407,69 @@ TEST_F(SavedTimeTest, ATimeInATFClassicOrAPhysicalFileReadsBackAsItselfOrTheSave
         EXPECT_EQ(SaveTime(where, Sequence({ToTimeKx::NotSet()}), {}, read), cErrCodeKx::Ok) << where.file;
         EXPECT_THAT(folder.Read(where.file),
                     AnyOf(HasSubstr("\"00000101000000000000000\""), HasSubstr("'00000101000000'")));
+    }
+}
+
+TEST_F(SavedTimeTest, ATimeBeyondTheYear9999InATFClassicOrAPhysicalFileIsLoggedAtLoad)
+{
+    const struct {
+        const char* file;
+        std::string original;
+        std::string quote;
+        std::string attribute;
+    } files[] = {
+        {"engine.atf", "20260312093000", "\"", "Measurement.Begin"},
+        {"brakes.stp", "20260312091500", "'", "test_run.started"},
+    };
+    // The fields are not checked, so a day 32 or a second 60 runs on into the next year.
+    const std::pair<std::string, bool> texts[] = {{"99991232", true},        {"99991231235960", true},
+                                                  {"99991231240000", true},  {"99999999", false},
+                                                  {"99991231235959", false}, {"abcd", false}};
+    for (const auto& [file, original, quote, attribute] : files) {
+        const std::string before = folder.Read(file);
+        for (const auto& [time, logged] : texts) {
+            SCOPED_TRACE(std::string(file) + " " + time);
+            std::string text = before;
+            text.replace(text.find(quote + original + quote), original.size() + 2, quote + time + quote);
+            folder.Write(file, text);
+            Load(file, {u"logfile=" + StringBase(folder.WidePath("plugin.log"))});
+            const std::string line =
+                "Attribute " + attribute + ": the time '" + time + "' lies beyond the years 0 to 9999.";
+            EXPECT_EQ(Count(folder.Read("plugin.log.readerlog"), line), logged ? 1u : 0u);
+            EXPECT_EQ(Count(folder.Read("plugin.log.readerlog"), "lies beyond"), logged ? 1u : 0u);
+            std::filesystem::remove(folder.Path("plugin.log.readerlog"));
+        }
+    }
+}
+
+TEST_F(SavedTimeTest, AFractionThatRoundsUpToAWholeSecondIsSavedAsTheNextSecond)
+{
+    // All but 2^-64 s of the seconds that begin at 2023-12-30 23:59:59 and at 9999-12-31 23:59:59.
+    constexpr int64_t kSecond = 3'786'825'599;
+    ToTimeKx last;
+    last.SetDateTime(9999, 12, 31, 23, 59, 59, 0.0);
+    const ToTimeKx early(ov::qkt::Fixed128{~uint64_t{0}, kSecond});
+    const ToTimeKx late(ov::qkt::Fixed128{~uint64_t{0}, last.GetSecondsField()});
+    const struct {
+        TimeAttribute where;
+        std::vector<StringBase> options;
+    } files[] = {
+        {{"engine.atfx", u"Measurement", u"Begin"}, {}},
+        {{"engine.atfx", u"Measurement", u"Begin"}, {u"timeformat=YYYY-MM-DD_hh:mm:ss"}},
+        {{"engine.atf", u"Measurement", u"Begin"}, {}},
+        {{"brakes.stp", u"test_run", u"started"}, {}},
+    };
+    for (const auto& [where, options] : files) {
+        SCOPED_TRACE(where.file + (options.empty() ? std::string() : " " + Utf8(options[0])));
+        ToTimeKx read;
+        const ToIntMsgKx status = SaveTime(where, Sequence({early}), options, read);
+        EXPECT_EQ(status, cErrCodeKx::Ok) << Utf8(status.GetMessage());
+        EXPECT_EQ(read, ToTimeKx(ov::qkt::Fixed128::FromInteger(kSecond + 1))) << AsamDate(read);
+        // The next second lies in the year 10000.
+        const std::string before = folder.Read(where.file);
+        EXPECT_THAT(Utf8(SaveTime(where, Sequence({late}), options, read).GetMessage()),
+                    HasSubstr("lies beyond the years"));
+        EXPECT_TRUE(folder.Read(where.file) == before);
     }
 }
 

@@ -21,6 +21,11 @@ struct TimeFields {
     bool operator==(const TimeFields&) const = default;
 };
 
+/// The time that its fields show. A fraction within a double's precision of the next second reads as 0, so such a time
+/// is that next second; any other comes back as it is.
+Kestrix::ToTimeKx shownTime(const Kestrix::ToTimeKx& time);
+
+/// The fields of `shownTime`.
 TimeFields fieldsOf(const Kestrix::ToTimeKx& time);
 
 } // namespace ov::util::conv

@@ -46,6 +46,11 @@ struct Run {
     bool isField() const { return field != Field::Literal; }
 };
 
+constexpr uint32_t bitOf(Field field)
+{
+    return field == Field::Literal ? 0 : uint32_t{1} << static_cast<int>(field);
+}
+
 Field fieldOf(char16_t character, WideView alphabet)
 {
     return static_cast<Field>(std::min(alphabet.find(character), kFieldLetters.size()));
@@ -149,6 +154,7 @@ public:
             return 0;
         uint32_t whole[static_cast<size_t>(Field::Fraction)] = {};
         double fraction = 0.0;
+        uint32_t found = 0;
         size_t at = 0;
         for (const Run& run : runs_) {
             const size_t end = at + run.length;
@@ -167,6 +173,7 @@ public:
                     const bool filled = &run == &runs_.back();
                     const size_t digits = filled ? run.length : next - at;
                     fraction = fractionOf(filled ? value * kTens[end - next] : value, digits);
+                    found |= bitOf(run.field);
                 }
                 at = next;
                 break;
@@ -175,10 +182,13 @@ public:
                 fraction = fractionOf(value, run.length);
             else if (run.isField())
                 whole[static_cast<size_t>(run.field)] = static_cast<uint32_t>(value);
+            found |= bitOf(run.field);
             at = end;
         }
-        if (at != 0)
+        if (at != 0) {
             time = {static_cast<int32_t>(whole[0]), whole[1], whole[2], whole[3], whole[4], whole[5], fraction};
+            found_ = found;
+        }
         return at;
     }
 
@@ -187,6 +197,7 @@ public:
     TimeFields parse(WideView text) const final
     {
         TimeFields time;
+        found_ = 0;
         if (fieldsTouch_) {
             readByPosition(time, text);
             return time;
@@ -194,11 +205,15 @@ public:
         pieces_.clear();
         cutAtSeparators(text);
         for (size_t i = 0; i < std::min(runs_.size(), pieces_.size()); ++i) {
-            if (runs_[i].isField() && !pieces_[i].empty())
+            if (runs_[i].isField() && !pieces_[i].empty()) {
                 readField(time, runs_[i].field, pieces_[i]);
+                found_ |= bitOf(runs_[i].field);
+            }
         }
         return time;
     }
+
+    uint32_t foundFields() const final { return found_; }
 
     void append(StringBase& text, const TimeFields& time) const final
     {
@@ -243,8 +258,10 @@ private:
             if (text.size() < run.length && run.field != Field::Fraction)
                 return;
             const WideView piece = takeFront(text, run.length);
-            if (run.isField() && !piece.empty())
+            if (run.isField() && !piece.empty()) {
                 readField(time, run.field, piece);
+                found_ |= bitOf(run.field);
+            }
         }
     }
 
@@ -354,6 +371,7 @@ private:
     // a long field.
     mutable std::vector<WideView> pieces_;
     mutable std::string scratch_;
+    mutable uint32_t found_ = 0;
 };
 
 class TimeFormatImp_1_3 final : public TimeFormatImp {

@@ -31,6 +31,10 @@ public:
     virtual size_t parseDigits(const char16_t* text, TimeFields& time) const = 0;
     /// Whether `parse` cuts the text by position, so that each field stands where it stands in the pattern.
     virtual bool readsByPosition() const = 0;
+    /// The fields that the last `parse` or `parseDigits` found in its text, as the bits `1 << n` of year, month, day,
+    /// hour, minute, second and fraction, n counting from 0 in this order. A field that the text ends inside is not
+    /// found, but for a fraction.
+    virtual uint32_t foundFields() const = 0;
 
     /// A field is padded with zeros to the length of its run and never cut; the fraction gets one digit more unless
     /// that digit is 0. Literal text is written only between two fields.

@@ -65,6 +65,35 @@ TEST(TimeFormat, Reads)
         EXPECT_EQ(createTimeFormat(c.pattern)->parse(c.text), c.time) << Utf8(c.text);
 }
 
+TEST(TimeFormat, TellsWhichFieldsItFound)
+{
+    // Bits of year, month, day, hour, minute, second and fraction, from the lowest.
+    const struct {
+        WideView pattern;
+        WideView text;
+        uint32_t found;
+    } cases[] = {
+        {u"YYYYMMDDhhmmssffffff", u"20240305102030250000", 0b1111111},
+        {u"YYYYMMDDhhmmssffffff", u"202403051020301", 0b1111111},
+        {u"YYYYMMDDhhmmssffffff", u"2024030510203", 0b11111},
+        {u"YYYYMMDDhhmmssffffff", u"2024", 0b1},
+        {u"YYYY-MM-DD", u"2024-03", 0b11},
+        {u"YYYY-MM-DD", u"2024", 0b1},
+        {u"DD.MM.YYYY hh:mm", u"10:20", 0b11000},
+    };
+    for (const auto& [pattern, text, found] : cases) {
+        const auto format = createTimeFormat(pattern);
+        format->parse(text);
+        EXPECT_EQ(format->foundFields(), found) << Utf8(text);
+        // The quicker road finds the same, where it reads the pattern.
+        const std::u16string terminated(text);
+        TimeFields fields;
+        if (format->parseDigits(terminated.c_str(), fields) != 0) {
+            EXPECT_EQ(format->foundFields(), found) << Utf8(text);
+        }
+    }
+}
+
 TEST(TimeFormat, TakesANewPatternInTheCallersAlphabet)
 {
     const auto format = createTimeFormatMapped(u"aaaabb", u"abcdefgx");
