@@ -12,8 +12,8 @@ _PLACE_IN_DUMP = re.compile(rb"[^\s:]+, id N, attribute [^:]+:")
 _QUOTED_NAME = re.compile(rb"'[^']*'")
 _FILE_NAME = re.compile(rb"[^\s'\":,()\[\]{}]*\.(?:atfx|xatf|atf|atm|stp|tsf|exp|bin|log|readerlog|tmp|xsd|txt)\b")
 _BOUNDARIES = {bytes([c]) for c in b" \t'\",:;=([{<>"}
-_KEY = re.compile(rb'"([^"]{1,40})":\[?[^"]*$')
 _SIDE = 48
+_BLOCK = 4000
 
 
 def _place(label: str) -> str:
@@ -46,24 +46,31 @@ def _shape(text: bytes) -> str:
     return first.decode("utf-8", errors="backslashreplace")[:_SIDE]
 
 
-def _parting(left: bytes, right: bytes) -> tuple[int, int]:
-    """The length of the common head and tail of two lines, each backed up to the start of a word or a quoted text."""
-    head = 0
-    while head < min(len(left), len(right)) and left[head] == right[head]:
-        head += 1
-    while head > 0 and left[head - 1 : head] not in _BOUNDARIES:
-        head -= 1
-    for quote in (b'"', b"'"):
-        if left[:head].count(quote) % 2:
-            head = left.rindex(quote, 0, head)
-    tail = 0
-    while tail < min(len(left), len(right)) - head and left[-1 - tail] == right[-1 - tail]:
-        tail += 1
-    for quote in (b'"', b"'"):
-        common = left[len(left) - tail :]
-        if common.count(quote) % 2:
-            tail -= common.index(quote) + 1
-    return head, tail
+def _parting(left: bytes, right: bytes) -> tuple[bytes, bytes]:
+    """The first pieces in which two texts differ, each from the start of the word or quoted text it lies in."""
+    matcher = difflib.SequenceMatcher(a=left[:_BLOCK], b=right[:_BLOCK], autojunk=False)
+    for tag, i1, i2, j1, j2 in matcher.get_opcodes():
+        if tag == "equal":
+            continue
+        back = 0
+        while back < i1 and left[i1 - back - 1 : i1 - back] not in _BOUNDARIES:
+            back += 1
+        for quote in (b'"', b"'"):
+            if left[: i1 - back].count(quote) % 2:
+                back = i1 - left.rindex(quote, 0, i1 - back)
+        return _piece(left, i1 - back, i2), _piece(right, j1 - back, j2)
+    return b"", b""
+
+
+def _piece(text: bytes, start: int, end: int) -> bytes:
+    """From `start` to the end of the word at `end`, or of the quoted text that starts at `start`."""
+    while end < len(text) and text[end : end + 1] not in _BOUNDARIES:
+        end += 1
+    quote = text[start : start + 1]
+    if quote in (b'"', b"'"):
+        close = text.find(quote, start + 1)
+        end = max(end, close + 1) if close >= 0 else end
+    return text[start:end]
 
 
 def _instance(line: bytes) -> dict | None:
@@ -109,12 +116,10 @@ def _first_difference(old: bytes, new: bytes) -> str:
         elif (a0 < a1 and _instance(old_lines[a0])) or (b0 < b1 and _instance(new_lines[b0])):
             return "an instance only in the " + ("tree" if a0 == a1 else "base")
         left, right = b"\n".join(old_lines[a0:a1]), b"\n".join(new_lines[b0:b1])
-        head, tail = _parting(left, right) if a0 < a1 and b0 < b1 else (0, 0)
-        key = _KEY.search(left[:head].rsplit(b"\n", 1)[-1])
-        where = f'"{_shape(key.group(1))}" ' if key else ""
-        lost = "(none)" if a0 == a1 else _shape(left[head : len(left) - tail])
-        made = "(none)" if b0 == b1 else _shape(right[head : len(right) - tail])
-        return f"{where}{lost} -> {made}"
+        if a0 == a1 or b0 == b1:
+            return f"{'(none)' if a0 == a1 else _shape(left)} -> {'(none)' if b0 == b1 else _shape(right)}"
+        lost, made = _parting(left, right)
+        return f"{_shape(lost)} -> {_shape(made)}"
     return "(equal)"
 
 
