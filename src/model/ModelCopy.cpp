@@ -10,6 +10,7 @@
 #include <numeric>
 #include <queue>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Kestrix {
@@ -212,17 +213,25 @@ private:
             DeriveAttribute(attribute, entity);
     }
 
-    /// Values read through the copy as the original keeps them, of the same type, items and target.
+    /// Values read through the copy as the original keeps them, of the same type, bounds, items and target.
     static bool HoldsTheSame(IAttributeKx& copy, IAttributeKx& original)
     {
         const DataTypeCode type = original.GetDataType();
-        if (copy.GetDataType() != type)
+        if (copy.GetDataType() != type || Cardinality(copy) != Cardinality(original))
             return false;
         if (type == DataTypeCode::Reference)
             return copy.GetReferenceTarget(nullptr)->GetName() == original.GetReferenceTarget(nullptr)->GetName();
         IEnumKx* items = original.GetEnumeration();
         IEnumKx* copiedItems = copy.GetEnumeration();
         return !items == !copiedItems && (!items || copiedItems->GetName() == items->GetName());
+    }
+
+    static std::pair<int64_t, int64_t> Cardinality(IAttributeKx& attribute)
+    {
+        int64_t min = 0;
+        int64_t max = 0;
+        attribute.GetCardinality(&min, &max);
+        return {min, max};
     }
 
     /// Whether an attribute that the entity inherits is an application's own, and not one of the base model, whose

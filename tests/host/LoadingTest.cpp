@@ -114,21 +114,22 @@ TEST_F(LoadingTest, TheHostsModelReadsEachValueAsTheFileHoldsIt)
 
 TEST_F(LoadingTest, AHandedOverModelSavesEachRedeclaredValueInItsPlace)
 {
-    // Two levels redeclare types, items and targets.
+    // Two levels redeclare types, items, targets and the number of values.
     constexpr std::string_view kSchema =
         "SCHEMA s;\n"
         "TYPE colour = ENUMERATION OF (red, green); END_TYPE;\n"
         "TYPE shade = ENUMERATION OF (dark, light); END_TYPE;\n"
         "ENTITY other; n : INTEGER; END_ENTITY;\n"
         "ENTITY more SUBTYPE OF (other); END_ENTITY;\n"
-        "ENTITY base; size : INTEGER; tone : colour; link : base; w : INTEGER; END_ENTITY;\n"
+        "ENTITY base; size : INTEGER; tone : colour; link : base; w : INTEGER; l : INTEGER; END_ENTITY;\n"
         "ENTITY sub SUBTYPE OF (base);\n"
         "  SELF\\base.size : STRING; SELF\\base.tone : shade; SELF\\base.link : other; y : INTEGER;\n"
+        "  SELF\\base.l : LIST [0:?] OF INTEGER;\n"
         "END_ENTITY;\n"
         "ENTITY deeper SUBTYPE OF (sub); SELF\\sub.size : REAL; SELF\\sub.link : more; z : INTEGER; END_ENTITY;\n"
         "END_SCHEMA;\n";
-    const std::string records = "#1=OTHER($,4);\n#2=MORE($,6);\n#3=SUB($,'abc',.LIGHT.,#1,5,7);\n"
-                                "#4=DEEPER($,2.5,.DARK.,#2,6,8,9);\n";
+    const std::string records = "#1=OTHER($,4);\n#2=MORE($,6);\n#3=SUB($,'abc',.LIGHT.,#1,5,(1,2,3),7);\n"
+                                "#4=DEEPER($,2.5,.DARK.,#2,6,(4),8,9);\n";
     folder.Write("s.exp", kSchema);
     // Without the instance attributes, which the host's model adds in front of each element below the base model.
     folder.Write("s.stp", "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('s'));\nENDSEC;\nDATA;\n" +
@@ -140,12 +141,13 @@ TEST_F(LoadingTest, AHandedOverModelSavesEachRedeclaredValueInItsPlace)
     folder.Write("copy.exp", described);
 
     const auto source = Load("s.stp");
+    EXPECT_FALSE(source->model().GetEntity(u"sub")->GetAttributeByName(u"l")->IsSingleValued());
     const std::string values[] = {R"("size":["abc"])", R"("tone":["light"])", R"("link":[{"entity":"other","id":2}])",
                                   R"("size":[2.5])",   R"("tone":["dark"])",  R"("link":[{"entity":"more","id":2}])"};
     for (const char* name : {"copy.stp", "copy.atf", "copy.atfx"}) {
         const auto copy = Open(name, {u"stpschema=s"});
         copy->Call(&Plugin::SaveModel, &source->model(), nullptr, SaveMode::TakeModel);
-        CopyInstances(*source, *copy);
+        ASSERT_NO_THROW(CopyInstances(*source, *copy)) << name;
         copy->Save();
         if (std::string_view(name).ends_with(".stp")) {
             EXPECT_THAT(folder.Read(name), HasSubstr(std::regex_replace(records, std::regex("\n"), "\r\n")));
