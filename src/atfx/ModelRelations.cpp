@@ -144,9 +144,9 @@ void createRelationAttribute(const AttributeDeclaration& declaration)
     if (IAttributeKx* present = declaration.findNamesake(tag::kBaseRelation)) {
         if (declaration.mayRedeclare(*present, tag::kBaseRelation) &&
             declaresOtherRelation(declaration, *present, *target)) {
-            const auto [min, max] = declaration.readCardinality(DataType::Id);
+            const Cardinality bounds = declaration.readCardinality(DataType::Id);
             return declaration.redeclare([&] {
-                return declaration.entity.CreateReferenceAttribute(declaration.name, targetName, min, max,
+                return declaration.entity.CreateReferenceAttribute(declaration.name, targetName, bounds.min, bounds.max,
                                                                    RelationKind::Info);
             });
         }
