@@ -1,6 +1,7 @@
 #include "atfx/AttributeDeclaration.h"
 
 #include "atfx/Names.h"
+#include "model/Structure.h"
 #include "plugin/hosttypes/ModelInterfaces.h"
 #include "plugin/hosttypes/ValueSequence.h"
 #include "plugin/logging/Log.h"
@@ -72,6 +73,18 @@ IAttributeKx* AttributeDeclaration::findNamesake(const XMLCh* baseTag) const
     // An internal name that hides behind an alias is free to be the alias of another base attribute.
     const StringBase baseName = text(baseTag);
     return baseName.empty() || entity.FindAttributeByInternalName(baseName) ? found : nullptr;
+}
+
+bool AttributeDeclaration::mayRedeclare(IAttributeKx& present, const XMLCh* baseTag) const
+{
+    const Kestrix::Inheritance* inheritance = present.GetInheritance();
+    return inheritance && *inheritance == Kestrix::Inheritance::Inherited && present.GetInternalName() == name &&
+           !domHelper::childElementByName(element, baseTag) && !baseElement.FindAttributeByInternalName(name);
+}
+
+void AttributeDeclaration::redeclare(const std::function<IAttributeKx*()>& create) const
+{
+    Kestrix::AsStored(&entity)->RedeclareInPlace(name, create);
 }
 
 Cardinality AttributeDeclaration::readCardinality(DataType type) const

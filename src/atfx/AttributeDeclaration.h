@@ -3,6 +3,8 @@
 #include "atfx/DataTypeNames.h"
 #include "atfx/ReadContext.h"
 
+#include <functional>
+
 namespace ATFX {
 
 struct Cardinality {
@@ -22,6 +24,14 @@ struct AttributeDeclaration {
 
     /// The attribute that has taken the name, or null. `baseTag` is the child that would name the base attribute.
     IAttributeKx* findNamesake(const XMLCh* baseTag) const;
+
+    /// Whether the declaration takes the place of `present`, which the entity inherits from an element of the
+    /// application, as a subtype's redeclaration does. It must name no base attribute, and the caller checks that it
+    /// declares values of another form.
+    bool mayRedeclare(IAttributeKx& present, const XMLCh* baseTag) const;
+
+    /// Runs `create` so that what it makes takes the place of the attribute of that name that the entity inherits.
+    void redeclare(const std::function<IAttributeKx*()>& create) const;
 
     /// Of a relation for `DataType::Id`; a complex number counts as two values. Bounds that make no sense are logged
     /// and mended.

@@ -36,6 +36,29 @@ bool canHoldValuesOf(ToAttributeKx& base, const ToAttributeKx& attribute)
            std::ranges::none_of(attribute.owner().instances(), holdsSeveral);
 }
 
+WideView enumerationName(const ToAttributeKx& attribute)
+{
+    return attribute.enumeration() ? attribute.enumeration()->GetName().view() : WideView();
+}
+
+bool holdsOne(const ToAttributeKx& attribute)
+{
+    return attribute.shape().max == 1;
+}
+
+/// Whether an attribute that a subtype holds in place of an inherited one keeps values of another form, which its
+/// element must then declare itself.
+bool redeclaresForm(const ToAttributeKx& own, const ToAttributeKx& inherited)
+{
+    if (own.Is(Kestrix::Inheritance::Inherited))
+        return false;
+    if (own.IsReference() || inherited.IsReference())
+        return own.IsReference() != inherited.IsReference() || holdsOne(own) != holdsOne(inherited) ||
+               own.GetReferenceTargetByIndex(1) != inherited.GetReferenceTargetByIndex(1);
+    return holdsOne(own) != holdsOne(inherited) || enumerationName(own) != enumerationName(inherited) ||
+           (!own.enumeration() && own.type() != inherited.type());
+}
+
 AttributePlan planBelowBase(ToAttributeKx& attribute)
 {
     ToAttributeKx* base = baseOf(attribute);
@@ -79,15 +102,21 @@ private:
         plans_.push_back(std::move(plan));
     }
 
-    /// What no element above has is declared without a base: only one right below the base model may name any.
+    /// What no element above has is declared without a base: only one right below the base model may name any. So is
+    /// one that takes the place of an application's attribute above with values of another form.
     AttributePlan planBelow(const ElementPlan* above, ToAttributeKx& attribute) const
     {
         for (; above; above = planOf(above->parent)) {
             ToEntityKx& entity = *above->entity;
             IAttributeKx* namesake = entity.FindAttributeByName(attribute.GetMappedName());
-            if (const int32_t index =
-                    entity.FindAttributeIndex(namesake ? namesake->GetInternalNameRef() : attribute.name()))
-                return {&attribute, above->attributes[index - 1].declared, above->attributes[index - 1].base};
+            const int32_t index =
+                entity.FindAttributeIndex(namesake ? namesake->GetInternalNameRef() : attribute.name());
+            if (index == 0)
+                continue;
+            const AttributePlan& inherited = above->attributes[index - 1];
+            if (!inherited.base && redeclaresForm(attribute, *inherited.declared))
+                break;
+            return {&attribute, inherited.declared, inherited.base};
         }
         return {&attribute, &attribute, nullptr};
     }

@@ -83,11 +83,12 @@ StringBase readEnumerationName(const AttributeDeclaration& declaration)
     return name;
 }
 
-void readAttributeDatatype(const AttributeDeclaration& declaration, DataType type)
+/// Answers what it made, or null.
+IAttributeKx* readAttributeDatatype(const AttributeDeclaration& declaration, DataType type)
 {
     if (type == DataType::Unknown) {
         declaration.error() << "No valid datatype given!\n";
-        return;
+        return nullptr;
     }
     const auto [min, max] = declaration.readCardinality(type);
     const DataType scalar = scalarDataType(type);
@@ -95,17 +96,37 @@ void readAttributeDatatype(const AttributeDeclaration& declaration, DataType typ
 
     if (scalar == DataType::Boolean || scalar == DataType::Enum) {
         const StringBase name = scalar == DataType::Boolean ? kBoolEnum : readEnumerationName(declaration);
-        if (!name.empty())
-            declaration.entity.CreateEnumAttribute(declaration.name, declaration.context.model.GetEnum(name), min, max);
-    } else if (code == DataTypeCode::Unknown) {
+        return name.empty() ? nullptr
+                            : declaration.entity.CreateEnumAttribute(declaration.name,
+                                                                     declaration.context.model.GetEnum(name), min, max);
+    }
+    if (code == DataTypeCode::Unknown) {
         declaration.prefix(declaration.context.log.Warning())
             << "is of type " << dataTypeName(type)
             << " which is currently not supported right now. The attribute is ignored!\n";
-    } else {
-        IAttributeKx* attribute = declaration.entity.CreateAttribute(declaration.name, code, min, max);
-        if (isComplexDataType(type))
-            attribute->SetProperty(property::kComplex, property::kComplex);
+        return nullptr;
     }
+    IAttributeKx* attribute = declaration.entity.CreateAttribute(declaration.name, code, min, max);
+    if (isComplexDataType(type))
+        attribute->SetProperty(property::kComplex, property::kComplex);
+    return attribute;
+}
+
+/// Whether a declaration gives values of another type, items or number than the attribute that it would replace.
+bool declaresOtherValues(const AttributeDeclaration& declaration, IAttributeKx& present)
+{
+    const DataType type = dataTypeFromName(declaration.text(tag::kDatatype));
+    const DataType scalar = scalarDataType(type);
+    const bool enumerated = scalar == DataType::Boolean || scalar == DataType::Enum;
+    if (!enumerated && valueCodeFromDataType(type) == DataTypeCode::Unknown)
+        return false;
+    StringBase items = scalar == DataType::Boolean ? StringBase(kBoolEnum) : declaration.text(tag::kEnumerationType);
+    if (scalar == DataType::Enum && items.empty())
+        items = declaration.text(tag::kEnumtype);
+    IEnumKx* presentItems = present.GetEnumeration();
+    if (enumerated != (presentItems != nullptr) || isSequenceDataType(type) == present.IsSingleValued())
+        return true;
+    return enumerated ? items != presentItems->GetName() : valueCodeFromDataType(type) != present.GetDataType();
 }
 
 } // namespace
@@ -119,6 +140,10 @@ void createApplicationAttribute(const AttributeDeclaration& declaration)
         return;
     }
     if (IAttributeKx* present = declaration.findNamesake(tag::kBaseAttribute)) {
+        if (declaration.mayRedeclare(*present, tag::kBaseAttribute) && declaresOtherValues(declaration, *present)) {
+            const DataType type = dataTypeFromName(declaration.text(tag::kDatatype));
+            return declaration.redeclare([&] { return readAttributeDatatype(declaration, type); });
+        }
         declaration.error() << "there already exists an attribute \"" << *present << "\" which is inherited from \""
                             << present->GetInternalName() << "\". The second occurrence will be ignored!\n";
         return;

@@ -122,6 +122,15 @@ void linkInverse(const AttributeDeclaration& declaration, IAttributeKx& relation
     }
 }
 
+/// Whether a declaration without a base relation refers elsewhere, or to another number, than the attribute that it
+/// would replace.
+bool declaresOtherRelation(const AttributeDeclaration& declaration, IAttributeKx& present, const IEntityKx& target)
+{
+    const StringBase most = declaration.text(tag::kMaxOccurs);
+    const bool single = most.empty() || most == u"1";
+    return !isRelation(present) || present.IsSingleValued() != single || present.GetReferenceTarget(nullptr) != &target;
+}
+
 } // namespace
 
 void createRelationAttribute(const AttributeDeclaration& declaration)
@@ -132,7 +141,15 @@ void createRelationAttribute(const AttributeDeclaration& declaration)
         declaration.error() << "Reference \"" << targetName << "\" does not exist!\n";
         return;
     }
-    if (declaration.findNamesake(tag::kBaseRelation)) {
+    if (IAttributeKx* present = declaration.findNamesake(tag::kBaseRelation)) {
+        if (declaration.mayRedeclare(*present, tag::kBaseRelation) &&
+            declaresOtherRelation(declaration, *present, *target)) {
+            const Cardinality bounds = declaration.readCardinality(DataType::Id);
+            return declaration.redeclare([&] {
+                return declaration.entity.CreateReferenceAttribute(declaration.name, targetName, bounds.min, bounds.max,
+                                                                   RelationKind::Info);
+            });
+        }
         declaration.error() << "Attribute called " << declaration.name
                             << " exists already and cannot be created again!\n";
         return;

@@ -5,6 +5,7 @@
 #include "model/EntityImp.h"
 #include "model/NameIndex.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <unordered_set>
@@ -92,6 +93,11 @@ public:
     /// Adds a copy.
     cErrCodeKx AddAttribute(ToAttributeKx& source);
     void SetReplaceAttributes(bool replace) { replaceAttributes_ = replace; }
+    /// Runs `make`, which makes an attribute of the name through the interface, so that it takes the place of the one
+    /// that the entity inherits, in the entity and in the subtypes that inherit it, as a schema's redeclaration does.
+    /// The new one is the entity's own, as any that the application makes; it is answered. `make` may answer null for
+    /// one that it did not make.
+    IAttributeKx* RedeclareInPlace(WideView name, const std::function<IAttributeKx*()>& make);
     /// Puts the supertype's first `count` attributes in front; own ones of the same names stand in for them.
     void InheritAttributes(ToEntityKx& supertype, int32_t count);
     cErrCodeKx EraseAttribute(WideView name);

@@ -86,6 +86,29 @@ void ToEntityKx::Place(std::unique_ptr<ToAttributeKx> attribute)
     AttributesChanged();
 }
 
+IAttributeKx* ToEntityKx::RedeclareInPlace(WideView name, const std::function<IAttributeKx*()>& make)
+{
+    std::vector<ToEntityKx*> replacing = HeirsOf(name);
+    replacing.push_back(this);
+    const auto replace = [&](bool on) {
+        for (ToEntityKx* entity : replacing)
+            entity->replaceAttributes_ = on;
+    };
+    replace(true);
+    IAttributeKx* made = nullptr;
+    try {
+        made = make();
+    } catch (...) {
+        replace(false);
+        throw;
+    }
+    replace(false);
+    // A redeclared one would stand for an attribute of the base element.
+    if (made)
+        AsStored(made)->Set(Inheritance::Own);
+    return made;
+}
+
 void ToEntityKx::InheritAttributes(ToEntityKx& supertype, int32_t count)
 {
     count = std::min(count, supertype.AttributeCount());

@@ -10,6 +10,7 @@
 #include <numeric>
 #include <queue>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Kestrix {
@@ -64,8 +65,9 @@ IEntityKx& SupertypeOf(IEntityKx& entity)
 
 class ModelCopier {
 public:
-    ModelCopier(IModelKx& source, IModelKx& destination, const SkippedLinks& skipped)
-        : source_(source), destination_(destination), baseUri_(BaseUriOf(source)), skipped_(skipped)
+    /// `store` is the destination when that is this plugin's store, else null.
+    ModelCopier(IModelKx& source, IModelKx& destination, ToStructureKx* store, const SkippedLinks& skipped)
+        : source_(source), destination_(destination), store_(store), baseUri_(BaseUriOf(source)), skipped_(skipped)
     {}
 
     /// Attributes wait for all entities, and inverse links for all attributes.
@@ -211,17 +213,25 @@ private:
             DeriveAttribute(attribute, entity);
     }
 
-    /// Values read through the copy as the original keeps them, of the same type, items and target.
+    /// Values read through the copy as the original keeps them, of the same type, bounds, items and target.
     static bool HoldsTheSame(IAttributeKx& copy, IAttributeKx& original)
     {
         const DataTypeCode type = original.GetDataType();
-        if (copy.GetDataType() != type)
+        if (copy.GetDataType() != type || Cardinality(copy) != Cardinality(original))
             return false;
         if (type == DataTypeCode::Reference)
             return copy.GetReferenceTarget(nullptr)->GetName() == original.GetReferenceTarget(nullptr)->GetName();
         IEnumKx* items = original.GetEnumeration();
         IEnumKx* copiedItems = copy.GetEnumeration();
         return !items == !copiedItems && (!items || copiedItems->GetName() == items->GetName());
+    }
+
+    static std::pair<int64_t, int64_t> Cardinality(IAttributeKx& attribute)
+    {
+        int64_t min = 0;
+        int64_t max = 0;
+        attribute.GetCardinality(&min, &max);
+        return {min, max};
     }
 
     /// Whether an attribute that the entity inherits is an application's own, and not one of the base model, whose
@@ -245,11 +255,16 @@ private:
         return inheritance && *inheritance == Inheritance::Inherited;
     }
 
-    /// The entity and its subtypes give up the supertype's attribute of that name for the original's.
+    /// The entity and its subtypes give up the supertype's attribute of that name for the original's, which in the
+    /// store takes its place. A host's model offers no way to place it, so there it comes last.
     void Redeclare(IAttributeKx& original, IEntityKx& entity, const StringBase& internalName)
     {
-        RemoveInherited(entity, internalName);
-        CreateOwnAttribute(original, entity);
+        if (!store_) {
+            RemoveInherited(entity, internalName);
+            CreateOwnAttribute(original, entity);
+            return;
+        }
+        AsStored(&entity)->RedeclareInPlace(internalName, [&] { return CreateOwnAttribute(original, entity); });
     }
 
     static void RemoveInherited(IEntityKx& entity, const StringBase& internalName)
@@ -273,7 +288,7 @@ private:
         entity.CreateRelation(attribute.GetName(), attribute.GetInternalName(), target->GetName());
     }
 
-    void CreateOwnAttribute(IAttributeKx& attribute, IEntityKx& entity)
+    IAttributeKx* CreateOwnAttribute(IAttributeKx& attribute, IEntityKx& entity)
     {
         int64_t min = 0;
         int64_t max = 0;
@@ -281,12 +296,12 @@ private:
         if (attribute.GetDataType() == DataTypeCode::Reference) {
             RelationKind kind{};
             IEntityKx* target = attribute.GetReferenceTarget(&kind);
-            entity.CreateReferenceAttribute(attribute.GetName(), target->GetName(), min, max, kind);
-        } else if (IEnumKx* enumeration = attribute.GetEnumeration()) {
-            entity.CreateEnumAttribute(attribute.GetName(), destination_.GetEnum(enumeration->GetName()), min, max);
-        } else {
-            entity.CreateAttribute(attribute.GetName(), attribute.GetDataType(), min, max);
+            return entity.CreateReferenceAttribute(attribute.GetName(), target->GetName(), min, max, kind);
         }
+        if (IEnumKx* enumeration = attribute.GetEnumeration())
+            return entity.CreateEnumAttribute(attribute.GetName(), destination_.GetEnum(enumeration->GetName()), min,
+                                              max);
+        return entity.CreateAttribute(attribute.GetName(), attribute.GetDataType(), min, max);
     }
 
     /// A partner that either side lacks, such as one that an older base model does not know or one that was removed,
@@ -325,6 +340,7 @@ private:
 
     IModelKx& source_;
     IModelKx& destination_;
+    ToStructureKx* const store_;
     const StringBase baseUri_;
     const SkippedLinks& skipped_;
     /// In the order of their creation, so supertypes come first.
@@ -336,7 +352,13 @@ private:
 void ModelCopy(IModelKx& source, IModelKx& destination, const StringBase& baseNamespace, const StringBase& baseVersion,
                const SkippedLinks& skipped)
 {
-    ModelCopier(source, destination, skipped).Copy(baseNamespace, baseVersion);
+    ModelCopier(source, destination, nullptr, skipped).Copy(baseNamespace, baseVersion);
+}
+
+void ModelCopyIntoStore(IModelKx& source, ToStructureKx& destination, const StringBase& baseNamespace,
+                        const StringBase& baseVersion, const SkippedLinks& skipped)
+{
+    ModelCopier(source, destination, &destination, skipped).Copy(baseNamespace, baseVersion);
 }
 
 void CopyNamespaces(IModelKx& source, IModelKx& destination)

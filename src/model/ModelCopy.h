@@ -23,6 +23,11 @@ using SkippedLinks = std::function<void(const StringBase& why)>;
 void ModelCopy(IModelKx& source, IModelKx& destination, const StringBase& baseNamespace, const StringBase& baseVersion,
                const SkippedLinks& skipped = {});
 
+/// The same into this plugin's own store, where a subtype's own declaration also takes the place of the supertype's in
+/// the order of the attributes, as a schema has it; the interface of another model can only add it at the end.
+void ModelCopyIntoStore(IModelKx& source, ToStructureKx& destination, const StringBase& baseNamespace,
+                        const StringBase& baseVersion, const SkippedLinks& skipped = {});
+
 /// Stops silently at the first namespace that the destination refuses.
 void CopyNamespaces(IModelKx& source, IModelKx& destination);
 

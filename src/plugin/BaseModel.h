@@ -15,10 +15,19 @@ inline void SetAsamBaseModel(Kestrix::IModelKx& model)
 }
 
 /// Warns in `log` of each inverse link that the copy leaves out.
+inline Kestrix::SkippedLinks WarningIn(Kestrix::Logging::ILog& log)
+{
+    return [&log](const Kestrix::StringBase& why) { log.Warning() << why << u"\n"; };
+}
+
 inline void CopyModel(Kestrix::IModelKx& source, Kestrix::IModelKx& destination, Kestrix::Logging::ILog& log)
 {
-    ModelCopy(source, destination, kBaseModelNamespace, kBaseModelVersion,
-              [&log](const Kestrix::StringBase& why) { log.Warning() << why << u"\n"; });
+    ModelCopy(source, destination, kBaseModelNamespace, kBaseModelVersion, WarningIn(log));
+}
+
+inline void CopyModel(Kestrix::IModelKx& source, Kestrix::ToStructureKx& store, Kestrix::Logging::ILog& log)
+{
+    ModelCopyIntoStore(source, store, kBaseModelNamespace, kBaseModelVersion, WarningIn(log));
 }
 
 } // namespace PLUGIN

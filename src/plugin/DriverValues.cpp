@@ -23,11 +23,13 @@ void ReadAs(DataTypeCode type, const ToInstKx& record, int32_t index, Range rang
 }
 
 /// Where the host's model fixes another type than the store keeps, as the base model does for `id`, a value that does
-/// not convert reads as 0, and a time as the host's buffer held it.
+/// not convert reads as 0, and a time as the host's buffer held it. Where the types agree, a failure is thrown.
 void ReadConverted(DataTypeCode type, const ToInstKx& record, int32_t index, Range range, ValueSequence& values)
 {
+    if (type == record.GetDataTypeAt(index))
+        return ReadAs(type, record, index, range, values);
     ValueBufferGuard guard(values, type, range.count);
-    if (IsNumberType(type) && type != record.GetDataTypeAt(index))
+    if (IsNumberType(type))
         std::memset(guard.Buffer(), 0, size_t{DataTypeElementSize(type)} * range.count);
     std::ignore = record.GetValuesAt(index, range.start, range.count, guard.Buffer(), type);
     guard.Commit(range.count);

@@ -152,6 +152,44 @@ TEST_F(ModelRead, AFaultyDeclarationIsLoggedAndTheRestIsRead)
     }
 }
 
+TEST_F(ModelRead, ASubtypeRedeclaresWhatItInheritsOnlyForValuesOfAnotherForm)
+{
+    const std::string parent =
+        Element("P", "AoAny", Attribute("A", "DT_LONG") + Relation("R", "P") + Attribute("B", "DT_LONG"));
+    const auto heir = [](const std::string& declaration) {
+        return Tag("application_element",
+                   Tag("name", "H") + Tag("basetype", "AoAny") + Tag("inherits_from", "P") + declaration);
+    };
+    const struct {
+        std::string declaration;
+        const char16_t* name;
+        DataTypeCode type;
+        bool single;
+        std::string logged = {};
+    } cases[] = {
+        {Attribute("A", "DT_STRING"), u"A", DataTypeCode::String, true},
+        {Attribute("A", "DS_LONG"), u"A", DataTypeCode::Long, false},
+        {Relation("R", "Other"), u"R", DataTypeCode::Reference, true},
+        {Relation("R", "P", Tag("max_occurs", "Many")), u"R", DataTypeCode::Reference, false},
+        {Attribute("A", "DT_LONG"), u"A", DataTypeCode::Long, true, "The second occurrence will be ignored!\n"},
+        {Relation("R", "P"), u"R", DataTypeCode::Reference, true, "R exists already and cannot be created again!\n"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.declaration);
+        Read(Document(parent + Element("Other", "AoAny") + heir(each.declaration)));
+        IAttributeKx& attribute = AttributeOf(u"H", each.name);
+        EXPECT_EQ(attribute.GetDataType(), each.type);
+        EXPECT_EQ(attribute.IsSingleValued(), each.single);
+        EXPECT_EQ(Entity(u"H").IndexOfAttribute(&attribute),
+                  Entity(u"P").IndexOfAttribute(&AttributeOf(u"P", each.name)));
+        EXPECT_EQ(AttributeOf(u"P", u"A").GetDataType(), DataTypeCode::Long);
+        EXPECT_THAT(Log(), HasSubstr(each.logged));
+        EXPECT_EQ(Log().empty(), each.logged.empty());
+    }
+    Read(Document(parent + Element("Other", "AoAny") + heir(Relation("R", "Other"))));
+    EXPECT_EQ(AttributeOf(u"H", u"R").GetReferenceTarget(nullptr), &Entity(u"Other"));
+}
+
 TEST_F(ModelRead, WhatTheStoreRefusesEndsTheRead)
 {
     try {

@@ -1,5 +1,8 @@
 #include "host/HostTest.h"
+#include "host/Sample.h"
 #include "plugin/hosttypes/DataModelUri.h"
+
+#include <regex>
 
 namespace test {
 namespace {
@@ -9,6 +12,34 @@ using namespace testing;
 class LoadingTest : public HostTest {
 protected:
     void SetUp() override { CopyExamples(); }
+
+    /// Gives `copy`, which holds the source's model, each instance of the source with all its values.
+    static void CopyInstances(DataFile& source, DataFile& copy)
+    {
+        std::vector<std::pair<Instance, Instance>> made;
+        const auto counterpart = [&](const Instance& original) {
+            return std::ranges::find_if(made, [&](const auto& pair) { return pair.first->IsEqual(original.get()); })
+                ->second.get();
+        };
+        const std::vector<IEntityKx*> elements = ApplicationElements(source.model());
+        for (IEntityKx* element : elements)
+            for (const Instance& instance : source.Instances(*element))
+                made.emplace_back(instance, copy.Create(*element));
+        for (const auto& [original, instance] : made) {
+            for (IAttributeKx* attribute : AttributesOf(*original->GetEntity())) {
+                if (attribute->GetDataType() != DataTypeCode::Reference) {
+                    copy.SetValues(instance, *attribute, source.Values(original, *attribute));
+                    continue;
+                }
+                std::vector<IPluginInstanceKx*> targets;
+                for (const Instance& target : source.References(original, *attribute))
+                    targets.push_back(counterpart(target));
+                if (!targets.empty())
+                    copy.SetValues(instance, *attribute,
+                                   {DataTypeCode::Reference, static_cast<int32_t>(targets.size()), targets.data()});
+            }
+        }
+    }
 
     static StringBase KeyOf(DataFile& file, const Instance& instance)
     {
@@ -78,6 +109,54 @@ TEST_F(LoadingTest, TheHostsModelReadsEachValueAsTheFileHoldsIt)
         SaveAs(*file, copy);
         for (const std::string& value : test.saved)
             EXPECT_THAT(folder.Read(copy), HasSubstr(value)) << test.name;
+    }
+}
+
+TEST_F(LoadingTest, AHandedOverModelSavesEachRedeclaredValueInItsPlace)
+{
+    // Two levels redeclare types, items, targets and the number of values.
+    constexpr std::string_view kSchema =
+        "SCHEMA s;\n"
+        "TYPE colour = ENUMERATION OF (red, green); END_TYPE;\n"
+        "TYPE shade = ENUMERATION OF (dark, light); END_TYPE;\n"
+        "ENTITY other; n : INTEGER; END_ENTITY;\n"
+        "ENTITY more SUBTYPE OF (other); END_ENTITY;\n"
+        "ENTITY base; size : INTEGER; tone : colour; link : base; w : INTEGER; l : INTEGER; END_ENTITY;\n"
+        "ENTITY sub SUBTYPE OF (base);\n"
+        "  SELF\\base.size : STRING; SELF\\base.tone : shade; SELF\\base.link : other; y : INTEGER;\n"
+        "  SELF\\base.l : LIST [0:?] OF INTEGER;\n"
+        "END_ENTITY;\n"
+        "ENTITY deeper SUBTYPE OF (sub); SELF\\sub.size : REAL; SELF\\sub.link : more; z : INTEGER; END_ENTITY;\n"
+        "END_SCHEMA;\n";
+    const std::string records = "#1=OTHER($,4);\n#2=MORE($,6);\n#3=SUB($,'abc',.LIGHT.,#1,5,(1,2,3),7);\n"
+                                "#4=DEEPER($,2.5,.DARK.,#2,6,(4),8,9);\n";
+    folder.Write("s.exp", kSchema);
+    // Without the instance attributes, which the host's model adds in front of each element below the base model.
+    folder.Write("s.stp", "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('s'));\nENDSEC;\nDATA;\n" +
+                              std::regex_replace(records, std::regex(R"(\(\$,)"), "(") +
+                              "ENDSEC;\nEND-ISO-10303-21;\n");
+    std::string described(kSchema);
+    for (const std::string root : {"ENTITY other;", "ENTITY base;"})
+        described.insert(described.find(root) + root.size(), " instance_attributes : OPTIONAL STRING;");
+    folder.Write("copy.exp", described);
+
+    const auto source = Load("s.stp");
+    EXPECT_FALSE(source->model().GetEntity(u"sub")->GetAttributeByName(u"l")->IsSingleValued());
+    const std::string values[] = {R"("size":["abc"])", R"("tone":["light"])", R"("link":[{"entity":"other","id":2}])",
+                                  R"("size":[2.5])",   R"("tone":["dark"])",  R"("link":[{"entity":"more","id":2}])"};
+    for (const char* name : {"copy.stp", "copy.atf", "copy.atfx"}) {
+        const auto copy = Open(name, {u"stpschema=s"});
+        copy->Call(&Plugin::SaveModel, &source->model(), nullptr, SaveMode::TakeModel);
+        ASSERT_NO_THROW(CopyInstances(*source, *copy)) << name;
+        copy->Save();
+        if (std::string_view(name).ends_with(".stp")) {
+            EXPECT_THAT(folder.Read(name), HasSubstr(std::regex_replace(records, std::regex("\n"), "\r\n")));
+        }
+        std::string dump = DumpText(*Load(name, {u"logfile=" + StringBase(folder.WidePath("read.log"))}));
+        std::ranges::transform(dump, dump.begin(), [](char letter) { return std::tolower(letter); });
+        for (const std::string& value : values)
+            EXPECT_THAT(dump, HasSubstr(value)) << name;
+        EXPECT_EQ(LogText(folder, "read.log"), "") << name;
     }
 }
 
