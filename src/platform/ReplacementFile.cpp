@@ -14,12 +14,6 @@
 namespace ov::platform {
 namespace {
 
-/// The name is not derived from the neighbour's, which may already be as long as a name can be.
-std::u16string UnusedPathBeside(const std::u16string& fullPath)
-{
-    return UnusedPath(fullPath.substr(0, fullPath.rfind(u'/') + 1) + u".tvp-");
-}
-
 /// The status of the file that is to be replaced, if there is one. Throws unless it could be written in place.
 std::optional<struct stat> InspectTarget(PathView target)
 {
@@ -58,7 +52,7 @@ ReplacementFile::ReplacementFile(PathView target)
     const std::u16string real = RealPath(target);
     nativeTarget_ = ToNativePath(real);
     nativeFolder_ = nativeTarget_.substr(0, nativeTarget_.rfind('/') + 1);
-    temporary_ = UnusedPathBeside(real);
+    temporary_ = UnusedPathInFolderOf(real);
     nativeTemporary_ = ToNativePath(temporary_);
 
     const std::optional<struct stat> old = InspectTarget(real);
@@ -94,7 +88,7 @@ void ReplacementFile::KeepOldFile()
 {
     if (!IsRegularFile(FromNativePath(nativeTarget_)))
         return;
-    std::string backup = ToNativePath(UnusedPathBeside(temporary_));
+    std::string backup = ToNativePath(UnusedPathInFolderOf(temporary_));
     if (link(nativeTarget_.c_str(), backup.c_str()) != 0) {
         Checked(std::rename(nativeTarget_.c_str(), backup.c_str()));
         targetChanged_ = true;

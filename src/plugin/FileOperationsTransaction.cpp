@@ -17,7 +17,7 @@ bool IsTaken(const StringBase& path)
 
 StringBase FreeNameBeside(const StringBase& path)
 {
-    return StringBase(ov::WideView(platform::UnusedPath(path + u"~")));
+    return StringBase(ov::WideView(platform::UnusedVariantOf(path)));
 }
 
 /// A copy of a write-protected file is write-protected too.

@@ -119,6 +119,27 @@ TEST_F(FileSetTest, ACopyOntoADataFileReplacesTheComponentsItNames)
     EXPECT_EQ(folder.Read("mount.bin"), folder.Read("vibration.bin"));
 }
 
+TEST_F(FileSetTest, NamesAsLongAsAFolderHoldsAreReplaced)
+{
+    // What is set aside on the way must not need a longer name than the file has.
+    for (const size_t length : {235, 254, 255}) {
+        SCOPED_TRACE(length);
+        Clear();
+        const std::string name(length - std::string_view(".atfx").size(), 'n');
+        MakeDataFile(name + ".atfx", {name + ".bin"});
+        MakeDataFile("run.atfx", {"run.bin"});
+        MakeDataFile("other.atfx", {"other.bin"});
+
+        EXPECT_EQ(Try(&plugin::IFile::Copy, "run.atfx", name + ".atfx"), "");
+        EXPECT_EQ(folder.Read(name + ".bin"), "run.bin of run.atfx");
+        EXPECT_EQ(Try(&plugin::IFile::Rename, "other.atfx", name + ".atfx"), "");
+        EXPECT_EQ(folder.Read(name + ".bin"), "other.bin of other.atfx");
+        EXPECT_EQ(Try(&plugin::IFile::Rename, name + ".atfx", "moved.atfx"), "");
+        EXPECT_THAT(folder.List(), ElementsAre("moved.atfx", "moved.bin", "run.atfx", "run.bin"));
+        EXPECT_THAT(Components("moved.atfx"), ElementsAre("moved.atfx", "moved.bin"));
+    }
+}
+
 TEST_F(FileSetTest, AnXml11DocumentWithControlCharactersIsCopiedAsItReads)
 {
     std::string text = folder.Read("vibration.atfx");
