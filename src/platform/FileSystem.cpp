@@ -78,6 +78,13 @@ try {
     return false;
 }
 
+bool TryRemoveOwnFile(PathView path)
+try {
+    return unlink(ToNativePath(path).c_str()) == 0;
+} catch (const SystemError&) {
+    return false;
+}
+
 void CopyFile(PathView source, PathView target)
 {
     if (IsSameFile(source, target))

@@ -7,8 +7,10 @@
 #include <optional>
 #include <vector>
 
-/// Files and folders by name. Queries answer "no" for a path that cannot be looked at; operations throw
-/// `SystemError`.
+/// Files and folders by name. Queries answer "no" where nothing is there: the system knows no such name, a file
+/// stands where a folder would have to be, the name is too long for a folder, or the text names nothing here. Any
+/// other failure to look throws a `SystemError` that names the path, since a file that is there but cannot be seen
+/// must not be taken for a free name. Operations throw `SystemError`.
 namespace ov::platform {
 
 enum class FileKind { Regular, Directory, SymbolicLink, Other };
@@ -48,7 +50,7 @@ bool IsSameFile(PathView first, PathView second);
 std::u16string FullPath(PathView path);
 /// The full path with every symbolic link resolved, dangling ones too. It need not exist.
 std::u16string RealPath(PathView path);
-/// Whether `path`, links resolved, lies at any depth inside `folder`. It need not exist.
+/// Whether `path`, links resolved, lies at any depth inside `folder`. It need not exist; links without end lead nowhere.
 bool IsBeneath(PathView path, PathView folder);
 
 std::u16string CurrentDirectory();
@@ -60,6 +62,8 @@ void SetReadOnly(PathView path, bool readOnly);
 void RemoveFile(PathView path);
 /// The same, answering whether it worked.
 bool TryRemoveFile(PathView path);
+/// Removes a file that the caller made or set aside itself, read-only or not, and answers whether it worked.
+bool TryRemoveOwnFile(PathView path);
 
 /// Gives the target the content and permissions of the source. A failure leaves an existing target as it was, a
 /// read-only one is refused, and nothing happens when both are one file.

@@ -93,7 +93,10 @@ try {
         prefix += u'/';
     const std::u16string real = RealPath(path);
     return !HasDrive(path) && real.size() > prefix.size() && real.starts_with(prefix);
-} catch (const SystemError&) {
+} catch (const SystemError& error) {
+    // Links that lead on without end lead nowhere; any other failure leaves the question open.
+    if (error.number() != ELOOP)
+        throw;
     return false;
 }
 

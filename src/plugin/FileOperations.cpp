@@ -25,6 +25,14 @@ bool IsTaken(const StringBase& path)
     return platform::StatusOf(path, platform::Links::Keep).has_value();
 }
 
+/// Another program may have taken a file away first; a file that cannot be looked at may still be there.
+bool IsSurelyGone(const StringBase& path)
+try {
+    return !platform::StatusOf(path, platform::Links::Keep);
+} catch (const platform::SystemError&) {
+    return false;
+}
+
 bool IsFileWritable(const StringBase& path)
 {
     if (!platform::Exists(path))
@@ -112,6 +120,33 @@ void PlaceCopies(FileTransaction& steps, const std::vector<StagedCopy>& copies, 
             Transfer(std::bind_front(&FileTransaction::Move, &steps), copy, to, action);
 }
 
+[[noreturn]] void FailOnOriginalHeader(const StringBase& header, int32_t line = __builtin_LINE())
+{
+    FailFileOperation(u"Unable to delete the original header file '" + header + u"'.", line);
+}
+
+bool PutBack(const StringBase& aside, const StringBase& path)
+try {
+    platform::MoveFile(aside, path);
+    return true;
+} catch (const platform::SystemError&) {
+    return false;
+}
+
+/// Ends a complete operation. An old file that cannot be deleted is a failure: the source header of a rename gets
+/// its name back, as a delete that fails leaves it; any other stays where it was set aside.
+void Conclude(FileTransaction& steps, const StringBase& removedHeader = {})
+{
+    StringBase failures;
+    for (const auto& [path, aside] : steps.Commit()) {
+        if (path == removedHeader && PutBack(aside, path))
+            FailOnOriginalHeader(path);
+        failures += u"Unable to delete '" + aside + u"'.\n";
+    }
+    if (!failures.empty())
+        FailFileOperation(failures);
+}
+
 } // namespace
 
 ov::StringBaseVector ListDataFile(const StringBase& path)
@@ -151,7 +186,7 @@ void CopyDataFile(const StringBase& source, const StringBase& target)
 
     PlaceCopies(steps, copies, kAction);
     Transfer(std::bind_front(&FileTransaction::Move, &steps), header, plan.targetHeader, kHeaderAction);
-    steps.Commit();
+    Conclude(steps);
 }
 
 void RenameDataFile(const StringBase& source, const StringBase& target)
@@ -187,9 +222,9 @@ void RenameDataFile(const StringBase& source, const StringBase& target)
     try {
         steps.Remove(plan.sourceHeader);
     } catch (const platform::SystemError&) {
-        FailFileOperation(u"Unable to delete the original header file '" + plan.sourceHeader + u"'.");
+        FailOnOriginalHeader(plan.sourceHeader);
     }
-    steps.Commit();
+    Conclude(steps, plan.sourceHeader);
 }
 
 void DeleteDataFile(const StringBase& path)
@@ -206,7 +241,7 @@ void DeleteDataFile(const StringBase& path)
 
     StringBase failures;
     for (const StringBase& file : doomed)
-        if (!platform::TryRemoveFile(file) && platform::StatusOf(file, platform::Links::Keep))
+        if (!platform::TryRemoveFile(file) && !IsSurelyGone(file))
             failures += u"unable to delete '" + file + u"'\n";
     if (!failures.empty())
         throw Kestrix::ToIntMsgKx(Kestrix::cErrCodeKx::FileOperationFailed, failures);

@@ -20,14 +20,6 @@ StringBase FreeNameBeside(const StringBase& path)
     return StringBase(ov::WideView(platform::UnusedVariantOf(path)));
 }
 
-/// A copy of a write-protected file is write-protected too.
-void Discard(const StringBase& path)
-{
-    if (platform::IsReadOnly(path) && !platform::IsSymbolicLink(path))
-        platform::SetReadOnly(path, false);
-    platform::TryRemoveFile(path);
-}
-
 } // namespace
 
 FileTransaction::~FileTransaction()
@@ -44,7 +36,8 @@ FileTransaction::~FileTransaction()
 StringBase FileTransaction::Copy(const StringBase& from, const StringBase& to)
 {
     StringBase copy = IsTaken(to) ? FreeNameBeside(to) : to;
-    Take([&] { platform::CopyFile(from, copy); }, [copy] { Discard(copy); });
+    // A copy of a write-protected file is write-protected too, and goes all the same.
+    Take([&] { platform::CopyFile(from, copy); }, [copy] { platform::TryRemoveOwnFile(copy); });
     return copy;
 }
 
@@ -60,12 +53,15 @@ void FileTransaction::Remove(const StringBase& path)
     SetAside(path);
 }
 
-void FileTransaction::Commit()
+std::vector<SetAsideFile> FileTransaction::Commit()
 {
     undo_.clear();
-    for (const StringBase& path : setAside_)
-        Discard(path);
+    std::vector<SetAsideFile> staying;
+    for (SetAsideFile& file : setAside_)
+        if (!platform::TryRemoveOwnFile(file.aside))
+            staying.push_back(std::move(file));
     setAside_.clear();
+    return staying;
 }
 
 void FileTransaction::SetAside(const StringBase& path)
@@ -73,7 +69,7 @@ void FileTransaction::SetAside(const StringBase& path)
     const StringBase aside = FreeNameBeside(path);
     setAside_.reserve(setAside_.size() + 1);
     Take([&] { platform::MoveFile(path, aside); }, [path, aside] { platform::MoveFile(aside, path); });
-    setAside_.push_back(aside);
+    setAside_.push_back({path, aside});
 }
 
 void FileTransaction::Take(const std::function<void()>& step, std::function<void()> undo)

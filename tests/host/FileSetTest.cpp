@@ -235,31 +235,64 @@ TEST_F(FileSetTest, ACopyOrRenameThatCannotBeCompletedChangesNoFile)
 
 TEST_F(FileSetTest, ACopyOrRenameThatTheDiskFailsChangesNoFile)
 {
-    for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
-        const auto setUp = [this] {
-            Clear();
-            MakeDataFile("new.atfx", {"new.bin", "new_x.bin"});
-            MakeDataFile("run.atfx", {"run.bin", "run_x.bin"});
-        };
-        setUp();
-        const auto before = Everything();
-        std::string failure = Try(operation, "run.atfx", "new.atfx");
-        ASSERT_EQ(failure, "");
-        const auto after = Everything();
+    // run.atfx goes onto new.atfx. A status query that fails must not pass for "no such file".
+    const struct {
+        const char* setUp;
+        std::function<void()> prepare;
+        const char* target;
+        FileCall call;
+        int error;
+        /// Of the faults, at least this many fail the operation.
+        int failures = 2;
+    } cases[] = {
+        {"a target with its own components",
+         [this] {
+             MakeDataFile("new.atfx", {"new.bin", "new_x.bin"});
+         },
+         "new.atfx", FileCall::Any, kUsualError, 10},
+        {"a target with its own components",
+         [this] {
+             MakeDataFile("new.atfx", {"new.bin", "new_x.bin"});
+         },
+         "new.atfx", FileCall::Status, EIO, 10},
+        {"a component name that another file has", [this] { folder.Write("new.bin", "another's"); }, "new.atfx",
+         FileCall::Status, EACCES},
+        {"a write-protected target component",
+         [this] {
+             MakeDataFile("new.atfx", {"new.bin"});
+             folder.MakeReadOnly("new.bin");
+         },
+         "new.atfx", FileCall::Status, EIO},
+        {"the source's own path", [] {}, "./run.atfx", FileCall::Status, EIO},
+    };
+    for (const auto& [setUp, prepare, target, call, error, leastFailures] : cases)
+        for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+            SCOPED_TRACE(std::string(setUp) + (operation == &plugin::IFile::Copy ? ", copy" : ", rename") +
+                         (call == FileCall::Any ? ", storing" : ", status"));
+            const auto reset = [&] {
+                Clear();
+                MakeDataFile("run.atfx", {"run.bin", "run_x.bin"});
+                prepare();
+            };
+            reset();
+            const auto before = Everything();
+            std::string failure = Try(operation, "run.atfx", target);
+            const auto after = Everything();
 
-        int failures = 0;
-        setUp();
-        ForEachFileFault(
-            FileCall::Any, [&] { failure = Try(operation, "run.atfx", "new.atfx"); },
-            [&] {
-                // A fault that strikes where the files are only probed does no harm.
-                failures += !failure.empty();
-                EXPECT_EQ(Everything(), failure.empty() ? after : before) << failure;
-                setUp();
-            });
-        EXPECT_EQ(Everything(), after);
-        EXPECT_GE(failures, 10);
-    }
+            int failures = 0;
+            reset();
+            ForEachFileFault(
+                call, [&] { failure = Try(operation, "run.atfx", target); },
+                [&] {
+                    // A fault that strikes where the files are only probed does no harm.
+                    failures += !failure.empty();
+                    EXPECT_EQ(Everything(), failure.empty() ? after : before) << failure;
+                    reset();
+                },
+                error);
+            EXPECT_EQ(Everything(), after);
+            EXPECT_GE(failures, leastFailures);
+        }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <filesystem>
 
 namespace ov::platform {
@@ -38,6 +39,28 @@ TEST(FileSystem, BeneathIsDecidedWithLinksResolved)
         EXPECT_TRUE(IsBeneath(folder.WidePath(inside), folder.WidePath("alias/"))) << inside;
     for (const char* outside : {"data", "data2/a", "data/../a", "data/out/a", "data/dangling", "data/loop"})
         EXPECT_FALSE(IsBeneath(folder.WidePath(outside), folder.WidePath("data"))) << outside;
+}
+
+TEST(FileSystem, OnlyWhatIsNotThereIsAbsent)
+{
+    const test::TempFolder folder;
+    folder.Write("file", "");
+    for (const char* absent : {"missing", "file/x", "missing/x", "file/"})
+        EXPECT_FALSE(StatusOf(folder.WidePath(absent))) << absent;
+    EXPECT_FALSE(StatusOf(folder.WidePath(std::string(NAME_MAX + 1, 'n'))));
+    EXPECT_FALSE(Exists(u"C:\\file"));
+
+    // A file that the system cannot look at may well be there.
+    for (const int error : {EIO, EACCES, ELOOP}) {
+        const test::FileFault fault(test::FileCall::Status, 1, error);
+        try {
+            Exists(folder.WidePath("missing"));
+            ADD_FAILURE() << error;
+        } catch (const SystemError& failure) {
+            EXPECT_EQ(failure.number(), error);
+            EXPECT_EQ(failure.path(), folder.WidePath("missing"));
+        }
+    }
 }
 
 TEST(FileSystem, CopyAndMoveNeverDestroyAFile)
