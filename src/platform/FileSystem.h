@@ -48,9 +48,11 @@ bool IsSameFile(PathView first, PathView second);
 /// stays. A `..` behind a symbolic link stays too, since dropping it would name another file. A drive path comes back
 /// unchanged.
 std::u16string FullPath(PathView path);
-/// The full path with every symbolic link resolved, dangling ones too. It need not exist.
+/// The full path with every symbolic link resolved, dangling ones too. It need not exist, but where the path goes on
+/// after a link that leads to no folder, there is no such file, as the system would say.
 std::u16string RealPath(PathView path);
-/// Whether `path`, links resolved, lies at any depth inside `folder`. It need not exist; links without end lead nowhere.
+/// Whether `path`, links resolved, lies at any depth inside `folder`. It need not exist; a path that its links lead
+/// nowhere or on without end is beneath nothing.
 bool IsBeneath(PathView path, PathView folder);
 
 std::u16string CurrentDirectory();

@@ -147,24 +147,38 @@ void Conclude(FileTransaction& steps, const StringBase& removedHeader = {})
         FailFileOperation(failures);
 }
 
-} // namespace
-
-ov::StringBaseVector ListDataFile(const StringBase& path)
+/// The header, then its components. `header` is resolved.
+ov::StringBaseVector FilesOf(const StringBase& header)
 {
-    ov::StringBaseVector files{ResolveRelativeTo(path)};
-    for (StringBase& component : ReadComponentPaths(files[0]))
+    ov::StringBaseVector files{header};
+    for (StringBase& component : ReadComponentPaths(header))
         files.push_back(std::move(component));
     return files;
 }
 
-bool IsDataFileWritable(const StringBase& path)
+/// `header` is resolved.
+bool IsWritable(const StringBase& header)
 {
-    return !platform::Exists(path) || std::ranges::all_of(ListDataFile(path), IsFileWritable);
+    return !platform::Exists(header) || std::ranges::all_of(FilesOf(header), IsFileWritable);
 }
 
-void CopyDataFile(const StringBase& source, const StringBase& target)
+} // namespace
+
+ov::StringBaseVector ListDataFile(const StringBase& path)
 {
-    if (!IsDataFileWritable(target))
+    return FilesOf(ResolvePath(path));
+}
+
+bool IsDataFileWritable(const StringBase& path)
+{
+    return IsWritable(ResolvePath(path));
+}
+
+void CopyDataFile(const StringBase& givenSource, const StringBase& givenTarget)
+{
+    const StringBase source = ResolvePath(givenSource);
+    const StringBase target = ResolvePath(givenTarget);
+    if (!IsWritable(target))
         FailFileOperation(u"The target cannot be written. The copy was not performed.");
     const Relocation plan = PlanRelocation(source, target);
     constexpr WideView kAction = u"Unable to copy ";
@@ -189,13 +203,15 @@ void CopyDataFile(const StringBase& source, const StringBase& target)
     Conclude(steps);
 }
 
-void RenameDataFile(const StringBase& source, const StringBase& target)
+void RenameDataFile(const StringBase& givenSource, const StringBase& givenTarget)
 {
+    const StringBase source = ResolvePath(givenSource);
+    const StringBase target = ResolvePath(givenTarget);
     if (platform::IsSameFile(source, target))
         return;
-    if (!IsDataFileWritable(source))
+    if (!IsWritable(source))
         FailFileOperation(u"One of the files cannot be written. The rename was not performed.");
-    if (!IsDataFileWritable(target))
+    if (!IsWritable(target))
         FailFileOperation(u"The target cannot be written.  The rename was not performed.");
     const Relocation plan = PlanRelocation(source, target);
     constexpr WideView kAction = u"Unable to rename ";
@@ -229,11 +245,11 @@ void RenameDataFile(const StringBase& source, const StringBase& target)
 
 void DeleteDataFile(const StringBase& path)
 {
-    if (!IsDataFileWritable(path))
+    const StringBase header = ResolvePath(path);
+    if (!IsWritable(header))
         FailFileOperation(u"One of the files is write-protected. The delete was not performed.");
 
     // Decided before anything goes, since deleting a link changes where other paths lead.
-    const StringBase header = ResolveRelativeTo(path);
     std::vector<StringBase> doomed{header};
     for (const StringBase& component : ReadComponentPaths(header))
         if (BelongsTo(component, header))

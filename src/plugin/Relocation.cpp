@@ -141,8 +141,8 @@ void CheckNothingIsOverwritten(const Relocation& plan, const FileKeys& sources)
 Relocation PlanRelocation(const StringBase& source, const StringBase& target)
 {
     Relocation plan;
-    plan.sourceHeader = ResolveRelativeTo(source);
-    plan.targetHeader = ResolveRelativeTo(target);
+    plan.sourceHeader = source;
+    plan.targetHeader = target;
     plan.components = BuildNameMap(plan.sourceHeader, plan.targetHeader);
     plan.temporaryHeader = TemporaryName(plan.targetHeader);
     const FileKeys sources = SourceFiles(plan);

@@ -233,6 +233,50 @@ TEST_F(FileSetTest, ACopyOrRenameThatCannotBeCompletedChangesNoFile)
         }
 }
 
+TEST_F(FileSetTest, ATargetIsTheFileThatItsPathNamesForEveryStep)
+{
+    // A `..` after a missing folder or a file is taken as text, as the readers take it; after a link that leads
+    // nowhere it reaches nothing. Either way the checks look at the file that the copy would write.
+    const struct {
+        const char* target;
+        bool targetExists;
+        bool succeeds;
+    } cases[] = {
+        {"e/nosuch/../new.atfx", false, true},    {"e/file/../new.atfx", false, true},
+        {"e/dangling/../new.atfx", false, false}, {"e/nosuch/../new.atfx", true, false},
+        {"e/file/../new.atfx", true, false},      {"e/dangling/../new.atfx", true, false},
+    };
+    for (const auto& [target, targetExists, succeeds] : cases)
+        for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+            SCOPED_TRACE(std::string(target) + (targetExists ? " over a data file" : "") +
+                         (operation == &plugin::IFile::Copy ? ", copy" : ", rename"));
+            Clear();
+            folder.Write("d/run.atfx", "<atfx_file><files><component><filename>ch0.bin</filename></component>"
+                                       "</files></atfx_file>");
+            folder.Write("d/ch0.bin", "ours");
+            folder.Write("e/ch0.bin", "another's");
+            folder.Write("e/file", "");
+            folder.Link("e/dangling", "gone");
+            if (targetExists) {
+                folder.Write("e/new.atfx", "<atfx_file><files><component><filename>protected.bin</filename>"
+                                           "</component></files></atfx_file>");
+                folder.Write("e/protected.bin", "protected");
+                folder.MakeReadOnly("e/protected.bin");
+            }
+            const auto before = Everything();
+
+            const std::string failure = Try(operation, "d/run.atfx", target);
+            EXPECT_EQ(failure.empty(), succeeds) << failure;
+            EXPECT_EQ(folder.Read("e/ch0.bin"), "another's");
+            if (succeeds) {
+                EXPECT_THAT(Components("e/new.atfx"), ElementsAre("new.atfx", "ch0_2.bin"));
+                EXPECT_EQ(folder.Read("e/ch0_2.bin"), "ours");
+            } else {
+                EXPECT_EQ(Everything(), before);
+            }
+        }
+}
+
 TEST_F(FileSetTest, ACopyOrRenameThatTheDiskFailsChangesNoFile)
 {
     // run.atfx goes onto new.atfx. A status query that fails must not pass for "no such file".

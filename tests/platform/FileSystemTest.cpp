@@ -22,6 +22,12 @@ TEST(FileSystem, FullPathDropsDotsOnlyWhereTheFileStaysTheSame)
     EXPECT_EQ(FullPath(folder.WidePath("a\\.//b/../c/")), folder.WidePath("a/c/"));
     EXPECT_EQ(FullPath(folder.WidePath("link/../../y")), folder.WidePath("link/../../y"));
     EXPECT_EQ(RealPath(folder.WidePath("link/../y")), folder.WidePath("deep/y"));
+    // The system goes no further than a link that leads nowhere.
+    folder.Link("dangling", "deep/gone");
+    EXPECT_EQ(RealPath(folder.WidePath("dangling")), folder.WidePath("deep/gone"));
+    EXPECT_EQ(FullPath(folder.WidePath("dangling/../y")), folder.WidePath("dangling/../y"));
+    EXPECT_THROW(RealPath(folder.WidePath("dangling/../y")), SystemError);
+    EXPECT_FALSE(IsBeneath(folder.WidePath("dangling/../y"), folder.WidePath("deep")));
     EXPECT_EQ(FullPath(u"/../.."), u"/");
     EXPECT_EQ(FullPath(u"C:\\a\\..\\b"), u"C:\\a\\..\\b");
     EXPECT_EQ(FullPath(u"x"), (std::filesystem::current_path() / "x").u16string());
