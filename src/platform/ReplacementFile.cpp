@@ -141,11 +141,19 @@ try {
     for (ReplacementFile& file : files_)
         file.Finish();
     for (ReplacementFile& file : files_) {
-        // Nothing can fail after the last rename, so that file needs no way back.
-        if (&file != &files_.back())
-            file.KeepOldFile();
+        file.KeepOldFile();
         file.Install();
     }
+    // Until the first old file is gone, a failure still puts every one back. One that stays after that is only a
+    // second name of old content, and the save is complete.
+    bool oldFilesGo = false;
+    for (ReplacementFile& file : files_)
+        if (!file.nativeBackup_.empty()) {
+            if (unlink(file.nativeBackup_.c_str()) != 0 && !oldFilesGo)
+                throw SystemError(errno);
+            oldFilesGo = true;
+            file.nativeBackup_.clear();
+        }
     for (ReplacementFile& file : files_)
         file.Conclude();
 } catch (...) {
