@@ -78,11 +78,9 @@ try {
     return false;
 }
 
-bool TryRemoveOwnFile(PathView path)
-try {
-    return unlink(ToNativePath(path).c_str()) == 0;
-} catch (const SystemError&) {
-    return false;
+void RemoveOwnFile(PathView path)
+{
+    Checked(unlink(ToNativePath(path).c_str()));
 }
 
 void CopyFile(PathView source, PathView target)
@@ -143,6 +141,11 @@ std::vector<std::u16string> ListDirectory(PathView path)
 void MakeSymbolicLink(PathView link, PathView target)
 {
     Checked(symlink(ToNativePath(target).c_str(), ToNativePath(link).c_str()));
+}
+
+void MakeHardLink(PathView link, PathView existing)
+{
+    Checked(::link(ToNativePath(existing).c_str(), ToNativePath(link).c_str()));
 }
 
 std::u16string ReadSymbolicLink(PathView link)

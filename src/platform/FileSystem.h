@@ -64,8 +64,8 @@ void SetReadOnly(PathView path, bool readOnly);
 void RemoveFile(PathView path);
 /// The same, answering whether it worked.
 bool TryRemoveFile(PathView path);
-/// Removes a file that the caller made or set aside itself, read-only or not, and answers whether it worked.
-bool TryRemoveOwnFile(PathView path);
+/// Removes a file that the caller made or set aside itself, read-only or not.
+void RemoveOwnFile(PathView path);
 
 /// Gives the target the content and permissions of the source. A failure leaves an existing target as it was, a
 /// read-only one is refused, and nothing happens when both are one file.
@@ -81,6 +81,8 @@ void RemoveDirectory(PathView path);
 std::vector<std::u16string> ListDirectory(PathView path);
 
 void MakeSymbolicLink(PathView link, PathView target);
+/// A second name of an existing file; not every file system has them.
+void MakeHardLink(PathView link, PathView existing);
 std::u16string ReadSymbolicLink(PathView link);
 
 } // namespace ov::platform

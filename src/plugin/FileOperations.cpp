@@ -125,26 +125,35 @@ void PlaceCopies(FileTransaction& steps, const std::vector<StagedCopy>& copies, 
     FailFileOperation(u"Unable to delete the original header file '" + header + u"'.", line);
 }
 
-bool PutBack(const StringBase& aside, const StringBase& path)
-try {
-    platform::MoveFile(aside, path);
-    return true;
-} catch (const platform::SystemError&) {
-    return false;
-}
-
-/// Ends a complete operation. An old file that cannot be deleted is a failure: the source header of a rename gets
-/// its name back, as a delete that fails leaves it; any other stays where it was set aside.
+/// Ends a complete operation. Where the first of the old files cannot be deleted, every step is taken back; an old
+/// file that cannot be deleted after that stays where it was set aside, and the failure names it.
 void Conclude(FileTransaction& steps, const StringBase& removedHeader = {})
 {
-    StringBase failures;
-    for (const auto& [path, aside] : steps.Commit()) {
-        if (path == removedHeader && PutBack(aside, path))
+    std::vector<SetAsideFile> staying;
+    try {
+        staying = steps.Commit();
+    } catch (const platform::SystemError& error) {
+        const StringBase path = WideView(error.path());
+        if (path == removedHeader)
             FailOnOriginalHeader(path);
-        failures += u"Unable to delete '" + aside + u"'.\n";
+        FailFileOperation(u"Unable to replace '" + path + u"': its old content cannot be deleted.");
     }
+    StringBase failures;
+    for (const auto& [path, aside] : staying)
+        failures += u"Unable to delete '" + aside + u"', the old content of '" + path + u"'.\n";
     if (!failures.empty())
         FailFileOperation(failures);
+}
+
+/// One name of a file, whichever links lead to it; two names of one file are two.
+bool IsTheSameName(const StringBase& first, const StringBase& second)
+{
+    if (!platform::IsSameFile(first, second))
+        return false;
+    const StringBase one = WideView(platform::RealPath(first));
+    const StringBase other = WideView(platform::RealPath(second));
+    return ov::SplitPath(one).fileName() == ov::SplitPath(other).fileName() &&
+           platform::IsSameFile(FolderOf(one), FolderOf(other));
 }
 
 /// The header, then its components. `header` is resolved.
@@ -207,7 +216,7 @@ void RenameDataFile(const StringBase& givenSource, const StringBase& givenTarget
 {
     const StringBase source = ResolvePath(givenSource);
     const StringBase target = ResolvePath(givenTarget);
-    if (platform::IsSameFile(source, target))
+    if (IsTheSameName(source, target))
         return;
     if (!IsWritable(source))
         FailFileOperation(u"One of the files cannot be written. The rename was not performed.");

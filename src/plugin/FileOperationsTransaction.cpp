@@ -37,13 +37,15 @@ StringBase FileTransaction::Copy(const StringBase& from, const StringBase& to)
 {
     StringBase copy = IsTaken(to) ? FreeNameBeside(to) : to;
     // A copy of a write-protected file is write-protected too, and goes all the same.
-    Take([&] { platform::CopyFile(from, copy); }, [copy] { platform::TryRemoveOwnFile(copy); });
+    Take([&] { platform::CopyFile(from, copy); }, [copy] { platform::RemoveOwnFile(copy); });
     return copy;
 }
 
 void FileTransaction::Move(const StringBase& from, const StringBase& to)
 {
-    if (IsTaken(to))
+    // Where the system allows, a second name keeps the old file and one rename puts the new one in its place, so
+    // that `to` never lacks a file, even when the way back fails too.
+    if (IsTaken(to) && !KeepByLink(to))
         SetAside(to);
     Take([&] { platform::MoveFile(from, to); }, [from, to] { platform::MoveFile(to, from); });
 }
@@ -55,13 +57,41 @@ void FileTransaction::Remove(const StringBase& path)
 
 std::vector<SetAsideFile> FileTransaction::Commit()
 {
-    undo_.clear();
     std::vector<SetAsideFile> staying;
-    for (SetAsideFile& file : setAside_)
-        if (!platform::TryRemoveOwnFile(file.aside))
-            staying.push_back(std::move(file));
+    // The latest first: until one is deleted, a failure still takes back every step.
+    for (auto file = setAside_.rbegin(); file != setAside_.rend(); ++file) {
+        try {
+            platform::RemoveOwnFile(file->aside);
+            undo_.clear();
+        } catch (const platform::SystemError& error) {
+            if (!undo_.empty())
+                throw platform::SystemError(error.number(), file->path);
+            staying.push_back(std::move(*file));
+        }
+    }
+    undo_.clear();
     setAside_.clear();
     return staying;
+}
+
+bool FileTransaction::KeepByLink(const StringBase& path)
+{
+    const StringBase aside = FreeNameBeside(path);
+    setAside_.reserve(setAside_.size() + 1);
+    try {
+        // Once the new file has gone back, the old one gets its name again; before, the second name just goes.
+        Take([&] { platform::MakeHardLink(aside, path); },
+             [path, aside] {
+                 if (platform::IsSameFile(aside, path))
+                     platform::RemoveOwnFile(aside);
+                 else
+                     platform::MoveFile(aside, path);
+             });
+    } catch (const platform::SystemError&) {
+        return false;
+    }
+    setAside_.push_back({path, aside});
+    return true;
 }
 
 void FileTransaction::SetAside(const StringBase& path)

@@ -36,10 +36,14 @@ public:
     /// Takes the file away at once; it is deleted by the commit.
     void Remove(const StringBase& path);
 
-    /// Keeps every step and deletes what was set aside. Answers what could not be deleted, which stays where it lies.
+    /// Keeps every step and deletes what was set aside, the latest first. When the first of these cannot be deleted,
+    /// nothing is kept: it throws a `platform::SystemError` that names the path of that file, and every step is
+    /// taken back. Else it answers what could not be deleted, which stays where it was set aside.
     std::vector<SetAsideFile> Commit();
 
 private:
+    /// Keeps the file under a second name beside it, where the system has them; answers whether it did.
+    bool KeepByLink(const StringBase& path);
     void SetAside(const StringBase& path);
     void Take(const std::function<void()>& step, std::function<void()> undo);
 

@@ -308,11 +308,33 @@ TEST_F(FileSetTest, ACopyOrRenameThatTheDiskFailsChangesNoFile)
          },
          "new.atfx", FileCall::Status, EIO},
         {"the source's own path", [] {}, "./run.atfx", FileCall::Status, EIO},
+        {"a target with its own components",
+         [this] {
+             MakeDataFile("new.atfx", {"new.bin", "new_x.bin"});
+         },
+         "new.atfx", FileCall::Every, EIO, 20},
+        {"a target whose files have second names",
+         [this] {
+             MakeDataFile("new.atfx", {"new.bin", "new_x.bin"});
+             for (const char* name : {"new.atfx", "new.bin"})
+                 std::filesystem::create_hard_link(folder.Path(name), folder.Path(std::string("second ") + name));
+         },
+         "new.atfx", FileCall::Every, EACCES, 20},
+    };
+    const auto names = [](FileCall call) {
+        return call == FileCall::Any ? ", storing" : call == FileCall::Status ? ", status" : ", every call";
+    };
+    // What a complete operation could not delete, which its failure names.
+    const auto withoutSetAside = [](std::map<std::string, std::string> entries, const std::string& failure) {
+        std::erase_if(entries, [&](const auto& entry) {
+            return failure.find("/" + entry.first + "', the old content of") != std::string::npos;
+        });
+        return entries;
     };
     for (const auto& [setUp, prepare, target, call, error, leastFailures] : cases)
         for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
             SCOPED_TRACE(std::string(setUp) + (operation == &plugin::IFile::Copy ? ", copy" : ", rename") +
-                         (call == FileCall::Any ? ", storing" : ", status"));
+                         names(call));
             const auto reset = [&] {
                 Clear();
                 MakeDataFile("run.atfx", {"run.bin", "run_x.bin"});
@@ -330,13 +352,61 @@ TEST_F(FileSetTest, ACopyOrRenameThatTheDiskFailsChangesNoFile)
                 [&] {
                     // A fault that strikes where the files are only probed does no harm.
                     failures += !failure.empty();
-                    EXPECT_EQ(Everything(), failure.empty() ? after : before) << failure;
+                    const bool complete = failure.empty() || failure.find("the old content of") != std::string::npos;
+                    EXPECT_EQ(withoutSetAside(Everything(), failure), complete ? after : before) << failure;
                     reset();
                 },
                 error);
             EXPECT_EQ(Everything(), after);
             EXPECT_GE(failures, leastFailures);
         }
+}
+
+TEST_F(FileSetTest, WhenRenamesKeepFailingNoTargetNameIsLeftEmptyAndNoContentLost)
+{
+    // The way back needs renames too, so it fails as well.
+    const auto reset = [this] {
+        Clear();
+        MakeDataFile("new.atfx", {"new.bin", "new_x.bin"});
+        std::filesystem::create_hard_link(folder.Path("new.atfx"), folder.Path("second new.atfx"));
+        MakeDataFile("run.atfx", {"run.bin", "run_x.bin"});
+    };
+    for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+        SCOPED_TRACE(operation == &plugin::IFile::Copy ? "copy" : "rename");
+        reset();
+        const auto before = Everything();
+        ASSERT_EQ(Try(operation, "run.atfx", "new.atfx"), "");
+        const auto after = Everything();
+
+        for (int ordinal = 1;; ++ordinal) {
+            reset();
+            {
+                const FileFault fault(FileCall::Rename, ordinal, kUsualError, Lasting::FromThenOn);
+                Try(operation, "run.atfx", "new.atfx");
+                if (!fault.struck())
+                    break;
+            }
+            const auto now = Everything();
+            for (const char* name : {"new.atfx", "new.bin", "new_x.bin"})
+                EXPECT_TRUE(now.contains(name) && (now.at(name) == before.at(name) || now.at(name) == after.at(name)))
+                    << name << " after " << ordinal;
+            for (const auto& [name, content] : before)
+                EXPECT_TRUE(std::ranges::any_of(now, [&](const auto& entry) { return entry.second == content; }))
+                    << name << " after " << ordinal;
+        }
+    }
+}
+
+TEST_F(FileSetTest, ARenameOntoASecondNameOfTheSourceMovesIt)
+{
+    Clear();
+    MakeDataFile("run.atfx", {"run.bin"});
+    std::filesystem::create_hard_link(folder.Path("run.atfx"), folder.Path("new.atfx"));
+
+    EXPECT_EQ(Try(&plugin::IFile::Rename, "run.atfx", "new.atfx"), "");
+    EXPECT_THAT(folder.List(), ElementsAre("new.atfx", "new.bin"));
+    EXPECT_THAT(Components("new.atfx"), ElementsAre("new.atfx", "new.bin"));
+    EXPECT_EQ(folder.Read("new.bin"), "run.bin of run.atfx");
 }
 
 } // namespace

@@ -18,6 +18,9 @@ namespace {
 
 FileCall watchedCall = FileCall::Any;
 int watchedError = kUsualError;
+Lasting watchedLasting = Lasting::Once;
+/// A lasting fault has struck.
+bool broken = false;
 /// How many more calls until the one that fails; 0 once it has, and while no fault is set.
 int countdown = 0;
 std::string struckFile;
@@ -30,7 +33,7 @@ bool Stores(FileCall call)
 
 bool Watches(FileCall call)
 {
-    return countdown > 0 &&
+    return (countdown > 0 || broken) &&
            (watchedCall == call || watchedCall == FileCall::Every || (watchedCall == FileCall::Any && Stores(call)));
 }
 
@@ -55,9 +58,20 @@ bool Concerns(FileCall call, int descriptor)
            (!Stores(call) || (fcntl(descriptor, F_GETFL) & O_ACCMODE) != O_RDONLY);
 }
 
+/// Counts the call down, and answers whether it fails.
+bool CountsDown()
+{
+    if (broken)
+        return true;
+    if (--countdown != 0)
+        return false;
+    broken = watchedLasting == Lasting::FromThenOn;
+    return true;
+}
+
 bool Strikes(FileCall call, int descriptor)
 {
-    if (!Watches(call) || !Concerns(call, descriptor) || --countdown != 0)
+    if (!Watches(call) || !Concerns(call, descriptor) || !CountsDown())
         return false;
     struckFile = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor));
     return true;
@@ -65,7 +79,7 @@ bool Strikes(FileCall call, int descriptor)
 
 bool Strikes(FileCall call, const char* path)
 {
-    if (!Watches(call) || --countdown != 0)
+    if (!Watches(call) || !CountsDown())
         return false;
     struckFile = path;
     return true;
@@ -79,16 +93,18 @@ int Fail(FileCall call)
 
 } // namespace
 
-FileFault::FileFault(FileCall call, int ordinal, int error)
+FileFault::FileFault(FileCall call, int ordinal, int error, Lasting lasting)
 {
     watchedCall = call;
     watchedError = error;
+    watchedLasting = lasting;
     countdown = ordinal;
 }
 
 FileFault::~FileFault()
 {
     countdown = 0;
+    broken = false;
 }
 
 bool FileFault::struck() const

@@ -13,14 +13,17 @@ enum class FileCall { Any, Write, Sync, Truncate, Close, Rename, Every, Status, 
 /// The error that a call fails with unless another is asked for: ENOSPC for a write, EIO for everything else.
 inline constexpr int kUsualError = 0;
 
-/// While it lives, the `ordinal`-th such call (from 1) fails once with `error`, as on a full or broken disk.
+/// Whether the call that fails is the only one, or the first of all that follow, as on a disk that has broken.
+enum class Lasting { Once, FromThenOn };
+
+/// While it lives, the `ordinal`-th such call (from 1) fails with `error`, as on a full or broken disk.
 ///
 /// The test program defines these functions of the C library itself, so the fault also reaches a library it loads.
 /// Calls on descriptors count where they concern a regular file, writes, syncs, truncations and closes only where it
 /// is open for writing; the standard streams never count.
 class FileFault {
 public:
-    FileFault(FileCall call, int ordinal, int error = kUsualError);
+    FileFault(FileCall call, int ordinal, int error = kUsualError, Lasting lasting = Lasting::Once);
     FileFault(const FileFault&) = delete;
     FileFault& operator=(const FileFault&) = delete;
     ~FileFault();
