@@ -22,11 +22,12 @@ bool IsOfKind(PathView path, Links links, FileKind kind)
     return status && status->kind == kind;
 }
 
-/// Whether the failure of a question about a file says that nothing is there: no such name, a file where a folder
-/// would have to be on the way, or a name longer than any that a folder holds.
+/// Whether the failure of a question about a file says that nothing is there that any call could reach: no such
+/// name, a file where a folder would have to be on the way, a name longer than any that a folder holds, or links that
+/// lead on without end.
 bool MeansAbsent(int error)
 {
-    return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG;
+    return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == ELOOP;
 }
 
 } // namespace

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-/// Files and folders by name. Queries answer "no" where nothing is there: the system knows no such name, a file
-/// stands where a folder would have to be, the name is too long for a folder, or the text names nothing here. Any
-/// other failure to look throws a `SystemError` that names the path, since a file that is there but cannot be seen
-/// must not be taken for a free name. Operations throw `SystemError`.
+/// Files and folders by name. Queries answer "no" where nothing is there that a call could reach: the system knows no
+/// such name, a file stands where a folder would have to be, the name is too long for a folder, links lead on without
+/// end, or the text names nothing here. Any other failure to look throws a `SystemError` that names the path, since a
+/// file that is there but cannot be seen must not be taken for a free name. Operations throw `SystemError`.
 namespace ov::platform {
 
 enum class FileKind { Regular, Directory, SymbolicLink, Other };

@@ -54,10 +54,13 @@ TEST(FileSystem, OnlyWhatIsNotThereIsAbsent)
     for (const char* absent : {"missing", "file/x", "missing/x", "file/"})
         EXPECT_FALSE(StatusOf(folder.WidePath(absent))) << absent;
     EXPECT_FALSE(StatusOf(folder.WidePath(std::string(NAME_MAX + 1, 'n'))));
+    folder.Link("loop", "loop");
+    EXPECT_FALSE(StatusOf(folder.WidePath("loop")));
+    EXPECT_TRUE(StatusOf(folder.WidePath("loop"), Links::Keep));
     EXPECT_FALSE(Exists(u"C:\\file"));
 
     // A file that the system cannot look at may well be there.
-    for (const int error : {EIO, EACCES, ELOOP}) {
+    for (const int error : {EIO, EACCES, ENOMEM}) {
         const test::FileFault fault(test::FileCall::Status, 1, error);
         try {
             Exists(folder.WidePath("missing"));
