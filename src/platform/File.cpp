@@ -146,10 +146,17 @@ File::File(PathView path, Access access, Creation creation, Lock lock, Permissio
     const std::string native = ToNativePath(path);
     descriptor_ =
         Retried([&] { return open(native.c_str(), OpenFlags(access, creation), static_cast<mode_t>(permissions)); });
-    RefuseUnfit(StatusOf(descriptor_), access);
-    TakeLock(descriptor_, lock);
-    if (creation == Creation::CreateAlways || creation == Creation::TruncateExisting)
-        Resize(0);
+    try {
+        RefuseUnfit(StatusOf(descriptor_), access);
+        TakeLock(descriptor_, lock);
+        if (creation == Creation::CreateAlways || creation == Creation::TruncateExisting)
+            Resize(0);
+    } catch (const SystemError&) {
+        // A file that only this call made goes with it.
+        if (creation == Creation::CreateNew)
+            unlink(native.c_str());
+        throw;
+    }
 }
 
 File& File::operator=(File&& other) noexcept

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace ov::platform {
 namespace {
 
@@ -20,21 +22,36 @@ bool IsOfKind(PathView path, Links links, FileKind kind)
     return status && status->kind == kind;
 }
 
+/// Whether the failure of a question about a file says that nothing is there that any call could reach: no such
+/// name, a file where a folder would have to be on the way, a name longer than any that a folder holds, or links that
+/// lead on without end.
+bool MeansAbsent(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == ELOOP;
+}
+
 } // namespace
 
 std::optional<FileStatus> StatusOf(PathView path, Links links)
-try {
+{
+    std::string native;
+    try {
+        native = ToNativePath(path);
+    } catch (const SystemError&) {
+        return std::nullopt; // The text names nothing here.
+    }
     struct stat status = {};
-    if ((links == Links::Follow ? stat : lstat)(ToNativePath(path).c_str(), &status) != 0)
-        return std::nullopt;
+    if ((links == Links::Follow ? stat : lstat)(native.c_str(), &status) != 0) {
+        if (MeansAbsent(errno))
+            return std::nullopt;
+        throw SystemError(errno, path);
+    }
     return FileStatus{.kind = KindOf(status.st_mode),
                       .identity = {status.st_dev, status.st_ino},
                       .size = static_cast<uint64_t>(status.st_size),
                       .readOnly = !(status.st_mode & S_IWUSR),
                       .modifiedSeconds = status.st_mtim.tv_sec,
                       .modifiedNanoseconds = static_cast<uint32_t>(status.st_mtim.tv_nsec)};
-} catch (const SystemError&) {
-    return std::nullopt;
 }
 
 bool Exists(PathView path)

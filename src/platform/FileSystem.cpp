@@ -78,6 +78,11 @@ try {
     return false;
 }
 
+void RemoveOwnFile(PathView path)
+{
+    Checked(unlink(ToNativePath(path).c_str()));
+}
+
 void CopyFile(PathView source, PathView target)
 {
     if (IsSameFile(source, target))
@@ -136,6 +141,11 @@ std::vector<std::u16string> ListDirectory(PathView path)
 void MakeSymbolicLink(PathView link, PathView target)
 {
     Checked(symlink(ToNativePath(target).c_str(), ToNativePath(link).c_str()));
+}
+
+void MakeHardLink(PathView link, PathView existing)
+{
+    Checked(::link(ToNativePath(existing).c_str(), ToNativePath(link).c_str()));
 }
 
 std::u16string ReadSymbolicLink(PathView link)

@@ -7,8 +7,10 @@
 #include <optional>
 #include <vector>
 
-/// Files and folders by name. Queries answer "no" for a path that cannot be looked at; operations throw
-/// `SystemError`.
+/// Files and folders by name. Queries answer "no" where nothing is there that a call could reach: the system knows no
+/// such name, a file stands where a folder would have to be, the name is too long for a folder, links lead on without
+/// end, or the text names nothing here. Any other failure to look throws a `SystemError` that names the path, since a
+/// file that is there but cannot be seen must not be taken for a free name. Operations throw `SystemError`.
 namespace ov::platform {
 
 enum class FileKind { Regular, Directory, SymbolicLink, Other };
@@ -46,9 +48,11 @@ bool IsSameFile(PathView first, PathView second);
 /// stays. A `..` behind a symbolic link stays too, since dropping it would name another file. A drive path comes back
 /// unchanged.
 std::u16string FullPath(PathView path);
-/// The full path with every symbolic link resolved, dangling ones too. It need not exist.
+/// The full path with every symbolic link resolved, dangling ones too. It need not exist, but where the path goes on
+/// after a link that leads to no folder, there is no such file, as the system would say.
 std::u16string RealPath(PathView path);
-/// Whether `path`, links resolved, lies at any depth inside `folder`. It need not exist.
+/// Whether `path`, links resolved, lies at any depth inside `folder`. It need not exist; a path that its links lead
+/// nowhere or on without end is beneath nothing.
 bool IsBeneath(PathView path, PathView folder);
 
 std::u16string CurrentDirectory();
@@ -60,6 +64,8 @@ void SetReadOnly(PathView path, bool readOnly);
 void RemoveFile(PathView path);
 /// The same, answering whether it worked.
 bool TryRemoveFile(PathView path);
+/// Removes a file that the caller made or set aside itself, read-only or not.
+void RemoveOwnFile(PathView path);
 
 /// Gives the target the content and permissions of the source. A failure leaves an existing target as it was, a
 /// read-only one is refused, and nothing happens when both are one file.
@@ -75,6 +81,8 @@ void RemoveDirectory(PathView path);
 std::vector<std::u16string> ListDirectory(PathView path);
 
 void MakeSymbolicLink(PathView link, PathView target);
+/// A second name of an existing file; not every file system has them.
+void MakeHardLink(PathView link, PathView existing);
 std::u16string ReadSymbolicLink(PathView link);
 
 } // namespace ov::platform

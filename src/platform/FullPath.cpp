@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace ov::platform {
 namespace {
@@ -15,6 +16,7 @@ public:
     {
         if (HasDrive(path))
             return std::u16string(path);
+        path_ = path;
         if (!StartsAtRoot(path))
             Walk(CurrentDirectory());
         Walk(path);
@@ -44,6 +46,10 @@ private:
     {
         if (name.empty() || name == u".")
             return;
+        // The system goes on from a link only into the folder that it leads to. Taking a `..` after one that leads
+        // nowhere as text would name a file that no system call reaches.
+        if (std::exchange(afterLink_, false) && !IsDirectory(walked_))
+            throw SystemError(ENOENT, path_);
         if (name == u".." && !walked_.ends_with(u"/..") && !IsSymbolicLink(walked_)) {
             DropLast();
             return;
@@ -60,6 +66,7 @@ private:
         const std::u16string target = ReadSymbolicLink(walked_);
         DropLast();
         Walk(target);
+        afterLink_ = true;
     }
 
     void DropLast()
@@ -69,7 +76,10 @@ private:
     }
 
     Links links_;
+    PathView path_;
     int linksFollowed_ = 0;
+    /// The last name was a link, and `walked_` is where it leads.
+    bool afterLink_ = false;
     /// Without a final separator, so the root is the empty text.
     std::u16string walked_;
 };
@@ -93,7 +103,11 @@ try {
         prefix += u'/';
     const std::u16string real = RealPath(path);
     return !HasDrive(path) && real.size() > prefix.size() && real.starts_with(prefix);
-} catch (const SystemError&) {
+} catch (const SystemError& error) {
+    // A path whose links lead nowhere or on without end is beneath nothing; any other failure leaves the question
+    // open.
+    if (error.number() != ELOOP && error.number() != ENOENT)
+        throw;
     return false;
 }
 

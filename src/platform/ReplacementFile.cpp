@@ -14,12 +14,6 @@
 namespace ov::platform {
 namespace {
 
-/// The name is not derived from the neighbour's, which may already be as long as a name can be.
-std::u16string UnusedPathBeside(const std::u16string& fullPath)
-{
-    return UnusedPath(fullPath.substr(0, fullPath.rfind(u'/') + 1) + u".tvp-");
-}
-
 /// The status of the file that is to be replaced, if there is one. Throws unless it could be written in place.
 std::optional<struct stat> InspectTarget(PathView target)
 {
@@ -58,7 +52,7 @@ ReplacementFile::ReplacementFile(PathView target)
     const std::u16string real = RealPath(target);
     nativeTarget_ = ToNativePath(real);
     nativeFolder_ = nativeTarget_.substr(0, nativeTarget_.rfind('/') + 1);
-    temporary_ = UnusedPathBeside(real);
+    temporary_ = UnusedPathInFolderOf(real);
     nativeTemporary_ = ToNativePath(temporary_);
 
     const std::optional<struct stat> old = InspectTarget(real);
@@ -94,7 +88,7 @@ void ReplacementFile::KeepOldFile()
 {
     if (!IsRegularFile(FromNativePath(nativeTarget_)))
         return;
-    std::string backup = ToNativePath(UnusedPathBeside(temporary_));
+    std::string backup = ToNativePath(UnusedPathInFolderOf(temporary_));
     if (link(nativeTarget_.c_str(), backup.c_str()) != 0) {
         Checked(std::rename(nativeTarget_.c_str(), backup.c_str()));
         targetChanged_ = true;
@@ -147,11 +141,19 @@ try {
     for (ReplacementFile& file : files_)
         file.Finish();
     for (ReplacementFile& file : files_) {
-        // Nothing can fail after the last rename, so that file needs no way back.
-        if (&file != &files_.back())
-            file.KeepOldFile();
+        file.KeepOldFile();
         file.Install();
     }
+    // Until the first old file is gone, a failure still puts every one back. One that stays after that is only a
+    // second name of old content, and the save is complete.
+    bool oldFilesGo = false;
+    for (ReplacementFile& file : files_)
+        if (!file.nativeBackup_.empty()) {
+            if (unlink(file.nativeBackup_.c_str()) != 0 && !oldFilesGo)
+                throw SystemError(errno);
+            oldFilesGo = true;
+            file.nativeBackup_.clear();
+        }
     for (ReplacementFile& file : files_)
         file.Conclude();
 } catch (...) {

@@ -46,7 +46,8 @@ private:
 };
 
 /// A document and its component files, replaced all or not at all: when any step of `Commit` fails, every old file
-/// is back and no temporary is left.
+/// is back and no temporary is left. The old files are kept until every new one is in place, and the save is complete
+/// once the first of them is deleted; one that cannot be deleted after that stays as a second name beside its file.
 class ReplacementSet {
 public:
     /// Add the document first: the first file is the last to be replaced. The reference lives as long as the set.

@@ -11,11 +11,15 @@ public:
     /// With the system's text for the errno value.
     explicit SystemError(int number);
     SystemError(int number, const char* reason) : runtime_error(reason), number_(number) {}
+    /// For a question about a file that the system could not answer.
+    SystemError(int number, std::u16string_view path) : SystemError(number) { path_ = path; }
 
     /// The errno value.
     int number() const noexcept { return number_; }
     /// `what()` as wide text.
     std::u16string text() const;
+    /// The file that the failing question was about; empty for other failures, whose caller knows the file.
+    const std::u16string& path() const noexcept { return path_; }
 
     /// Rights are lacking, the file or its medium is read-only, or a folder stands where a file was expected.
     bool IsAccessDenied() const noexcept;
@@ -26,6 +30,7 @@ public:
 
 private:
     int number_;
+    std::u16string path_;
 };
 
 } // namespace ov::platform

@@ -9,16 +9,28 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 
 namespace ov::platform {
 namespace {
 
+/// Hexadecimal digits of one random 64-bit number, and what follows them.
+constexpr size_t kMostRandomDigits = 2 * sizeof(uint64_t);
+constexpr std::u16string_view kUnusedSuffix = u".tmp";
+
+/// Where the last name of a path starts.
+size_t NameStart(PathView path)
+{
+    const size_t separator = path.find_last_of(kSeparators);
+    return separator == PathView::npos ? 0 : separator + 1;
+}
+
 std::u16string RandomDigits()
 {
     uint64_t number = 0;
     Retried([&] { return getrandom(&number, sizeof number, 0); });
-    char digits[2 * sizeof number];
+    char digits[kMostRandomDigits];
     return FromUtf8({digits, std::to_chars(digits, std::end(digits), number, 16).ptr});
 }
 
@@ -52,9 +64,27 @@ std::u16string UnusedPath(PathView prefix)
 {
     std::u16string path;
     do {
-        path.assign(prefix).append(RandomDigits()).append(u".tmp");
+        path.assign(prefix).append(RandomDigits()).append(kUnusedSuffix);
     } while (StatusOf(path, Links::Keep));
     return path;
+}
+
+std::u16string UnusedPathInFolderOf(PathView path)
+{
+    return UnusedPath(std::u16string(path.substr(0, NameStart(path))) + u".tvp-");
+}
+
+std::u16string UnusedVariantOf(PathView path)
+{
+    const std::u16string prefix = std::u16string(path) + u'~';
+    if (FitsInFolder(prefix + std::u16string(kMostRandomDigits + kUnusedSuffix.size(), u'0')))
+        return UnusedPath(prefix);
+    return UnusedPathInFolderOf(path);
+}
+
+bool FitsInFolder(PathView path)
+{
+    return ToUtf8(path.substr(NameStart(path))).size() <= NAME_MAX;
 }
 
 TemporaryFile::TemporaryFile(std::u16string_view namePrefix)

@@ -25,6 +25,14 @@ bool IsTaken(const StringBase& path)
     return platform::StatusOf(path, platform::Links::Keep).has_value();
 }
 
+/// Another program may have taken a file away first; a file that cannot be looked at may still be there.
+bool IsSurelyGone(const StringBase& path)
+try {
+    return !platform::StatusOf(path, platform::Links::Keep);
+} catch (const platform::SystemError&) {
+    return false;
+}
+
 bool IsFileWritable(const StringBase& path)
 {
     if (!platform::Exists(path))
@@ -112,24 +120,74 @@ void PlaceCopies(FileTransaction& steps, const std::vector<StagedCopy>& copies, 
             Transfer(std::bind_front(&FileTransaction::Move, &steps), copy, to, action);
 }
 
-} // namespace
-
-ov::StringBaseVector ListDataFile(const StringBase& path)
+[[noreturn]] void FailOnOriginalHeader(const StringBase& header, int32_t line = __builtin_LINE())
 {
-    ov::StringBaseVector files{ResolveRelativeTo(path)};
-    for (StringBase& component : ReadComponentPaths(files[0]))
+    FailFileOperation(u"Unable to delete the original header file '" + header + u"'.", line);
+}
+
+/// Ends a complete operation. Where the first of the old files cannot be deleted, every step is taken back; an old
+/// file that cannot be deleted after that stays where it was set aside, and the failure names it.
+void Conclude(FileTransaction& steps, const StringBase& removedHeader = {})
+{
+    std::vector<SetAsideFile> staying;
+    try {
+        staying = steps.Commit();
+    } catch (const platform::SystemError& error) {
+        const StringBase path = WideView(error.path());
+        if (path == removedHeader)
+            FailOnOriginalHeader(path);
+        FailFileOperation(u"Unable to replace '" + path + u"': its old content cannot be deleted.");
+    }
+    StringBase failures;
+    for (const auto& [path, aside] : staying)
+        failures += u"Unable to delete '" + aside + u"', the old content of '" + path + u"'.\n";
+    if (!failures.empty())
+        FailFileOperation(failures);
+}
+
+/// One name of a file, whichever links lead to it; two names of one file are two.
+bool IsTheSameName(const StringBase& first, const StringBase& second)
+{
+    if (!platform::IsSameFile(first, second))
+        return false;
+    const StringBase one = WideView(platform::RealPath(first));
+    const StringBase other = WideView(platform::RealPath(second));
+    return ov::SplitPath(one).fileName() == ov::SplitPath(other).fileName() &&
+           platform::IsSameFile(FolderOf(one), FolderOf(other));
+}
+
+/// The header, then its components. `header` is resolved.
+ov::StringBaseVector FilesOf(const StringBase& header)
+{
+    ov::StringBaseVector files{header};
+    for (StringBase& component : ReadComponentPaths(header))
         files.push_back(std::move(component));
     return files;
 }
 
-bool IsDataFileWritable(const StringBase& path)
+/// `header` is resolved.
+bool IsWritable(const StringBase& header)
 {
-    return !platform::Exists(path) || std::ranges::all_of(ListDataFile(path), IsFileWritable);
+    return !platform::Exists(header) || std::ranges::all_of(FilesOf(header), IsFileWritable);
 }
 
-void CopyDataFile(const StringBase& source, const StringBase& target)
+} // namespace
+
+ov::StringBaseVector ListDataFile(const StringBase& path)
 {
-    if (!IsDataFileWritable(target))
+    return FilesOf(ResolvePath(path));
+}
+
+bool IsDataFileWritable(const StringBase& path)
+{
+    return IsWritable(ResolvePath(path));
+}
+
+void CopyDataFile(const StringBase& givenSource, const StringBase& givenTarget)
+{
+    const StringBase source = ResolvePath(givenSource);
+    const StringBase target = ResolvePath(givenTarget);
+    if (!IsWritable(target))
         FailFileOperation(u"The target cannot be written. The copy was not performed.");
     const Relocation plan = PlanRelocation(source, target);
     constexpr WideView kAction = u"Unable to copy ";
@@ -151,16 +209,18 @@ void CopyDataFile(const StringBase& source, const StringBase& target)
 
     PlaceCopies(steps, copies, kAction);
     Transfer(std::bind_front(&FileTransaction::Move, &steps), header, plan.targetHeader, kHeaderAction);
-    steps.Commit();
+    Conclude(steps);
 }
 
-void RenameDataFile(const StringBase& source, const StringBase& target)
+void RenameDataFile(const StringBase& givenSource, const StringBase& givenTarget)
 {
-    if (platform::IsSameFile(source, target))
+    const StringBase source = ResolvePath(givenSource);
+    const StringBase target = ResolvePath(givenTarget);
+    if (IsTheSameName(source, target))
         return;
-    if (!IsDataFileWritable(source))
+    if (!IsWritable(source))
         FailFileOperation(u"One of the files cannot be written. The rename was not performed.");
-    if (!IsDataFileWritable(target))
+    if (!IsWritable(target))
         FailFileOperation(u"The target cannot be written.  The rename was not performed.");
     const Relocation plan = PlanRelocation(source, target);
     constexpr WideView kAction = u"Unable to rename ";
@@ -187,18 +247,18 @@ void RenameDataFile(const StringBase& source, const StringBase& target)
     try {
         steps.Remove(plan.sourceHeader);
     } catch (const platform::SystemError&) {
-        FailFileOperation(u"Unable to delete the original header file '" + plan.sourceHeader + u"'.");
+        FailOnOriginalHeader(plan.sourceHeader);
     }
-    steps.Commit();
+    Conclude(steps, plan.sourceHeader);
 }
 
 void DeleteDataFile(const StringBase& path)
 {
-    if (!IsDataFileWritable(path))
+    const StringBase header = ResolvePath(path);
+    if (!IsWritable(header))
         FailFileOperation(u"One of the files is write-protected. The delete was not performed.");
 
     // Decided before anything goes, since deleting a link changes where other paths lead.
-    const StringBase header = ResolveRelativeTo(path);
     std::vector<StringBase> doomed{header};
     for (const StringBase& component : ReadComponentPaths(header))
         if (BelongsTo(component, header))
@@ -206,7 +266,7 @@ void DeleteDataFile(const StringBase& path)
 
     StringBase failures;
     for (const StringBase& file : doomed)
-        if (!platform::TryRemoveFile(file) && platform::StatusOf(file, platform::Links::Keep))
+        if (!platform::TryRemoveFile(file) && !IsSurelyGone(file))
             failures += u"unable to delete '" + file + u"'\n";
     if (!failures.empty())
         throw Kestrix::ToIntMsgKx(Kestrix::cErrCodeKx::FileOperationFailed, failures);

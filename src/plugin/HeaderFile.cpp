@@ -134,7 +134,12 @@ StringBase ResolveRelativeTo(WideView path, WideView folder)
 {
     if (ov::platform::IsAbsolute(path))
         return path;
-    return WideView(ov::platform::FullPath(StringBase(folder) + path));
+    return ResolvePath(StringBase(folder) + path);
+}
+
+StringBase ResolvePath(WideView path)
+{
+    return WideView(ov::platform::FullPath(path));
 }
 
 } // namespace ATFX

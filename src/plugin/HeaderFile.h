@@ -27,7 +27,12 @@ std::vector<StringBase> ReadComponentPaths(const StringBase& header);
 /// name stays as it is written, the copy keeps its bytes.
 void RewriteHeader(const StringBase& sourceHeader, const NameMap& names, const StringBase& headerCopy);
 
-/// An absolute path stays as it is; a relative one starts from `folder`, by default the current one.
+/// A name in a header: an absolute path stays as it is, as the reader takes it; a relative one starts from `folder`,
+/// by default the current one.
 StringBase ResolveRelativeTo(WideView path, WideView folder = {});
+
+/// A path that a host gives, as the reader takes it too: absolute, without `.` and `..` (see `FullPath`). Resolved
+/// once, it is the one path by which every step looks at the file, writes it and takes it back.
+StringBase ResolvePath(WideView path);
 
 } // namespace ATFX

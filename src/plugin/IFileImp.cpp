@@ -1,5 +1,6 @@
 #include "plugin/IFileImp.h"
 
+#include "platform/SystemError.h"
 #include "plugin/FileOperationError.h"
 #include "plugin/FileOperations.h"
 
@@ -20,6 +21,12 @@ auto IFileImp::Run(Operation operation, const Paths&... paths)
         return operation(paths...);
     } catch (const Kestrix::ToIntMsgKx&) {
         throw;
+    } catch (const ov::platform::SystemError& error) {
+        // A question about a file that has no answer ends the operation: the file may well be there.
+        if (!error.path().empty())
+            FailFileOperation(u"Unable to look at '" + StringBase(ov::WideView(error.path())) + u"' (" +
+                              StringBase(ov::WideView(error.text())) + u").");
+        FailFileOperation(StringBase(error.what()));
     } catch (const std::exception& error) {
         FailFileOperation(StringBase(error.what()));
     } catch (...) {

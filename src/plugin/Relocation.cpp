@@ -111,11 +111,13 @@ void AvoidOtherFiles(Relocation& plan, const FileKeys& own)
         }
 }
 
-/// "<target>~", unless a file has that name already.
+/// "<target>~", unless a file has that name already or it is too long for a name.
 StringBase TemporaryName(const StringBase& targetHeader)
 {
     StringBase name = targetHeader + u"~";
-    return IsTaken(name) ? StringBase(WideView(platform::UnusedPath(name))) : name;
+    return platform::FitsInFolder(name) && !IsTaken(name)
+               ? name
+               : StringBase(WideView(platform::UnusedVariantOf(targetHeader)));
 }
 
 void CheckNothingIsOverwritten(const Relocation& plan, const FileKeys& sources)
@@ -139,8 +141,8 @@ void CheckNothingIsOverwritten(const Relocation& plan, const FileKeys& sources)
 Relocation PlanRelocation(const StringBase& source, const StringBase& target)
 {
     Relocation plan;
-    plan.sourceHeader = ResolveRelativeTo(source);
-    plan.targetHeader = ResolveRelativeTo(target);
+    plan.sourceHeader = source;
+    plan.targetHeader = target;
     plan.components = BuildNameMap(plan.sourceHeader, plan.targetHeader);
     plan.temporaryHeader = TemporaryName(plan.targetHeader);
     const FileKeys sources = SourceFiles(plan);

@@ -13,8 +13,8 @@ struct Relocation {
     NameMap components;
 };
 
-/// Touches no file. Fails when the extension would change, when a component cannot be given a name, and when one of
-/// the steps would overwrite a file that another one reads or writes.
+/// `source` and `target` are resolved (`ResolvePath`). Touches no file. Fails when the extension would change, when a
+/// component cannot be given a name, and when one of the steps would overwrite a file that another one reads or writes.
 ///
 /// Only the target header and the components that its present document names are replaced. A new component that
 /// would land on any other file gets a free name, and the temporary header a name that no file has.

@@ -119,6 +119,27 @@ TEST_F(FileSetTest, ACopyOntoADataFileReplacesTheComponentsItNames)
     EXPECT_EQ(folder.Read("mount.bin"), folder.Read("vibration.bin"));
 }
 
+TEST_F(FileSetTest, NamesAsLongAsAFolderHoldsAreReplaced)
+{
+    // What is set aside on the way must not need a longer name than the file has.
+    for (const size_t length : {235, 254, 255}) {
+        SCOPED_TRACE(length);
+        Clear();
+        const std::string name(length - std::string_view(".atfx").size(), 'n');
+        MakeDataFile(name + ".atfx", {name + ".bin"});
+        MakeDataFile("run.atfx", {"run.bin"});
+        MakeDataFile("other.atfx", {"other.bin"});
+
+        EXPECT_EQ(Try(&plugin::IFile::Copy, "run.atfx", name + ".atfx"), "");
+        EXPECT_EQ(folder.Read(name + ".bin"), "run.bin of run.atfx");
+        EXPECT_EQ(Try(&plugin::IFile::Rename, "other.atfx", name + ".atfx"), "");
+        EXPECT_EQ(folder.Read(name + ".bin"), "other.bin of other.atfx");
+        EXPECT_EQ(Try(&plugin::IFile::Rename, name + ".atfx", "moved.atfx"), "");
+        EXPECT_THAT(folder.List(), ElementsAre("moved.atfx", "moved.bin", "run.atfx", "run.bin"));
+        EXPECT_THAT(Components("moved.atfx"), ElementsAre("moved.atfx", "moved.bin"));
+    }
+}
+
 TEST_F(FileSetTest, AnXml11DocumentWithControlCharactersIsCopiedAsItReads)
 {
     std::string text = folder.Read("vibration.atfx");
@@ -212,33 +233,180 @@ TEST_F(FileSetTest, ACopyOrRenameThatCannotBeCompletedChangesNoFile)
         }
 }
 
+TEST_F(FileSetTest, ATargetIsTheFileThatItsPathNamesForEveryStep)
+{
+    // A `..` after a missing folder or a file is taken as text, as the readers take it; after a link that leads
+    // nowhere it reaches nothing. Either way the checks look at the file that the copy would write.
+    const struct {
+        const char* target;
+        bool targetExists;
+        bool succeeds;
+    } cases[] = {
+        {"e/nosuch/../new.atfx", false, true},    {"e/file/../new.atfx", false, true},
+        {"e/dangling/../new.atfx", false, false}, {"e/nosuch/../new.atfx", true, false},
+        {"e/file/../new.atfx", true, false},      {"e/dangling/../new.atfx", true, false},
+    };
+    for (const auto& [target, targetExists, succeeds] : cases)
+        for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+            SCOPED_TRACE(std::string(target) + (targetExists ? " over a data file" : "") +
+                         (operation == &plugin::IFile::Copy ? ", copy" : ", rename"));
+            Clear();
+            folder.Write("d/run.atfx", "<atfx_file><files><component><filename>ch0.bin</filename></component>"
+                                       "</files></atfx_file>");
+            folder.Write("d/ch0.bin", "ours");
+            folder.Write("e/ch0.bin", "another's");
+            folder.Write("e/file", "");
+            folder.Link("e/dangling", "gone");
+            if (targetExists) {
+                folder.Write("e/new.atfx", "<atfx_file><files><component><filename>protected.bin</filename>"
+                                           "</component></files></atfx_file>");
+                folder.Write("e/protected.bin", "protected");
+                folder.MakeReadOnly("e/protected.bin");
+            }
+            const auto before = Everything();
+
+            const std::string failure = Try(operation, "d/run.atfx", target);
+            EXPECT_EQ(failure.empty(), succeeds) << failure;
+            EXPECT_EQ(folder.Read("e/ch0.bin"), "another's");
+            if (succeeds) {
+                EXPECT_THAT(Components("e/new.atfx"), ElementsAre("new.atfx", "ch0_2.bin"));
+                EXPECT_EQ(folder.Read("e/ch0_2.bin"), "ours");
+            } else {
+                EXPECT_EQ(Everything(), before);
+            }
+        }
+}
+
 TEST_F(FileSetTest, ACopyOrRenameThatTheDiskFailsChangesNoFile)
 {
+    // run.atfx goes onto new.atfx. A status query that fails must not pass for "no such file".
+    const struct {
+        const char* setUp;
+        std::function<void()> prepare;
+        const char* target;
+        FileCall call;
+        int error;
+        /// Of the faults, at least this many fail the operation.
+        int failures = 2;
+    } cases[] = {
+        {"a target with its own components",
+         [this] {
+             MakeDataFile("new.atfx", {"new.bin", "new_x.bin"});
+         },
+         "new.atfx", FileCall::Any, kUsualError, 10},
+        {"a target with its own components",
+         [this] {
+             MakeDataFile("new.atfx", {"new.bin", "new_x.bin"});
+         },
+         "new.atfx", FileCall::Status, EIO, 10},
+        {"a component name that another file has", [this] { folder.Write("new.bin", "another's"); }, "new.atfx",
+         FileCall::Status, EACCES},
+        {"a write-protected target component",
+         [this] {
+             MakeDataFile("new.atfx", {"new.bin"});
+             folder.MakeReadOnly("new.bin");
+         },
+         "new.atfx", FileCall::Status, EIO},
+        {"the source's own path", [] {}, "./run.atfx", FileCall::Status, EIO},
+        {"a target with its own components",
+         [this] {
+             MakeDataFile("new.atfx", {"new.bin", "new_x.bin"});
+         },
+         "new.atfx", FileCall::Every, EIO, 20},
+        {"a target whose files have second names",
+         [this] {
+             MakeDataFile("new.atfx", {"new.bin", "new_x.bin"});
+             for (const char* name : {"new.atfx", "new.bin"})
+                 std::filesystem::create_hard_link(folder.Path(name), folder.Path(std::string("second ") + name));
+         },
+         "new.atfx", FileCall::Every, EACCES, 20},
+    };
+    const auto names = [](FileCall call) {
+        return call == FileCall::Any ? ", storing" : call == FileCall::Status ? ", status" : ", every call";
+    };
+    // What a complete operation could not delete, which its failure names.
+    const auto withoutSetAside = [](std::map<std::string, std::string> entries, const std::string& failure) {
+        std::erase_if(entries, [&](const auto& entry) {
+            return failure.find("/" + entry.first + "', the old content of") != std::string::npos;
+        });
+        return entries;
+    };
+    for (const auto& [setUp, prepare, target, call, error, leastFailures] : cases)
+        for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+            SCOPED_TRACE(std::string(setUp) + (operation == &plugin::IFile::Copy ? ", copy" : ", rename") +
+                         names(call));
+            const auto reset = [&] {
+                Clear();
+                MakeDataFile("run.atfx", {"run.bin", "run_x.bin"});
+                prepare();
+            };
+            reset();
+            const auto before = Everything();
+            std::string failure = Try(operation, "run.atfx", target);
+            const auto after = Everything();
+
+            int failures = 0;
+            reset();
+            ForEachFileFault(
+                call, [&] { failure = Try(operation, "run.atfx", target); },
+                [&] {
+                    // A fault that strikes where the files are only probed does no harm.
+                    failures += !failure.empty();
+                    const bool complete = failure.empty() || failure.find("the old content of") != std::string::npos;
+                    EXPECT_EQ(withoutSetAside(Everything(), failure), complete ? after : before) << failure;
+                    reset();
+                },
+                error);
+            EXPECT_EQ(Everything(), after);
+            EXPECT_GE(failures, leastFailures);
+        }
+}
+
+TEST_F(FileSetTest, WhenRenamesKeepFailingNoTargetNameIsLeftEmptyAndNoContentLost)
+{
+    // The way back needs renames too, so it fails as well.
+    const auto reset = [this] {
+        Clear();
+        MakeDataFile("new.atfx", {"new.bin", "new_x.bin"});
+        std::filesystem::create_hard_link(folder.Path("new.atfx"), folder.Path("second new.atfx"));
+        MakeDataFile("run.atfx", {"run.bin", "run_x.bin"});
+    };
     for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
-        const auto setUp = [this] {
-            Clear();
-            MakeDataFile("new.atfx", {"new.bin", "new_x.bin"});
-            MakeDataFile("run.atfx", {"run.bin", "run_x.bin"});
-        };
-        setUp();
+        SCOPED_TRACE(operation == &plugin::IFile::Copy ? "copy" : "rename");
+        reset();
         const auto before = Everything();
-        std::string failure = Try(operation, "run.atfx", "new.atfx");
-        ASSERT_EQ(failure, "");
+        ASSERT_EQ(Try(operation, "run.atfx", "new.atfx"), "");
         const auto after = Everything();
 
-        int failures = 0;
-        setUp();
-        ForEachFileFault(
-            FileCall::Any, [&] { failure = Try(operation, "run.atfx", "new.atfx"); },
-            [&] {
-                // A fault that strikes where the files are only probed does no harm.
-                failures += !failure.empty();
-                EXPECT_EQ(Everything(), failure.empty() ? after : before) << failure;
-                setUp();
-            });
-        EXPECT_EQ(Everything(), after);
-        EXPECT_GE(failures, 10);
+        for (int ordinal = 1;; ++ordinal) {
+            reset();
+            {
+                const FileFault fault(FileCall::Rename, ordinal, kUsualError, Lasting::FromThenOn);
+                Try(operation, "run.atfx", "new.atfx");
+                if (!fault.struck())
+                    break;
+            }
+            const auto now = Everything();
+            for (const char* name : {"new.atfx", "new.bin", "new_x.bin"})
+                EXPECT_TRUE(now.contains(name) && (now.at(name) == before.at(name) || now.at(name) == after.at(name)))
+                    << name << " after " << ordinal;
+            for (const auto& [name, content] : before)
+                EXPECT_TRUE(std::ranges::any_of(now, [&](const auto& entry) { return entry.second == content; }))
+                    << name << " after " << ordinal;
+        }
     }
+}
+
+TEST_F(FileSetTest, ARenameOntoASecondNameOfTheSourceMovesIt)
+{
+    Clear();
+    MakeDataFile("run.atfx", {"run.bin"});
+    std::filesystem::create_hard_link(folder.Path("run.atfx"), folder.Path("new.atfx"));
+
+    EXPECT_EQ(Try(&plugin::IFile::Rename, "run.atfx", "new.atfx"), "");
+    EXPECT_THAT(folder.List(), ElementsAre("new.atfx", "new.bin"));
+    EXPECT_THAT(Components("new.atfx"), ElementsAre("new.atfx", "new.bin"));
+    EXPECT_EQ(folder.Read("new.bin"), "run.bin of run.atfx");
 }
 
 } // namespace

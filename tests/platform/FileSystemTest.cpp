@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <filesystem>
 
 namespace ov::platform {
@@ -21,6 +22,12 @@ TEST(FileSystem, FullPathDropsDotsOnlyWhereTheFileStaysTheSame)
     EXPECT_EQ(FullPath(folder.WidePath("a\\.//b/../c/")), folder.WidePath("a/c/"));
     EXPECT_EQ(FullPath(folder.WidePath("link/../../y")), folder.WidePath("link/../../y"));
     EXPECT_EQ(RealPath(folder.WidePath("link/../y")), folder.WidePath("deep/y"));
+    // The system goes no further than a link that leads nowhere.
+    folder.Link("dangling", "deep/gone");
+    EXPECT_EQ(RealPath(folder.WidePath("dangling")), folder.WidePath("deep/gone"));
+    EXPECT_EQ(FullPath(folder.WidePath("dangling/../y")), folder.WidePath("dangling/../y"));
+    EXPECT_THROW(RealPath(folder.WidePath("dangling/../y")), SystemError);
+    EXPECT_FALSE(IsBeneath(folder.WidePath("dangling/../y"), folder.WidePath("deep")));
     EXPECT_EQ(FullPath(u"/../.."), u"/");
     EXPECT_EQ(FullPath(u"C:\\a\\..\\b"), u"C:\\a\\..\\b");
     EXPECT_EQ(FullPath(u"x"), (std::filesystem::current_path() / "x").u16string());
@@ -38,6 +45,31 @@ TEST(FileSystem, BeneathIsDecidedWithLinksResolved)
         EXPECT_TRUE(IsBeneath(folder.WidePath(inside), folder.WidePath("alias/"))) << inside;
     for (const char* outside : {"data", "data2/a", "data/../a", "data/out/a", "data/dangling", "data/loop"})
         EXPECT_FALSE(IsBeneath(folder.WidePath(outside), folder.WidePath("data"))) << outside;
+}
+
+TEST(FileSystem, OnlyWhatIsNotThereIsAbsent)
+{
+    const test::TempFolder folder;
+    folder.Write("file", "");
+    for (const char* absent : {"missing", "file/x", "missing/x", "file/"})
+        EXPECT_FALSE(StatusOf(folder.WidePath(absent))) << absent;
+    EXPECT_FALSE(StatusOf(folder.WidePath(std::string(NAME_MAX + 1, 'n'))));
+    folder.Link("loop", "loop");
+    EXPECT_FALSE(StatusOf(folder.WidePath("loop")));
+    EXPECT_TRUE(StatusOf(folder.WidePath("loop"), Links::Keep));
+    EXPECT_FALSE(Exists(u"C:\\file"));
+
+    // A file that the system cannot look at may well be there.
+    for (const int error : {EIO, EACCES, ENOMEM}) {
+        const test::FileFault fault(test::FileCall::Status, 1, error);
+        try {
+            Exists(folder.WidePath("missing"));
+            ADD_FAILURE() << error;
+        } catch (const SystemError& failure) {
+            EXPECT_EQ(failure.number(), error);
+            EXPECT_EQ(failure.path(), folder.WidePath("missing"));
+        }
+    }
 }
 
 TEST(FileSystem, CopyAndMoveNeverDestroyAFile)

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/TextFile.h"
+#include "support/FileFault.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +12,7 @@ namespace ov::platform {
 namespace {
 
 using namespace std::literals;
+using test::FileCall;
 using testing::ElementsAre;
 
 auto FailsWith(int number)
@@ -46,6 +48,16 @@ TEST(File, ReadOnlyAndLockedFilesAreRefusedBeforeTruncation)
     SetReadOnly(path, false);
     overwrite();
     EXPECT_EQ(folder.Read("a"), "");
+}
+
+TEST(File, ANewFileThatCannotBeOpenedWhollyIsGone)
+{
+    const test::TempFolder folder;
+    for (const int error : {EIO, EACCES}) {
+        const test::FileFault fault(FileCall::Status, 1, error);
+        EXPECT_THAT([&] { File(folder.WidePath("new"), Access::Write, Creation::CreateNew); }, FailsWith(error));
+    }
+    EXPECT_THAT(folder.List(), testing::IsEmpty());
 }
 
 TEST(File, ReachesBeyondFourGiB)

@@ -52,32 +52,49 @@ TEST(ReplacementFile, RefusesWhatCouldNotBeWrittenInPlace)
 
 TEST(ReplacementSet, AnyFaultLeavesAllOldFilesAndNothingElse)
 {
-    const test::TempFolder folder;
-    for (const char* name : {"a.bin", "c.bin", "document"})
-        folder.Write(name, "old");
+    // A status query that fails must not pass for a missing file, which needs no way back.
+    for (const auto& [call, leastFaults] :
+         {std::pair{test::FileCall::Any, 4 * 4}, std::pair{test::FileCall::Every, 8 * 4}}) {
+        const test::TempFolder folder;
+        for (const char* name : {"a.bin", "c.bin", "document"})
+            folder.Write(name, "old");
 
-    bool saved = false;
-    const auto save = [&] {
-        try {
-            ReplacementSet set;
-            for (const char* name : {"document", "a.bin", "b.bin", "c.bin"})
-                set.Add(folder.WidePath(name)).file().Write("new", 3);
-            set.Commit();
-            saved = true;
-        } catch (const SystemError&) {
-            saved = false;
-        }
-    };
-    const int faults = test::ForEachFileFault(test::FileCall::Any, save, [&] {
-        EXPECT_FALSE(saved);
-        EXPECT_THAT(folder.List(), ElementsAre("a.bin", "c.bin", "document"));
-        EXPECT_EQ(folder.Read("a.bin") + folder.Read("c.bin") + folder.Read("document"), "oldoldold");
-    });
+        bool saved = false;
+        const auto save = [&] {
+            try {
+                ReplacementSet set;
+                for (const char* name : {"document", "a.bin", "b.bin", "c.bin"})
+                    set.Add(folder.WidePath(name)).file().Write("new", 3);
+                set.Commit();
+                saved = true;
+            } catch (const SystemError&) {
+                saved = false;
+            }
+        };
+        const int faults = test::ForEachFileFault(call, save, [&] {
+            // Some calls only carry over what the old files had, as far as the system allows.
+            if (saved) {
+                // Or a second name of old content, once another one is deleted.
+                if (const fs::path struck = test::LastStruckFile(); fs::is_regular_file(struck)) {
+                    EXPECT_EQ(folder.Read(struck.filename().string()), struck.filename() == "b.bin" ? "new" : "old");
+                    if (struck.filename().string().starts_with(".tvp-"))
+                        fs::remove(struck);
+                }
+                EXPECT_THAT(folder.List(), ElementsAre("a.bin", "b.bin", "c.bin", "document"));
+                fs::remove(folder.Path("b.bin"));
+                for (const char* name : {"a.bin", "c.bin", "document"})
+                    folder.Write(name, "old");
+                return;
+            }
+            EXPECT_THAT(folder.List(), ElementsAre("a.bin", "c.bin", "document"));
+            EXPECT_EQ(folder.Read("a.bin") + folder.Read("c.bin") + folder.Read("document"), "oldoldold");
+        });
 
-    EXPECT_GE(faults, 4 * 4) << "a write, a sync, a close and a rename for each file";
-    EXPECT_THAT(folder.List(), ElementsAre("a.bin", "b.bin", "c.bin", "document"));
-    for (const std::string& name : folder.List())
-        EXPECT_EQ(folder.Read(name), "new");
+        EXPECT_GE(faults, leastFaults) << "a write, a sync, a close and a rename for each file, and more to look";
+        EXPECT_THAT(folder.List(), ElementsAre("a.bin", "b.bin", "c.bin", "document"));
+        for (const std::string& name : folder.List())
+            EXPECT_EQ(folder.Read(name), "new");
+    }
 }
 
 } // namespace

@@ -5,20 +5,36 @@
 #include <xercesc/util/BinInputStream.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include <algorithm>
+#include <vector>
+
 namespace ov::util::xml {
 namespace {
 
 using xercesc::XMLResourceIdentifier;
 
+/// Xerces-C reads the start of a file while it builds its reader, and loses memory when that read fails.
+constexpr size_t kFirstPieceSize = size_t{64} << 10;
+
 class FileStream : public xercesc::BinInputStream {
 public:
-    explicit FileStream(platform::File file) : file_(std::move(file)) {}
+    /// Reads the first piece at once, so that a failure to read it is one to open the file.
+    explicit FileStream(platform::File file) : file_(std::move(file)), first_(kFirstPieceSize)
+    {
+        first_.resize(file_.Read(first_.data(), first_.size()));
+    }
 
     XMLFilePos curPos() const override { return position_; }
     const XMLCh* getContentType() const override { return nullptr; }
 
     XMLSize_t readBytes(XMLByte* buffer, XMLSize_t count) override
     {
+        if (position_ < first_.size()) {
+            const size_t got = std::min<size_t>(count, first_.size() - position_);
+            std::copy_n(first_.begin() + static_cast<std::ptrdiff_t>(position_), got, buffer);
+            position_ += got;
+            return got;
+        }
         try {
             const size_t got = file_.Read(buffer, count);
             position_ += got;
@@ -32,6 +48,7 @@ public:
 
 private:
     platform::File file_;
+    std::vector<XMLByte> first_;
     XMLFilePos position_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "util/xml/Parse.h"
 
+#include "support/FileFault.h"
 #include "support/XmlTest.h"
 #include "util/xml/Elements.h"
 #include "util/xml/FileReader.h"
@@ -107,6 +108,17 @@ TEST_F(ParseTest, APathIsAFileNameAndNeverAUrl)
         Reports reports;
         ParseFile(path, reports);
         EXPECT_THAT(reports.lines, ElementsAre(StartsWith("fatal")));
+    }
+}
+
+TEST_F(ParseTest, AFileThatCannotBeReadIsReported)
+{
+    // The first read, and one after the first 64 KiB.
+    const std::string text = "<a>" + std::string(size_t{100} << 10, 'x') + "</a>";
+    for (const int ordinal : {1, 2}) {
+        const test::FileFault fault(test::FileCall::Read, ordinal);
+        EXPECT_THAT(Parse(text), ElementsAre(StartsWith("fatal"))) << ordinal;
+        EXPECT_TRUE(fault.struck()) << ordinal;
     }
 }
 
