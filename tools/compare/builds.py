@@ -32,7 +32,8 @@ class Build:
 
 def _run(command: list[str], cwd: pathlib.Path) -> None:
     print(f"compare: {' '.join(command)}  (in {cwd})", file=sys.stderr)
-    if subprocess.run(command, cwd=cwd).returncode != 0:
+    # The table goes to standard output, so the build's account goes to standard error.
+    if subprocess.run(command, cwd=cwd, stdout=sys.stderr).returncode != 0:
         sys.exit(f"compare: {' '.join(command)} failed")
 
 
