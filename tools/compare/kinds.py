@@ -83,7 +83,7 @@ def _instance(line: bytes) -> dict | None:
 
 
 def _dumped(value) -> bytes:
-    return json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode()
+    return json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode(errors="backslashreplace")
 
 
 def _instance_difference(left: dict, right: dict) -> str:
