@@ -141,9 +141,9 @@ std::optional<std::function<std::string()>> WorkOf(plugin::IFile& files, const F
         PairOperation operation;
     } kPairs[] = {{"copy", &plugin::IFile::Copy}, {"rename", &plugin::IFile::Rename}, {"move", &plugin::IFile::Move}};
     if (fields.size() == 3) {
-        for (const auto& [pairName, operation] : kPairs)
-            if (name == pairName)
-                return [&files, operation, source = Wide(fields[1]), target = Wide(fields[2])] {
+        for (const auto& pair : kPairs)
+            if (name == pair.name)
+                return [&files, operation = pair.operation, source = Wide(fields[1]), target = Wide(fields[2])] {
                     (files.*operation)(source, target);
                     return std::string("OK");
                 };
