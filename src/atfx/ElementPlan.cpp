@@ -81,6 +81,11 @@ public:
 
     std::vector<ElementPlan> take() { return std::move(plans_); }
 
+    explicit Planner(std::span<ToEntityKx* const> gainingId) : gainingId_(gainingId.begin(), gainingId.end())
+    {
+        std::ranges::sort(gainingId_);
+    }
+
 private:
     /// Null for a base element.
     const ElementPlan* planOf(const ToEntityKx* entity) const
@@ -92,10 +97,17 @@ private:
     void add(ToEntityKx& entity)
     {
         const ElementPlan* parent = planOf(entity.GetLastSupertype());
-        ElementPlan plan{&entity,
-                         parent ? parent->entity : nullptr,
-                         parent && parent->id ? parent->id : entity.FindStoredAttribute(attr::kId),
-                         {}};
+        ElementPlan plan{.entity = &entity, .parent = parent ? parent->entity : nullptr};
+        if (parent && parent->id) {
+            plan.id = parent->id;
+            plan.idName = parent->idName;
+        } else if (std::ranges::binary_search(gainingId_, &entity)) {
+            plan.id = AsStored(entity.GetBaseEntity()->FindAttributeByInternalName(attr::kId));
+            plan.idName = attr::kAddedIdName;
+            plan.gainsId = true;
+        } else if ((plan.id = entity.FindStoredAttribute(attr::kId))) {
+            plan.idName = plan.id->GetMappedName();
+        }
         for (const auto& attribute : entity.attributes())
             plan.attributes.push_back(parent ? planBelow(parent, *attribute) : planBelowBase(*attribute));
         rows_[&entity] = plans_.size();
@@ -123,13 +135,15 @@ private:
 
     std::vector<ElementPlan> plans_;
     std::unordered_map<const ToEntityKx*, size_t> rows_;
+    /// Sorted.
+    std::vector<const ToEntityKx*> gainingId_;
 };
 
 } // namespace
 
-std::vector<ElementPlan> planElements(ToStructureKx& model)
+std::vector<ElementPlan> planElements(ToStructureKx& model, std::span<ToEntityKx* const> gainingId)
 {
-    Planner planner;
+    Planner planner(gainingId);
     for (const auto& entity : model.entities())
         planner.addWithAncestors(*entity);
     return planner.take();

@@ -2,6 +2,7 @@
 
 #include "atfx/Vocabulary.h"
 
+#include <span>
 #include <vector>
 
 namespace ATFX {
@@ -24,15 +25,21 @@ struct ElementPlan {
     ToEntityKx* entity;
     /// Null right below the base model.
     ToEntityKx* parent;
-    /// The declaration of the id, which the entity itself may lack. Null when its base element has no id.
-    ToAttributeKx* id;
+    /// The declaration of the id, which the entity itself may lack: the base element's for an entity that gains one.
+    /// Null when its base element has no id.
+    ToAttributeKx* id = nullptr;
+    /// What the document calls the id.
+    StringBase idName = {};
+    /// The entity gains an id attribute once the document is saved; the document declares it after the others.
+    bool gainsId = false;
     /// In the entity's order.
-    std::vector<AttributePlan> attributes;
+    std::vector<AttributePlan> attributes = {};
 };
 
-/// The application elements in the store's order, except that none comes before its parent. Throws a `ToIntMsgKx` for
-/// an entity that does not derive from the base model.
-std::vector<ElementPlan> planElements(ToStructureKx& model);
+/// The application elements in the store's order, except that none comes before its parent; those in `gainingId` are
+/// planned as if they had the id attribute that a save gives them. Throws a `ToIntMsgKx` for an entity that does not
+/// derive from the base model.
+std::vector<ElementPlan> planElements(ToStructureKx& model, std::span<ToEntityKx* const> gainingId);
 
 /// The reference from a local column to its value sequence, which a file shows as the values themselves.
 bool holdsColumnValues(const ToAttributeKx& attribute);

@@ -58,8 +58,8 @@ void XAtfWriter::writeInstanceData()
 
 void XAtfWriter::writeEntityInstances(DOMElement* instanceData, const ElementPlan& plan)
 {
-    Tags tags{
-        escapeName(plan.entity->GetMappedName()), plan.id ? escapeName(plan.id->GetMappedName()) : StringBase(), {}};
+    const StringBase idTag = plan.id ? escapeName(plan.idName) : StringBase();
+    Tags tags{escapeName(plan.entity->GetMappedName()), idTag, {}};
     for (const AttributePlan& attribute : plan.attributes)
         tags.attributes.push_back(escapeName(attribute.declared->GetMappedName()));
     for (const auto& instance : plan.entity->instances())

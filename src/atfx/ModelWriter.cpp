@@ -183,17 +183,20 @@ void XAtfWriter::writeElement(DOMElement* applicationModel, const ElementPlan& p
         if (attribute.isInherited())
             continue;
         if (!attribute.stored->IsReference() || holdsColumnValues(*attribute.stored))
-            writeAttribute(element, attribute);
+            writeAttribute(element, attribute, attribute.stored->GetMappedName());
         else if (attribute.stored->GetMappedName().view() != attr::kInstanceAttributes)
             writeRelation(element, attribute);
     }
+    // Where the attribute that the save adds will stand.
+    if (plan.gainsId)
+        writeAttribute(element, {plan.id, plan.id, plan.id}, plan.idName);
 }
 
-void XAtfWriter::writeAttribute(DOMElement* element, const AttributePlan& plan)
+void XAtfWriter::writeAttribute(DOMElement* element, const AttributePlan& plan, WideView name)
 {
     ToAttributeKx& attribute = *plan.stored;
     DOMElement* declaration = appendElement(element, tag::kApplicationAttribute);
-    appendSanitizedTextElement(declaration, tag::kName, escapeName(attribute.GetMappedName()));
+    appendSanitizedTextElement(declaration, tag::kName, escapeName(name));
     if (holdsColumnValues(attribute)) {
         appendSanitizedTextElement(declaration, tag::kBaseAttribute, attr::kValues);
         return;

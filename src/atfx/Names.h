@@ -70,6 +70,8 @@ inline constexpr char16_t kName[] = u"name";
 inline constexpr char16_t kValues[] = u"values";
 inline constexpr char16_t kInstanceAttributes[] = u"instance_attributes";
 inline constexpr char16_t kExternalReferences[] = u"external_references";
+/// What a saved element that had no id calls the one it is given. Stored files depend on this spelling.
+inline constexpr char16_t kAddedIdName[] = u"Id";
 
 } // namespace attr
 

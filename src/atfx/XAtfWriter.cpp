@@ -20,12 +20,11 @@ bool hasOwnIdentity(const ToEntityKx& entity)
 }
 
 /// An element further down gets its id from the one right below the base model.
-void ensureIdAttribute(ToEntityKx& entity)
+bool lacksIdAttribute(ToEntityKx& entity)
 {
     IEntityKx* base = entity.GetBaseEntity();
-    if (base && base == entity.GetSupertype() && hasOwnIdentity(entity) && !entity.HasAttribute(attr::kId) &&
-        base->FindAttributeByInternalName(attr::kId))
-        entity.DeriveAttribute(u"Id", attr::kId);
+    return base && base == entity.GetSupertype() && hasOwnIdentity(entity) && !entity.HasAttribute(attr::kId) &&
+           base->FindAttributeByInternalName(attr::kId);
 }
 
 } // namespace
@@ -34,9 +33,13 @@ XAtfWriter::XAtfWriter(ToStructureKx& model, const StringBase& path, const Expor
     : model_(model), path_(path), options_(options), log_(log), valueText_(log, &options.timeFormat),
       documentFile_(files_.Add(path))
 {
-    for (const auto& entity : model.entities())
-        ensureIdAttribute(*entity);
-    elements_ = planElements(model);
+    for (const auto& entity : model.entities()) {
+        if (lacksIdAttribute(*entity)) {
+            entity->CheckDerivable(attr::kAddedIdName, attr::kId);
+            gainingId_.push_back(entity.get());
+        }
+    }
+    elements_ = planElements(model, gainingId_);
     planIds();
 }
 
@@ -54,6 +57,10 @@ void XAtfWriter::planIds()
 
 void XAtfWriter::numberInstanceIds()
 {
+    // An element that gains an id may have passed one on to another.
+    for (ToEntityKx* entity : gainingId_)
+        if (lacksIdAttribute(*entity))
+            entity->DeriveAttribute(attr::kAddedIdName, attr::kId);
     int32_t counter = 1;
     for (const auto& entity : model_.entities()) {
         if (!hasOwnIdentity(*entity))

@@ -12,17 +12,19 @@
 namespace ATFX {
 
 /// The stages of writing one file, to be called in this order. No file is replaced before `saveDocument` has
-/// succeeded, and the ids in the store stay as they are until `numberInstanceIds`.
+/// succeeded, and the store stays as it is until `numberInstanceIds`.
 /// Everything handed to the constructor must outlive the writer.
 class XAtfWriter {
 public:
-    /// Gives the application elements that lack one an id attribute.
+    /// Throws, with the store as it was, where an application element that lacks an id attribute could not be given
+    /// one.
     XAtfWriter(ToStructureKx& model, const StringBase& path, const ExportOptions& options, ILog& log);
 
     void writeModel();
     void writeInstanceData();
     void saveDocument();
-    /// After the save: the instances take the ids that the document gives them.
+    /// After the save: the application elements that lack one gain an id attribute, and the instances take the ids
+    /// that the document gives them.
     void numberInstanceIds();
 
 private:
@@ -42,7 +44,7 @@ private:
     void writeDocumentation();
     void writeEnumerations(DOMElement* applicationModel);
     void writeElement(DOMElement* applicationModel, const ElementPlan& plan);
-    void writeAttribute(DOMElement* element, const AttributePlan& plan);
+    void writeAttribute(DOMElement* element, const AttributePlan& plan, WideView name);
     void writeRelation(DOMElement* element, const AttributePlan& plan);
 
     void writeEntityInstances(DOMElement* instanceData, const ElementPlan& plan);
@@ -65,6 +67,8 @@ private:
     const ExportOptions& options_;
     ILog& log_;
     XmlAttribute valueText_;
+    /// The application elements that lack an id attribute, in the store's order.
+    std::vector<ToEntityKx*> gainingId_;
     std::vector<ElementPlan> elements_;
     /// The id of each element's first instance.
     std::unordered_map<const ToEntityKx*, int32_t> firstIds_;

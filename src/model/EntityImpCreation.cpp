@@ -2,6 +2,7 @@
 #include "model/Structure.h"
 #include "plugin/hosttypes/ValueSequence.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Kestrix {
@@ -186,6 +187,18 @@ IAttributeKx* ToIEntityImpKx::DeriveAttributeWithDefault(const StringBase& alias
 {
     self().GetStructure().CheckWritable();
     return DeriveAttributeFromWithDefault(alias, DirectBase(self()).GetAttributeByName(baseName), value);
+}
+
+void ToIEntityImpKx::CheckDerivable(const StringBase& alias, const StringBase& baseName)
+{
+    self().GetStructure().CheckWritable();
+    const ToAttributeKx& base =
+        *AsStored(OrThrow(DirectBase(self()).GetAttributeByName(baseName), cErrCodeKx::AttributeNotFound));
+    CheckExtensible(self());
+    CheckAliasIsFree(self(), alias);
+    const auto holds = [&base](const ToEntityKx* entity) { return entity->HasAttribute(base.name()); };
+    if (holds(&self()) || std::ranges::any_of(self().Descendants(), holds))
+        throw cErrCodeKx::AttributeExists;
 }
 
 IAttributeKx* ToIEntityImpKx::DeriveAttributeFrom(const StringBase& alias, IAttributeKx* base)

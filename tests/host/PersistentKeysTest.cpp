@@ -4,12 +4,56 @@
 
 #include <malloc.h>
 #include <map>
+#include <regex>
 #include <set>
 
 namespace test {
 namespace {
 
 using namespace testing;
+
+/// What a host learns of an ATF classic file's element `Note`: its attributes, what its keys give, and the dump.
+std::string SeenOfNotes(DataFile& file)
+{
+    IEntityKx& note = *file.model().GetEntity(u"Note");
+    std::string seen = "attributes:";
+    for (int32_t position = 0; position < note.GetAttributeCount(); ++position)
+        seen += " " + Utf8(note.GetAttribute(position)->GetName());
+    for (const char16_t* key : {u"1 Note", u"2 Note", u"3 Note"}) {
+        IPluginInstanceKx* found = nullptr;
+        const ToIntMsgKx status = file.Try(&Plugin::GetInstanceByPersistentInstanceKey, StringBase(key), &found);
+        Instance::Adopt(found);
+        seen += "\n" + Utf8(key) + ": " + std::to_string(static_cast<int>(status.GetCode()));
+    }
+    for (const Instance& instance : file.Instances(note)) {
+        StringBase key;
+        const ToIntMsgKx status = file.Try(&Plugin::GetPersistentInstanceKey, instance.get(), key);
+        seen += "\nkey of " + std::to_string(instance->GetId()) + ": " +
+                std::to_string(static_cast<int>(status.GetCode())) + " " + Utf8(key);
+    }
+    return seen + "\n" + DumpText(file);
+}
+
+/// An ATF classic file whose element `Note` has no id attribute; its second instance holds `assignment`.
+std::string NotesWithoutId(std::string_view declaration, std::string_view assignment)
+{
+    return "ATF_FILE V1.4;\n"
+           "APPLELEM Note, BASETYPE AoAny\n  APPLATTR Text, DATATYPE DT_STRING;\n  " +
+           std::string(declaration) +
+           "\nENDAPPLELEM;\n"
+           "INSTELEM Note Text = \"a\"; ENDINSTELEM;\n"
+           "INSTELEM Note Text = \"b\"; " +
+           std::string(assignment) + " ENDINSTELEM;\nATF_END;\n";
+}
+
+/// A saved file without the time of its saving; empty when there is none.
+std::string WithoutSaveTime(const TempFolder& folder, std::string_view name)
+{
+    if (!folder.Exists(name))
+        return {};
+    return std::regex_replace(
+        folder.Read(name), std::regex("<export_date_time>[0-9]*</export_date_time>|// Written by .*|FILE_NAME.*"), "");
+}
 
 /// Keys resolved against what the instances hold: the first instance, in the order that the plugin lists them, whose
 /// id attribute holds just that one number. New instances are numbered by the ids that the instances hold too.
@@ -126,6 +170,61 @@ protected:
         return id;
     }
 
+    void ExpectAFailedSaveOfPartsChangesNothing(const char* saved, const char16_t* attribute, DataTypeCode type,
+                                                const ValueSequence& value)
+    {
+        IAttributeKx* added = nullptr;
+        Start([&](IModelKx&) {
+            if (attribute)
+                added = part->CreateAttribute(attribute, type, 0, 1);
+        });
+        parts = {file->Create(*part), file->Create(*part)};
+        SetId(0, {50});
+        SetId(1, {70});
+        if (added)
+            file->SetValues(parts[1], *added, value);
+
+        file->SetOptions(OptionText(folder.WidePath(saved)));
+        EXPECT_NE(file->Try(&Plugin::SaveModel, &file->model(), nullptr, SaveMode::Write), cErrCodeKx::Ok);
+        EXPECT_FALSE(folder.Exists(saved));
+        EXPECT_EQ(HeldIds(), (std::set<int64_t>{50, 70}));
+        EXPECT_EQ(Resolve(50), parts[0]->GetId());
+        EXPECT_EQ(Resolve(70), parts[1]->GetId());
+        EXPECT_EQ(Resolve(1), std::nullopt);
+        StringBase key;
+        file->Call(&Plugin::GetPersistentInstanceKey, parts[1].get(), key);
+        EXPECT_EQ(Utf8(key), "70 Part");
+    }
+
+    /// `notes` is an ATF classic file whose element `Note` has no id attribute, and whose last instance makes the
+    /// save fail.
+    void ExpectAFailedSaveOfNotesChangesNothing(const char* saved, std::string_view notes)
+    {
+        folder.Write("notes.atf", notes);
+        const auto untouched = Load("notes.atf");
+        const std::string seenBefore = SeenOfNotes(*untouched);
+        EXPECT_THAT(seenBefore, HasSubstr("2 Note: 35"));
+        const auto failed = Load("notes.atf");
+        failed->SetOptions(OptionText(folder.WidePath(saved)));
+        EXPECT_NE(failed->Try(&Plugin::SaveModel, &failed->model(), nullptr, SaveMode::Write), cErrCodeKx::Ok);
+        EXPECT_FALSE(folder.Exists(saved));
+        EXPECT_EQ(SeenOfNotes(*failed), seenBefore);
+
+        // Then saves without the instance that made the failure do what they do without the failure before.
+        for (DataFile* each : {untouched.get(), failed.get()})
+            each->Call(&Plugin::DeleteInstance, each->Instances(*each->model().GetEntity(u"Note")).back().get());
+        for (const std::string later : {"later.atf", "later.atfx", "later.stp"}) {
+            SCOPED_TRACE(later);
+            const auto save = [&](DataFile& file, const std::string& name) {
+                file.SetOptions(OptionText(folder.WidePath(name)));
+                return file.Try(&Plugin::SaveModel, &file.model(), nullptr, SaveMode::Write).GetCode();
+            };
+            EXPECT_EQ(save(*failed, "after_" + later), save(*untouched, "untouched_" + later));
+            EXPECT_EQ(WithoutSaveTime(folder, "after_" + later), WithoutSaveTime(folder, "untouched_" + later));
+            EXPECT_EQ(SeenOfNotes(*failed), SeenOfNotes(*untouched));
+        }
+    }
+
     Instance& At(size_t position) { return parts.at(position); }
     void SetId(size_t position, std::initializer_list<int64_t> ids)
     {
@@ -189,34 +288,34 @@ TEST_F(PersistentKeysTest, AFailedSaveLeavesIdsAndKeysAsTheyWere)
         const char16_t* attribute;
         DataTypeCode type;
         ValueSequence value;
+        /// The same failure in an ATF classic file whose element has no id attribute, which a save gives it.
+        std::string_view atfDeclaration;
+        std::string_view atfValue;
+        bool byHostToo = true;
     } cases[] = {
-        {"a time beyond the year 9999", "saved.atfx", u"When", DataTypeCode::Time, Sequence({beyond})},
-        {"a name that no tag can hold", "saved.atfx", u"To→", DataTypeCode::Double, Sequence({1.5})},
-        {"a folder that does not exist", "nosuch/saved.atfx", nullptr, DataTypeCode::Double, {}},
+        {"a time beyond the year 9999", "saved.atfx", u"When", DataTypeCode::Time, Sequence({beyond}),
+         "APPLATTR When, DATATYPE DT_DATE;", "When = \"99991232\";"},
+        {"a name that no tag can hold", "saved.atfx", u"To→", DataTypeCode::Double, Sequence({1.5}),
+         "APPLATTR To\x95, DATATYPE DT_DOUBLE;", "To\x95 = 1.5;"},
+        {"a folder that does not exist", "nosuch/saved.atfx", nullptr, DataTypeCode::Double, {}, "", ""},
+        {"an element further down that holds an attribute named id",
+         "saved.atfx",
+         nullptr,
+         DataTypeCode::Double,
+         {},
+         "ENDAPPLELEM;\nAPPLELEM Kid, BASETYPE Note\n  APPLATTR id, DATATYPE DT_STRING;",
+         "",
+         false},
+        {"a time beyond the year 9999 in ISO 10303-21", "saved.stp", u"When", DataTypeCode::Time, Sequence({beyond}),
+         "APPLATTR When, DATATYPE DT_DATE;", "When = \"99991232\";"},
+        {"a time beyond the year 9999 in ATF classic", "saved.atf", u"When", DataTypeCode::Time, Sequence({beyond}),
+         "APPLATTR When, DATATYPE DT_DATE;", "When = \"99991232\";"},
     };
-    for (const auto& [failure, saved, attribute, type, value] : cases) {
+    for (const auto& [failure, saved, attribute, type, value, atfDeclaration, atfValue, byHostToo] : cases) {
         SCOPED_TRACE(failure);
-        IAttributeKx* added = nullptr;
-        Start([&](IModelKx&) {
-            if (attribute)
-                added = part->CreateAttribute(attribute, type, 0, 1);
-        });
-        parts = {file->Create(*part), file->Create(*part)};
-        SetId(0, {50});
-        SetId(1, {70});
-        if (added)
-            file->SetValues(parts[1], *added, value);
-
-        file->SetOptions(OptionText(folder.WidePath(saved)));
-        EXPECT_NE(file->Try(&Plugin::SaveModel, &file->model(), nullptr, SaveMode::Write), cErrCodeKx::Ok);
-        EXPECT_FALSE(folder.Exists(saved));
-        EXPECT_EQ(HeldIds(), (std::set<int64_t>{50, 70}));
-        EXPECT_EQ(Resolve(50), parts[0]->GetId());
-        EXPECT_EQ(Resolve(70), parts[1]->GetId());
-        EXPECT_EQ(Resolve(1), std::nullopt);
-        StringBase key;
-        file->Call(&Plugin::GetPersistentInstanceKey, parts[1].get(), key);
-        EXPECT_EQ(Utf8(key), "70 Part");
+        if (byHostToo)
+            ExpectAFailedSaveOfPartsChangesNothing(saved, attribute, type, value);
+        ExpectAFailedSaveOfNotesChangesNothing(saved, NotesWithoutId(atfDeclaration, atfValue));
     }
 }
 
