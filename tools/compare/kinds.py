@@ -8,6 +8,8 @@ import re
 _NUMBER = re.compile(rb"-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?")
 _TEXT = re.compile(rb'"(?:[^"\\]|\\.)*"(:?)')
 _NUMBERS = re.compile(rb"N(?:,N){2,}")
+_QUALIFIED_NAME = re.compile(rb"[^\s'\",;:()=]+\.[^\s'\",;:()=.]+")
+_TARGET = re.compile(rb"\b(REF_TO|REF_TYPE|BASETYPE|INSTELEM|APPLELEM) [^\s,;]+")
 _PLACE_IN_DUMP = re.compile(rb"[^\s:]+, id N, attribute [^:]+:")
 _QUOTED_NAME = re.compile(rb"'[^']*'")
 _FILE_NAME = re.compile(rb"[^\s'\":,()\[\]{}]*\.(?:atfx|xatf|atf|atm|stp|tsf|exp|bin|log|readerlog|tmp|xsd|txt)\b")
@@ -39,8 +41,9 @@ def _text(match: re.Match) -> bytes:
 
 
 def _shape(text: bytes) -> str:
-    text = _FILE_NAME.sub(b"FILE", text)
-    text = _QUOTED_NAME.sub(b"'...'", _TEXT.sub(_text, _NUMBER.sub(b"N", text)))
+    text = _FILE_NAME.sub(b"FILE", _NUMBER.sub(b"N", text))
+    text = _TARGET.sub(rb"\1 E", _QUALIFIED_NAME.sub(b"E.A", text))
+    text = _QUOTED_NAME.sub(b"'...'", _TEXT.sub(_text, text))
     text = _PLACE_IN_DUMP.sub(b"ELEMENT, id N, attribute NAME:", _NUMBERS.sub(b"N,N...", text))
     first = text.strip().split(b"\n", 1)[0].strip()
     return first.decode("utf-8", errors="backslashreplace")[:_SIDE]
