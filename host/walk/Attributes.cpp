@@ -141,12 +141,20 @@ void Walker::SetReferences(Random& random)
                 ValueSequence(DataTypeCode::Reference, static_cast<int32_t>(handles.size()), handles.data()));
 }
 
-void Walker::SetChannelLength(Random& random)
+std::pair<Instance, IAttributeKx*> Walker::PickChannel(Random& random, std::string_view call)
 {
-    const Instance instance = PickInstance(random);
+    Instance instance = PickInstance(random);
     IAttributeKx* attribute = PickAttribute(random, instance, IsAny);
     if (!attribute)
-        return transcript_.Note("SetChannelLength: no instance or attribute");
+        transcript_.Note(std::string(call) + ": no instance or attribute");
+    return {std::move(instance), attribute};
+}
+
+void Walker::SetChannelLength(Random& random)
+{
+    const auto [instance, attribute] = PickChannel(random, "SetChannelLength");
+    if (!attribute)
+        return;
     const uint32_t count = CountOf(instance, *attribute);
     const uint32_t lengths[] = {
         0, 1, count, count + 1, count + 3, count > 0 ? count - 1 : 2, std::numeric_limits<uint32_t>::max()};
@@ -157,10 +165,9 @@ void Walker::SetChannelLength(Random& random)
 
 void Walker::InsertInChannel(Random& random)
 {
-    const Instance instance = PickInstance(random);
-    IAttributeKx* attribute = PickAttribute(random, instance, IsAny);
+    const auto [instance, attribute] = PickChannel(random, "InsertInChannel");
     if (!attribute)
-        return transcript_.Note("InsertInChannel: no instance or attribute");
+        return;
     const auto position = static_cast<uint32_t>(DrawStart(random, CountOf(instance, *attribute), Access::Write));
     const uint32_t count = random.Pick(kInsertCounts);
     transcript_.Call("InsertInChannel " + NameOf(instance.get()) + " " + NameOf(*attribute) + " at " +
@@ -170,10 +177,9 @@ void Walker::InsertInChannel(Random& random)
 
 void Walker::DeleteInChannel(Random& random)
 {
-    const Instance instance = PickInstance(random);
-    IAttributeKx* attribute = PickAttribute(random, instance, IsAny);
+    const auto [instance, attribute] = PickChannel(random, "DeleteInChannel");
     if (!attribute)
-        return transcript_.Note("DeleteInChannel: no instance or attribute");
+        return;
     const uint32_t have = CountOf(instance, *attribute);
     const auto position = static_cast<uint32_t>(DrawStart(random, have));
     const uint32_t count = random.OneIn(4) ? have : random.Pick(kInsertCounts);

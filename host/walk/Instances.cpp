@@ -22,24 +22,30 @@ std::vector<Instance> Adopt(const ValueSequence& handles)
 
 } // namespace
 
-void Walker::CountInstances(Random& random)
+IEntityKx* Walker::PickAndCount(Random& random, std::string_view call, uint32_t& count)
 {
     IEntityKx* entity = PickEntity(random);
-    if (!entity)
-        return transcript_.Note("CountInstances: the model has no element");
-    uint32_t count = 0;
+    if (!entity) {
+        transcript_.Note(std::string(call) + ": the model has no element");
+        return nullptr;
+    }
     const ToIntMsgKx status = data_->Try(&Plugin::CountInstances, entity, nullptr, &count);
     transcript_.Call("CountInstances " + NameOf(*entity) + " = " + Number(count), status);
+    return entity;
+}
+
+void Walker::CountInstances(Random& random)
+{
+    uint32_t count = 0;
+    PickAndCount(random, "CountInstances", count);
 }
 
 void Walker::ListInstances(Random& random)
 {
-    IEntityKx* entity = PickEntity(random);
-    if (!entity)
-        return transcript_.Note("GetInstance: the model has no element");
     uint32_t count = 0;
-    const ToIntMsgKx counted = data_->Try(&Plugin::CountInstances, entity, nullptr, &count);
-    transcript_.Call("CountInstances " + NameOf(*entity) + " = " + Number(count), counted);
+    IEntityKx* entity = PickAndCount(random, "GetInstance", count);
+    if (!entity)
+        return;
     const uint32_t start = static_cast<uint32_t>(DrawStart(random, count) - 1);
     const int32_t most = DrawCount(random, count);
     uint32_t next = 0;

@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavwalk {
@@ -71,6 +73,11 @@ private:
     {
         return PickAttribute(random, instance ? instance->GetEntity() : nullptr, filter);
     }
+    /// A drawn element, after a line with the number of its instances; null after a note that `call` found none.
+    IEntityKx* PickAndCount(Random& random, std::string_view call, uint32_t& count);
+    /// An instance and any attribute of it, for an operation on its channel; a null attribute after a note that
+    /// `call` found none.
+    std::pair<Instance, IAttributeKx*> PickChannel(Random& random, std::string_view call);
     /// Reads a range of values of an attribute that passes `filter`.
     void ReadValues(Random& random, Filter filter);
     /// Writes with SetValues, or now and then with MakeExtern, which also ends the attribute behind them.
