@@ -39,6 +39,33 @@ protected:
         file->HandOverModel();
         return file;
     }
+
+    struct Saved {
+        std::string document;
+        std::string log;
+        /// Of the document loaded again.
+        std::string content;
+    };
+
+    /// Saves the file as "saved.atfx", and expects the store then to hold what the document holds: the same values
+    /// when it is loaded, with nothing logged, and the same document, but for the time, when that is saved again.
+    Saved ExpectSavedAsHeld(DataFile& file, const StringBase& components)
+    {
+        SaveAs(file, "saved.atfx", {components});
+        Saved saved{folder.Read("saved.atfx"), LogText(folder, "saved.atfx.log"), ""};
+        // The host's model lacks the ids that the save gives to elements without one.
+        const std::regex id(R"((,"[Ii][Dd]":\[\d+\])|("[Ii][Dd]":\[\d+\],?))");
+        const std::string held = std::regex_replace(DumpText(file), id, "");
+        const auto reloaded = Load("saved.atfx");
+        EXPECT_EQ(LogText(folder, "saved.atfx.log"), "");
+        saved.content = DumpText(*reloaded);
+        EXPECT_EQ(std::regex_replace(saved.content, id, ""), held);
+        SaveAs(*reloaded, "again.atfx", {components});
+        const std::regex time("<export_date_time>\\d+<");
+        EXPECT_EQ(std::regex_replace(folder.Read("again.atfx"), time, ""),
+                  std::regex_replace(saved.document, time, ""));
+        return saved;
+    }
 };
 
 TEST_F(AtfxTest, ExamplesAndTheirCopiesAgreeAndAreValid)
@@ -173,6 +200,50 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresDifferentlyKeepsItsValues)
             EXPECT_THAT(content, HasSubstr(values));
         EXPECT_EQ(LogText(folder, "new.atfx.log"), "");
     }
+}
+
+TEST_F(AtfxTest, AnIdThatIsAListKeepsItsFormAndAllButItsFirstValue)
+{
+    const struct {
+        std::string type, first, second, key;
+        std::string numbered;
+    } cases[] = {
+        {"DS_STRING", "<s>7</s><s>seven</s>", "<s>x</s>", "7", R"("id":["1","seven"])"},
+        {"DS_LONG", "22 1", "5", "22", R"("id":[1,1])"},
+    };
+    for (const auto& [type, first, second, key, numbered] : cases) {
+        for (const char16_t* components : {u"components=no", u"components=yes"}) {
+            SCOPED_TRACE(type);
+            folder.Write("ids.atfx",
+                         "<atfx_file version='atfx_file: V1.1.0' xmlns='http://www.asam.net/ODS/5.1/Schema'>"
+                         "<base_model_version>asam29</base_model_version><application_model>"
+                         "<application_element><name>Thing</name><basetype>AoAny</basetype>"
+                         "<application_attribute><name>id</name><datatype>" +
+                             type +
+                             "</datatype></application_attribute>"
+                             "<relation_attribute><name>Next</name><ref_to>Thing</ref_to></relation_attribute>"
+                             "</application_element></application_model><instance_data>"
+                             "<Thing><id>" +
+                             first + "</id></Thing><Thing><id>" + second + "</id><Next>" + key +
+                             "</Next></Thing></instance_data></atfx_file>");
+            const auto file = Load("ids.atfx");
+            EXPECT_THAT(DumpText(*file), HasSubstr(R"("Next":[{"entity":"Thing","id":2}])"));
+            EXPECT_EQ(LogText(folder, "ids.atfx.log"), "");
+            EXPECT_THAT(ExpectSavedAsHeld(*file, components).content,
+                        AllOf(HasSubstr(numbered), HasSubstr(R"("Next":[{"entity":"Thing","id":2}])")));
+        }
+    }
+
+    // The same from a host.
+    const auto file = NewFile(u"Thing", [](IEntityKx& thing) {
+        thing.CreateAttribute(u"id", DataTypeCode::String, 0, kMany);
+        thing.CreateReferenceAttributeTo(u"Next", &thing, 0, 1, RelationKind::Info);
+    });
+    IEntityKx& thing = *file->model().GetEntity(u"Thing");
+    const Instance first = file->Create(thing);
+    file->SetValues(first, *thing.GetAttributeByName(u"id"), Sequence<StringBase>({u"a", u"b"}));
+    file->SetValues(file->Create(thing), *thing.GetAttributeByName(u"Next"), Sequence({first.get()}));
+    EXPECT_THAT(ExpectSavedAsHeld(*file, u"components=no").document, HasSubstr("<s>1</s>\r\n        <s>b</s>"));
 }
 
 TEST_F(AtfxTest, AdjustmentCompletesAHostsModel)
