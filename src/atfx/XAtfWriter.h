@@ -72,7 +72,7 @@ private:
     ILog& log_;
     XmlAttribute valueText_;
     /// The application elements that lack an id attribute, in the store's order.
-    std::vector<ToEntityKx*> gainingId_;
+    std::vector<GainedId> gainingId_;
     std::vector<ElementPlan> elements_;
     /// The id of each element's first instance.
     std::unordered_map<const ToEntityKx*, int32_t> firstIds_;
