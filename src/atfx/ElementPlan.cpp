@@ -81,9 +81,10 @@ public:
 
     std::vector<ElementPlan> take() { return std::move(plans_); }
 
-    explicit Planner(std::span<ToEntityKx* const> gainingId) : gainingId_(gainingId.begin(), gainingId.end())
+    explicit Planner(std::span<const GainedId> gainingId)
     {
-        std::ranges::sort(gainingId_);
+        for (const GainedId& gained : gainingId)
+            gainingId_.emplace(gained.entity, &gained.name);
     }
 
 private:
@@ -101,15 +102,21 @@ private:
         if (parent && parent->id) {
             plan.id = parent->id;
             plan.idName = parent->idName;
-        } else if (std::ranges::binary_search(gainingId_, &entity)) {
+        } else if (const auto gained = gainingId_.find(&entity); gained != gainingId_.end()) {
             plan.id = AsStored(entity.GetBaseEntity()->FindAttributeByInternalName(attr::kId));
-            plan.idName = attr::kAddedIdName;
+            plan.idName = *gained->second;
             plan.gainsId = true;
         } else if ((plan.id = entity.FindStoredAttribute(attr::kId))) {
             plan.idName = plan.id->GetMappedName();
         }
-        for (const auto& attribute : entity.attributes())
+        const ToAttributeKx* ownId = parent && plan.inheritsAddedId() ? entity.FindStoredAttribute(attr::kId) : nullptr;
+        for (const auto& attribute : entity.attributes()) {
+            if (attribute.get() == ownId) {
+                plan.attributes.push_back({attribute.get(), plan.id, plan.id});
+                continue;
+            }
             plan.attributes.push_back(parent ? planBelow(parent, *attribute) : planBelowBase(*attribute));
+        }
         rows_[&entity] = plans_.size();
         plans_.push_back(std::move(plan));
     }
@@ -135,13 +142,18 @@ private:
 
     std::vector<ElementPlan> plans_;
     std::unordered_map<const ToEntityKx*, size_t> rows_;
-    /// Sorted.
-    std::vector<const ToEntityKx*> gainingId_;
+    /// The name of each id that the save adds.
+    std::unordered_map<const ToEntityKx*, const StringBase*> gainingId_;
 };
 
 } // namespace
 
-std::vector<ElementPlan> planElements(ToStructureKx& model, std::span<ToEntityKx* const> gainingId)
+bool ElementPlan::inheritsAddedId() const
+{
+    return id && id->owner().GetBaseEntity() == &id->owner();
+}
+
+std::vector<ElementPlan> planElements(ToStructureKx& model, std::span<const GainedId> gainingId)
 {
     Planner planner(gainingId);
     for (const auto& entity : model.entities())
@@ -153,6 +165,11 @@ bool holdsColumnValues(const ToAttributeKx& attribute)
 {
     return attribute.IsReference() && attribute.owner().category() == Kestrix::EntityCategory::LocalColumn &&
            attribute.name() == attr::kValues;
+}
+
+bool lacksTarget(const ToAttributeKx& attribute)
+{
+    return attribute.IsReference() && !attribute.GetReferenceTargetByIndex(1) && !holdsColumnValues(attribute);
 }
 
 } // namespace ATFX

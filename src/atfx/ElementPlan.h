@@ -21,6 +21,12 @@ struct AttributePlan {
     ToAttributeKx& form() const { return base ? *base : *declared; }
 };
 
+/// An element right below the base model that lacks an id attribute, and the name under which the save gives it one.
+struct GainedId {
+    ToEntityKx* entity;
+    StringBase name;
+};
+
 struct ElementPlan {
     ToEntityKx* entity;
     /// Null right below the base model.
@@ -34,14 +40,21 @@ struct ElementPlan {
     bool gainsId = false;
     /// In the entity's order.
     std::vector<AttributePlan> attributes = {};
+
+    /// The save gives the id to this element or to one above it, and an id of the element's own gives way to it.
+    bool inheritsAddedId() const;
 };
 
 /// The application elements in the store's order, except that none comes before its parent; those in `gainingId` are
 /// planned as if they had the id attribute that a save gives them. Throws a `ToIntMsgKx` for an entity that does not
 /// derive from the base model.
-std::vector<ElementPlan> planElements(ToStructureKx& model, std::span<ToEntityKx* const> gainingId);
+std::vector<ElementPlan> planElements(ToStructureKx& model, std::span<const GainedId> gainingId);
 
 /// The reference from a local column to its value sequence, which a file shows as the values themselves.
 bool holdsColumnValues(const ToAttributeKx& attribute);
+
+/// A relation that names no element, which ATF classic can declare. A document has no form for it, and no reader gives
+/// it values.
+bool lacksTarget(const ToAttributeKx& attribute);
 
 } // namespace ATFX

@@ -18,7 +18,7 @@ using namespace domHelper;
 using Kestrix::EntityCategory;
 
 /// What the element of an attribute holds.
-enum class Content { Unknown, Id, Text, Strings, ExternalReferences, InstanceAttributes, ColumnValues, Relation };
+enum class Content { Unknown, Text, Strings, ExternalReferences, InstanceAttributes, ColumnValues, Relation };
 
 /// What a tag means inside the instances of one entity.
 struct Field {
@@ -28,6 +28,8 @@ struct Field {
     ToAttributeKx* attribute = nullptr;
     int32_t index = 0;
     ToEntityKx* target = nullptr;
+    /// Its first value is the key by which relations find the instance.
+    bool isId = false;
 };
 
 /// What a tag means inside `instance_data`.
@@ -50,7 +52,7 @@ Content contentOf(ToAttributeKx& attribute, const ToEntityKx* target)
         return Content::Relation;
     if (attribute.type() == DataTypeCode::String && !attribute.IsSingleValued())
         return attribute.name() == attr::kExternalReferences ? Content::ExternalReferences : Content::Strings;
-    return attribute.name() == attr::kId ? Content::Id : Content::Text;
+    return Content::Text;
 }
 
 Field describeField(ToEntityKx& entity, StringBase name)
@@ -59,8 +61,9 @@ Field describeField(ToEntityKx& entity, StringBase name)
     if (!attribute)
         return {.name = std::move(name)};
     ToEntityKx* target = attribute->IsReference() ? Kestrix::AsStored(attribute->GetReferenceTarget(nullptr)) : nullptr;
-    return {std::move(name), contentOf(*attribute, target), attribute, entity.FindAttributeIndex(attribute->name()),
-            target};
+    const Content content = contentOf(*attribute, target);
+    const bool isId = attribute->name() == attr::kId && (content == Content::Text || content == Content::Strings);
+    return {std::move(name), content, attribute, entity.FindAttributeIndex(attribute->name()), target, isId};
 }
 
 class InstanceReader {
@@ -96,6 +99,8 @@ private:
     void readInstanceElement(const DOMElement* element);
     ToInstKx* createInstance(const InstanceKind& kind);
     void readField(ToInstKx& instance, const Field& field, const DOMElement* element);
+    /// A list of strings has the key in its first string.
+    void addKey(ToInstKx& instance, const Field& field, const DOMElement* element);
     void readText(ToInstKx& instance, const Field& field, const DOMElement* element);
     void readRelation(ToInstKx& instance, const Field& field, const DOMElement* element);
 
@@ -162,12 +167,13 @@ ToInstKx* InstanceReader::createInstance(const InstanceKind& kind)
 
 void InstanceReader::readField(ToInstKx& instance, const Field& field, const DOMElement* element)
 {
+    if (field.isId)
+        addKey(instance, field, element);
     switch (field.content) {
     case Content::Unknown:
         log_.Error() << "Attribute \"" << field.name << "\" does not exist in DataModel on Entity \""
                      << instance.GetEntity() << "\"!\n";
         return;
-    case Content::Id:
     case Content::Text:
         return readText(instance, field, element);
     case Content::Strings:
@@ -182,13 +188,16 @@ void InstanceReader::readField(ToInstKx& instance, const Field& field, const DOM
     }
 }
 
+void InstanceReader::addKey(ToInstKx& instance, const Field& field, const DOMElement* element)
+{
+    const ElementText text(field.content == Content::Strings ? childElementByName(element, tag::kString) : element);
+    if (const auto id = ov::qkt::ReadLeadingInteger<int64_t>(WideView(text.c_str())); id.length != 0)
+        index_.add(instance, id.value);
+}
+
 void InstanceReader::readText(ToInstKx& instance, const Field& field, const DOMElement* element)
 {
     const ElementText text(element);
-    if (field.content == Content::Id) {
-        if (const auto id = ov::qkt::ReadLeadingInteger<int64_t>(WideView(text.c_str())); id.length != 0)
-            index_.add(instance, id.value);
-    }
     ValueSequence values = context_.valueText.readValuesToStore(text.view(), field.attribute->type(), *field.attribute);
     storeValues(log_, instance, field.index, values);
 }

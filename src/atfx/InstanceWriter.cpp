@@ -69,7 +69,7 @@ void XAtfWriter::writeEntityInstances(DOMElement* instanceData, const ElementPla
 void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, const Tags& tags, const ToInstKx& instance)
 {
     if (plan.id)
-        appendNumberElement(element, tags.id.c_str(), idOf(&instance));
+        writeId(appendElement(element, tags.id.c_str()), *plan.id, instance);
 
     for (int32_t index = 1; index <= instance.GetAttributeCount(); ++index) {
         const AttributePlan& attribute = plan.attributes[index - 1];
@@ -90,6 +90,32 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
         }
     }
     writeInstanceAttributes(element, instance);
+}
+
+void XAtfWriter::writeId(DOMElement* element, ToAttributeKx& declared, const ToInstKx& instance)
+{
+    const int32_t index = instance.GetEntity().FindAttributeIndex(attr::kId);
+    if (index == 0 || declared.IsSingleValued() || declared.IsReference())
+        appendText(element, NumberText(idOf(&instance)).wide().c_str());
+    else
+        writeAttributeValues(element, declared, numberedIdList(instance, index));
+}
+
+ValueSequence XAtfWriter::numberedIdList(const ToInstKx& instance, int32_t index) const
+{
+    const DataTypeCode type = instance.GetDataTypeAt(index);
+    const int32_t number = idOf(&instance);
+    ValueSequence first;
+    Kestrix::ValueBufferGuard guard(first, type, 1);
+    if (Failed(model_.ConvertValues(guard.Buffer(), type, &number, DataTypeCode::Long, 1,
+                                    instance.GetAttribute(index)->enumeration())))
+        return readValues(instance, index);
+    guard.Commit(1);
+    if (instance.GetValueCountAt(index) <= 1)
+        return first;
+    ValueSequence values = readValues(instance, index);
+    values.WriteRange(0, type, first.GetData(), 1);
+    return values;
 }
 
 ToIntMsgKx XAtfWriter::unwritableTime(const UnwritableTime& fault, const ToInstKx& instance, WideView attribute,

@@ -8,6 +8,7 @@
 #include "model/Structure.h"
 #include "platform/Clock.h"
 #include "platform/Module.h"
+#include "plugin/logging/Log.h"
 #include "qkt/Format.h"
 #include "qkt/NumberText.h"
 #include "qkt/TextCompare.h"
@@ -182,7 +183,10 @@ void XAtfWriter::writeElement(DOMElement* applicationModel, const ElementPlan& p
     for (const AttributePlan& attribute : plan.attributes) {
         if (attribute.isInherited())
             continue;
-        if (!attribute.stored->IsReference() || holdsColumnValues(*attribute.stored))
+        if (lacksTarget(*attribute.stored))
+            log_.Warning() << "Relation '" << *plan.entity << "." << *attribute.stored
+                           << "' has no target element and is not saved.\n";
+        else if (!attribute.stored->IsReference() || holdsColumnValues(*attribute.stored))
             writeAttribute(element, attribute, attribute.stored->GetMappedName());
         else if (attribute.stored->GetMappedName().view() != attr::kInstanceAttributes)
             writeRelation(element, attribute);

@@ -27,6 +27,54 @@ bool lacksIdAttribute(ToEntityKx& entity)
            base->FindAttributeByInternalName(attr::kId);
 }
 
+/// The elements below that hold an id of their own.
+std::vector<ToEntityKx*> ownersOfIdsBelow(const ToEntityKx& entity)
+{
+    std::vector<ToEntityKx*> owners = entity.Descendants();
+    std::erase_if(owners, [](const ToEntityKx* heir) { return !heir->HasAttribute(attr::kId); });
+    return owners;
+}
+
+/// The name by which the first element below calls its own id, which is to become the inherited one.
+StringBase addedIdName(const ToEntityKx& entity)
+{
+    const std::vector<ToEntityKx*> owners = ownersOfIdsBelow(entity);
+    return owners.empty() ? StringBase(attr::kAddedIdName)
+                          : owners.front()->FindStoredAttribute(attr::kId)->GetMappedName();
+}
+
+/// Throws what giving the element its id would throw, without changing anything.
+void checkIdCanBeAdded(const GainedId& gained)
+{
+    gained.entity->GetStructure().CheckWritable();
+    IAttributeKx* present = gained.entity->FindAttributeByName(gained.name);
+    if (present && present->GetMappedName() == gained.name)
+        throw cErrCodeKx::AttributeExists;
+}
+
+/// The ids of the elements below give way to the inherited one.
+void addId(const GainedId& gained)
+{
+    class Replacing {
+    public:
+        explicit Replacing(std::vector<ToEntityKx*> entities) : entities_(std::move(entities)) { set(true); }
+        Replacing(const Replacing&) = delete;
+        Replacing& operator=(const Replacing&) = delete;
+        ~Replacing() { set(false); }
+
+    private:
+        void set(bool on)
+        {
+            for (ToEntityKx* entity : entities_)
+                entity->SetReplaceAttributes(on);
+        }
+        std::vector<ToEntityKx*> entities_;
+    };
+
+    const Replacing replacing(ownersOfIdsBelow(*gained.entity));
+    gained.entity->DeriveAttribute(gained.name, attr::kId);
+}
+
 } // namespace
 
 XAtfWriter::XAtfWriter(ToStructureKx& model, const StringBase& path, const ExportOptions& options, ILog& log)
@@ -35,8 +83,9 @@ XAtfWriter::XAtfWriter(ToStructureKx& model, const StringBase& path, const Expor
 {
     for (const auto& entity : model.entities()) {
         if (lacksIdAttribute(*entity)) {
-            entity->CheckDerivable(attr::kAddedIdName, attr::kId);
-            gainingId_.push_back(entity.get());
+            GainedId gained{entity.get(), addedIdName(*entity)};
+            checkIdCanBeAdded(gained);
+            gainingId_.push_back(std::move(gained));
         }
     }
     elements_ = planElements(model, gainingId_);
@@ -58,9 +107,9 @@ void XAtfWriter::planIds()
 void XAtfWriter::numberInstanceIds()
 {
     // An element that gains an id may have passed one on to another.
-    for (ToEntityKx* entity : gainingId_)
-        if (lacksIdAttribute(*entity))
-            entity->DeriveAttribute(attr::kAddedIdName, attr::kId);
+    for (const GainedId& gained : gainingId_)
+        if (lacksIdAttribute(*gained.entity))
+            addId(gained);
     int32_t counter = 1;
     for (const auto& entity : model_.entities()) {
         if (!hasOwnIdentity(*entity))

@@ -49,6 +49,10 @@ private:
 
     void writeEntityInstances(DOMElement* instanceData, const ElementPlan& plan);
     void writeInstance(DOMElement* element, const ElementPlan& plan, const Tags& tags, const ToInstKx& instance);
+    /// The id as the store holds it once the save has numbered it: the new number in place of the first value, and the
+    /// rest of a list as it was.
+    void writeId(DOMElement* element, ToAttributeKx& declared, const ToInstKx& instance);
+    ValueSequence numberedIdList(const ToInstKx& instance, int32_t index) const;
     void writeAttributeValues(DOMElement* element, ToAttributeKx& form, const ValueSequence& values);
     void writeReferences(DOMElement* element, const ValueSequence& references);
     void writeExternalReferences(DOMElement* element, const ValueSequence& strings);
@@ -68,7 +72,7 @@ private:
     ILog& log_;
     XmlAttribute valueText_;
     /// The application elements that lack an id attribute, in the store's order.
-    std::vector<ToEntityKx*> gainingId_;
+    std::vector<GainedId> gainingId_;
     std::vector<ElementPlan> elements_;
     /// The id of each element's first instance.
     std::unordered_map<const ToEntityKx*, int32_t> firstIds_;

@@ -39,6 +39,33 @@ protected:
         file->HandOverModel();
         return file;
     }
+
+    struct Saved {
+        std::string document;
+        std::string log;
+        /// Of the document loaded again.
+        std::string content;
+    };
+
+    /// Saves the file as "saved.atfx", and expects the store then to hold what the document holds: the same values
+    /// when it is loaded, with nothing logged, and the same document, but for the time, when that is saved again.
+    Saved ExpectSavedAsHeld(DataFile& file, const StringBase& components)
+    {
+        SaveAs(file, "saved.atfx", {components});
+        Saved saved{folder.Read("saved.atfx"), LogText(folder, "saved.atfx.log"), ""};
+        // The host's model lacks the ids that the save gives to elements without one.
+        const std::regex id(R"((,"[Ii][Dd]":\[\d+\])|("[Ii][Dd]":\[\d+\],?))");
+        const std::string held = std::regex_replace(DumpText(file), id, "");
+        const auto reloaded = Load("saved.atfx");
+        EXPECT_EQ(LogText(folder, "saved.atfx.log"), "");
+        saved.content = DumpText(*reloaded);
+        EXPECT_EQ(std::regex_replace(saved.content, id, ""), held);
+        SaveAs(*reloaded, "again.atfx", {components});
+        const std::regex time("<export_date_time>\\d+<");
+        EXPECT_EQ(std::regex_replace(folder.Read("again.atfx"), time, ""),
+                  std::regex_replace(saved.document, time, ""));
+        return saved;
+    }
 };
 
 TEST_F(AtfxTest, ExamplesAndTheirCopiesAgreeAndAreValid)
@@ -173,6 +200,115 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresDifferentlyKeepsItsValues)
             EXPECT_THAT(content, HasSubstr(values));
         EXPECT_EQ(LogText(folder, "new.atfx.log"), "");
     }
+}
+
+TEST_F(AtfxTest, AnIdThatIsAListKeepsItsFormAndAllButItsFirstValue)
+{
+    const struct {
+        std::string type, first, second, key;
+        std::string numbered;
+    } cases[] = {
+        {"DS_STRING", "<s>7</s><s>seven</s>", "<s>x</s>", "7", R"("id":["1","seven"])"},
+        {"DS_LONG", "22 1", "5", "22", R"("id":[1,1])"},
+    };
+    for (const auto& [type, first, second, key, numbered] : cases) {
+        for (const char16_t* components : {u"components=no", u"components=yes"}) {
+            SCOPED_TRACE(type);
+            folder.Write("ids.atfx",
+                         "<atfx_file version='atfx_file: V1.1.0' xmlns='http://www.asam.net/ODS/5.1/Schema'>"
+                         "<base_model_version>asam29</base_model_version><application_model>"
+                         "<application_element><name>Thing</name><basetype>AoAny</basetype>"
+                         "<application_attribute><name>id</name><datatype>" +
+                             type +
+                             "</datatype></application_attribute>"
+                             "<relation_attribute><name>Next</name><ref_to>Thing</ref_to></relation_attribute>"
+                             "</application_element></application_model><instance_data>"
+                             "<Thing><id>" +
+                             first + "</id></Thing><Thing><id>" + second + "</id><Next>" + key +
+                             "</Next></Thing></instance_data></atfx_file>");
+            const auto file = Load("ids.atfx");
+            EXPECT_THAT(DumpText(*file), HasSubstr(R"("Next":[{"entity":"Thing","id":2}])"));
+            EXPECT_EQ(LogText(folder, "ids.atfx.log"), "");
+            EXPECT_THAT(ExpectSavedAsHeld(*file, components).content,
+                        AllOf(HasSubstr(numbered), HasSubstr(R"("Next":[{"entity":"Thing","id":2}])")));
+        }
+    }
+
+    // The same from a host.
+    const auto file = NewFile(u"Thing", [](IEntityKx& thing) {
+        thing.CreateAttribute(u"id", DataTypeCode::String, 0, kMany);
+        thing.CreateReferenceAttributeTo(u"Next", &thing, 0, 1, RelationKind::Info);
+    });
+    IEntityKx& thing = *file->model().GetEntity(u"Thing");
+    const Instance first = file->Create(thing);
+    file->SetValues(first, *thing.GetAttributeByName(u"id"), Sequence<StringBase>({u"a", u"b"}));
+    file->SetValues(file->Create(thing), *thing.GetAttributeByName(u"Next"), Sequence({first.get()}));
+    EXPECT_THAT(ExpectSavedAsHeld(*file, u"components=no").document, HasSubstr("<s>1</s>\r\n        <s>b</s>"));
+}
+
+TEST_F(AtfxTest, WhatAtfClassicDeclaresWithoutTargetOrIdAboveIsSaved)
+{
+    const struct {
+        std::string statements;
+        std::vector<std::string> saved;
+        std::string log;
+    } cases[] = {
+        // An id in an element below, which ATF classic reads as a relation without a target.
+        {"APPLELEM Top, BASETYPE AoAny APPLATTR ID, DATATYPE DT_LONG; ENDAPPLELEM;"
+         "APPLELEM Mid, BASETYPE Top APPLATTR V, DATATYPE DT_LONG; ENDAPPLELEM;"
+         "APPLELEM Low, BASETYPE Mid APPLATTR id, BASEATTR id; ENDAPPLELEM;"
+         "INSTELEM Top ID = 1; ENDINSTELEM;",
+         {R"({"entity":"Top","id":2,"values":{"ID":[1]}})"},
+         "Warning: Relation 'Low.id' has no target element and is not saved.\n"},
+        {"APPLELEM Top, BASETYPE AoAny APPLATTR X, BASEATTR nosuch; APPLATTR V, DATATYPE DT_LONG; ENDAPPLELEM;"
+         "INSTELEM Top V = 2; ENDINSTELEM;",
+         {R"({"V":[2],"Id":[1]})"},
+         "Warning: Relation 'Top.X' has no target element and is not saved.\n"},
+        // The id of an element whose parent has none.
+        {"APPLELEM Top, BASETYPE AoAny APPLATTR Note, DATATYPE DT_STRING; ENDAPPLELEM;"
+         "APPLELEM Low, BASETYPE Top APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
+         R"(INSTELEM Top Note = "t"; ENDINSTELEM; INSTELEM Low Id = 7; ENDINSTELEM;)",
+         {R"({"entity":"Top","id":2,"values":{"Note":["t"],"Id":[1]}})",
+          R"({"entity":"Low","id":2,"values":{"Id":[2]}})"},
+         ""},
+    };
+    for (const auto& [statements, saved, log] : cases) {
+        for (const char16_t* components : {u"components=no", u"components=yes"}) {
+            SCOPED_TRACE(statements);
+            folder.Write("old.atf", "ATF_FILE V1.4;\n" + statements + "\nATF_END;\n");
+            const Saved result = ExpectSavedAsHeld(*Load("old.atf"), components);
+            EXPECT_THAT(result.document, Not(HasSubstr("relation_attribute")));
+            for (const std::string& values : saved)
+                EXPECT_THAT(result.content, HasSubstr(values));
+            EXPECT_EQ(result.log, log);
+        }
+    }
+}
+
+TEST_F(AtfxTest, AnIdBelowAnElementWithoutOneBecomesTheInheritedOne)
+{
+    folder.Write("ids.atfx",
+                 "<atfx_file version='atfx_file: V1.1.0' xmlns='http://www.asam.net/ODS/5.1/Schema'>"
+                 "<base_model_version>asam29</base_model_version><application_model>"
+                 "<application_element><name>Top</name><basetype>AoAny</basetype>"
+                 "<application_attribute><name>Note</name><datatype>DT_STRING</datatype></application_attribute>"
+                 "</application_element>"
+                 "<application_element><name>Low</name><basetype>AoAny</basetype><inherits_from>Top</inherits_from>"
+                 "<application_attribute><name>id</name><datatype>DT_SHORT</datatype></application_attribute>"
+                 "<relation_attribute><name>To</name><ref_to>Low</ref_to></relation_attribute>"
+                 "</application_element></application_model><instance_data>"
+                 "<Top><Note>t</Note></Top><Low><id>9</id></Low><Low><id>4</id><To>9</To></Low>"
+                 "</instance_data></atfx_file>");
+
+    const Saved saved = ExpectSavedAsHeld(*Load("ids.atfx"), u"components=no");
+    EXPECT_THAT(saved.document, ContainsRegex("<name>Note</name>[^/]*/datatype>\\s*</application_attribute>\\s*"
+                                              "<application_attribute>\\s*<name>id</name>\\s*<base_attribute>id<"));
+    EXPECT_EQ(saved.content, R"({"entity":"Top","id":2,"values":{"Note":["t"],"id":[1]}})"
+                             "\n"
+                             R"({"entity":"Low","id":2,"values":{"id":[2]}})"
+                             "\n"
+                             R"({"entity":"Low","id":3,"values":{"id":[3],"To":[{"entity":"Low","id":2}]}})"
+                             "\n");
 }
 
 TEST_F(AtfxTest, AdjustmentCompletesAHostsModel)
