@@ -5,6 +5,7 @@ namespace test {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 using StepThroughHost = HostTest;
 
 /// Without the header's instances, whose time stamp is that of the last save.
@@ -108,6 +109,27 @@ TEST_F(StepHandOver, KeepsEachValueOfAnElementOfSeveralSupertypesWithItsAttribut
     const auto copy = Open("copy.stp");
     copy->Call(&Plugin::SaveModel, &source->model(), nullptr, SaveMode::TakeModel);
     EXPECT_EQ(ThrownCode([&] { CopyInstances(*source, *copy); }), cErrCodeKx::InvalidObject);
+}
+
+TEST_F(StepHandOver, SavesTheHeaderOnlyAsTheHeader)
+{
+    const char* headers[] = {
+        "FILE_SCHEMA(('s'));\n",
+        "FILE_DESCRIPTION(('run'),'2;1');\nFILE_NAME('run','now',('me'),('lab'),'1','sys','');\nFILE_SCHEMA(('s'));\n",
+    };
+    for (const char* header : headers) {
+        SCOPED_TRACE(header);
+        WriteFile("ENTITY a; n : INTEGER; END_ENTITY;\n", header, "#1=A(7);\n");
+        const auto source = Load("s.stp");
+        for (const char* name : kCopies) {
+            SaveHandedOver(*source, name);
+            // A physical file names the header's records before its DATA section.
+            const std::string text = folder.Read(name);
+            const size_t data = std::string_view(name).ends_with(".stp") ? text.find("DATA;") : 0;
+            EXPECT_THAT(text.substr(data), Not(HasSubstr("FILE_"))) << name;
+            EXPECT_THAT(DumpText(*Load(name)), HasSubstr(R"("n":[7])")) << name;
+        }
+    }
 }
 
 } // namespace
