@@ -41,6 +41,7 @@ public:
     void SetId(int32_t id) { id_ = id; }
     /// The store's schema name at the time the entity was made. It tells base elements from the application's.
     const StringBase& GetSchemaName() const { return schemaName_; }
+    void SetSchemaName(WideView name) { schemaName_ = name; }
     EntityCategory category() const { return category_; }
     void SetCategory(EntityCategory category) { category_ = category; }
     bool IsAbstract() const { return abstract_; }

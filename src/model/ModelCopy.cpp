@@ -10,6 +10,7 @@
 #include <numeric>
 #include <queue>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -54,25 +55,66 @@ StringBase BaseUriOf(IModelKx& model)
     return space->GetUri();
 }
 
-/// Every entity of an application stands on the base model; one that says nothing about it is an "aoany".
-IEntityKx& SupertypeOf(IEntityKx& entity)
+/// The supertype of an entity of the store in a copy that keeps one: the first, whose attributes come first in the
+/// entity's own, so that a copy keeps each in its place. The interface answers the last.
+ToEntityKx* KeptSupertypeOf(const ToEntityKx& entity)
 {
-    IEntityKx* supertype = entity.GetSupertype();
-    if (!supertype || supertype->GetName() == names::kBaseEntity)
-        return *entity.GetModel()->GetEntity(kAnyElement);
-    return *supertype;
+    return entity.GetDirectSupertype(1);
+}
+
+/// The entity and the first supertypes above it, up to a cycle.
+std::unordered_set<const ToEntityKx*> KeptLineOf(const ToEntityKx& entity)
+{
+    std::unordered_set<const ToEntityKx*> line;
+    for (const ToEntityKx* each = &entity; each && line.insert(each).second;)
+        each = KeptSupertypeOf(*each);
+    return line;
+}
+
+/// An element of a copy has one supertype, and so is none of the others of its original, nor what lies above them
+/// alone. That costs no value unless a reference may point to the element as one of those, which `told` hears of.
+void WarnOfLostReferenceTargets(const ToStructureKx& source, const SkippedLinks& told)
+{
+    const auto entities = source.entities();
+    const auto hasSeveral = [](const auto& entity) { return entity->SupertypeCount() > 1; };
+    if (!told || std::ranges::none_of(entities, hasSeveral))
+        return;
+    std::unordered_map<const ToEntityKx*, const ToAttributeKx*> referrerOf;
+    for (const auto& entity : entities)
+        for (const auto& attribute : entity->attributes())
+            for (const ToEntityKx* target : attribute->targets())
+                referrerOf.emplace(target, attribute.get());
+    for (const auto& entity : entities) {
+        const auto line = KeptLineOf(*entity);
+        for (const ToEntityKx* ancestor : entity->Ancestors()) {
+            const auto referrer = referrerOf.find(ancestor);
+            if (line.contains(ancestor) || referrer == referrerOf.end())
+                continue;
+            const ToAttributeKx& attribute = *referrer->second;
+            told(ov::Format(u"The host's model cannot take the shape of \"%s\": an element there has one supertype, "
+                            u"\"%s\", so it is no \"%s\", to which \"%s.%s\" refers. A model that the host hands "
+                            u"over refuses such a reference.",
+                            entity->GetInternalName(), KeptSupertypeOf(*entity)->GetInternalName(),
+                            ancestor->GetInternalName(), attribute.owner().GetInternalName(), attribute.name()));
+            break;
+        }
+    }
 }
 
 class ModelCopier {
 public:
-    /// `store` is the destination when that is this plugin's store, else null.
-    ModelCopier(IModelKx& source, IModelKx& destination, ToStructureKx* store, const SkippedLinks& skipped)
-        : source_(source), destination_(destination), store_(store), baseUri_(BaseUriOf(source)), skipped_(skipped)
+    /// `store` is the destination when that is this plugin's store, else null; `sourceStore` the source likewise.
+    ModelCopier(IModelKx& source, IModelKx& destination, ToStructureKx* store, const SkippedLinks& skipped,
+                const ToStructureKx* sourceStore = nullptr)
+        : source_(source), destination_(destination), store_(store), sourceStore_(sourceStore),
+          baseUri_(BaseUriOf(source)), skipped_(skipped)
     {}
 
     /// Attributes wait for all entities, and inverse links for all attributes.
     void Copy(const StringBase& baseNamespace, const StringBase& baseVersion)
     {
+        if (sourceStore_)
+            WarnOfLostReferenceTargets(*sourceStore_, skipped_);
         AddNamespaces(baseNamespace, baseVersion);
         CreateEnumerations();
         CreateEntitiesInOrder();
@@ -89,6 +131,15 @@ private:
     };
 
     bool IsBase(IModelNamespaceKx* space) const { return space && space->GetUri().view() == baseUri_.view(); }
+
+    /// Every entity of an application stands on the base model; one that says nothing about it is an "aoany".
+    IEntityKx& SupertypeOf(IEntityKx& entity) const
+    {
+        IEntityKx* supertype = sourceStore_ ? KeptSupertypeOf(*AsStored(&entity)) : entity.GetSupertype();
+        if (!supertype || supertype->GetName() == names::kBaseEntity)
+            return *entity.GetModel()->GetEntity(kAnyElement);
+        return *supertype;
+    }
 
     IModelKx& DestinationFor(IModelNamespaceKx* space) const
     {
@@ -341,6 +392,7 @@ private:
     IModelKx& source_;
     IModelKx& destination_;
     ToStructureKx* const store_;
+    const ToStructureKx* const sourceStore_;
     const StringBase baseUri_;
     const SkippedLinks& skipped_;
     /// In the order of their creation, so supertypes come first.
@@ -353,6 +405,12 @@ void ModelCopy(IModelKx& source, IModelKx& destination, const StringBase& baseNa
                const SkippedLinks& skipped)
 {
     ModelCopier(source, destination, nullptr, skipped).Copy(baseNamespace, baseVersion);
+}
+
+void ModelCopyFromStore(ToStructureKx& source, IModelKx& destination, const StringBase& baseNamespace,
+                        const StringBase& baseVersion, const SkippedLinks& skipped)
+{
+    ModelCopier(source, destination, nullptr, skipped, &source).Copy(baseNamespace, baseVersion);
 }
 
 void ModelCopyIntoStore(IModelKx& source, ToStructureKx& destination, const StringBase& baseNamespace,

@@ -11,7 +11,7 @@ class ToStructureKx;
 /// Copies an application model through the interfaces alone, so either side may be the host's. The destination builds
 /// its own base model from `baseNamespace` and `baseVersion`.
 ///
-/// Told why an inverse link was left out, in a line of its own.
+/// Told of what the copy leaves out, such as an inverse link, in a line of its own.
 using SkippedLinks = std::function<void(const StringBase& why)>;
 
 /// A subtype's own declaration of an attribute that it also inherits takes the place of the supertype's, in it and in
@@ -22,6 +22,12 @@ using SkippedLinks = std::function<void(const StringBase& why)>;
 /// then stays.
 void ModelCopy(IModelKx& source, IModelKx& destination, const StringBase& baseNamespace, const StringBase& baseVersion,
                const SkippedLinks& skipped = {});
+
+/// The same from this plugin's own store. An entity of several supertypes is copied below its first, whose attributes
+/// come first in its own, so that each attribute keeps its place in the copy. The copy of such an entity is none of
+/// its other supertypes, though: where a reference may point to it as one of them, `skipped` hears of it.
+void ModelCopyFromStore(ToStructureKx& source, IModelKx& destination, const StringBase& baseNamespace,
+                        const StringBase& baseVersion, const SkippedLinks& skipped = {});
 
 /// The same into this plugin's own store, where a subtype's own declaration also takes the place of the supertype's in
 /// the order of the attributes, as a schema has it; the interface of another model can only add it at the end.

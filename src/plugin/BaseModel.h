@@ -20,9 +20,9 @@ inline Kestrix::SkippedLinks WarningIn(Kestrix::Logging::ILog& log)
     return [&log](const Kestrix::StringBase& why) { log.Warning() << why << u"\n"; };
 }
 
-inline void CopyModel(Kestrix::IModelKx& source, Kestrix::IModelKx& destination, Kestrix::Logging::ILog& log)
+inline void CopyModel(Kestrix::ToStructureKx& store, Kestrix::IModelKx& destination, Kestrix::Logging::ILog& log)
 {
-    ModelCopy(source, destination, kBaseModelNamespace, kBaseModelVersion, WarningIn(log));
+    ModelCopyFromStore(store, destination, kBaseModelNamespace, kBaseModelVersion, WarningIn(log));
 }
 
 inline void CopyModel(Kestrix::IModelKx& source, Kestrix::ToStructureKx& store, Kestrix::Logging::ILog& log)

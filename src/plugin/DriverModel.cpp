@@ -7,6 +7,7 @@
 #include "plugin/FilterSchema.h"
 #include "plugin/ModelFile.h"
 #include "plugin/OperationFrame.h"
+#include "step/Header.h"
 
 namespace PLUGIN {
 
@@ -19,6 +20,7 @@ void ToDriver::HoldHostModel(IModelKx* model)
 void ToDriver::takeHostModel()
 {
     CopyModel(*hostModel_, store_, log_);
+    Kestrix::step::ReclaimHeaderEntities(store_);
     adjustModelToBase(store_, options_);
     halfReadFile_ = {};
 }

@@ -1,7 +1,10 @@
 #include "step/Header.h"
 
+#include "model/BaseNames.h"
 #include "model/Structure.h"
 #include "platform/Clock.h"
+
+#include <algorithm>
 
 namespace Kestrix::step {
 namespace {
@@ -27,7 +30,42 @@ constexpr HeaderAttribute kHeaderAttributes[] = {
     {kFileSchema, kSchemaIdentifiers, kList},
 };
 
+bool IsHeaderAttributeOf(WideView entity, const ToAttributeKx& attribute)
+{
+    if (attribute.name().view() == names::kInstanceAttributes)
+        return true;
+    return std::ranges::any_of(kHeaderAttributes, [&](const HeaderAttribute& known) {
+        return ov::qkt::EqualsNoCase(known.entity, entity) && ov::qkt::EqualsNoCase(known.name, attribute.name());
+    });
+}
+
+/// Directly below the base model, as the copy puts an entity that has no supertype.
+bool IsHeaderShaped(ToEntityKx& entity)
+{
+    ToEntityKx* supertype = entity.GetLastSupertype();
+    return entity.SubtypeCount() == 0 && entity.SupertypeCount() <= 1 &&
+           (!supertype || supertype->GetBaseEntity() == supertype) &&
+           std::ranges::all_of(entity.attributes(), [&](const auto& attribute) {
+               return IsHeaderAttributeOf(entity.GetInternalName(), *attribute);
+           });
+}
+
 } // namespace
+
+void ReclaimHeaderEntities(ToStructureKx& store)
+{
+    for (const WideView name : {kFileDescription, kFileName, kFileSchema}) {
+        ToEntityKx* entity = store.FindEntityByName(name);
+        if (!entity || entity->GetSchemaName().view() != store.GetSchemaName().view() || !IsHeaderShaped(*entity))
+            continue;
+        if (ToEntityKx* supertype = entity->GetLastSupertype()) {
+            entity->RemoveSupertype(*supertype);
+            supertype->RemoveSubtype(*entity);
+            entity->SetCategory(EntityCategory::None);
+        }
+        entity->SetSchemaName(kHeaderSchema);
+    }
+}
 
 ToEntityKx& CreateHeaderEntity(ToStructureKx& store, WideView name, int32_t id)
 {

@@ -21,6 +21,11 @@ inline constexpr WideView kSchemaIdentifiers = u"schema_identifiers";
 /// Gives the three standard entities their attributes, and any other none. The store must lack the name.
 ToEntityKx& CreateHeaderEntity(ToStructureKx& store, WideView name, int32_t id);
 
+/// A load gives a host the header's entities as elements of the application, so a host's model hands them back as
+/// such. Each that has no more than its header attributes and the host's instance attributes, and no subtype, returns
+/// to the header's schema: a save then writes it as the header, and not as data or as an element of the model.
+void ReclaimHeaderEntities(ToStructureKx& store);
+
 /// The store's schema name, or the one that stands in for an empty one.
 StringBase EffectiveSchemaName(const ToStructureKx& store);
 

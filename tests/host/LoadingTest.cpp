@@ -1,3 +1,4 @@
+#include "host/HandOver.h"
 #include "host/HostTest.h"
 #include "host/Sample.h"
 #include "plugin/hosttypes/DataModelUri.h"
@@ -12,34 +13,6 @@ using namespace testing;
 class LoadingTest : public HostTest {
 protected:
     void SetUp() override { CopyExamples(); }
-
-    /// Gives `copy`, which holds the source's model, each instance of the source with all its values.
-    static void CopyInstances(DataFile& source, DataFile& copy)
-    {
-        std::vector<std::pair<Instance, Instance>> made;
-        const auto counterpart = [&](const Instance& original) {
-            return std::ranges::find_if(made, [&](const auto& pair) { return pair.first->IsEqual(original.get()); })
-                ->second.get();
-        };
-        const std::vector<IEntityKx*> elements = ApplicationElements(source.model());
-        for (IEntityKx* element : elements)
-            for (const Instance& instance : source.Instances(*element))
-                made.emplace_back(instance, copy.Create(*element));
-        for (const auto& [original, instance] : made) {
-            for (IAttributeKx* attribute : AttributesOf(*original->GetEntity())) {
-                if (attribute->GetDataType() != DataTypeCode::Reference) {
-                    copy.SetValues(instance, *attribute, source.Values(original, *attribute));
-                    continue;
-                }
-                std::vector<IPluginInstanceKx*> targets;
-                for (const Instance& target : source.References(original, *attribute))
-                    targets.push_back(counterpart(target));
-                if (!targets.empty())
-                    copy.SetValues(instance, *attribute,
-                                   {DataTypeCode::Reference, static_cast<int32_t>(targets.size()), targets.data()});
-            }
-        }
-    }
 
     static StringBase KeyOf(DataFile& file, const Instance& instance)
     {
