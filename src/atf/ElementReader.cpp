@@ -1,5 +1,6 @@
 #include "atf/ElementReader.h"
 
+#include "atf/Inheritance.h"
 #include "atf/ItemLists.h"
 #include "atf/LegacyNames.h"
 #include "atf/ReadLog.h"
@@ -107,6 +108,7 @@ void ElementReader::EndModel()
         if (IsPlaceholder(*entity) && entity->SubtypeCount() > 0)
             log_.Stop(kIllegalElement);
     }
+    InheritFromParents(model_, idAttributes_);
     FinishAtfReferences(model_, log_, idAttributes_);
     model_.LinkTestLevelInverses();
 }
@@ -139,7 +141,7 @@ void ElementReader::SetBase(WideView name)
 void ElementReader::SetBaseAndItsType(WideView name)
 {
     SetBase(name);
-    const ToAttributeKx* attribute = base_->FindStoredAttribute(statement_.baseName);
+    const ToAttributeKx* attribute = FindInheritedAttribute(*base_, statement_.baseName);
     statement_.type = attribute ? attribute->type() : DataTypeCode::Reference;
     if (attribute && !attribute->targets().empty())
         statement_.targetName = attribute->targets().front()->GetInternalName();
@@ -160,9 +162,11 @@ void ElementReader::SetBounds(int64_t min, int64_t max)
 
 void ElementReader::TakeBoundsFromBase()
 {
-    const ToAttributeKx* attribute = base_->FindStoredAttribute(statement_.baseName);
-    if (attribute && attribute->IsAggregate())
-        base_->GetAttributeBoundsByName(statement_.baseName, &statement_.min, &statement_.max);
+    const ToAttributeKx* attribute = FindInheritedAttribute(*base_, statement_.baseName);
+    if (attribute && attribute->IsAggregate()) {
+        statement_.min = attribute->shape().min;
+        statement_.max = attribute->shape().max;
+    }
 }
 
 void ElementReader::EndAttribute()
@@ -172,6 +176,9 @@ void ElementReader::EndAttribute()
         statement.type = DataTypeCode::Reference;
         statement.targetName = names::kValueSequence;
     }
+    BaseAttributeOf(statement);
+    if (!CanHold(statement))
+        return;
     const cErrCodeKx code = AddAtfAttribute(*element_, statement);
     if (code == cErrCodeKx::AttributeNotFound)
         log_.Error("\nWrong BaseAttribute Name\n");
@@ -187,6 +194,33 @@ void ElementReader::EndAttribute()
         baseReferences_.push_back(added);
 }
 
+const ToAttributeKx* ElementReader::BaseAttributeOf(const Statement& statement) const
+{
+    const ToEntityKx* parent = element_->GetLastSupertype();
+    const ToAttributeKx* base =
+        parent && !statement.baseName.empty() ? FindInheritedAttribute(*parent, statement.baseName) : nullptr;
+    if (!statement.baseName.empty() && !base) {
+        log_.Write(ov::Format("\n%s.%s: %s has no base attribute %s; it is read as an attribute of its own.\n",
+                              element_->GetInternalName().view(), statement.name.view(),
+                              parent ? parent->GetInternalName().view() : u"", statement.baseName.view()));
+    }
+    return base;
+}
+
+/// An attribute of its own cannot have the name by which the element holds an inherited one.
+bool ElementReader::CanHold(const Statement& statement) const
+{
+    const ToAttributeKx* above = element_->GetLastSupertype()->HasAttribute(statement.baseName)
+                                     ? nullptr
+                                     : ClaimedAbove(*element_, statement.name);
+    if (above) {
+        log_.Write(ov::Format("\n%s.%s is left out: it would hide %s.%s, which it inherits under that name.\n",
+                              element_->GetInternalName().view(), statement.name.view(),
+                              above->owner().GetInternalName().view(), above->GetBaseName().view()));
+    }
+    return !above;
+}
+
 const StringBase& ElementReader::ElementName(const StringBase& written) const
 {
     const auto renamed = renames_.find(written);
@@ -195,8 +229,15 @@ const StringBase& ElementReader::ElementName(const StringBase& written) const
 
 IEnumKx* ElementReader::ItemsOf(const ToAttributeKx* attribute) const
 {
-    const auto found = items_.find(attribute);
-    return found != items_.end() ? found->second : nullptr;
+    // A copy has the items of the attribute that the parent declared.
+    for (int32_t steps = model_.EntityCount(); attribute && steps > 0; --steps) {
+        if (const auto found = items_.find(attribute); found != items_.end())
+            return found->second;
+        const ToEntityKx* parent =
+            attribute->Is(Inheritance::Inherited) ? attribute->owner().GetLastSupertype() : nullptr;
+        attribute = parent ? parent->FindStoredAttribute(attribute->name()) : nullptr;
+    }
+    return nullptr;
 }
 
 } // namespace Kestrix::atf

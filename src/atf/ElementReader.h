@@ -55,6 +55,9 @@ private:
         IEnumKx* items = nullptr;
     };
 
+    const ToAttributeKx* BaseAttributeOf(const Statement& statement) const;
+    bool CanHold(const Statement& statement) const;
+
     ToStructureKx& model_;
     ReadLog& log_;
     std::unordered_set<const ToEntityKx*> baseEntities_;

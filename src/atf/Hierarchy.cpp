@@ -103,11 +103,20 @@ private:
         return false;
     }
 
+    /// In the elements below the parents as well, which hold a copy of the list.
     void Retarget(ToEntityKx& parents, int32_t list)
     {
-        parents.SetReplaceAttributes(true);
-        parents.AddReferenceAttribute(level_.list, &children_, parents.GetAttributeByIndex(list)->shape());
-        parents.SetReplaceAttributes(false);
+        const AttributeShape shape = parents.GetAttributeByIndex(list)->shape();
+        std::vector<ToEntityKx*> holders = parents.HeirsOf(level_.list);
+        std::erase_if(holders, [&](const ToEntityKx* heir) {
+            return !heir->FindStoredAttribute(level_.list)->Is(Inheritance::Inherited);
+        });
+        holders.push_back(&parents);
+        for (ToEntityKx* holder : holders) {
+            holder->SetReplaceAttributes(true);
+            holder->AddReferenceAttribute(level_.list, &children_, shape);
+            holder->SetReplaceAttributes(false);
+        }
     }
 
     void NoteListed(const ToInstKx& parent, int32_t list, int32_t count)

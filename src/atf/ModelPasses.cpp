@@ -1,6 +1,7 @@
 #include "atf/ModelPasses.h"
 
 #include "atf/ElementMapping.h"
+#include "atf/Inheritance.h"
 #include "atf/ReadLog.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
@@ -42,6 +43,7 @@ void AddInverse(ToEntityKx& target, WideView name, const ToEntityKx& baseTarget,
     inverse.Set(pattern ? pattern->Get<RelationKind>() : RelationKind::Unspecified);
     inverse.Set(Inheritance::Redeclared);
     target.SetInverseAttribute(name, relation.name());
+    PassToHeirs(target, name);
 }
 
 /// An inverse on the target comes down to every element below it as well, where an attribute of its own of that name
