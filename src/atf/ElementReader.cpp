@@ -38,6 +38,14 @@ bool HasBasePrefix(WideView name)
     return ov::qkt::EqualsNoCase(name.substr(0, kBasePrefix.size()), kBasePrefix);
 }
 
+/// A test's or sub-test's list of children may hold measurements and sub-tests.
+bool ListsTestLevel(const ToAttributeKx& relation, const ToEntityKx& target)
+{
+    const ToStructureKx& model = target.GetStructure();
+    return relation.name() == u"children" && (target.DescendsFrom(model.FindEntityByName(u"aomeasurement")) ||
+                                              target.DescendsFrom(model.FindEntityByName(u"aosubtest")));
+}
+
 bool HasBaseModel(const ToStructureKx& model)
 {
     return model.HasEntity(names::kBaseEntity) && model.HasEntity(names::kNameMap);
@@ -108,6 +116,7 @@ void ElementReader::EndModel()
         if (IsPlaceholder(*entity) && entity->SubtypeCount() > 0)
             log_.Stop(kIllegalElement);
     }
+    CheckBaseRelations();
     InheritFromParents(model_, idAttributes_);
     FinishAtfReferences(model_, log_, idAttributes_);
     model_.LinkTestLevelInverses();
@@ -176,7 +185,7 @@ void ElementReader::EndAttribute()
         statement.type = DataTypeCode::Reference;
         statement.targetName = names::kValueSequence;
     }
-    BaseAttributeOf(statement);
+    const ToAttributeKx* base = BaseAttributeOf(statement);
     if (!CanHold(statement))
         return;
     const cErrCodeKx code = AddAtfAttribute(*element_, statement);
@@ -192,6 +201,8 @@ void ElementReader::EndAttribute()
         items_[added] = statement.items;
     if (statement.namesBaseEntity)
         baseReferences_.push_back(added);
+    if (base && base->IsReference() && added->IsReference() && !base->targets().empty())
+        baseRelations_.emplace_back(added, base->targets().front());
 }
 
 const ToAttributeKx* ElementReader::BaseAttributeOf(const Statement& statement) const
@@ -219,6 +230,19 @@ bool ElementReader::CanHold(const Statement& statement) const
                               above->owner().GetInternalName().view(), above->GetBaseName().view()));
     }
     return !above;
+}
+
+/// A base relation leads to elements of its base's target, as a reader of the saved file checks.
+void ElementReader::CheckBaseRelations()
+{
+    for (const auto& [relation, baseTarget] : std::exchange(baseRelations_, {})) {
+        const ToEntityKx* target = relation->GetReferenceTargetByIndex(1);
+        if (!target || IsPlaceholder(*target) || target->DescendsFrom(baseTarget) || ListsTestLevel(*relation, *target))
+            continue;
+        log_.Error(ov::Format("\n%s.%s refers to %s, which is not derived from %s.\n",
+                              relation->owner().GetInternalName().view(), relation->GetMappedName().view(),
+                              target->GetInternalName().view(), baseTarget->GetInternalName().view()));
+    }
 }
 
 const StringBase& ElementReader::ElementName(const StringBase& written) const

@@ -217,12 +217,15 @@ TEST_F(ReadModel, DeclarationsThatCannotMeanWhatTheySayAreLogged)
         {Element("Top", "AoAny", "APPLATTR Up, BASEATTR parent, REF_TO Top;") +
              Element("Kid", "Top", "APPLATTR parent, DATATYPE DT_SHORT;"),
          "\nKid.parent is left out: it would hide Top.Up, which it inherits under that name.\n"},
+        {Element("Any", "AoAny") + Element("Sub", "AoSubTest", "APPLATTR Up, BASEATTR parent_test, REF_TO Any;"),
+         "\nSub.Up refers to Any, which is not derived from aotestabstract.\n"},
     };
     for (const auto& [body, logged] : cases) {
         ASSERT_EQ(Read(body), cErrCodeKx::Ok) << body;
         EXPECT_THAT(log, HasSubstr(logged));
     }
     // What the second case leaves out, the element inherits.
+    EXPECT_TRUE(Attribute(u"Sub", u"parent_test").IsReference());
     ASSERT_EQ(Read(cases[1].body), cErrCodeKx::Ok);
     EXPECT_TRUE(Attribute(u"Kid", u"parent").Is(Inheritance::Inherited));
     EXPECT_EQ(Attribute(u"Kid", u"parent").targets()[0], &Entity(u"Top"));
