@@ -60,7 +60,8 @@ void InheritFromParent(ToEntityKx& entity, IdAttributes& idAttributes)
 
 bool IsApplicationElement(const ToEntityKx& entity)
 {
-    return const_cast<ToEntityKx&>(entity).GetBaseEntity() != &entity;
+    // The base model's entities are made under a schema name of their own.
+    return entity.GetSchemaName().view() == entity.GetStructure().GetSchemaName().view();
 }
 
 const ToAttributeKx* ClaimedAbove(const ToEntityKx& entity, WideView name)
