@@ -139,7 +139,7 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
             continue;
         const bool isDeclared = !root || entity->GetBaseEntity() != entity.get();
         if (isDeclared || !entity->instances().empty()) {
-            Element& element = elements.emplace_back(entity.get(), isDeclared, planner.PlanFields(*entity));
+            Element& element = elements.emplace_back(Element{entity.get(), isDeclared, planner.PlanFields(*entity)});
             element.hasId = HasId(element.fields);
             DeclareOne(element);
         }
