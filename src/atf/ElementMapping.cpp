@@ -1,5 +1,6 @@
 #include "atf/ElementMapping.h"
 
+#include "atf/Inheritance.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/NameMapCache.h"
@@ -110,6 +111,20 @@ ToEntityKx* PrepareAtfEntityMapping(ToStructureKx& model, WideView baseName, Wid
         return nullptr;
     map->SetStringValue(names::kBaseElementName, baseName);
     return entity;
+}
+
+const ToAttributeKx* FindInheritedAttribute(const ToEntityKx& base, WideView name)
+{
+    if (const ToAttributeKx* attribute = base.FindStoredAttribute(name))
+        return attribute;
+    // A file may declare a cycle; a chain longer than the model is one.
+    int32_t steps = base.GetStructure().EntityCount();
+    const ToEntityKx* holder = base.GetLastSupertype();
+    for (; holder && IsApplicationElement(*holder) && steps-- > 0; holder = holder->GetLastSupertype()) {
+        if (holder->HasAttribute(name))
+            return nullptr;
+    }
+    return holder ? holder->FindStoredAttribute(name) : nullptr;
 }
 
 const StringBase& StoreNameOf(const ToEntityKx& entity, const AttributeDeclaration& declaration)

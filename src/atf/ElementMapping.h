@@ -2,6 +2,10 @@
 
 #include "model/BaseModelBuilder.h"
 
+namespace Kestrix {
+class ToAttributeKx;
+} // namespace Kestrix
+
 /// How the elements and attributes that an ATF file declares become entities, attributes and name maps.
 namespace Kestrix::atf {
 
@@ -22,6 +26,10 @@ struct AttributeDeclaration {
     StringBase targetName;
 };
 
+/// The attribute of that name that the base holds, or else the base element above it. An element derived from another
+/// takes the type, target and bounds of a base attribute that no element above declares from the base element, and
+/// holds it as its own; one that an element above the base declares comes down to it.
+const ToAttributeKx* FindInheritedAttribute(const ToEntityKx& base, WideView name);
 /// The base attribute's name when the entity's base has that attribute, else the declared name.
 const StringBase& StoreNameOf(const ToEntityKx& entity, const AttributeDeclaration& declaration);
 /// Adds the attribute under its store name; where that is a base attribute's, the declared name becomes its alias.

@@ -1,6 +1,7 @@
 #include "atf/ElementPlan.h"
 
 #include "atf/Columns.h"
+#include "atf/Inheritance.h"
 #include "atf/ItemLists.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
@@ -28,6 +29,32 @@ bool IsInUse(const Field& field)
                                [&](const auto& instance) { return instance->GetValueCountAt(field.index) > 0; });
 }
 
+bool IsInherited(const ToAttributeKx& attribute)
+{
+    const ToEntityKx* parent = attribute.owner().GetLastSupertype();
+    return attribute.Is(Inheritance::Inherited) && parent && IsApplicationElement(*parent) &&
+           parent->HasAttribute(attribute.name());
+}
+
+/// A reader takes the attribute "id" for the element's id when it is declared, or comes down from the parent.
+bool HasId(const std::vector<Field>& fields)
+{
+    return std::ranges::any_of(fields, [](const Field& field) {
+        return field.attribute->name() == names::kId && (field.isDeclared || field.isInherited);
+    });
+}
+
+/// A declaration needs an attribute statement. One that inherits all it has declares its id again, or another one.
+void DeclareOne(Element& element)
+{
+    auto& fields = element.fields;
+    if (!element.hasId || std::ranges::any_of(fields, &Field::isDeclared))
+        return;
+    const auto id = std::ranges::find_if(fields, [](const Field& field) { return field.role == FieldRole::Id; });
+    const auto inherited = std::ranges::find_if(fields, &Field::isInherited);
+    (id != fields.end() && id->isInherited ? *id : *inherited).isDeclared = true;
+}
+
 FieldRole RoleOf(const ToAttributeKx& attribute)
 {
     if (attribute.name() == names::kInstanceAttributes)
@@ -53,7 +80,8 @@ public:
             field.attribute = entity.GetAttributeByIndex(field.index);
             field.name = std::move(name);
             field.role = RoleOf(*field.attribute);
-            field.isDeclared = IsDeclared(field);
+            field.isInherited = IsInherited(*field.attribute);
+            field.isDeclared = !field.isInherited && IsDeclared(field);
             if (IEnumKx* enumeration = field.attribute->enumeration())
                 PlanItems(field, *enumeration);
         }
@@ -110,8 +138,11 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
         if (root && !entity->DescendsFrom(root))
             continue;
         const bool isDeclared = !root || entity->GetBaseEntity() != entity.get();
-        if (isDeclared || !entity->instances().empty())
-            elements.push_back({entity.get(), isDeclared, planner.PlanFields(*entity)});
+        if (isDeclared || !entity->instances().empty()) {
+            Element& element = elements.emplace_back(Element{entity.get(), isDeclared, planner.PlanFields(*entity)});
+            element.hasId = HasId(element.fields);
+            DeclareOne(element);
+        }
     }
     return elements;
 }

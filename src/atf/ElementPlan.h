@@ -23,6 +23,8 @@ struct Field {
     std::string name;
     FieldRole role = FieldRole::Plain;
     bool isDeclared = true;
+    /// A copy of the parent element's attribute, which a reader gives the element again.
+    bool isInherited = false;
     /// An enumeration's items in their brackets; empty when the declaration lists none.
     std::string itemList;
     /// When items are written as numbers: those under which a reader finds the same item. The others go by name.
@@ -34,6 +36,8 @@ struct Element {
     /// The base model's own elements are not, though they may have instances.
     bool isDeclared = true;
     std::vector<Field> fields;
+    /// Whether the element holds an id that the file declares or passes down to it. The others are given one.
+    bool hasId = false;
 };
 
 /// The entities that the file declares or holds instances of, in the store's order.

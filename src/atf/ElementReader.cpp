@@ -1,5 +1,6 @@
 #include "atf/ElementReader.h"
 
+#include "atf/Inheritance.h"
 #include "atf/ItemLists.h"
 #include "atf/LegacyNames.h"
 #include "atf/ReadLog.h"
@@ -35,6 +36,14 @@ StringBase BaseName(WideView written, LegacyNames kind)
 bool HasBasePrefix(WideView name)
 {
     return ov::qkt::EqualsNoCase(name.substr(0, kBasePrefix.size()), kBasePrefix);
+}
+
+/// A test's or sub-test's list of children may hold measurements and sub-tests.
+bool ListsTestLevel(const ToAttributeKx& relation, const ToEntityKx& target)
+{
+    const ToStructureKx& model = target.GetStructure();
+    return relation.name() == u"children" && (target.DescendsFrom(model.FindEntityByName(u"aomeasurement")) ||
+                                              target.DescendsFrom(model.FindEntityByName(u"aosubtest")));
 }
 
 bool HasBaseModel(const ToStructureKx& model)
@@ -107,6 +116,8 @@ void ElementReader::EndModel()
         if (IsPlaceholder(*entity) && entity->SubtypeCount() > 0)
             log_.Stop(kIllegalElement);
     }
+    CheckBaseRelations();
+    InheritFromParents(model_, idAttributes_);
     FinishAtfReferences(model_, log_, idAttributes_);
     model_.LinkTestLevelInverses();
 }
@@ -139,7 +150,7 @@ void ElementReader::SetBase(WideView name)
 void ElementReader::SetBaseAndItsType(WideView name)
 {
     SetBase(name);
-    const ToAttributeKx* attribute = base_->FindStoredAttribute(statement_.baseName);
+    const ToAttributeKx* attribute = FindInheritedAttribute(*base_, statement_.baseName);
     statement_.type = attribute ? attribute->type() : DataTypeCode::Reference;
     if (attribute && !attribute->targets().empty())
         statement_.targetName = attribute->targets().front()->GetInternalName();
@@ -160,9 +171,11 @@ void ElementReader::SetBounds(int64_t min, int64_t max)
 
 void ElementReader::TakeBoundsFromBase()
 {
-    const ToAttributeKx* attribute = base_->FindStoredAttribute(statement_.baseName);
-    if (attribute && attribute->IsAggregate())
-        base_->GetAttributeBoundsByName(statement_.baseName, &statement_.min, &statement_.max);
+    const ToAttributeKx* attribute = FindInheritedAttribute(*base_, statement_.baseName);
+    if (attribute && attribute->IsAggregate()) {
+        statement_.min = attribute->shape().min;
+        statement_.max = attribute->shape().max;
+    }
 }
 
 void ElementReader::EndAttribute()
@@ -172,6 +185,9 @@ void ElementReader::EndAttribute()
         statement.type = DataTypeCode::Reference;
         statement.targetName = names::kValueSequence;
     }
+    const ToAttributeKx* base = BaseAttributeOf(statement);
+    if (!CanHold(statement))
+        return;
     const cErrCodeKx code = AddAtfAttribute(*element_, statement);
     if (code == cErrCodeKx::AttributeNotFound)
         log_.Error("\nWrong BaseAttribute Name\n");
@@ -185,6 +201,48 @@ void ElementReader::EndAttribute()
         items_[added] = statement.items;
     if (statement.namesBaseEntity)
         baseReferences_.push_back(added);
+    if (base && base->IsReference() && added->IsReference() && !base->targets().empty())
+        baseRelations_.emplace_back(added, base->targets().front());
+}
+
+const ToAttributeKx* ElementReader::BaseAttributeOf(const Statement& statement) const
+{
+    const ToEntityKx* parent = element_->GetLastSupertype();
+    const ToAttributeKx* base =
+        parent && !statement.baseName.empty() ? FindInheritedAttribute(*parent, statement.baseName) : nullptr;
+    if (!statement.baseName.empty() && !base) {
+        log_.Write(ov::Format("\n%s.%s: %s has no base attribute %s; it is read as an attribute of its own.\n",
+                              element_->GetInternalName().view(), statement.name.view(),
+                              parent ? parent->GetInternalName().view() : u"", statement.baseName.view()));
+    }
+    return base;
+}
+
+/// An attribute of its own cannot have the name by which the element holds an inherited one.
+bool ElementReader::CanHold(const Statement& statement) const
+{
+    const ToAttributeKx* above = element_->GetLastSupertype()->HasAttribute(statement.baseName)
+                                     ? nullptr
+                                     : ClaimedAbove(*element_, statement.name);
+    if (above) {
+        log_.Write(ov::Format("\n%s.%s is left out: it would hide %s.%s, which it inherits under that name.\n",
+                              element_->GetInternalName().view(), statement.name.view(),
+                              above->owner().GetInternalName().view(), above->GetBaseName().view()));
+    }
+    return !above;
+}
+
+/// A base relation leads to elements of its base's target, as a reader of the saved file checks.
+void ElementReader::CheckBaseRelations()
+{
+    for (const auto& [relation, baseTarget] : std::exchange(baseRelations_, {})) {
+        const ToEntityKx* target = relation->GetReferenceTargetByIndex(1);
+        if (!target || IsPlaceholder(*target) || target->DescendsFrom(baseTarget) || ListsTestLevel(*relation, *target))
+            continue;
+        log_.Error(ov::Format("\n%s.%s refers to %s, which is not derived from %s.\n",
+                              relation->owner().GetInternalName().view(), relation->GetMappedName().view(),
+                              target->GetInternalName().view(), baseTarget->GetInternalName().view()));
+    }
 }
 
 const StringBase& ElementReader::ElementName(const StringBase& written) const
@@ -195,8 +253,15 @@ const StringBase& ElementReader::ElementName(const StringBase& written) const
 
 IEnumKx* ElementReader::ItemsOf(const ToAttributeKx* attribute) const
 {
-    const auto found = items_.find(attribute);
-    return found != items_.end() ? found->second : nullptr;
+    // A copy has the items of the attribute that the parent declared.
+    for (int32_t steps = model_.EntityCount(); attribute && steps > 0; --steps) {
+        if (const auto found = items_.find(attribute); found != items_.end())
+            return found->second;
+        const ToEntityKx* parent =
+            attribute->Is(Inheritance::Inherited) ? attribute->owner().GetLastSupertype() : nullptr;
+        attribute = parent ? parent->FindStoredAttribute(attribute->name()) : nullptr;
+    }
+    return nullptr;
 }
 
 } // namespace Kestrix::atf

@@ -55,6 +55,10 @@ private:
         IEnumKx* items = nullptr;
     };
 
+    const ToAttributeKx* BaseAttributeOf(const Statement& statement) const;
+    bool CanHold(const Statement& statement) const;
+    void CheckBaseRelations();
+
     ToStructureKx& model_;
     ReadLog& log_;
     std::unordered_set<const ToEntityKx*> baseEntities_;
@@ -63,6 +67,8 @@ private:
     ov::qkt::NoCaseMap<std::vector<ToEntityKx*>> deferred_;
     /// Their `REF_TO` names a base entity, and so means the element of that name if the file declares one.
     std::vector<ToAttributeKx*> baseReferences_;
+    /// Each relation that a file derives from a base relation, with that one's target.
+    std::vector<std::pair<ToAttributeKx*, const ToEntityKx*>> baseRelations_;
     ListEnumerations enumerations_;
     std::unordered_map<const ToAttributeKx*, IEnumKx*> items_;
     IdAttributes idAttributes_;

@@ -1,5 +1,6 @@
 #include "atf/ElementWriter.h"
 
+#include "atf/Inheritance.h"
 #include "atf/Spelling.h"
 #include "atf/TypeNames.h"
 #include "model/BaseModelBuilder.h"
@@ -35,14 +36,40 @@ std::string TypePart(const Field& field, OutputNames& names)
     return field.itemList.empty() ? ",DATATYPE DT_ENUM" : ",DATATYPE DT_ENUM " + field.itemList;
 }
 
+/// The attribute that a copy was made from, as its element declares it.
+const ToAttributeKx& Original(const ToAttributeKx& attribute)
+{
+    const ToAttributeKx* original = &attribute;
+    int32_t steps = attribute.owner().GetStructure().EntityCount();
+    while (original->Is(Inheritance::Inherited) && steps-- > 0) {
+        const ToEntityKx* parent = original->owner().GetLastSupertype();
+        const ToAttributeKx* above = parent ? parent->FindStoredAttribute(original->name()) : nullptr;
+        if (!above)
+            break;
+        original = above;
+    }
+    return *original;
+}
+
+/// A reader takes an element's own integer id for its id only where the file says so. Below another element, that
+/// binds it to the id that the other one is declared or given.
+bool IsIdOfDerivedElement(const Field& field, const ToAttributeKx& original)
+{
+    const ToEntityKx* parent = original.owner().GetLastSupertype();
+    const DataTypeCode type = original.type();
+    return field.role == FieldRole::Id && type != DataTypeCode::Float && type != DataTypeCode::Double && parent &&
+           IsApplicationElement(*parent);
+}
+
 /// All that follows the attribute's name.
 std::string Declaration(const Field& field, OutputNames& names)
 {
     if (field.role == FieldRole::ColumnValues)
         return ", BASEATTR values, DATATYPE DT_UNKNOWN, CARDINALITY 0,MANY";
     const ToAttributeKx& attribute = *field.attribute;
+    const ToAttributeKx& original = field.isInherited ? Original(attribute) : attribute;
     std::string text;
-    if (!attribute.Is(Inheritance::Own) || IsOwnBase(attribute.owner()))
+    if (!original.Is(Inheritance::Own) || IsOwnBase(original.owner()) || IsIdOfDerivedElement(field, original))
         text.append(",BASEATTR ").append(EscapeAtfName(attribute.name()));
     return text.append(TypePart(field, names)).append(attribute.IsAggregate() ? kManyValues : "");
 }
@@ -57,7 +84,7 @@ void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, Ou
         if (field.isDeclared)
             out.WriteText("  APPLATTR " + field.name + Declaration(field, names) + ";\n");
     }
-    if (!entity.HasAttribute(names::kId))
+    if (!element.hasId)
         out.WriteText("  APPLATTR id, BASEATTR id, DATATYPE DT_LONG;\n");
     out.WriteText("ENDAPPLELEM;\n\n");
 }

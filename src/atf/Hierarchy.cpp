@@ -5,6 +5,7 @@
 #include "model/Structure.h"
 #include "qkt/Format.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace Kestrix::atf {
@@ -103,11 +104,20 @@ private:
         return false;
     }
 
+    /// In the elements below the parents as well, which hold a copy of the list.
     void Retarget(ToEntityKx& parents, int32_t list)
     {
-        parents.SetReplaceAttributes(true);
-        parents.AddReferenceAttribute(level_.list, &children_, parents.GetAttributeByIndex(list)->shape());
-        parents.SetReplaceAttributes(false);
+        const AttributeShape shape = parents.GetAttributeByIndex(list)->shape();
+        std::vector<ToEntityKx*> holders = parents.HeirsOf(level_.list);
+        std::erase_if(holders, [&](const ToEntityKx* heir) {
+            return !heir->FindStoredAttribute(level_.list)->Is(Inheritance::Inherited);
+        });
+        holders.push_back(&parents);
+        for (ToEntityKx* holder : holders) {
+            holder->SetReplaceAttributes(true);
+            holder->AddReferenceAttribute(level_.list, &children_, shape);
+            holder->SetReplaceAttributes(false);
+        }
     }
 
     void NoteListed(const ToInstKx& parent, int32_t list, int32_t count)
@@ -145,6 +155,26 @@ int32_t LinkHierarchyLevel(ToStructureKx& model, const HierarchyLevel& level, Re
             linked += ChildLinker(*entity, level, *parentBase, log).LinkAll();
     }
     return linked;
+}
+
+std::vector<ToEntityKx*> InHierarchyOrder(const ToStructureKx& model)
+{
+    std::vector<const ToEntityKx*> levels;
+    for (const HierarchyLevel& level : kHierarchy)
+        levels.push_back(model.FindEntityByName(level.childBase));
+    const auto rank = [&](const ToEntityKx* entity) {
+        return std::ranges::find_if(levels,
+                                    [&](const ToEntityKx* child) { return child && entity->DescendsFrom(child); }) -
+               levels.begin();
+    };
+    std::vector<std::pair<ptrdiff_t, ToEntityKx*>> ranked;
+    for (const auto& entity : model.entities())
+        ranked.emplace_back(rank(entity.get()), entity.get());
+    std::ranges::stable_sort(ranked, {}, &std::pair<ptrdiff_t, ToEntityKx*>::first);
+    std::vector<ToEntityKx*> order;
+    for (const auto& [level, entity] : ranked)
+        order.push_back(entity);
+    return order;
 }
 
 void LinkTestHierarchy(ToStructureKx& model, ReadLog& log)

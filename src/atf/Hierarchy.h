@@ -2,9 +2,12 @@
 
 #include "plugin/hosttypes/Interface.h"
 
+#include <vector>
+
 namespace Kestrix {
+class ToEntityKx;
 class ToStructureKx;
-}
+} // namespace Kestrix
 
 /// A file need name only the parent of an instance; the parent's list of children follows from that.
 namespace Kestrix::atf {
@@ -21,6 +24,10 @@ struct HierarchyLevel {
 /// Appends each child to its parent's list. Answers how many were missing, or -1 without the parents' base entity.
 /// A list keeps the target that the file gave it; children that it cannot hold stay out, and the log names them.
 int32_t LinkHierarchyLevel(ToStructureKx& model, const HierarchyLevel& level, ReadLog& log);
+/// The model's entities, the children of each level of the hierarchy before those of the next, and the others last,
+/// each group in the model's order. Where children of two levels could be listed by one parent, the first level's
+/// are, whichever the file declares first.
+std::vector<ToEntityKx*> InHierarchyOrder(const ToStructureKx& model);
 /// Does so for tests, measurements, units under test, equipment and sequences.
 void LinkTestHierarchy(ToStructureKx& model, ReadLog& log);
 

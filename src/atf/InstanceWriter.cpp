@@ -38,15 +38,16 @@ void InstanceWriter::WriteInstElem(const Element& element)
     const ToEntityKx& entity = *element.entity;
     const std::string head = "INSTELEM " + names_.AtfOutputEntityName(entity) + "\n";
     const int32_t instanceAttributes = entity.FindAttributeIndex(names::kInstanceAttributes);
-    const bool hasId = entity.HasAttribute(names::kId);
     for (const auto& instance : entity.instances()) {
         text_ += head;
         for (const Field& field : element.fields) {
-            if (field.role != FieldRole::InstanceAttributes)
+            // The id that the element is given takes the place of one that is not declared, which holds no value.
+            const bool givesWay = !element.hasId && field.attribute->name() == names::kId;
+            if (field.role != FieldRole::InstanceAttributes && !givesWay)
                 WriteField(*instance, field);
         }
         WriteInstanceAttributes(*instance, instanceAttributes);
-        if (!hasId)
+        if (!element.hasId)
             text_.append("  id=").append(NumberText(instance->GetId()).view()).append(";\n");
         text_ += "ENDINSTELEM;\n\n";
         Flush();

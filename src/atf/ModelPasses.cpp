@@ -1,6 +1,8 @@
 #include "atf/ModelPasses.h"
 
 #include "atf/ElementMapping.h"
+#include "atf/Hierarchy.h"
+#include "atf/Inheritance.h"
 #include "atf/ReadLog.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
@@ -42,6 +44,7 @@ void AddInverse(ToEntityKx& target, WideView name, const ToEntityKx& baseTarget,
     inverse.Set(pattern ? pattern->Get<RelationKind>() : RelationKind::Unspecified);
     inverse.Set(Inheritance::Redeclared);
     target.SetInverseAttribute(name, relation.name());
+    PassToHeirs(target, name);
 }
 
 /// An inverse on the target comes down to every element below it as well, where an attribute of its own of that name
@@ -137,8 +140,8 @@ void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log, const Placeho
 
 void CompleteInverseReferences(ToStructureKx& model, const IdAttributes& idAttributes, ReadLog& log)
 {
-    for (const auto& entity : model.entities()) {
-        if (!idAttributes.contains(entity.get()) || !entity->GetLastSupertype())
+    for (ToEntityKx* entity : InHierarchyOrder(model)) {
+        if (!idAttributes.contains(entity) || !entity->GetLastSupertype())
             continue;
         // By index, since an entity that refers to itself gains attributes on the way.
         for (int32_t index = 1; index <= entity->AttributeCount(); ++index)
@@ -155,8 +158,8 @@ void FinishAtfReferences(ToStructureKx& model, ReadLog& log, const IdAttributes&
 void CompleteInversesOfBaseTargets(ToStructureKx& model, const IdAttributes& idAttributes,
                                    const BaseEntities& baseEntities, ReadLog& log)
 {
-    for (const auto& entity : model.entities()) {
-        if (!idAttributes.contains(entity.get()) || !entity->GetLastSupertype())
+    for (ToEntityKx* entity : InHierarchyOrder(model)) {
+        if (!idAttributes.contains(entity) || !entity->GetLastSupertype())
             continue;
         // By index, since an element may be found as its own instances' parent, and gain an attribute on the way.
         for (int32_t index = 1; index <= entity->AttributeCount(); ++index)

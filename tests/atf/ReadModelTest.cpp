@@ -206,6 +206,31 @@ TEST_F(ReadModel, NamesMayBeUsedBeforeTheyAreDeclared)
     EXPECT_THAT(log, HasSubstr("Removing references of undefined entity: Ghost\n"));
 }
 
+TEST_F(ReadModel, DeclarationsThatCannotMeanWhatTheySayAreLogged)
+{
+    const struct {
+        std::string body;
+        std::string logged;
+    } cases[] = {
+        {Element("Top", "AoAny", "APPLATTR X, BASEATTR nosuch;"),
+         "\nTop.X: aoany has no base attribute nosuch; it is read as an attribute of its own.\n"},
+        {Element("Top", "AoAny", "APPLATTR Up, BASEATTR parent, REF_TO Top;") +
+             Element("Kid", "Top", "APPLATTR parent, DATATYPE DT_SHORT;"),
+         "\nKid.parent is left out: it would hide Top.Up, which it inherits under that name.\n"},
+        {Element("Any", "AoAny") + Element("Sub", "AoSubTest", "APPLATTR Up, BASEATTR parent_test, REF_TO Any;"),
+         "\nSub.Up refers to Any, which is not derived from aotestabstract.\n"},
+    };
+    for (const auto& [body, logged] : cases) {
+        ASSERT_EQ(Read(body), cErrCodeKx::Ok) << body;
+        EXPECT_THAT(log, HasSubstr(logged));
+    }
+    // What the second case leaves out, the element inherits.
+    EXPECT_TRUE(Attribute(u"Sub", u"parent_test").IsReference());
+    ASSERT_EQ(Read(cases[1].body), cErrCodeKx::Ok);
+    EXPECT_TRUE(Attribute(u"Kid", u"parent").Is(Inheritance::Inherited));
+    EXPECT_EQ(Attribute(u"Kid", u"parent").targets()[0], &Entity(u"Top"));
+}
+
 TEST_F(ReadModel, IllegalElementsAreRefused)
 {
     const std::string mentionsB = Element("A", "AoAny", "APPLATTR b, REF_TO B;");

@@ -292,6 +292,30 @@ TEST_F(AtfReferencesTest, ChildrenAreListedAsTheParentsRelationAllows)
     }
 }
 
+TEST_F(AtfReferencesTest, ASubTestListsItsSubTestsWhicheverElementTheFileDeclaresFirst)
+{
+    const auto element = [](std::string_view name, std::string_view base, std::string_view relation) {
+        return "APPLELEM " + std::string(name) + ", BASETYPE " + std::string(base) +
+               "\n  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name; " + std::string(relation) +
+               "\nENDAPPLELEM;\n";
+    };
+    const std::string tst = element("Tst", "AoTest", "");
+    const std::string meas = element("Meas", "AoMeasurement", "APPLATTR TstRef, BASEATTR test;");
+    const std::string sub = element("Sub", "AoSubTest", "APPLATTR Owner, BASEATTR parent_test;");
+    const std::string instances = "INSTELEM Tst Id = 9; Name = \"t\"; ENDINSTELEM;\n"
+                                  "INSTELEM Sub Id = 1; Name = \"s1\"; Owner = REF_TYPE Tst 9; ENDINSTELEM;\n"
+                                  "INSTELEM Meas Id = 5; Name = \"m\"; TstRef = REF_TYPE Sub 1; ENDINSTELEM;\n"
+                                  "INSTELEM Sub Id = 2; Name = \"s2\"; Owner = 1; ENDINSTELEM;\n";
+    for (const std::string& elements : {tst + meas + sub, tst + sub + meas}) {
+        SCOPED_TRACE(elements);
+        const auto file = LoadText(elements + instances);
+        EXPECT_THAT(Links(*file), testing::IsSupersetOf({"Sub s1.children = Sub s2", "Meas m.TstRef = Sub s1"}));
+        EXPECT_THAT(Links(*file), Not(testing::Contains("Sub s1.children = Meas m")));
+        EXPECT_THAT(readLog,
+                    HasSubstr("\nThe instances of Meas are not entered into Sub.children, which refers to Sub.\n"));
+    }
+}
+
 TEST_F(AtfReferencesTest, AnElementNamedOnlyByAnInstanceIsGoneOnceTheFileIsRead)
 {
     const auto file = LoadText("APPLELEM Thing, BASETYPE AoAny\n"

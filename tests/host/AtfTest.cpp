@@ -185,6 +185,73 @@ TEST_F(AtfTest, OnlyTheBaseAttributeIdIsSavedAsOne)
     }
 }
 
+TEST_F(AtfTest, AnElementBelowAnotherHoldsWhatItInheritsAndIsSavedWhole)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        /// Pieces of the dump, in lower case, before and after the save.
+        std::vector<std::string> held;
+    } cases[] = {
+        {"its own id, by which it is referred to",
+         "APPLELEM Top, BASETYPE AoAny APPLATTR Link, REF_TO Sub; ENDAPPLELEM;"
+         "APPLELEM Sub, BASETYPE Top APPLATTR Id, BASEATTR id, DATATYPE DT_LONG; ENDAPPLELEM;"
+         "INSTELEM Sub Id = 5; ENDINSTELEM; INSTELEM Top Link = 5; ENDINSTELEM;",
+         {R"("link":[{"entity":"sub")", R"("id":[5])"}},
+        {"an id declared by its base attribute alone",
+         "APPLELEM Top, BASETYPE AoAny APPLATTR V, DATATYPE DT_LONG; ENDAPPLELEM;"
+         "APPLELEM Low, BASETYPE Top APPLATTR Id, BASEATTR id; ENDAPPLELEM; INSTELEM Low Id = 2; ENDINSTELEM;",
+         {R"("values":{"id":[2]})"}},
+        {"an attribute named id that is no id",
+         "APPLELEM Low, BASETYPE AoAny APPLATTR id, REF_TO AoUnit; ENDAPPLELEM;",
+         {}},
+        {"a base relation that its parent does not declare",
+         "APPLELEM Tst, BASETYPE AoTest APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
+         "APPLELEM Sub, BASETYPE AoSubTest APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
+         "APPLELEM Kid, BASETYPE Sub APPLATTR Owner, BASEATTR parent_test; ENDAPPLELEM;"
+         "INSTELEM Tst Id = 1; ENDINSTELEM; INSTELEM Kid Id = 3; Owner = 1; ENDINSTELEM;",
+         {R"("owner":[{"entity":"tst")"}},
+        {"its parent's attributes",
+         "APPLELEM Top, BASETYPE AoAny APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;"
+         "APPLATTR When, DATATYPE DT_DATE; APPLATTR Note, DATATYPE DT_STRING; ENDAPPLELEM;"
+         "APPLELEM Kid, BASETYPE Top APPLATTR V, DATATYPE DT_LONG; ENDAPPLELEM;"
+         R"(INSTELEM Kid Id = 2; Name = "k"; When = "2020"; Note = "b"; V = 3; ENDINSTELEM;)",
+         {R"("id":[2],"name":["k"],"when":["20200101000000000000000"],"note":["b"],"v":[3])"}},
+        {"nothing of its own that is named like an inherited relation inside",
+         "APPLELEM Top, BASETYPE AoAny APPLATTR Id, BASEATTR id; APPLATTR Up, BASEATTR parent, REF_TO Top; ENDAPPLELEM;"
+         "APPLELEM Kid, BASETYPE Top APPLATTR parent, DATATYPE DT_SHORT; ENDAPPLELEM;"
+         "INSTELEM Top Id = 7; ENDINSTELEM; INSTELEM Kid Id = 1; Up = 7; ENDINSTELEM;",
+         {R"("up":[{"entity":"top")"}},
+    };
+    const auto dump = [&](const std::string& name) {
+        const ShellResult result = Tavhost("dump " + name);
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        std::string text = result.output;
+        std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    for (const auto& [what, text, held] : cases) {
+        SCOPED_TRACE(what);
+        folder.Write("derived.atf", "ATF_FILE V1.4;\n" + text + "\nATF_END;\n");
+        const std::string before = dump("derived.atf");
+        ASSERT_EQ(Tavhost("convert derived.atf again.atf").exitCode, 0);
+        const std::string after = dump("again.atf");
+        for (const std::string& piece : held) {
+            EXPECT_THAT(before, HasSubstr(piece));
+            EXPECT_THAT(after, HasSubstr(piece));
+        }
+    }
+
+    // What a host gives an inherited attribute is kept.
+    folder.Write("derived.atf", "ATF_FILE V1.4;\n" + cases[4].text + "\nATF_END;\n");
+    const auto file = Load("derived.atf");
+    IEntityKx& kid = *file->model().GetEntity(u"Kid");
+    IAttributeKx& name = *kid.FindAttributeByInternalName(u"name");
+    const Instance instance = file->Instances(kid).at(0);
+    file->SetValues(instance, name, Sequence<StringBase>({u"z"}));
+    EXPECT_EQ(Elements<StringBase>(file->Values(instance, name)), std::vector<StringBase>{u"z"});
+}
+
 TEST_F(AtfTest, WhatWouldNotLoadIsRefusedWithItsReason)
 {
     Shell("sed s/AmbientTemperature/MANY/g engine.atfx >keyword.atfx");
