@@ -4,6 +4,7 @@
 #include "platform/SystemCall.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,6 +108,20 @@ void MoveFile(PathView source, PathView target)
         throw SystemError(errno);
     CopyFile(source, target);
     Checked(unlink(from.c_str()));
+}
+
+void MoveFileToFreeName(PathView source, PathView target)
+{
+    const std::string from = ToNativePath(source);
+    const std::string to = ToNativePath(target);
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return;
+    // Some file systems cannot refuse to replace in the same call; there the name is looked at first.
+    if (errno != EINVAL && errno != ENOSYS && errno != EXDEV)
+        throw SystemError(errno);
+    if (StatusOf(target, Links::Keep))
+        throw SystemError(EEXIST);
+    MoveFile(source, target);
 }
 
 void MakeDirectory(PathView path)

@@ -73,6 +73,9 @@ void CopyFile(PathView source, PathView target);
 /// Renames, replacing the target; across file systems it copies and removes. A read-only target is refused, and
 /// nothing happens when both are one file.
 void MoveFile(PathView source, PathView target);
+/// Renames onto a free name: whatever stands at the target is never replaced, and the failure is `EEXIST`. Across
+/// file systems it copies and removes.
+void MoveFileToFreeName(PathView source, PathView target);
 
 void MakeDirectory(PathView path);
 /// The folder must be empty.

@@ -397,6 +397,76 @@ TEST_F(FileSetTest, WhenRenamesKeepFailingNoTargetNameIsLeftEmptyAndNoContentLos
     }
 }
 
+TEST_F(FileSetTest, NoTwoFaultsLeaveAnyContentNowhere)
+{
+    // d/run.atfx goes onto e/run.atfx, whose component has the same name: every file of both is the only copy of
+    // its content. Where the way back fails too, the failure says where each file is.
+    const auto reset = [this] {
+        Clear();
+        folder.Write("d/run.atfx", "<atfx_file><files><component><filename>run.atfx.bin</filename></component>"
+                                   "</files></atfx_file>");
+        folder.Write("d/run.atfx.bin", "SOURCE-DATA");
+        folder.Write("e/run.atfx", "<atfx_file><files><component><filename>run.atfx.bin</filename></component>"
+                                   "</files><old/></atfx_file>");
+        folder.Write("e/run.atfx.bin", "TARGET-OLD");
+    };
+    // Hard links fail with EPERM where a file system has none.
+    for (const int error : {EIO, EPERM})
+        for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+            SCOPED_TRACE(std::string(operation == &plugin::IFile::Copy ? "copy" : "rename") + ", errno " +
+                         std::to_string(error));
+            reset();
+            const auto before = Everything();
+            std::string failure;
+            const int runs = ForEachPairOfFileFaults(
+                FileCall::Every, [&] { failure = Try(operation, "d/run.atfx", "e/run.atfx"); },
+                [&] {
+                    const auto now = Everything();
+                    const bool complete = failure.empty() || failure.find("the old content of") != std::string::npos;
+                    for (const auto& [name, content] : before) {
+                        if (complete && name.starts_with("e/"))
+                            continue;
+                        const auto place =
+                            std::ranges::find_if(now, [&](const auto& entry) { return entry.second == content; });
+                        ASSERT_NE(place, now.end()) << name << " is lost: " << failure;
+                        if (!complete && (!now.contains(name) || now.at(name) != content)) {
+                            EXPECT_THAT(failure, HasSubstr(folder.Path(place->first))) << name;
+                        }
+                    }
+                    reset();
+                },
+                error);
+            EXPECT_GT(runs, 100);
+        }
+}
+
+TEST_F(FileSetTest, ANameTooLongForTheFolderFailsBeforeAnyFileMoves)
+{
+    // ch0.bin would move first; the name of the other one grows past what a folder holds.
+    const std::string many(248, 'n');
+    const auto reset = [&] {
+        Clear();
+        MakeDataFile("run.atfx", {"ch0.bin", "run" + many + ".bin"});
+        std::filesystem::create_directory(folder.Path("e"));
+    };
+    for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+        SCOPED_TRACE(operation == &plugin::IFile::Copy ? "copy" : "rename");
+        reset();
+        const auto before = Everything();
+        std::string failure = Try(operation, "run.atfx", "e/longer.atfx");
+        EXPECT_THAT(failure, HasSubstr("/longer" + many + ".bin'."));
+        // Not even a way back that the system refuses can leave a file elsewhere.
+        ForEachFileFault(
+            FileCall::Every, [&] { failure = Try(operation, "run.atfx", "e/longer.atfx"); },
+            [&] {
+                EXPECT_EQ(Everything(), before) << failure;
+                reset();
+            },
+            EACCES);
+        EXPECT_EQ(Everything(), before);
+    }
+}
+
 TEST_F(FileSetTest, ARenameOntoASecondNameOfTheSourceMovesIt)
 {
     Clear();
