@@ -14,10 +14,29 @@
 namespace ov::platform {
 namespace {
 
-/// The status of the file that is to be replaced, if there is one. Throws unless it could be written in place.
+/// Up to and with the final separator.
+std::u16string FolderOf(const std::u16string& path)
+{
+    return path.substr(0, path.rfind(u'/') + 1);
+}
+
+/// The full path with every link resolved but one that stands at the last name.
+std::u16string RealPathKeepingLastLink(PathView path)
+{
+    const std::u16string full = FullPath(path);
+    const size_t nameStart = full.rfind(u'/') + 1;
+    std::u16string real = RealPath(full.substr(0, nameStart));
+    if (!real.ends_with(u'/'))
+        real += u'/';
+    return real.append(full, nameStart);
+}
+
+/// The status of the file that is to be replaced, if there is one whose permissions it passes on. Throws unless it
+/// could be written in place. A link is no such file.
 std::optional<struct stat> InspectTarget(PathView target)
 {
-    if (!Exists(target))
+    const std::optional<FileStatus> name = StatusOf(target, Links::Keep);
+    if (!name || name->kind == FileKind::SymbolicLink)
         return std::nullopt;
     File probe(target, Access::ReadWrite, Creation::OpenExisting, Lock::Shared);
     struct stat status = {};
@@ -47,15 +66,15 @@ void SyncFolder(const std::string& nativeFolder) noexcept
 
 } // namespace
 
-ReplacementFile::ReplacementFile(PathView target)
+ReplacementFile::ReplacementFile(PathView target, Links links)
+    : target_(links == Links::Follow ? RealPath(target) : RealPathKeepingLastLink(target))
 {
-    const std::u16string real = RealPath(target);
-    nativeTarget_ = ToNativePath(real);
+    nativeTarget_ = ToNativePath(target_);
     nativeFolder_ = nativeTarget_.substr(0, nativeTarget_.rfind('/') + 1);
-    temporary_ = UnusedPathInFolderOf(real);
+    temporary_ = UnusedPathInFolderOf(target_);
     nativeTemporary_ = ToNativePath(temporary_);
 
-    const std::optional<struct stat> old = InspectTarget(real);
+    const std::optional<struct stat> old = InspectTarget(target_);
     file_ = File(temporary_, Access::ReadWrite, Creation::CreateNew, Lock::None,
                  old ? Permissions::OwnerOnly : Permissions::Default);
     if (old)
@@ -86,7 +105,7 @@ void ReplacementFile::Finish()
 /// A second link keeps the old file without its name ever being vacant. Where there are no hard links, it steps aside.
 void ReplacementFile::KeepOldFile()
 {
-    if (!IsRegularFile(FromNativePath(nativeTarget_)))
+    if (!StatusOf(target_, Links::Keep))
         return;
     std::string backup = ToNativePath(UnusedPathInFolderOf(temporary_));
     if (link(nativeTarget_.c_str(), backup.c_str()) != 0) {
@@ -133,7 +152,16 @@ void ReplacementFile::Discard() noexcept
 
 ReplacementFile& ReplacementSet::Add(PathView target)
 {
-    return files_.emplace_front(target);
+    if (files_.empty()) {
+        ReplacementFile& document = files_.emplace_front(target);
+        namedFolder_ = FolderOf(FullPath(target));
+        realFolder_ = FolderOf(document.targetPath());
+        return document;
+    }
+    const std::u16string component = FullPath(target);
+    if (FolderOf(component) == namedFolder_)
+        return files_.emplace_front(realFolder_ + component.substr(namedFolder_.size()), Links::Keep);
+    return files_.emplace_front(component, Links::Keep);
 }
 
 void ReplacementSet::Commit()

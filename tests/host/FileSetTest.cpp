@@ -467,6 +467,48 @@ TEST_F(FileSetTest, ANameTooLongForTheFolderFailsBeforeAnyFileMoves)
     }
 }
 
+TEST_F(FileSetTest, ASaveFollowsALinkAtTheDocumentsNameAndReplacesOneAtAComponents)
+{
+    const struct {
+        const char* extension;
+        std::vector<const char*> components;
+    } formats[] = {{".atfx", {".atfx.bin"}}, {".atf", {".I16", ".R32", ".R64"}}};
+    std::filesystem::create_directory(folder.Path("e"));
+    std::filesystem::create_directory(folder.Path("o"));
+    for (const auto& [extension, components] : formats) {
+        SCOPED_TRACE(extension);
+        const std::string base = std::string("base") + extension;
+        ASSERT_EQ(Tavhost("convert vibration.atfx " + base + " components=yes").exitCode, 0);
+        const std::string content = DumpText(*Load(base));
+
+        // Each component name of w is a link to one of v's: the save must not write v's data.
+        const std::string v = std::string("v") + extension;
+        const std::string w = std::string("w") + extension;
+        ASSERT_EQ(Tavhost("convert " + base + " " + v + " components=yes").exitCode, 0);
+        std::map<std::string, std::string> bytes;
+        for (const char* component : components) {
+            bytes[std::string("v") + component] = folder.Read(std::string("v") + component);
+            folder.Link(std::string("w") + component, std::string("v") + component);
+        }
+        EXPECT_EQ(Tavhost("convert " + v + " " + w + " components=yes").exitCode, 0);
+        for (const auto& [name, old] : bytes)
+            EXPECT_EQ(folder.Read(name), old) << name;
+        for (const char* component : components)
+            EXPECT_FALSE(std::filesystem::is_symlink(folder.Path(std::string("w") + component))) << component;
+        EXPECT_EQ(DumpText(*Load(v)), content);
+        EXPECT_EQ(DumpText(*Load(w)), content);
+
+        // The document goes where the link leads, and its components beside it.
+        const std::string link = std::string("e/x") + extension;
+        folder.Link(link, std::string("../o/t") + extension);
+        EXPECT_EQ(Tavhost("convert vibration.atfx " + link + " components=yes").exitCode, 0);
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.Path(link)));
+        for (const char* component : components)
+            EXPECT_FALSE(folder.Exists(std::string("e/x") + component)) << component;
+        EXPECT_EQ(DumpText(*Load(std::string("o/t") + extension)), content);
+    }
+}
+
 TEST_F(FileSetTest, ARenameOntoASecondNameOfTheSourceMovesIt)
 {
     Clear();

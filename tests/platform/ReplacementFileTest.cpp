@@ -50,6 +50,26 @@ TEST(ReplacementFile, RefusesWhatCouldNotBeWrittenInPlace)
     EXPECT_THAT(folder.List(), ElementsAre("busy", "folder", "protected"));
 }
 
+TEST(ReplacementSet, ComponentsGoBesideTheFileThatTheDocumentsNameLeadsToAndReplaceLinks)
+{
+    const test::TempFolder folder;
+    folder.Write("o/other.bin", "another's");
+    fs::create_directory(folder.Path("e"));
+    folder.Link("e/x.atfx", "../o/t.atfx");
+    folder.Link("o/x.atfx.bin", "other.bin");
+
+    ReplacementSet set;
+    set.Add(folder.WidePath("e/x.atfx")).file().Write("document", 8);
+    set.Add(folder.WidePath("e/x.atfx.bin")).file().Write("values", 6);
+    set.Commit();
+
+    EXPECT_THAT(folder.List("e"), ElementsAre("x.atfx"));
+    EXPECT_TRUE(fs::is_symlink(folder.Path("e/x.atfx")));
+    EXPECT_EQ(folder.Read("o/t.atfx") + folder.Read("o/x.atfx.bin") + folder.Read("o/other.bin"),
+              "documentvaluesanother's");
+    EXPECT_FALSE(fs::is_symlink(folder.Path("o/x.atfx.bin")));
+}
+
 TEST(ReplacementSet, AnyFaultLeavesAllOldFilesAndNothingElse)
 {
     // A status query that fails must not pass for a missing file, which needs no way back.
