@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+#include <unistd.h>
+
 namespace test {
 namespace {
 
@@ -507,6 +509,24 @@ TEST_F(FileSetTest, ASaveFollowsALinkAtTheDocumentsNameAndReplacesOneAtAComponen
             EXPECT_FALSE(folder.Exists(std::string("e/x") + component)) << component;
         EXPECT_EQ(DumpText(*Load(std::string("o/t") + extension)), content);
     }
+}
+
+TEST_F(FileSetTest, TavhostAnswersWithTheStatusWhereAFolderCannotBeSearched)
+{
+    // Root searches any folder, so the host runs as nobody there.
+    const std::string as = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    if (!as.empty() && Shell(as + "true").exitCode != 0)
+        GTEST_SKIP() << "cannot run as another user";
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
+    folder.Write("nx/vibration.atfx", folder.Read("vibration.atfx"));
+    std::filesystem::permissions(folder.Path("nx"), static_cast<std::filesystem::perms>(0666));
+
+    for (const char* arguments : {"convert vibration.atfx nx/x.atfx", "dump nx/vibration.atfx"}) {
+        const ShellResult result = Shell(as + "'" TAVHOST_PATH "' " + arguments);
+        EXPECT_EQ(result.exitCode, 1) << arguments;
+        EXPECT_THAT(result.errors, ContainsRegex("^tavhost: nx/[a-z]+\\.atfx: status [0-9]+ \\(")) << arguments;
+    }
+    std::filesystem::permissions(folder.Path("nx"), std::filesystem::perms::owner_all);
 }
 
 TEST_F(FileSetTest, ARenameOntoASecondNameOfTheSourceMovesIt)
