@@ -204,9 +204,15 @@ ov::StringBaseVector ListDataFile(const StringBase& path)
     return FilesOf(ResolvePath(path));
 }
 
+/// A file that cannot be looked at, or a header that cannot be read, cannot be written either.
 bool IsDataFileWritable(const StringBase& path)
-{
-    return IsWritable(ResolvePath(path));
+try {
+    const StringBase header = ResolvePath(path);
+    if (platform::Exists(header) && !ov::util::file::canOpenFile(header, ov::util::file::OpenCheck::SharedRead, false))
+        return false;
+    return IsWritable(header);
+} catch (const platform::SystemError&) {
+    return false;
 }
 
 void CopyDataFile(const StringBase& givenSource, const StringBase& givenTarget)

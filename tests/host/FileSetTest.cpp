@@ -529,6 +529,20 @@ TEST_F(FileSetTest, TavhostAnswersWithTheStatusWhereAFolderCannotBeSearched)
     std::filesystem::permissions(folder.Path("nx"), std::filesystem::perms::owner_all);
 }
 
+TEST_F(FileSetTest, AFileThatCannotBeLookedAtIsNotWritable)
+{
+    // As in a folder without search permission, or with a header that cannot be read; neither stops root.
+    for (const auto& [path, call] :
+         {std::pair{"vibration.atfx", FileCall::Status}, std::pair{"nosuch/new.atfx", FileCall::Status},
+          std::pair{"vibration.atfx", FileCall::Open}}) {
+        ASSERT_TRUE(files->IsWritable(PathOf(path))) << path;
+        const FileFault fault(call, 1, EACCES, Lasting::FromThenOn);
+        bool writable = true;
+        EXPECT_NO_THROW(writable = files->IsWritable(PathOf(path))) << path;
+        EXPECT_FALSE(writable) << path;
+    }
+}
+
 TEST_F(FileSetTest, ARenameOntoASecondNameOfTheSourceMovesIt)
 {
     Clear();
