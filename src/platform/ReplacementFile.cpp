@@ -54,6 +54,14 @@ void Inherit(FileHandle file, const struct stat& old)
     fchmod(file.descriptor(), old.st_mode & ACCESSPERMS);
 }
 
+/// The failure of a replacement, with what the way back left where it is.
+[[noreturn]] void FailNaming(const SystemError& error, const std::string& staying)
+{
+    if (staying.empty())
+        throw error;
+    throw SystemError(error.number(), (std::string(error.what()) + "." + staying).c_str());
+}
+
 /// Makes a rename survive a power cut. The file is in place by now, so a failure here fails nothing.
 void SyncFolder(const std::string& nativeFolder) noexcept
 {
@@ -91,6 +99,8 @@ try {
     Finish();
     Install();
     Conclude();
+} catch (const SystemError& error) {
+    FailNaming(error, Discard());
 } catch (...) {
     Discard();
     throw;
@@ -126,28 +136,41 @@ void ReplacementFile::Conclude() noexcept
 {
     SyncFolder(nativeFolder_);
     if (!nativeBackup_.empty())
-        unlink(nativeBackup_.c_str());
+        RemoveOwnName(nativeBackup_.c_str());
     nativeBackup_.clear();
     targetChanged_ = false;
 }
 
 /// Undoes whatever was done short of `Conclude`. A backup that cannot be put back stays: it is the only copy.
-void ReplacementFile::Discard() noexcept
+std::string ReplacementFile::Discard() noexcept
 {
+    std::string staying;
+    const auto note = [&](std::initializer_list<std::string_view> parts) noexcept {
+        try {
+            for (const std::string_view part : parts)
+                staying += part;
+        } catch (const std::bad_alloc&) {
+            // The failure goes out all the same, without this line.
+        }
+    };
     file_ = File();
-    if (!nativeTemporary_.empty())
-        unlink(nativeTemporary_.c_str());
+    if (!nativeTemporary_.empty() && !RemoveOwnName(nativeTemporary_.c_str()))
+        note({" '", nativeTemporary_, "' cannot be deleted."});
 
-    if (!nativeBackup_.empty() && targetChanged_)
-        std::rename(nativeBackup_.c_str(), nativeTarget_.c_str());
-    else if (!nativeBackup_.empty())
-        unlink(nativeBackup_.c_str());
-    else if (targetChanged_)
-        unlink(nativeTarget_.c_str());
+    if (!nativeBackup_.empty() && targetChanged_) {
+        if (std::rename(nativeBackup_.c_str(), nativeTarget_.c_str()) != 0)
+            note({" The old content of '", nativeTarget_, "' is at '", nativeBackup_, "'."});
+    } else if (!nativeBackup_.empty()) {
+        if (!RemoveOwnName(nativeBackup_.c_str()))
+            note({" '", nativeBackup_, "' is a second name of '", nativeTarget_, "'."});
+    } else if (targetChanged_ && !RemoveOwnName(nativeTarget_.c_str())) {
+        note({" The new '", nativeTarget_, "' cannot be deleted."});
+    }
 
     nativeTemporary_.clear();
     nativeBackup_.clear();
     targetChanged_ = false;
+    return staying;
 }
 
 ReplacementFile& ReplacementSet::Add(PathView target)
@@ -164,7 +187,7 @@ ReplacementFile& ReplacementSet::Add(PathView target)
     return files_.emplace_front(component, Links::Keep);
 }
 
-void ReplacementSet::Commit()
+std::vector<std::u16string> ReplacementSet::Commit()
 try {
     for (ReplacementFile& file : files_)
         file.Finish();
@@ -174,16 +197,26 @@ try {
     }
     // Until the first old file is gone, a failure still puts every one back. One that stays after that is only a
     // second name of old content, and the save is complete.
+    std::vector<std::u16string> staying;
     bool oldFilesGo = false;
     for (ReplacementFile& file : files_)
         if (!file.nativeBackup_.empty()) {
-            if (unlink(file.nativeBackup_.c_str()) != 0 && !oldFilesGo)
-                throw SystemError(errno);
+            if (!RemoveOwnName(file.nativeBackup_.c_str())) {
+                if (!oldFilesGo)
+                    throw SystemError(errno);
+                staying.push_back(FromNativePath(file.nativeBackup_));
+            }
             oldFilesGo = true;
             file.nativeBackup_.clear();
         }
     for (ReplacementFile& file : files_)
         file.Conclude();
+    return staying;
+} catch (const SystemError& error) {
+    std::string staying;
+    for (auto file = files_.rbegin(); file != files_.rend(); ++file)
+        staying += file->Discard();
+    FailNaming(error, staying);
 } catch (...) {
     for (auto file = files_.rbegin(); file != files_.rend(); ++file)
         file->Discard();

@@ -4,6 +4,8 @@
 #include "platform/FileSystem.h"
 
 #include <list>
+#include <string>
+#include <vector>
 
 namespace ov::platform {
 
@@ -27,7 +29,8 @@ public:
     /// The name that the commit replaces, links resolved as far as they are followed.
     const std::u16string& targetPath() const noexcept { return target_; }
 
-    /// Syncs, closes and renames over the target. Flush any buffer first. There is only one attempt.
+    /// Syncs, closes and renames over the target. Flush any buffer first. There is only one attempt. Where its
+    /// failure cannot be taken back completely, the `SystemError` says where the files are.
     void Commit();
 
 private:
@@ -37,7 +40,8 @@ private:
     void KeepOldFile();
     void Install();
     void Conclude() noexcept;
-    void Discard() noexcept;
+    /// Answers what stays where it should not, as sentences for a failure; nothing when all is as before.
+    std::string Discard() noexcept;
 
     std::u16string target_;
     std::u16string temporary_;
@@ -63,7 +67,10 @@ public:
     /// the document's name gives it, goes beside the file that this name leads to. The reference lives as long as
     /// the set.
     ReplacementFile& Add(PathView target);
-    void Commit();
+    /// Where a failure cannot be taken back completely, the `SystemError` says where the files are. After a complete
+    /// save, answers the old files that could not be deleted: each stays as a second name beside its file, and a
+    /// caller with a log names it there.
+    std::vector<std::u16string> Commit();
 
 private:
     std::list<ReplacementFile> files_;

@@ -543,6 +543,22 @@ TEST_F(FileSetTest, AFileThatCannotBeLookedAtIsNotWritable)
     }
 }
 
+TEST_F(FileSetTest, ASaveLeavesNoFileOfItsOwnBehind)
+{
+    const auto data = Load("vibration.atfx");
+    SaveAs(*data, "out.atfx", {u"components=yes"});
+    const auto saveAgain = [&] {
+        try {
+            SaveAs(*data, "out.atfx", {u"components=yes"});
+        } catch (const ToIntMsgKx&) {
+            // Whether or not it fails, it cleans up.
+        }
+    };
+    EXPECT_GE(ForEachFileFault(FileCall::Remove, saveAgain,
+                               [&] { EXPECT_THAT(folder.List(), Each(Not(HasSubstr(".tvp-")))); }),
+              2);
+}
+
 TEST_F(FileSetTest, ARenameOntoASecondNameOfTheSourceMovesIt)
 {
     Clear();

@@ -1,5 +1,6 @@
 #include "platform/ReplacementFile.h"
 
+#include "platform/Utf8.h"
 #include "support/FileFault.h"
 #include "support/TempFolder.h"
 
@@ -115,6 +116,47 @@ TEST(ReplacementSet, AnyFaultLeavesAllOldFilesAndNothingElse)
         for (const std::string& name : folder.List())
             EXPECT_EQ(folder.Read(name), "new");
     }
+}
+
+TEST(ReplacementSet, TwoFaultsLeaveNoFileThatTheOutcomeDoesNotName)
+{
+    const test::TempFolder folder;
+    const auto reset = [&] {
+        for (const std::string& name : folder.List())
+            fs::remove(folder.Path(name));
+        for (const char* name : {"a.bin", "document"})
+            folder.Write(name, "old");
+    };
+    reset();
+    std::string failure;
+    std::vector<std::u16string> staying;
+    const auto save = [&] {
+        failure.clear();
+        staying.clear();
+        try {
+            ReplacementSet set;
+            for (const char* name : {"document", "a.bin", "b.bin"})
+                set.Add(folder.WidePath(name)).file().Write("new", 3);
+            staying = set.Commit();
+        } catch (const SystemError& error) {
+            failure = error.what();
+        }
+    };
+    const int runs = test::ForEachPairOfFileFaults(test::FileCall::Every, save, [&] {
+        // A complete save names what stays in its answer, a failed one in its message.
+        std::string named = failure;
+        for (const std::u16string& path : staying)
+            named += ToUtf8(path);
+        const bool saved = failure.empty();
+        for (const std::string& name : folder.List()) {
+            const bool expected = name == "a.bin" || name == "document" || (saved && name == "b.bin");
+            if (!expected || folder.Read(name) != (saved ? "new" : "old")) {
+                EXPECT_THAT(named, testing::HasSubstr(folder.Path(name))) << name << " holds " << folder.Read(name);
+            }
+        }
+        reset();
+    });
+    EXPECT_GT(runs, 100);
 }
 
 } // namespace
