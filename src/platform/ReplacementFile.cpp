@@ -45,13 +45,14 @@ std::optional<struct stat> InspectTarget(PathView target)
     return status;
 }
 
-/// As far as this user and the file system allow; what they refuse is no reason to lose the save.
-void Inherit(FileHandle file, const struct stat& old)
+/// As far as this user and the file system allow; what they refuse is no reason to lose the save. Answers whether the
+/// permissions came along; the owner is this user's to choose.
+bool Inherit(FileHandle file, const struct stat& old)
 {
     constexpr auto kSameOwner = static_cast<uid_t>(-1);
     if (fchown(file.descriptor(), old.st_uid, old.st_gid) != 0)
         std::ignore = fchown(file.descriptor(), kSameOwner, old.st_gid);
-    fchmod(file.descriptor(), old.st_mode & ACCESSPERMS);
+    return fchmod(file.descriptor(), old.st_mode & ACCESSPERMS) == 0;
 }
 
 /// The failure of a replacement, with what the way back left where it is.
@@ -85,8 +86,7 @@ ReplacementFile::ReplacementFile(PathView target, Links links)
     const std::optional<struct stat> old = InspectTarget(target_);
     file_ = File(temporary_, Access::ReadWrite, Creation::CreateNew, Lock::None,
                  old ? Permissions::OwnerOnly : Permissions::Default);
-    if (old)
-        Inherit(file_, *old);
+    permissionsKept_ = !old || Inherit(file_, *old);
 }
 
 ReplacementFile::~ReplacementFile()
@@ -197,21 +197,25 @@ try {
     }
     // Until the first old file is gone, a failure still puts every one back. One that stays after that is only a
     // second name of old content, and the save is complete.
-    std::vector<std::u16string> staying;
+    std::vector<std::u16string> notices;
     bool oldFilesGo = false;
     for (ReplacementFile& file : files_)
         if (!file.nativeBackup_.empty()) {
             if (!RemoveOwnName(file.nativeBackup_.c_str())) {
                 if (!oldFilesGo)
                     throw SystemError(errno);
-                staying.push_back(FromNativePath(file.nativeBackup_));
+                notices.push_back(u"Unable to delete '" + FromNativePath(file.nativeBackup_) +
+                                  u"', the old content of '" + file.target_ + u"'.");
             }
             oldFilesGo = true;
             file.nativeBackup_.clear();
         }
-    for (ReplacementFile& file : files_)
+    for (ReplacementFile& file : files_) {
+        if (!file.permissionsKept_)
+            notices.push_back(u"Unable to give '" + file.target_ + u"' the permissions of the file it replaces.");
         file.Conclude();
-    return staying;
+    }
+    return notices;
 } catch (const SystemError& error) {
     std::string staying;
     for (auto file = files_.rbegin(); file != files_.rend(); ++file)

@@ -52,6 +52,7 @@ private:
     std::string nativeBackup_;
     File file_;
     bool targetChanged_ = false;
+    bool permissionsKept_ = true;
 };
 
 /// A document and its component files, replaced all or not at all: when any step of `Commit` fails, every old file
@@ -68,8 +69,8 @@ public:
     /// the set.
     ReplacementFile& Add(PathView target);
     /// Where a failure cannot be taken back completely, the `SystemError` says where the files are. After a complete
-    /// save, answers the old files that could not be deleted: each stays as a second name beside its file, and a
-    /// caller with a log names it there.
+    /// save, answers a sentence for each thing that went amiss, for a caller with a log: an old file that could not
+    /// be deleted and stays as a second name beside its file, or permissions that could not be carried over.
     std::vector<std::u16string> Commit();
 
 private:

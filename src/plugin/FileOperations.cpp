@@ -141,6 +141,8 @@ void Conclude(FileTransaction& steps, const StringBase& removedHeader = {})
         FailFileOperation(u"Unable to replace '" + path + u"': its old content cannot be deleted.");
     }
     StringBase failures;
+    for (const StringBase& notice : steps.notices())
+        failures += notice + u"\n";
     for (const auto& [path, aside] : staying)
         failures += u"Unable to delete '" + aside + u"', the old content of '" + path + u"'.\n";
     if (!failures.empty())

@@ -43,7 +43,7 @@ StringBase FileTransaction::Copy(const StringBase& from, const StringBase& to)
     StringBase copy = IsTaken(to) ? FreeNameBeside(to) : to;
     copies_.emplace(copy, from);
     // A copy of a write-protected file is write-protected too, and goes all the same.
-    Take([&] { platform::CopyFile(from, copy); },
+    Take([&] { KeepPermissions(platform::CopyFile(from, copy), from, to); },
          {[copy] { RemoveIfThere(copy); }, copy, u"a copy of '" + from + u"'"});
     return copy;
 }
@@ -54,7 +54,7 @@ void FileTransaction::Move(const StringBase& from, const StringBase& to)
     // that `to` never lacks a file, even when the way back fails too.
     if (IsTaken(to) && !KeepByLink(to))
         SetAside(to);
-    Take([&] { platform::MoveFile(from, to); },
+    Take([&] { KeepPermissions(platform::MoveFile(from, to), from, to); },
          {[from, to] { platform::MoveFileToFreeName(to, from); }, to, ContentOf(from)});
 }
 
@@ -134,6 +134,18 @@ void FileTransaction::Take(const std::function<void()>& step, Undo undo)
     undo_.reserve(undo_.size() + 1);
     step();
     undo_.push_back(std::move(undo));
+}
+
+void FileTransaction::KeepPermissions(bool kept, const StringBase& from, const StringBase& to)
+{
+    if (!kept)
+        notices_.push_back(u"Unable to give '" + to + u"' the permissions of '" + ContentOrigin(from) + u"'.");
+}
+
+StringBase FileTransaction::ContentOrigin(const StringBase& path) const
+{
+    const auto copy = copies_.find(path);
+    return copy != copies_.end() ? copy->second : path;
 }
 
 StringBase FileTransaction::ContentOf(const StringBase& path) const

@@ -47,6 +47,8 @@ public:
     /// Takes back every step, the latest first, and throws nothing. Answers one line for each file that is not back
     /// where it was ("'<where>' holds …"), or nothing when all of them are.
     StringBase Rollback() noexcept;
+    /// A sentence for each file that could not be given the permissions of its original; it is complete all the same.
+    const std::vector<StringBase>& notices() const noexcept { return notices_; }
 
 private:
     /// The step that takes one back, and what is where when it fails.
@@ -60,6 +62,9 @@ private:
     bool KeepByLink(const StringBase& path);
     void SetAside(const StringBase& path);
     void Take(const std::function<void()>& step, Undo undo);
+    void KeepPermissions(bool kept, const StringBase& from, const StringBase& to);
+    /// The file whose content `path` holds: the original of a copy, else `path` itself.
+    StringBase ContentOrigin(const StringBase& path) const;
     /// What a file that this transaction may have made holds, for a message.
     StringBase ContentOf(const StringBase& path) const;
 
@@ -67,6 +72,7 @@ private:
     std::vector<SetAsideFile> setAside_;
     /// From each copy to its original.
     std::map<StringBase, StringBase> copies_;
+    std::vector<StringBase> notices_;
 };
 
 } // namespace ATFX

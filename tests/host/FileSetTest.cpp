@@ -16,6 +16,13 @@ namespace {
 using namespace testing;
 using Operation = void (plugin::IFile::*)(const StringBase&, const StringBase&);
 
+/// Whether an operation that answered `failure` did its work all the same, and only reports what it could not tidy.
+bool IsComplete(const std::string& failure)
+{
+    return failure.empty() || failure.find("', the old content of") != std::string::npos ||
+           failure.find("' the permissions of '") != std::string::npos;
+}
+
 /// Copies and renames of a data file with its components, through the file interface that the library serves.
 class FileSetTest : public HostTest {
 protected:
@@ -354,7 +361,7 @@ TEST_F(FileSetTest, ACopyOrRenameThatTheDiskFailsChangesNoFile)
                 [&] {
                     // A fault that strikes where the files are only probed does no harm.
                     failures += !failure.empty();
-                    const bool complete = failure.empty() || failure.find("the old content of") != std::string::npos;
+                    const bool complete = IsComplete(failure);
                     EXPECT_EQ(withoutSetAside(Everything(), failure), complete ? after : before) << failure;
                     reset();
                 },
@@ -424,7 +431,7 @@ TEST_F(FileSetTest, NoTwoFaultsLeaveAnyContentNowhere)
                 FileCall::Every, [&] { failure = Try(operation, "d/run.atfx", "e/run.atfx"); },
                 [&] {
                     const auto now = Everything();
-                    const bool complete = failure.empty() || failure.find("the old content of") != std::string::npos;
+                    const bool complete = IsComplete(failure);
                     for (const auto& [name, content] : before) {
                         if (complete && name.starts_with("e/"))
                             continue;
@@ -557,6 +564,50 @@ TEST_F(FileSetTest, ASaveLeavesNoFileOfItsOwnBehind)
     EXPECT_GE(ForEachFileFault(FileCall::Remove, saveAgain,
                                [&] { EXPECT_THAT(folder.List(), Each(Not(HasSubstr(".tvp-")))); }),
               2);
+}
+
+TEST_F(FileSetTest, CopiesAndRenamesKeepEachFilesMode)
+{
+    namespace fs = std::filesystem;
+    const auto modeOf = [this](const std::string& name) {
+        return static_cast<int>(fs::status(folder.Path(name)).permissions() & fs::perms::mask);
+    };
+    for (const int mode : {0444, 0464, 0640, 0604, 0755})
+        for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+            SCOPED_TRACE(std::to_string(mode) + (operation == &plugin::IFile::Copy ? " copy" : " rename"));
+            Clear();
+            MakeDataFile("run.atfx", {"run.bin", "run_x.bin"});
+            for (const char* name : {"run.atfx", "run.bin", "run_x.bin"})
+                fs::permissions(folder.Path(name), static_cast<fs::perms>(mode));
+            // A protected file can only be copied.
+            if (operation == &plugin::IFile::Rename && (mode & 0200) == 0)
+                continue;
+            EXPECT_EQ(Try(operation, "run.atfx", "new.atfx"), "");
+            for (const char* name : {"new.atfx", "new.bin", "new_x.bin"})
+                EXPECT_EQ(modeOf(name), mode) << name;
+        }
+
+    // A mode that cannot be carried over is no silent success.
+    const auto reset = [&] {
+        Clear();
+        MakeDataFile("run.atfx", {"run.bin"});
+        for (const char* name : {"run.atfx", "run.bin"})
+            fs::permissions(folder.Path(name), static_cast<fs::perms>(0640));
+    };
+    reset();
+    std::string failure;
+    int notices = 0;
+    ForEachFileFault(
+        FileCall::Every, [&] { failure = Try(&plugin::IFile::Copy, "run.atfx", "new.atfx"); },
+        [&] {
+            if (failure.empty()) {
+                for (const char* name : {"new.atfx", "new.bin"})
+                    EXPECT_EQ(modeOf(name), 0640) << name;
+            }
+            notices += failure.find("the permissions of") != std::string::npos;
+            reset();
+        });
+    EXPECT_GT(notices, 0);
 }
 
 TEST_F(FileSetTest, ARenameOntoASecondNameOfTheSourceMovesIt)

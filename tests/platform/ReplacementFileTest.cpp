@@ -71,6 +71,23 @@ TEST(ReplacementSet, ComponentsGoBesideTheFileThatTheDocumentsNameLeadsToAndRepl
     EXPECT_FALSE(fs::is_symlink(folder.Path("o/x.atfx.bin")));
 }
 
+TEST(ReplacementSet, PermissionsThatCannotBeCarriedOverAreNamed)
+{
+    const test::TempFolder folder;
+    folder.Write("document", "old");
+    fs::permissions(folder.Path("document"), static_cast<fs::perms>(0640));
+    std::vector<std::string> notices;
+    {
+        const test::FileFault fault(test::FileCall::Permissions, 1);
+        ReplacementSet set;
+        set.Add(folder.WidePath("document")).file().Write("new", 3);
+        for (const std::u16string& notice : set.Commit())
+            notices.push_back(ToUtf8(notice));
+    }
+    EXPECT_EQ(folder.Read("document"), "new");
+    EXPECT_THAT(notices, ElementsAre(testing::HasSubstr("Unable to give '" + folder.Path("document") + "'")));
+}
+
 TEST(ReplacementSet, AnyFaultLeavesAllOldFilesAndNothingElse)
 {
     // A status query that fails must not pass for a missing file, which needs no way back.
