@@ -221,6 +221,9 @@ void CopyDataFile(const StringBase& givenSource, const StringBase& givenTarget)
 {
     const StringBase source = ResolvePath(givenSource);
     const StringBase target = ResolvePath(givenTarget);
+    // Under any name: the steps would rewrite the source's own header.
+    if (platform::IsSameFile(source, target))
+        FailFileOperation(u"A file cannot be copied onto itself. The copy was not performed.");
     if (!IsWritable(target))
         FailFileOperation(u"The target cannot be written. The copy was not performed.");
     const Relocation plan = PlanRelocation(source, target);

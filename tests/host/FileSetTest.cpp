@@ -610,6 +610,19 @@ TEST_F(FileSetTest, CopiesAndRenamesKeepEachFilesMode)
     EXPECT_GT(notices, 0);
 }
 
+TEST_F(FileSetTest, ACopyOntoItselfUnderAnySpellingIsRefused)
+{
+    Clear();
+    MakeDataFile("run.atfx", {"sub/run_s.bin"});
+    folder.Link("Ld", ".");
+    std::filesystem::create_hard_link(folder.Path("run.atfx"), folder.Path("second.atfx"));
+    const auto before = Everything();
+    for (const char* target : {"run.atfx", "./run.atfx", "Ld/run.atfx", "sub/../run.atfx", "second.atfx"}) {
+        EXPECT_THAT(Try(&plugin::IFile::Copy, "run.atfx", target), HasSubstr("onto itself")) << target;
+        EXPECT_EQ(Everything(), before) << target;
+    }
+}
+
 TEST_F(FileSetTest, ARenameOntoASecondNameOfTheSourceMovesIt)
 {
     Clear();
