@@ -184,6 +184,13 @@ bool IsTheSameName(const StringBase& first, const StringBase& second)
            platform::IsSameFile(FolderOf(one), FolderOf(other));
 }
 
+/// A target that is a link is written through, as a save writes through one: the file that it leads to is replaced,
+/// and the components go beside that file, where its document names them.
+StringBase ResolveTarget(const StringBase& path)
+{
+    return StringBase(WideView(platform::RealPath(ResolvePath(path))));
+}
+
 /// The header, then its components. `header` is resolved.
 ov::StringBaseVector FilesOf(const StringBase& header)
 {
@@ -220,7 +227,7 @@ try {
 void CopyDataFile(const StringBase& givenSource, const StringBase& givenTarget)
 {
     const StringBase source = ResolvePath(givenSource);
-    const StringBase target = ResolvePath(givenTarget);
+    const StringBase target = ResolveTarget(givenTarget);
     // Under any name: the steps would rewrite the source's own header.
     if (platform::IsSameFile(source, target))
         FailFileOperation(u"A file cannot be copied onto itself. The copy was not performed.");
@@ -253,7 +260,7 @@ void CopyDataFile(const StringBase& givenSource, const StringBase& givenTarget)
 void RenameDataFile(const StringBase& givenSource, const StringBase& givenTarget)
 {
     const StringBase source = ResolvePath(givenSource);
-    const StringBase target = ResolvePath(givenTarget);
+    const StringBase target = ResolveTarget(givenTarget);
     if (IsTheSameName(source, target))
         return;
     if (!IsWritable(source))

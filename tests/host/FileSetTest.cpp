@@ -623,6 +623,23 @@ TEST_F(FileSetTest, ACopyOntoItselfUnderAnySpellingIsRefused)
     }
 }
 
+TEST_F(FileSetTest, ACopyOrRenameOntoALinkWritesThroughItAsASaveDoes)
+{
+    for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+        SCOPED_TRACE(operation == &plugin::IFile::Copy ? "copy" : "rename");
+        Clear();
+        MakeDataFile("run.atfx", {"run.bin"});
+        std::filesystem::create_directory(folder.Path("e"));
+        std::filesystem::create_directory(folder.Path("o"));
+        folder.Link("e/x.atfx", "../o/t.atfx");
+
+        EXPECT_EQ(Try(operation, "run.atfx", "e/x.atfx"), "");
+        EXPECT_EQ(Everything()["e/x.atfx"], "-> ../o/t.atfx");
+        EXPECT_THAT(Components("o/t.atfx"), ElementsAre("t.atfx", "t.bin"));
+        EXPECT_EQ(folder.Read("o/t.bin"), "run.bin of run.atfx");
+    }
+}
+
 TEST_F(FileSetTest, ARenameOntoASecondNameOfTheSourceMovesIt)
 {
     Clear();
