@@ -167,6 +167,12 @@ void Transact(const Work& work)
         } catch (Kestrix::ToIntMsgKx& failure) {
             failure.Write(text);
             throw;
+        } catch (const platform::SystemError& failure) {
+            const StringBase reason = WideView(failure.text());
+            if (failure.path().empty())
+                FailFileOperation(reason + u"." + text);
+            FailFileOperation(u"Unable to look at '" + StringBase(WideView(failure.path())) + u"' (" + reason + u")." +
+                              text);
         } catch (const std::exception& failure) {
             FailFileOperation(StringBase(failure.what()) + text);
         }
