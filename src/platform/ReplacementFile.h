@@ -13,8 +13,8 @@ namespace ov::platform {
 /// replacement that is not committed leaves nothing behind. Every failure throws `SystemError`.
 ///
 /// The target need not exist. One that does keeps its permissions. A symbolic link at the target's name stays and the
-/// file behind it is replaced, unless `links` keeps it: then the link itself is replaced. A target that is read-only,
-/// a folder or locked by a writer is refused by the constructor.
+/// file behind it is replaced, unless `links` keeps it: then the link itself is replaced. Any other target that is
+/// read-only, no regular file or locked by a writer is refused by the constructor.
 class ReplacementFile {
 public:
     explicit ReplacementFile(PathView target, Links links = Links::Follow);
