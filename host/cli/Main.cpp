@@ -23,13 +23,35 @@ StringBase PluginPath()
     return ov::JoinPath(ov::SplitPath(platform::ExecutablePath()).folder(), u"../lib/libtvpAtf.so");
 }
 
-/// The readers report a missing file as they do a damaged one.
+/// A question about a file that the system cannot answer has no place in a report, which must go out all the same.
+template <class Question>
+bool SurelyAnswers(Question question, const StringBase& path) noexcept
+{
+    try {
+        return question(path);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool IsSurelyNoFile(const StringBase& path) noexcept
+{
+    return SurelyAnswers([](const StringBase& file) { return !platform::IsRegularFile(file); }, path);
+}
+
+bool IsSurelyThere(const StringBase& path) noexcept
+{
+    return SurelyAnswers([](const StringBase& file) { return platform::Exists(file); }, path);
+}
+
+/// The readers report a missing file as they do a damaged one. Where the file cannot be looked at, the plugin's own
+/// answer stands.
 void Load(DataFile& data, const CommandLine& line)
 {
     try {
         data.Load();
     } catch (ToIntMsgKx& status) {
-        if (!line.Option(u"model") && !platform::IsRegularFile(line.files[0]))
+        if (!line.Option(u"model") && IsSurelyNoFile(line.files[0]))
             status.SetText(u"There is no such file.");
         throw;
     }
@@ -49,7 +71,7 @@ StringBase LogLines(const CommandLine& line, WideView file)
 {
     StringBase text;
     for (const StringBase& log : line.LogPaths(file))
-        if (platform::Exists(log))
+        if (IsSurelyThere(log))
             ov::AppendFormat(text, u"  log: %s\n", log);
     return text;
 }

@@ -154,7 +154,7 @@ File::File(PathView path, Access access, Creation creation, Lock lock, Permissio
     } catch (const SystemError&) {
         // A file that only this call made goes with it.
         if (creation == Creation::CreateNew)
-            unlink(native.c_str());
+            RemoveOwnName(native.c_str());
         throw;
     }
 }

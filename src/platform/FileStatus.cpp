@@ -50,6 +50,7 @@ std::optional<FileStatus> StatusOf(PathView path, Links links)
                       .identity = {status.st_dev, status.st_ino},
                       .size = static_cast<uint64_t>(status.st_size),
                       .readOnly = !(status.st_mode & S_IWUSR),
+                      .permissions = static_cast<uint32_t>(status.st_mode & ALLPERMS),
                       .modifiedSeconds = status.st_mtim.tv_sec,
                       .modifiedNanoseconds = static_cast<uint32_t>(status.st_mtim.tv_nsec)};
 }

@@ -4,6 +4,7 @@
 #include "platform/SystemCall.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <tuple>
 
 namespace ov::platform {
 namespace {
@@ -32,12 +34,10 @@ void CopyContent(FileHandle source, FileHandle target)
         target.Write(piece.get(), count);
 }
 
-/// Some file systems keep no permissions, and a copy onto them is a good copy all the same.
-void CopyPermissions(FileHandle source, FileHandle target)
+bool CopyPermissions(FileHandle source, FileHandle target)
 {
     struct stat status = {};
-    if (fstat(source.descriptor(), &status) == 0)
-        fchmod(target.descriptor(), status.st_mode & ACCESSPERMS);
+    return fstat(source.descriptor(), &status) == 0 && fchmod(target.descriptor(), status.st_mode & ACCESSPERMS) == 0;
 }
 
 } // namespace
@@ -64,6 +64,11 @@ void SetReadOnly(PathView path, bool readOnly)
     Checked(chmod(native.c_str(), mode & ALLPERMS));
 }
 
+void SetPermissions(PathView path, uint32_t permissions)
+{
+    Checked(chmod(ToNativePath(path).c_str(), permissions & ALLPERMS));
+}
+
 void RemoveFile(PathView path)
 {
     RefuseReadOnly(path);
@@ -83,30 +88,46 @@ void RemoveOwnFile(PathView path)
     Checked(unlink(ToNativePath(path).c_str()));
 }
 
-void CopyFile(PathView source, PathView target)
+bool CopyFile(PathView source, PathView target)
 {
     if (IsSameFile(source, target))
-        return;
+        return true;
     const File original(source, Access::Read, Creation::OpenExisting, Lock::Shared);
     ReplacementFile copy(target);
-    CopyPermissions(original, copy.file());
+    const bool permissionsKept = CopyPermissions(original, copy.file());
     CopyContent(original, copy.file());
     copy.Commit();
+    return permissionsKept;
 }
 
-void MoveFile(PathView source, PathView target)
+bool MoveFile(PathView source, PathView target)
 {
     if (IsSameFile(source, target))
-        return;
+        return true;
     RefuseReadOnly(target);
     const std::string from = ToNativePath(source);
     const std::string to = ToNativePath(target);
     if (std::rename(from.c_str(), to.c_str()) == 0)
-        return;
+        return true;
     if (errno != EXDEV)
         throw SystemError(errno);
-    CopyFile(source, target);
+    const bool permissionsKept = CopyFile(source, target);
     Checked(unlink(from.c_str()));
+    return permissionsKept;
+}
+
+void MoveFileToFreeName(PathView source, PathView target)
+{
+    const std::string from = ToNativePath(source);
+    const std::string to = ToNativePath(target);
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return;
+    // Some file systems cannot refuse to replace in the same call; there the name is looked at first.
+    if (errno != EINVAL && errno != ENOSYS && errno != EXDEV)
+        throw SystemError(errno);
+    if (StatusOf(target, Links::Keep))
+        throw SystemError(EEXIST);
+    std::ignore = MoveFile(source, target);
 }
 
 void MakeDirectory(PathView path)

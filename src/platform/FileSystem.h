@@ -30,6 +30,8 @@ struct FileStatus {
     uint64_t size;
     /// The owner's write bit is clear.
     bool readOnly;
+    /// The mode bits, as `SetPermissions` takes them.
+    uint32_t permissions;
     /// The last write, since 1970-01-01 UTC.
     int64_t modifiedSeconds;
     uint32_t modifiedNanoseconds;
@@ -59,6 +61,7 @@ std::u16string CurrentDirectory();
 void SetCurrentDirectory(PathView path);
 
 void SetReadOnly(PathView path, bool readOnly);
+void SetPermissions(PathView path, uint32_t permissions);
 
 /// Removes a file or a symbolic link; a read-only file is refused.
 void RemoveFile(PathView path);
@@ -68,11 +71,15 @@ bool TryRemoveFile(PathView path);
 void RemoveOwnFile(PathView path);
 
 /// Gives the target the content and permissions of the source. A failure leaves an existing target as it was, a
-/// read-only one is refused, and nothing happens when both are one file.
-void CopyFile(PathView source, PathView target);
-/// Renames, replacing the target; across file systems it copies and removes. A read-only target is refused, and
-/// nothing happens when both are one file.
-void MoveFile(PathView source, PathView target);
+/// read-only one is refused, and nothing happens when both are one file. Answers whether the permissions came along:
+/// some file systems keep none, and the copy is good all the same.
+bool CopyFile(PathView source, PathView target);
+/// Renames, replacing the target; across file systems it copies and removes, and answers as `CopyFile`. A read-only
+/// target is refused, and nothing happens when both are one file.
+bool MoveFile(PathView source, PathView target);
+/// Renames onto a free name: whatever stands at the target is never replaced, and the failure is `EEXIST`. Across
+/// file systems it copies and removes.
+void MoveFileToFreeName(PathView source, PathView target);
 
 void MakeDirectory(PathView path);
 /// The folder must be empty.

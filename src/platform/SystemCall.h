@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include <unistd.h>
+
 /// For the platform layer's own use.
 namespace ov::platform {
 
@@ -25,6 +27,16 @@ auto Retried(Call call)
         if (result >= 0 || errno != EINTR)
             return Checked(result);
     }
+}
+
+/// Removes a name that the platform layer made itself, answering whether it is gone. A file system may refuse once
+/// what it allows the next time, and a file left behind is a stray in the user's folder, so there are two attempts.
+inline bool RemoveOwnName(const char* nativePath) noexcept
+{
+    for (int attempt = 0; attempt < 2; ++attempt)
+        if (unlink(nativePath) == 0 || errno == ENOENT)
+            return true;
+    return false;
 }
 
 } // namespace ov::platform

@@ -1,6 +1,7 @@
 #include "plugin/FileOperations.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Temporary.h"
 #include "plugin/FileOperationError.h"
 #include "plugin/FileOperationsTransaction.h"
 #include "plugin/Relocation.h"
@@ -74,11 +75,12 @@ bool CanBeCopied(const StringBase& path)
            ov::util::file::canOpenFile(path, ov::util::file::OpenCheck::SharedRead, false);
 }
 
-/// A folder stays where it is.
-bool CanBeReplaced(const StringBase& path)
+/// A folder stays where it is, and a name that no folder can hold is no name. Checked before the first file moves,
+/// so that no failure halfway is foreseeable.
+bool CanBeWrittenAt(const StringBase& path)
 {
     const auto status = platform::StatusOf(path, platform::Links::Keep);
-    return !status || status->kind != platform::FileKind::Directory;
+    return (!status || status->kind != platform::FileKind::Directory) && platform::FitsInFolder(path);
 }
 
 /// A component on its way: copied to `copy`, which is moved onto `to` once every copy is complete.
@@ -105,7 +107,7 @@ RenameSteps PlanRenameSteps(const Relocation& plan, WideView action)
         // Links are copied, since one that is moved may lead nowhere.
         const bool movable =
             platform::IsRegularFile(from) && !platform::IsSymbolicLink(from) && BelongsTo(from, plan.sourceHeader);
-        if (!CanBeReplaced(to) || !(movable || CanBeCopied(from)))
+        if (!CanBeWrittenAt(to) || !(movable || CanBeCopied(from)))
             FailTransfer(action, from, to, u"' to '", __builtin_LINE());
         (movable ? steps.moves : steps.copies).emplace(from, to);
     }
@@ -139,10 +141,42 @@ void Conclude(FileTransaction& steps, const StringBase& removedHeader = {})
         FailFileOperation(u"Unable to replace '" + path + u"': its old content cannot be deleted.");
     }
     StringBase failures;
+    for (const StringBase& notice : steps.notices())
+        failures += notice + u"\n";
     for (const auto& [path, aside] : staying)
         failures += u"Unable to delete '" + aside + u"', the old content of '" + path + u"'.\n";
     if (!failures.empty())
         FailFileOperation(failures);
+}
+
+/// Runs the steps of one copy or rename. A failure takes them back, and where the way back fails too, it names the
+/// place of each file that is not back where it was.
+template <class Work>
+void Transact(const Work& work)
+{
+    FileTransaction steps;
+    try {
+        work(steps);
+    } catch (...) {
+        const StringBase stranded = steps.Rollback();
+        if (stranded.empty())
+            throw;
+        const StringBase text = u" Undoing it failed as well:" + stranded;
+        try {
+            throw;
+        } catch (Kestrix::ToIntMsgKx& failure) {
+            failure.Write(text);
+            throw;
+        } catch (const platform::SystemError& failure) {
+            const StringBase reason = WideView(failure.text());
+            if (failure.path().empty())
+                FailFileOperation(reason + u"." + text);
+            FailFileOperation(u"Unable to look at '" + StringBase(WideView(failure.path())) + u"' (" + reason + u")." +
+                              text);
+        } catch (const std::exception& failure) {
+            FailFileOperation(StringBase(failure.what()) + text);
+        }
+    }
 }
 
 /// One name of a file, whichever links lead to it; two names of one file are two.
@@ -154,6 +188,13 @@ bool IsTheSameName(const StringBase& first, const StringBase& second)
     const StringBase other = WideView(platform::RealPath(second));
     return ov::SplitPath(one).fileName() == ov::SplitPath(other).fileName() &&
            platform::IsSameFile(FolderOf(one), FolderOf(other));
+}
+
+/// A target that is a link is written through, as a save writes through one: the file that it leads to is replaced,
+/// and the components go beside that file, where its document names them.
+StringBase ResolveTarget(const StringBase& path)
+{
+    return StringBase(WideView(platform::RealPath(ResolvePath(path))));
 }
 
 /// The header, then its components. `header` is resolved.
@@ -178,44 +219,54 @@ ov::StringBaseVector ListDataFile(const StringBase& path)
     return FilesOf(ResolvePath(path));
 }
 
+/// A file that cannot be looked at, or a header that cannot be read, cannot be written either.
 bool IsDataFileWritable(const StringBase& path)
-{
-    return IsWritable(ResolvePath(path));
+try {
+    const StringBase header = ResolvePath(path);
+    if (platform::Exists(header) && !ov::util::file::canOpenFile(header, ov::util::file::OpenCheck::SharedRead, false))
+        return false;
+    return IsWritable(header);
+} catch (const platform::SystemError&) {
+    return false;
 }
 
 void CopyDataFile(const StringBase& givenSource, const StringBase& givenTarget)
 {
     const StringBase source = ResolvePath(givenSource);
-    const StringBase target = ResolvePath(givenTarget);
+    const StringBase target = ResolveTarget(givenTarget);
+    // Under any name: the steps would rewrite the source's own header.
+    if (platform::IsSameFile(source, target))
+        FailFileOperation(u"A file cannot be copied onto itself. The copy was not performed.");
     if (!IsWritable(target))
         FailFileOperation(u"The target cannot be written. The copy was not performed.");
     const Relocation plan = PlanRelocation(source, target);
     constexpr WideView kAction = u"Unable to copy ";
     for (const auto& [from, to] : plan.components)
-        if (!CanBeCopied(from) || !CanBeReplaced(to))
+        if (!CanBeCopied(from) || !CanBeWrittenAt(to))
             FailTransfer(kAction, from, to, u"' to '", __builtin_LINE());
 
     // A failure takes back every step. The target's own files are replaced last, when every copy is complete.
-    FileTransaction steps;
-    const auto copy = std::bind_front(&FileTransaction::Copy, &steps);
-    constexpr WideView kHeaderAction = u"Unable to copy header file ";
-    const StringBase header =
-        Transfer(copy, plan.sourceHeader, plan.temporaryHeader, kHeaderAction, u"' to temporary location'");
-    std::vector<StagedCopy> copies;
-    for (const auto& [from, to] : plan.components)
-        if (!platform::IsSameFile(from, to))
-            copies.push_back({Transfer(copy, from, to, kAction), to});
-    RewriteHeader(plan.sourceHeader, plan.components, header);
+    Transact([&](FileTransaction& steps) {
+        const auto copy = std::bind_front(&FileTransaction::Copy, &steps);
+        constexpr WideView kHeaderAction = u"Unable to copy header file ";
+        const StringBase header =
+            Transfer(copy, plan.sourceHeader, plan.temporaryHeader, kHeaderAction, u"' to temporary location'");
+        std::vector<StagedCopy> copies;
+        for (const auto& [from, to] : plan.components)
+            if (!platform::IsSameFile(from, to))
+                copies.push_back({Transfer(copy, from, to, kAction), to});
+        RewriteHeader(plan.sourceHeader, plan.components, header);
 
-    PlaceCopies(steps, copies, kAction);
-    Transfer(std::bind_front(&FileTransaction::Move, &steps), header, plan.targetHeader, kHeaderAction);
-    Conclude(steps);
+        PlaceCopies(steps, copies, kAction);
+        Transfer(std::bind_front(&FileTransaction::Move, &steps), header, plan.targetHeader, kHeaderAction);
+        Conclude(steps);
+    });
 }
 
 void RenameDataFile(const StringBase& givenSource, const StringBase& givenTarget)
 {
     const StringBase source = ResolvePath(givenSource);
-    const StringBase target = ResolvePath(givenTarget);
+    const StringBase target = ResolveTarget(givenTarget);
     if (IsTheSameName(source, target))
         return;
     if (!IsWritable(source))
@@ -227,29 +278,30 @@ void RenameDataFile(const StringBase& givenSource, const StringBase& givenTarget
     const RenameSteps components = PlanRenameSteps(plan, kAction);
 
     // A failure takes back every step, so that the source stays whole and the target as it was.
-    FileTransaction steps;
-    const auto copy = std::bind_front(&FileTransaction::Copy, &steps);
-    const auto move = std::bind_front(&FileTransaction::Move, &steps);
-    const StringBase header = Transfer(copy, plan.sourceHeader, plan.temporaryHeader, u"Unable to rename header ",
-                                       u"' to temporary location '");
-    RewriteHeader(plan.sourceHeader, plan.components, header);
-    // The links first, while what they lead to is still there.
-    std::vector<StagedCopy> copies;
-    for (const auto& [from, to] : components.copies)
-        copies.push_back({Transfer(copy, from, to, kAction), to});
+    Transact([&](FileTransaction& steps) {
+        const auto copy = std::bind_front(&FileTransaction::Copy, &steps);
+        const auto move = std::bind_front(&FileTransaction::Move, &steps);
+        const StringBase header = Transfer(copy, plan.sourceHeader, plan.temporaryHeader, u"Unable to rename header ",
+                                           u"' to temporary location '");
+        RewriteHeader(plan.sourceHeader, plan.components, header);
+        // The links first, while what they lead to is still there.
+        std::vector<StagedCopy> copies;
+        for (const auto& [from, to] : components.copies)
+            copies.push_back({Transfer(copy, from, to, kAction), to});
 
-    for (const auto& [from, to] : components.moves)
-        // Another spelling of the same path may have taken the file already.
-        if (platform::Exists(from))
-            Transfer(move, from, to, kAction);
-    PlaceCopies(steps, copies, kAction);
-    Transfer(move, header, plan.targetHeader, u"Unable to rename header");
-    try {
-        steps.Remove(plan.sourceHeader);
-    } catch (const platform::SystemError&) {
-        FailOnOriginalHeader(plan.sourceHeader);
-    }
-    Conclude(steps, plan.sourceHeader);
+        for (const auto& [from, to] : components.moves)
+            // Another spelling of the same path may have taken the file already.
+            if (platform::Exists(from))
+                Transfer(move, from, to, kAction);
+        PlaceCopies(steps, copies, kAction);
+        Transfer(move, header, plan.targetHeader, u"Unable to rename header");
+        try {
+            steps.Remove(plan.sourceHeader);
+        } catch (const platform::SystemError&) {
+            FailOnOriginalHeader(plan.sourceHeader);
+        }
+        Conclude(steps, plan.sourceHeader);
+    });
 }
 
 void DeleteDataFile(const StringBase& path)

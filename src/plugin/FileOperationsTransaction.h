@@ -3,6 +3,7 @@
 #include "qkt/StringBase.h"
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace ATFX {
@@ -20,12 +21,15 @@ struct SetAsideFile {
 /// beside it until the commit removes it. (A `platform::ReplacementSet` writes new content; this moves and copies
 /// files that exist.)
 ///
-/// The steps throw `platform::SystemError`. Taking them back is done as far as it can be, and throws nothing.
+/// No step, forward or back, replaces or deletes the only name of any content. Where the system refuses a step of the
+/// way back, the steps that would land on a name still taken are refused too, and `Rollback` says where the files
+/// are. The steps throw `platform::SystemError`.
 class FileTransaction {
 public:
     FileTransaction() = default;
     FileTransaction(const FileTransaction&) = delete;
     FileTransaction& operator=(const FileTransaction&) = delete;
+    /// Rolls back what is neither committed nor rolled back.
     ~FileTransaction();
 
     /// Copies `from` to `to`, or beside `to` while that name is taken. Answers where the copy lies; a copy that does
@@ -37,18 +41,38 @@ public:
     void Remove(const StringBase& path);
 
     /// Keeps every step and deletes what was set aside, the latest first. When the first of these cannot be deleted,
-    /// nothing is kept: it throws a `platform::SystemError` that names the path of that file, and every step is
-    /// taken back. Else it answers what could not be deleted, which stays where it was set aside.
+    /// nothing is kept: it throws a `platform::SystemError` that names the path of that file, and the steps are left
+    /// for `Rollback`. Else it answers what could not be deleted, which stays where it was set aside.
     std::vector<SetAsideFile> Commit();
+    /// Takes back every step, the latest first, and throws nothing. Answers one line for each file that is not back
+    /// where it was ("'<where>' holds …"), or nothing when all of them are.
+    StringBase Rollback() noexcept;
+    /// A sentence for each file that could not be given the permissions of its original; it is complete all the same.
+    const std::vector<StringBase>& notices() const noexcept { return notices_; }
 
 private:
+    /// The step that takes one back, and what is where when it fails.
+    struct Undo {
+        std::function<void()> step;
+        StringBase place;
+        StringBase content;
+    };
+
     /// Keeps the file under a second name beside it, where the system has them; answers whether it did.
     bool KeepByLink(const StringBase& path);
     void SetAside(const StringBase& path);
-    void Take(const std::function<void()>& step, std::function<void()> undo);
+    void Take(const std::function<void()>& step, Undo undo);
+    void KeepPermissions(bool kept, const StringBase& from, const StringBase& to);
+    /// The file whose content `path` holds: the original of a copy, else `path` itself.
+    StringBase ContentOrigin(const StringBase& path) const;
+    /// What a file that this transaction may have made holds, for a message.
+    StringBase ContentOf(const StringBase& path) const;
 
-    std::vector<std::function<void()>> undo_;
+    std::vector<Undo> undo_;
     std::vector<SetAsideFile> setAside_;
+    /// From each copy to its original.
+    std::map<StringBase, StringBase> copies_;
+    std::vector<StringBase> notices_;
 };
 
 } // namespace ATFX

@@ -74,19 +74,28 @@ std::vector<Reference> FindReferences(const XercesDOMParserHelper& parsed, WideV
     return references;
 }
 
-/// A write-protected header stays so.
+/// A write-protected header stays so, and every header keeps every bit of its mode.
 void SaveHeader(const xercesc::DOMDocument& document, const StringBase& header)
 {
-    const bool readOnly = ov::platform::IsReadOnly(header);
-    if (readOnly)
+    const std::optional<ov::platform::FileStatus> status = ov::platform::StatusOf(header);
+    const auto restore = [&] {
+        try {
+            if (status)
+                ov::platform::SetPermissions(header, status->permissions);
+        } catch (const ov::platform::SystemError& error) {
+            FailFileOperation(u"Unable to give '" + header + u"' its permissions back (" +
+                              StringBase(ov::WideView(error.text())) + u").");
+        }
+    };
+    if (status && status->readOnly)
         ov::platform::SetReadOnly(header, false);
     try {
         ov::xml::dom::Save(header, {.exists = true}).write(document);
     } catch (const Kestrix::ToIntMsgKx& error) {
+        restore();
         FailFileOperation(error.GetMessage());
     }
-    if (readOnly)
-        ov::platform::SetReadOnly(header, true);
+    restore();
 }
 
 } // namespace

@@ -8,11 +8,20 @@
 #include <functional>
 #include <map>
 
+#include <unistd.h>
+
 namespace test {
 namespace {
 
 using namespace testing;
 using Operation = void (plugin::IFile::*)(const StringBase&, const StringBase&);
+
+/// Whether an operation that answered `failure` did its work all the same, and only reports what it could not tidy.
+bool IsComplete(const std::string& failure)
+{
+    return failure.empty() || failure.find("', the old content of") != std::string::npos ||
+           failure.find("' the permissions of '") != std::string::npos;
+}
 
 /// Copies and renames of a data file with its components, through the file interface that the library serves.
 class FileSetTest : public HostTest {
@@ -352,7 +361,7 @@ TEST_F(FileSetTest, ACopyOrRenameThatTheDiskFailsChangesNoFile)
                 [&] {
                     // A fault that strikes where the files are only probed does no harm.
                     failures += !failure.empty();
-                    const bool complete = failure.empty() || failure.find("the old content of") != std::string::npos;
+                    const bool complete = IsComplete(failure);
                     EXPECT_EQ(withoutSetAside(Everything(), failure), complete ? after : before) << failure;
                     reset();
                 },
@@ -394,6 +403,240 @@ TEST_F(FileSetTest, WhenRenamesKeepFailingNoTargetNameIsLeftEmptyAndNoContentLos
                 EXPECT_TRUE(std::ranges::any_of(now, [&](const auto& entry) { return entry.second == content; }))
                     << name << " after " << ordinal;
         }
+    }
+}
+
+TEST_F(FileSetTest, NoTwoFaultsLeaveAnyContentNowhere)
+{
+    // d/run.atfx goes onto e/run.atfx, whose component has the same name: every file of both is the only copy of
+    // its content. Where the way back fails too, the failure says where each file is.
+    const auto reset = [this] {
+        Clear();
+        folder.Write("d/run.atfx", "<atfx_file><files><component><filename>run.atfx.bin</filename></component>"
+                                   "</files></atfx_file>");
+        folder.Write("d/run.atfx.bin", "SOURCE-DATA");
+        folder.Write("e/run.atfx", "<atfx_file><files><component><filename>run.atfx.bin</filename></component>"
+                                   "</files><old/></atfx_file>");
+        folder.Write("e/run.atfx.bin", "TARGET-OLD");
+    };
+    // Hard links fail with EPERM where a file system has none.
+    for (const int error : {EIO, EPERM})
+        for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+            SCOPED_TRACE(std::string(operation == &plugin::IFile::Copy ? "copy" : "rename") + ", errno " +
+                         std::to_string(error));
+            reset();
+            const auto before = Everything();
+            std::string failure;
+            const int runs = ForEachPairOfFileFaults(
+                FileCall::Every, [&] { failure = Try(operation, "d/run.atfx", "e/run.atfx"); },
+                [&] {
+                    const auto now = Everything();
+                    const bool complete = IsComplete(failure);
+                    for (const auto& [name, content] : before) {
+                        if (complete && name.starts_with("e/"))
+                            continue;
+                        const auto place =
+                            std::ranges::find_if(now, [&](const auto& entry) { return entry.second == content; });
+                        ASSERT_NE(place, now.end()) << name << " is lost: " << failure;
+                        if (!complete && (!now.contains(name) || now.at(name) != content)) {
+                            EXPECT_THAT(failure, HasSubstr(folder.Path(place->first))) << name;
+                        }
+                    }
+                    reset();
+                },
+                error);
+            EXPECT_GT(runs, 100);
+        }
+}
+
+TEST_F(FileSetTest, ANameTooLongForTheFolderFailsBeforeAnyFileMoves)
+{
+    // ch0.bin would move first; the name of the other one grows past what a folder holds.
+    const std::string many(248, 'n');
+    const auto reset = [&] {
+        Clear();
+        MakeDataFile("run.atfx", {"ch0.bin", "run" + many + ".bin"});
+        std::filesystem::create_directory(folder.Path("e"));
+    };
+    for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+        SCOPED_TRACE(operation == &plugin::IFile::Copy ? "copy" : "rename");
+        reset();
+        const auto before = Everything();
+        std::string failure = Try(operation, "run.atfx", "e/longer.atfx");
+        EXPECT_THAT(failure, HasSubstr("/longer" + many + ".bin'."));
+        // Not even a way back that the system refuses can leave a file elsewhere.
+        ForEachFileFault(
+            FileCall::Every, [&] { failure = Try(operation, "run.atfx", "e/longer.atfx"); },
+            [&] {
+                EXPECT_EQ(Everything(), before) << failure;
+                reset();
+            },
+            EACCES);
+        EXPECT_EQ(Everything(), before);
+    }
+}
+
+TEST_F(FileSetTest, ASaveFollowsALinkAtTheDocumentsNameAndReplacesOneAtAComponents)
+{
+    const struct {
+        const char* extension;
+        std::vector<const char*> components;
+    } formats[] = {{".atfx", {".atfx.bin"}}, {".atf", {".I16", ".R32", ".R64"}}};
+    std::filesystem::create_directory(folder.Path("e"));
+    std::filesystem::create_directory(folder.Path("o"));
+    for (const auto& [extension, components] : formats) {
+        SCOPED_TRACE(extension);
+        const std::string base = std::string("base") + extension;
+        ASSERT_EQ(Tavhost("convert vibration.atfx " + base + " components=yes").exitCode, 0);
+        const std::string content = DumpText(*Load(base));
+
+        // Each component name of w is a link to one of v's: the save must not write v's data.
+        const std::string v = std::string("v") + extension;
+        const std::string w = std::string("w") + extension;
+        ASSERT_EQ(Tavhost("convert " + base + " " + v + " components=yes").exitCode, 0);
+        std::map<std::string, std::string> bytes;
+        for (const char* component : components) {
+            bytes[std::string("v") + component] = folder.Read(std::string("v") + component);
+            folder.Link(std::string("w") + component, std::string("v") + component);
+        }
+        EXPECT_EQ(Tavhost("convert " + v + " " + w + " components=yes").exitCode, 0);
+        for (const auto& [name, old] : bytes)
+            EXPECT_EQ(folder.Read(name), old) << name;
+        for (const char* component : components)
+            EXPECT_FALSE(std::filesystem::is_symlink(folder.Path(std::string("w") + component))) << component;
+        EXPECT_EQ(DumpText(*Load(v)), content);
+        EXPECT_EQ(DumpText(*Load(w)), content);
+
+        // The document goes where the link leads, and its components beside it.
+        const std::string link = std::string("e/x") + extension;
+        folder.Link(link, std::string("../o/t") + extension);
+        EXPECT_EQ(Tavhost("convert vibration.atfx " + link + " components=yes").exitCode, 0);
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.Path(link)));
+        for (const char* component : components)
+            EXPECT_FALSE(folder.Exists(std::string("e/x") + component)) << component;
+        EXPECT_EQ(DumpText(*Load(std::string("o/t") + extension)), content);
+    }
+}
+
+TEST_F(FileSetTest, TavhostAnswersWithTheStatusWhereAFolderCannotBeSearched)
+{
+    // Root searches any folder, so the host runs as nobody there.
+    const std::string as = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    if (!as.empty() && Shell(as + "true").exitCode != 0)
+        GTEST_SKIP() << "cannot run as another user";
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
+    folder.Write("nx/vibration.atfx", folder.Read("vibration.atfx"));
+    std::filesystem::permissions(folder.Path("nx"), static_cast<std::filesystem::perms>(0666));
+
+    for (const char* arguments : {"convert vibration.atfx nx/x.atfx", "dump nx/vibration.atfx"}) {
+        const ShellResult result = Shell(as + "'" TAVHOST_PATH "' " + arguments);
+        EXPECT_EQ(result.exitCode, 1) << arguments;
+        EXPECT_THAT(result.errors, ContainsRegex("^tavhost: nx/[a-z]+\\.atfx: status [0-9]+ \\(")) << arguments;
+    }
+    std::filesystem::permissions(folder.Path("nx"), std::filesystem::perms::owner_all);
+}
+
+TEST_F(FileSetTest, AFileThatCannotBeLookedAtIsNotWritable)
+{
+    // As in a folder without search permission, or with a header that cannot be read; neither stops root.
+    for (const auto& [path, call] :
+         {std::pair{"vibration.atfx", FileCall::Status}, std::pair{"nosuch/new.atfx", FileCall::Status},
+          std::pair{"vibration.atfx", FileCall::Open}}) {
+        ASSERT_TRUE(files->IsWritable(PathOf(path))) << path;
+        const FileFault fault(call, 1, EACCES, Lasting::FromThenOn);
+        bool writable = true;
+        EXPECT_NO_THROW(writable = files->IsWritable(PathOf(path))) << path;
+        EXPECT_FALSE(writable) << path;
+    }
+}
+
+TEST_F(FileSetTest, ASaveLeavesNoFileOfItsOwnBehind)
+{
+    const auto data = Load("vibration.atfx");
+    SaveAs(*data, "out.atfx", {u"components=yes"});
+    const auto saveAgain = [&] {
+        try {
+            SaveAs(*data, "out.atfx", {u"components=yes"});
+        } catch (const ToIntMsgKx&) {
+            // Whether or not it fails, it cleans up.
+        }
+    };
+    EXPECT_GE(ForEachFileFault(FileCall::Remove, saveAgain,
+                               [&] { EXPECT_THAT(folder.List(), Each(Not(HasSubstr(".tvp-")))); }),
+              2);
+}
+
+TEST_F(FileSetTest, CopiesAndRenamesKeepEachFilesMode)
+{
+    namespace fs = std::filesystem;
+    const auto modeOf = [this](const std::string& name) {
+        return static_cast<int>(fs::status(folder.Path(name)).permissions() & fs::perms::mask);
+    };
+    for (const int mode : {0444, 0464, 0640, 0604, 0755})
+        for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+            SCOPED_TRACE(std::to_string(mode) + (operation == &plugin::IFile::Copy ? " copy" : " rename"));
+            Clear();
+            MakeDataFile("run.atfx", {"run.bin", "run_x.bin"});
+            for (const char* name : {"run.atfx", "run.bin", "run_x.bin"})
+                fs::permissions(folder.Path(name), static_cast<fs::perms>(mode));
+            // A protected file can only be copied.
+            if (operation == &plugin::IFile::Rename && (mode & 0200) == 0)
+                continue;
+            EXPECT_EQ(Try(operation, "run.atfx", "new.atfx"), "");
+            for (const char* name : {"new.atfx", "new.bin", "new_x.bin"})
+                EXPECT_EQ(modeOf(name), mode) << name;
+        }
+
+    // A mode that cannot be carried over is no silent success.
+    const auto reset = [&] {
+        Clear();
+        MakeDataFile("run.atfx", {"run.bin"});
+        for (const char* name : {"run.atfx", "run.bin"})
+            fs::permissions(folder.Path(name), static_cast<fs::perms>(0640));
+    };
+    reset();
+    std::string failure;
+    int notices = 0;
+    ForEachFileFault(
+        FileCall::Every, [&] { failure = Try(&plugin::IFile::Copy, "run.atfx", "new.atfx"); },
+        [&] {
+            if (failure.empty()) {
+                for (const char* name : {"new.atfx", "new.bin"})
+                    EXPECT_EQ(modeOf(name), 0640) << name;
+            }
+            notices += failure.find("the permissions of") != std::string::npos;
+            reset();
+        });
+    EXPECT_GT(notices, 0);
+}
+
+TEST_F(FileSetTest, ACopyOntoItselfUnderAnySpellingIsRefused)
+{
+    Clear();
+    MakeDataFile("run.atfx", {"sub/run_s.bin"});
+    folder.Link("Ld", ".");
+    std::filesystem::create_hard_link(folder.Path("run.atfx"), folder.Path("second.atfx"));
+    const auto before = Everything();
+    for (const char* target : {"run.atfx", "./run.atfx", "Ld/run.atfx", "sub/../run.atfx", "second.atfx"}) {
+        EXPECT_THAT(Try(&plugin::IFile::Copy, "run.atfx", target), HasSubstr("onto itself")) << target;
+        EXPECT_EQ(Everything(), before) << target;
+    }
+}
+
+TEST_F(FileSetTest, ACopyOrRenameOntoALinkWritesThroughItAsASaveDoes)
+{
+    for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+        SCOPED_TRACE(operation == &plugin::IFile::Copy ? "copy" : "rename");
+        Clear();
+        MakeDataFile("run.atfx", {"run.bin"});
+        std::filesystem::create_directory(folder.Path("e"));
+        std::filesystem::create_directory(folder.Path("o"));
+        folder.Link("e/x.atfx", "../o/t.atfx");
+
+        EXPECT_EQ(Try(operation, "run.atfx", "e/x.atfx"), "");
+        EXPECT_EQ(Everything()["e/x.atfx"], "-> ../o/t.atfx");
+        EXPECT_THAT(Components("o/t.atfx"), ElementsAre("t.atfx", "t.bin"));
+        EXPECT_EQ(folder.Read("o/t.bin"), "run.bin of run.atfx");
     }
 }
 

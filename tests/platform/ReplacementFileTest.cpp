@@ -1,5 +1,6 @@
 #include "platform/ReplacementFile.h"
 
+#include "platform/Utf8.h"
 #include "support/FileFault.h"
 #include "support/TempFolder.h"
 
@@ -50,6 +51,43 @@ TEST(ReplacementFile, RefusesWhatCouldNotBeWrittenInPlace)
     EXPECT_THAT(folder.List(), ElementsAre("busy", "folder", "protected"));
 }
 
+TEST(ReplacementSet, ComponentsGoBesideTheFileThatTheDocumentsNameLeadsToAndReplaceLinks)
+{
+    const test::TempFolder folder;
+    folder.Write("o/other.bin", "another's");
+    fs::create_directory(folder.Path("e"));
+    folder.Link("e/x.atfx", "../o/t.atfx");
+    folder.Link("o/x.atfx.bin", "other.bin");
+
+    ReplacementSet set;
+    set.Add(folder.WidePath("e/x.atfx")).file().Write("document", 8);
+    set.Add(folder.WidePath("e/x.atfx.bin")).file().Write("values", 6);
+    set.Commit();
+
+    EXPECT_THAT(folder.List("e"), ElementsAre("x.atfx"));
+    EXPECT_TRUE(fs::is_symlink(folder.Path("e/x.atfx")));
+    EXPECT_EQ(folder.Read("o/t.atfx") + folder.Read("o/x.atfx.bin") + folder.Read("o/other.bin"),
+              "documentvaluesanother's");
+    EXPECT_FALSE(fs::is_symlink(folder.Path("o/x.atfx.bin")));
+}
+
+TEST(ReplacementSet, PermissionsThatCannotBeCarriedOverAreNamed)
+{
+    const test::TempFolder folder;
+    folder.Write("document", "old");
+    fs::permissions(folder.Path("document"), static_cast<fs::perms>(0640));
+    std::vector<std::string> notices;
+    {
+        const test::FileFault fault(test::FileCall::Permissions, 1);
+        ReplacementSet set;
+        set.Add(folder.WidePath("document")).file().Write("new", 3);
+        for (const std::u16string& notice : set.Commit())
+            notices.push_back(ToUtf8(notice));
+    }
+    EXPECT_EQ(folder.Read("document"), "new");
+    EXPECT_THAT(notices, ElementsAre(testing::HasSubstr("Unable to give '" + folder.Path("document") + "'")));
+}
+
 TEST(ReplacementSet, AnyFaultLeavesAllOldFilesAndNothingElse)
 {
     // A status query that fails must not pass for a missing file, which needs no way back.
@@ -95,6 +133,47 @@ TEST(ReplacementSet, AnyFaultLeavesAllOldFilesAndNothingElse)
         for (const std::string& name : folder.List())
             EXPECT_EQ(folder.Read(name), "new");
     }
+}
+
+TEST(ReplacementSet, TwoFaultsLeaveNoFileThatTheOutcomeDoesNotName)
+{
+    const test::TempFolder folder;
+    const auto reset = [&] {
+        for (const std::string& name : folder.List())
+            fs::remove(folder.Path(name));
+        for (const char* name : {"a.bin", "document"})
+            folder.Write(name, "old");
+    };
+    reset();
+    std::string failure;
+    std::vector<std::u16string> staying;
+    const auto save = [&] {
+        failure.clear();
+        staying.clear();
+        try {
+            ReplacementSet set;
+            for (const char* name : {"document", "a.bin", "b.bin"})
+                set.Add(folder.WidePath(name)).file().Write("new", 3);
+            staying = set.Commit();
+        } catch (const SystemError& error) {
+            failure = error.what();
+        }
+    };
+    const int runs = test::ForEachPairOfFileFaults(test::FileCall::Every, save, [&] {
+        // A complete save names what stays in its answer, a failed one in its message.
+        std::string named = failure;
+        for (const std::u16string& path : staying)
+            named += ToUtf8(path);
+        const bool saved = failure.empty();
+        for (const std::string& name : folder.List()) {
+            const bool expected = name == "a.bin" || name == "document" || (saved && name == "b.bin");
+            if (!expected || folder.Read(name) != (saved ? "new" : "old")) {
+                EXPECT_THAT(named, testing::HasSubstr(folder.Path(name))) << name << " holds " << folder.Read(name);
+            }
+        }
+        reset();
+    });
+    EXPECT_GT(runs, 100);
 }
 
 } // namespace

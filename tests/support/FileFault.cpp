@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
+#include <utility>
 
 namespace test {
 namespace {
@@ -23,6 +25,8 @@ Lasting watchedLasting = Lasting::Once;
 bool broken = false;
 /// How many more calls until the one that fails; 0 once it has, and while no fault is set.
 int countdown = 0;
+/// How many calls after the first fault the second one strikes; 0 for none.
+int secondFaultAfter = 0;
 std::string struckFile;
 
 bool Stores(FileCall call)
@@ -66,6 +70,7 @@ bool CountsDown()
     if (--countdown != 0)
         return false;
     broken = watchedLasting == Lasting::FromThenOn;
+    countdown = std::exchange(secondFaultAfter, 0);
     return true;
 }
 
@@ -73,7 +78,10 @@ bool Strikes(FileCall call, int descriptor)
 {
     if (!Watches(call) || !Concerns(call, descriptor) || !CountsDown())
         return false;
-    struckFile = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor));
+    // Not through std::filesystem, whose calls would count as well.
+    char path[PATH_MAX];
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), path, sizeof path);
+    struckFile.assign(path, std::max<ssize_t>(length, 0));
     return true;
 }
 
@@ -101,15 +109,21 @@ FileFault::FileFault(FileCall call, int ordinal, int error, Lasting lasting)
     countdown = ordinal;
 }
 
+FileFault::FileFault(FileCall call, int ordinal, int laterOrdinal, int error) : FileFault(call, ordinal, error)
+{
+    secondFaultAfter = laterOrdinal - ordinal;
+}
+
 FileFault::~FileFault()
 {
     countdown = 0;
+    secondFaultAfter = 0;
     broken = false;
 }
 
 bool FileFault::struck() const
 {
-    return countdown == 0;
+    return countdown == 0 && secondFaultAfter == 0;
 }
 
 const std::string& LastStruckFile()
@@ -129,6 +143,28 @@ int ForEachFileFault(FileCall call, const std::function<void()>& operation, cons
         }
         afterFault();
     }
+}
+
+int ForEachPairOfFileFaults(FileCall call, const std::function<void()>& operation,
+                            const std::function<void()>& afterFaults, int error)
+{
+    int runs = 0;
+    for (int first = 1;; ++first)
+        for (int second = first + 1;; ++second) {
+            bool bothStruck = false;
+            {
+                const FileFault faults(call, first, second, error);
+                operation();
+                // Not even the first was reached: there are no more calls to fail.
+                if (secondFaultAfter > 0)
+                    return runs;
+                bothStruck = faults.struck();
+            }
+            afterFaults();
+            if (!bothStruck)
+                break;
+            ++runs;
+        }
 }
 
 } // namespace test
@@ -175,6 +211,13 @@ extern "C" {
 {
     static const auto next = Next<decltype(rename)>("rename");
     return Strikes(FileCall::Rename, to) ? Fail(FileCall::Rename) : next(from, to);
+}
+
+[[gnu::visibility("default")]] int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                                             unsigned flags) noexcept
+{
+    static const auto next = Next<decltype(renameat2)>("renameat2");
+    return Strikes(FileCall::Rename, to) ? Fail(FileCall::Rename) : next(fromFolder, from, toFolder, to, flags);
 }
 
 [[gnu::visibility("default")]] int stat(const char* path, struct stat* status) noexcept

@@ -5,9 +5,10 @@
 
 namespace test {
 
-/// The calls by which a file is stored: `Write` stands for write and pwrite. `Any` is any one of these; `Every` is any
-/// file call at all, which adds the ones by which a file is looked at and named: `Status` (stat, lstat, fstat),
-/// `Open`, `Read` (read, pread), `Link`, `Remove` (unlink) and `Permissions` (chmod, fchmod).
+/// The calls by which a file is stored: `Write` stands for write and pwrite, `Rename` for rename and renameat2. `Any`
+/// is any one of these; `Every` is any file call at all, which adds the ones by which a file is looked at and named:
+/// `Status` (stat, lstat, fstat), `Open`, `Read` (read, pread), `Link`, `Remove` (unlink) and `Permissions` (chmod,
+/// fchmod).
 enum class FileCall { Any, Write, Sync, Truncate, Close, Rename, Every, Status, Open, Read, Link, Remove, Permissions };
 
 /// The error that a call fails with unless another is asked for: ENOSPC for a write, EIO for everything else.
@@ -24,11 +25,13 @@ enum class Lasting { Once, FromThenOn };
 class FileFault {
 public:
     FileFault(FileCall call, int ordinal, int error = kUsualError, Lasting lasting = Lasting::Once);
+    /// Two faults of a disk that fails again: the `ordinal`-th call and the `laterOrdinal`-th, counted alike.
+    FileFault(FileCall call, int ordinal, int laterOrdinal, int error);
     FileFault(const FileFault&) = delete;
     FileFault& operator=(const FileFault&) = delete;
     ~FileFault();
 
-    /// Whether the call was reached.
+    /// Whether the call was reached; with two faults, the later one.
     bool struck() const;
 };
 
@@ -39,5 +42,10 @@ const std::string& LastStruckFile();
 /// with the fault lifted. Ends with the first run that no fault strikes, and answers the number of faults.
 int ForEachFileFault(FileCall call, const std::function<void()>& operation, const std::function<void()>& afterFault,
                      int error = kUsualError);
+
+/// The same for every pair of faults: the first call failing together with each later one in turn, then the second
+/// with each after it, and so on. Answers the number of runs that both faults struck.
+int ForEachPairOfFileFaults(FileCall call, const std::function<void()>& operation,
+                            const std::function<void()>& afterFaults, int error = kUsualError);
 
 } // namespace test
