@@ -50,8 +50,9 @@ Cardinality declaredCardinality(const AttributeDeclaration& declaration, DataTyp
 
 } // namespace
 
-AttributeDeclaration::AttributeDeclaration(const ReadContext& readContext, IEntityKx& owner, const DOMElement* node)
-    : context(readContext), entity(owner), baseElement(baseElementOf(owner)), element(node),
+AttributeDeclaration::AttributeDeclaration(const ReadContext& readContext, const DeclaredElements& declared,
+                                           IEntityKx& owner, const DOMElement* node)
+    : context(readContext), elements(declared), entity(owner), baseElement(baseElementOf(owner)), element(node),
       name(context.childName(node, tag::kName))
 {}
 
@@ -82,9 +83,23 @@ bool AttributeDeclaration::mayRedeclare(IAttributeKx& present, const XMLCh* base
            !domHelper::childElementByName(element, baseTag) && !baseElement.FindAttributeByInternalName(name);
 }
 
-void AttributeDeclaration::redeclare(const std::function<IAttributeKx*()>& create) const
+bool AttributeDeclaration::redeclares(const ValueForm& declared) const
 {
-    Kestrix::AsStored(&entity)->RedeclareInPlace(name, create);
+    if (!elements.valuesFit(entity, name, declared))
+        return false;
+    // An information line only: our own saves read back so, and so does any file whose values are in its forms.
+    prefix(context.log.Stream(Kestrix::Logging::kLevelDetail))
+        << "takes the place of the attribute that it inherits, since the values of the file "
+           "are in the form that it declares.\n";
+    return true;
+}
+
+void AttributeDeclaration::redeclare(IAttributeKx& present,
+                                     const std::function<IAttributeKx*(const AttributeDeclaration&)>& create) const
+{
+    AttributeDeclaration spelled = *this;
+    spelled.name = present.GetInternalName();
+    Kestrix::AsStored(&entity)->RedeclareInPlace(spelled.name, [&] { return create(spelled); });
 }
 
 Cardinality AttributeDeclaration::readCardinality(DataType type) const
