@@ -48,6 +48,18 @@ Cardinality declaredCardinality(const AttributeDeclaration& declaration, DataTyp
     return {min, type == DataType::Id && !maxText.empty() ? readMax() : 1};
 }
 
+/// Whether the element above that declared the inherited attribute derived it from an attribute of the base model.
+bool derivesFromBase(IAttributeKx& inherited)
+{
+    const Kestrix::ToAttributeKx* declared = Kestrix::AsStored(&inherited);
+    for (int32_t steps = declared->owner().GetStructure().EntityCount();
+         declared && declared->Is(Kestrix::Inheritance::Inherited); --steps) {
+        const Kestrix::ToEntityKx* above = declared->owner().GetLastSupertype();
+        declared = steps > 0 && above ? above->FindStoredAttribute(declared->name()) : nullptr;
+    }
+    return !declared || !declared->Is(Kestrix::Inheritance::Own);
+}
+
 } // namespace
 
 AttributeDeclaration::AttributeDeclaration(const ReadContext& readContext, const DeclaredElements& declared,
@@ -80,7 +92,7 @@ bool AttributeDeclaration::mayRedeclare(IAttributeKx& present, const XMLCh* base
 {
     const Kestrix::Inheritance* inheritance = present.GetInheritance();
     return inheritance && *inheritance == Kestrix::Inheritance::Inherited && present.GetInternalName() == name &&
-           !domHelper::childElementByName(element, baseTag) && !baseElement.FindAttributeByInternalName(name);
+           !domHelper::childElementByName(element, baseTag) && !derivesFromBase(present);
 }
 
 bool AttributeDeclaration::redeclares(const ValueForm& declared) const

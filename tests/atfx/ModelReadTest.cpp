@@ -286,6 +286,20 @@ TEST_F(ModelRead, ARedeclarationKeepsTheSpellingOfWhatItRedeclares)
     }
 }
 
+TEST_F(ModelRead, ARedeclarationMayHaveTheNameOfABaseAttributeButNotTakeThePlaceOfOne)
+{
+    // The parent's own "id" is no base attribute; the build before read 2 for the subtype, and lost "seven".
+    const std::string top = Tag("application_element", Tag("name", "Top") + Tag("basetype", "AoAny") +
+                                                           Attribute("id", "DT_LONG") + Derived("Label", "name"));
+    Read(Document(top + HeirOf("Top", "Low", Attribute("Id", "DT_STRING") + Attribute("Label", "DT_LONG")),
+                  Tag("Top", Tag("id", "1")) + Tag("Low", Tag("id", "2") + Tag("Id", "seven") + Tag("Label", "5"))));
+
+    EXPECT_EQ(AttributeOf(u"Low", u"Id").GetDataType(), DataTypeCode::String);
+    EXPECT_THAT(Strings(Instance(u"Low"), u"id"), ElementsAre("seven"));
+    EXPECT_THAT(Strings(Instance(u"Low"), u"name"), ElementsAre("5"));
+    EXPECT_THAT(Log(), HasSubstr("[Ent:\"Low\" Att:\"Label\"] : there already exists an attribute \"Label\""));
+}
+
 TEST_F(ModelRead, WhatTheStoreRefusesEndsTheRead)
 {
     try {
