@@ -219,6 +219,12 @@ TEST_F(ModelRead, ASubtypeHoldsAsAValueWhatItsParentRelatesWhereTheValuesSaySo)
     EXPECT_THAT(Log(), HasSubstr("[Ent:\"Low\" Att:\"Link\"] : there already exists an attribute \"Link\" which is "
                                  "inherited from \"Link\". The second occurrence will be ignored! The values of the "
                                  "file are in the inherited form.\n"));
+
+    // A subtype before its parent.
+    Read(Document(HeirOf("Top", "Low", Attribute("Link", "DT_STRING")) + model,
+                  top + InstanceOf("Low", "2", Tag("Link", "word"))));
+    EXPECT_THAT(Strings(Instance(u"Low"), u"Link"), ElementsAre("word"));
+    EXPECT_EQ(AttributeOf(u"Top", u"Link").GetDataType(), DataTypeCode::Reference);
 }
 
 TEST_F(ModelRead, AGrandchildKeepsItsOwnRedeclarationAndPassesItOn)
