@@ -28,8 +28,8 @@ struct AttributeDeclaration {
     IAttributeKx* findNamesake(const XMLCh* baseTag) const;
 
     /// Whether the declaration may take the place of `present`, which the entity inherits from an element of the
-    /// application, as a subtype's redeclaration does. It must name no base attribute, and the caller checks that it
-    /// declares values of another form.
+    /// application, as a subtype's redeclaration does. It must name no base attribute, nor may `present` be one that an
+    /// element above derived from a base attribute; the caller checks that it declares values of another form.
     bool mayRedeclare(IAttributeKx& present, const XMLCh* baseTag) const;
     /// Whether the document's values of the attribute, in the entity and in those that inherit it from there, are in
     /// the declared form. When they are, an information line says that the declaration takes the place of the

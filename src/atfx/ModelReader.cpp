@@ -213,9 +213,9 @@ struct Declaration {
     Read read;
 };
 
-/// Attributes, then relations, each in document order. One of a name that an element above declares as well waits
-/// for that one, as the attribute of a subtype that its supertype declares as a relation does: those wait to the end,
-/// where each finds what it would redeclare, the upper ones first.
+/// Attributes, then relations, each in document order. A declaration of a name that an element above declares too is
+/// read at the end, after that one, wherever the two stand and whichever is a relation: so each finds what it would
+/// redeclare. The upper ones come first.
 void readDeclarations(const ReadContext& context, const DeclaredElements& declared,
                       std::span<const ApplicationElement> elements)
 {

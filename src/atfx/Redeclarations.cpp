@@ -6,6 +6,7 @@
 #include "qkt/LeadingInteger.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace ATFX {
 namespace {
@@ -157,9 +158,10 @@ const std::vector<const DOMElement*>& DeclaredElements::instancesOf(const IEntit
 bool DeclaredElements::valuesFit(IEntityKx& entity, WideView name, const ValueForm& form) const
 {
     std::vector<Kestrix::ToEntityKx*> holders{Kestrix::AsStored(&entity)};
+    std::unordered_set<const Kestrix::ToEntityKx*> seen(holders.begin(), holders.end());
     for (size_t next = 0; next < holders.size(); ++next) {
         for (Kestrix::ToEntityKx* subtype : holders[next]->subtypes()) {
-            if (!declares(*subtype, name) && std::ranges::find(holders, subtype) == holders.end())
+            if (!declares(*subtype, name) && seen.insert(subtype).second)
                 holders.push_back(subtype);
         }
     }
