@@ -176,33 +176,47 @@ bool DeclaredElements::valuesFit(IEntityKx& entity, WideView name, const ValueFo
     return true;
 }
 
+bool DeclaredElements::timesFit(const char16_t* text, bool single) const
+{
+    ValueTextReader times = context_.valueText.reader(text, DataTypeCode::Time);
+    ToTimeKx time;
+    int32_t count = 0;
+    while (times.read(&time, 1) == 1)
+        ++count;
+    return times.unreadTime().empty() && (!single || count == 1);
+}
+
 bool DeclaredElements::fits(const DOMElement* value, const ValueForm& form) const
 {
     const DataType scalar = scalarDataType(form.type);
-    const bool strings = form.type == DataType::StringSequence || (!form.single && form.items);
+    const bool texts = scalar == DataType::String || scalar == DataType::ExternalReference;
+    // A blob or a byte string is a list of bytes.
+    const bool bytes = scalar == DataType::Blob || scalar == DataType::ByteStr;
     if (hasChildElements(value)) {
-        // Strings of a list stand in elements of their own; what else has elements is not checked.
-        const bool listed = countChildElements(value, tag::kString) == countChildElements(value);
-        return strings ? listed : tokensPerValue(scalar) == 0 && scalar != DataType::String;
+        // Only a list of texts or items has elements, one for each.
+        return !form.single && (texts || form.items) &&
+               countChildElements(value, tag::kString) == countChildElements(value);
     }
     const ElementText text(value);
     const std::vector<WideView> tokens = tokensOf(text.view());
     if (tokens.empty())
         return true;
-    if (form.type == DataType::StringSequence)
-        return false;
+    if (texts)
+        return form.single;
     if (scalar == DataType::Date)
-        return !form.single || context_.valueText.countValues(text.c_str(), DataTypeCode::Time) == 1;
-    const size_t perValue = tokensPerValue(scalar);
+        return timesFit(text.c_str(), form.single);
+    const size_t perValue = bytes ? 1 : tokensPerValue(scalar);
     if (perValue == 0)
         return true;
-    if (form.single && !form.items && tokens.size() != perValue)
-        return false;
-    if (form.single && form.items) {
+    const bool single = form.single && !bytes;
+    if (single && form.items) {
         const WideView whole(tokens.front().data(), tokens.back().data() + tokens.back().size());
         return tokenFits(whole, scalar, form.items);
     }
-    return std::ranges::all_of(tokens, [&](WideView token) { return tokenFits(token, scalar, form.items); });
+    if (single && tokens.size() != perValue)
+        return false;
+    return std::ranges::all_of(
+        tokens, [&](WideView token) { return tokenFits(token, bytes ? DataType::Byte : scalar, form.items); });
 }
 
 } // namespace ATFX

@@ -42,6 +42,8 @@ public:
 private:
     const std::vector<const DOMElement*>& instancesOf(const IEntityKx& entity) const;
     bool fits(const DOMElement* value, const ValueForm& form) const;
+    /// Whether the time format reads each time of the text, and one alone where `single` asks for it.
+    bool timesFit(const char16_t* text, bool single) const;
 
     const ReadContext& context_;
     const DOMElement* instanceData_;
