@@ -255,6 +255,8 @@ TEST_F(ModelRead, ARedeclarationInAnotherFormStandsOnlyWhereTheValuesAreInThatFo
         {"DS_LONG", "DT_LONG", "1 2 3", DataTypeCode::Long, false, {"1", "2", "3"}},
         {"DT_BOOLEAN", "DT_SHORT", "true", DataTypeCode::String, true, {"true"}},
         {"DT_STRING", "DT_LONG", "x", DataTypeCode::String, true, {"x"}},
+        {"DS_STRING", "DT_BLOB", "<s>a</s>", DataTypeCode::String, false, {"a"}},
+        {"DS_LONG", "DS_DATE", "153 138", DataTypeCode::Long, false, {"153", "138"}},
         // Values in the form that the subtype declares, as our saves write them.
         {"DT_STRING", "DS_STRING", "<s>a b</s><s>c</s>", DataTypeCode::String, false, {"a b", "c"}},
         {"DS_LONG", "DT_LONG", " 7 ", DataTypeCode::Long, true, {"7"}},
