@@ -165,15 +165,31 @@ bool DeclaredElements::valuesFit(IEntityKx& entity, WideView name, const ValueFo
                 holders.push_back(subtype);
         }
     }
-    for (const Kestrix::ToEntityKx* holder : holders) {
-        for (const DOMElement* instance : instancesOf(*holder)) {
+    return std::ranges::all_of(holders, [&](const Kestrix::ToEntityKx* holder) {
+        for (const auto& [tag, values] : valuesOf(*holder)) {
+            if (context_.model.NamesEqual(context_.unescapeName(tag), name) &&
+                !std::ranges::all_of(values, [&](const DOMElement* value) { return fits(value, form); }))
+                return false;
+        }
+        return true;
+    });
+}
+
+const ov::qkt::OrdinalMap<std::vector<const DOMElement*>>& DeclaredElements::valuesOf(const IEntityKx& entity) const
+{
+    auto [found, added] = values_.try_emplace(&entity);
+    if (added) {
+        for (const DOMElement* instance : instancesOf(entity)) {
             for (const DOMElement* value : ChildElements(instance)) {
-                if (context_.model.NamesEqual(context_.unescapeName(value->getTagName()), name) && !fits(value, form))
-                    return false;
+                const WideView tag = value->getTagName();
+                auto values = found->second.find(tag);
+                if (values == found->second.end())
+                    values = found->second.emplace(tag, std::vector<const DOMElement*>()).first;
+                values->second.push_back(value);
             }
         }
     }
-    return true;
+    return found->second;
 }
 
 bool DeclaredElements::timesFit(const char16_t* text, bool single) const
@@ -198,8 +214,7 @@ bool DeclaredElements::fits(const DOMElement* value, const ValueForm& form) cons
                countChildElements(value, tag::kString) == countChildElements(value);
     }
     const ElementText text(value);
-    const std::vector<WideView> tokens = tokensOf(text.view());
-    if (tokens.empty())
+    if (text.view().find_first_not_of(kBlanks) == WideView::npos)
         return true;
     if (texts)
         return form.single;
@@ -208,6 +223,7 @@ bool DeclaredElements::fits(const DOMElement* value, const ValueForm& form) cons
     const size_t perValue = bytes ? 1 : tokensPerValue(scalar);
     if (perValue == 0)
         return true;
+    const std::vector<WideView> tokens = tokensOf(text.view());
     const bool single = form.single && !bytes;
     if (single && form.items) {
         const WideView whole(tokens.front().data(), tokens.back().data() + tokens.back().size());

@@ -41,6 +41,8 @@ public:
 
 private:
     const std::vector<const DOMElement*>& instancesOf(const IEntityKx& entity) const;
+    /// The elements in the entity's instances, by their tags.
+    const ov::qkt::OrdinalMap<std::vector<const DOMElement*>>& valuesOf(const IEntityKx& entity) const;
     bool fits(const DOMElement* value, const ValueForm& form) const;
     /// Whether the time format reads each time of the text, and one alone where `single` asks for it.
     bool timesFit(const char16_t* text, bool single) const;
@@ -50,6 +52,8 @@ private:
     /// What each element declares itself.
     std::unordered_map<const IEntityKx*, std::vector<StringBase>> names_;
     mutable std::optional<std::unordered_map<const IEntityKx*, std::vector<const DOMElement*>>> instances_;
+    /// Of each entity that a redeclaration has asked about.
+    mutable std::unordered_map<const IEntityKx*, ov::qkt::OrdinalMap<std::vector<const DOMElement*>>> values_;
 };
 
 } // namespace ATFX
