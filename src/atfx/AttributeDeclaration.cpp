@@ -48,10 +48,23 @@ Cardinality declaredCardinality(const AttributeDeclaration& declaration, DataTyp
     return {min, type == DataType::Id && !maxText.empty() ? readMax() : 1};
 }
 
+/// Whether the element above that declared the inherited attribute derived it from an attribute of the base model.
+bool derivesFromBase(IAttributeKx& inherited)
+{
+    const Kestrix::ToAttributeKx* declared = Kestrix::AsStored(&inherited);
+    for (int32_t steps = declared->owner().GetStructure().EntityCount();
+         declared && declared->Is(Kestrix::Inheritance::Inherited); --steps) {
+        const Kestrix::ToEntityKx* above = declared->owner().GetLastSupertype();
+        declared = steps > 0 && above ? above->FindStoredAttribute(declared->name()) : nullptr;
+    }
+    return !declared || !declared->Is(Kestrix::Inheritance::Own);
+}
+
 } // namespace
 
-AttributeDeclaration::AttributeDeclaration(const ReadContext& readContext, IEntityKx& owner, const DOMElement* node)
-    : context(readContext), entity(owner), baseElement(baseElementOf(owner)), element(node),
+AttributeDeclaration::AttributeDeclaration(const ReadContext& readContext, const DeclaredElements& declared,
+                                           IEntityKx& owner, const DOMElement* node)
+    : context(readContext), elements(declared), entity(owner), baseElement(baseElementOf(owner)), element(node),
       name(context.childName(node, tag::kName))
 {}
 
@@ -79,12 +92,26 @@ bool AttributeDeclaration::mayRedeclare(IAttributeKx& present, const XMLCh* base
 {
     const Kestrix::Inheritance* inheritance = present.GetInheritance();
     return inheritance && *inheritance == Kestrix::Inheritance::Inherited && present.GetInternalName() == name &&
-           !domHelper::childElementByName(element, baseTag) && !baseElement.FindAttributeByInternalName(name);
+           !domHelper::childElementByName(element, baseTag) && !derivesFromBase(present);
 }
 
-void AttributeDeclaration::redeclare(const std::function<IAttributeKx*()>& create) const
+bool AttributeDeclaration::redeclares(const ValueForm& declared) const
 {
-    Kestrix::AsStored(&entity)->RedeclareInPlace(name, create);
+    if (!elements.valuesFit(entity, name, declared))
+        return false;
+    // An information line only: our own saves read back so, and so does any file whose values are in its forms.
+    prefix(context.log.Stream(Kestrix::Logging::kLevelDetail))
+        << "takes the place of the attribute that it inherits, since the values of the file "
+           "are in the form that it declares.\n";
+    return true;
+}
+
+void AttributeDeclaration::redeclare(IAttributeKx& present,
+                                     const std::function<IAttributeKx*(const AttributeDeclaration&)>& create) const
+{
+    AttributeDeclaration spelled = *this;
+    spelled.name = present.GetInternalName();
+    Kestrix::AsStored(&entity)->RedeclareInPlace(spelled.name, [&] { return create(spelled); });
 }
 
 Cardinality AttributeDeclaration::readCardinality(DataType type) const

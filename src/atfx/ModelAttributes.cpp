@@ -112,21 +112,36 @@ IAttributeKx* readAttributeDatatype(const AttributeDeclaration& declaration, Dat
     return attribute;
 }
 
-/// Whether a declaration gives values of another type, items or number than the attribute that it would replace.
-bool declaresOtherValues(const AttributeDeclaration& declaration, IAttributeKx& present)
+/// The form of the values that a declaration without a base gives.
+ValueForm declaredForm(const AttributeDeclaration& declaration)
 {
     const DataType type = dataTypeFromName(declaration.text(tag::kDatatype));
     const DataType scalar = scalarDataType(type);
+    ValueForm form{type, !isSequenceDataType(type)};
+    if (scalar == DataType::Boolean) {
+        form.items = declaration.context.model.FindEnum(kBoolEnum);
+    } else if (scalar == DataType::Enum) {
+        StringBase items = declaration.text(tag::kEnumerationType);
+        form.items = declaration.context.model.FindEnum(items.empty() ? declaration.text(tag::kEnumtype) : items);
+    }
+    return form;
+}
+
+/// Whether a declaration gives values of another type, items or number than the attribute that it would replace.
+bool declaresOtherValues(const AttributeDeclaration& declaration, IAttributeKx& present)
+{
+    const ValueForm form = declaredForm(declaration);
+    const DataType scalar = scalarDataType(form.type);
     const bool enumerated = scalar == DataType::Boolean || scalar == DataType::Enum;
-    if (!enumerated && valueCodeFromDataType(type) == DataTypeCode::Unknown)
+    if (!enumerated && valueCodeFromDataType(form.type) == DataTypeCode::Unknown)
         return false;
     StringBase items = scalar == DataType::Boolean ? StringBase(kBoolEnum) : declaration.text(tag::kEnumerationType);
     if (scalar == DataType::Enum && items.empty())
         items = declaration.text(tag::kEnumtype);
     IEnumKx* presentItems = present.GetEnumeration();
-    if (enumerated != (presentItems != nullptr) || isSequenceDataType(type) == present.IsSingleValued())
+    if (enumerated != (presentItems != nullptr) || form.single != present.IsSingleValued())
         return true;
-    return enumerated ? items != presentItems->GetName() : valueCodeFromDataType(type) != present.GetDataType();
+    return enumerated ? items != presentItems->GetName() : valueCodeFromDataType(form.type) != present.GetDataType();
 }
 
 } // namespace
@@ -140,12 +155,16 @@ void createApplicationAttribute(const AttributeDeclaration& declaration)
         return;
     }
     if (IAttributeKx* present = declaration.findNamesake(tag::kBaseAttribute)) {
-        if (declaration.mayRedeclare(*present, tag::kBaseAttribute) && declaresOtherValues(declaration, *present)) {
+        const bool otherForm =
+            declaration.mayRedeclare(*present, tag::kBaseAttribute) && declaresOtherValues(declaration, *present);
+        if (otherForm && declaration.redeclares(declaredForm(declaration))) {
             const DataType type = dataTypeFromName(declaration.text(tag::kDatatype));
-            return declaration.redeclare([&] { return readAttributeDatatype(declaration, type); });
+            return declaration.redeclare(
+                *present, [type](const AttributeDeclaration& spelled) { return readAttributeDatatype(spelled, type); });
         }
         declaration.error() << "there already exists an attribute \"" << *present << "\" which is inherited from \""
-                            << present->GetInternalName() << "\". The second occurrence will be ignored!\n";
+                            << present->GetInternalName() << "\". The second occurrence will be ignored!"
+                            << (otherForm ? " The values of the file are in the inherited form.\n" : "\n");
         return;
     }
 

@@ -6,6 +6,7 @@
 #include "plugin/logging/Log.h"
 #include "qkt/LeadingInteger.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace ATFX {
@@ -204,12 +205,40 @@ std::vector<ApplicationElement> createApplicationElements(const ReadContext& con
     return elements;
 }
 
-void readDeclarations(const ReadContext& context, std::span<const ApplicationElement> elements, const XMLCh* kind,
-                      void (*read)(const AttributeDeclaration&))
+using Read = void (*)(const AttributeDeclaration&);
+
+struct Declaration {
+    IEntityKx* entity;
+    const DOMElement* node;
+    Read read;
+};
+
+/// Attributes, then relations, each in document order. A declaration of a name that an element above declares too is
+/// read at the end, after that one, wherever the two stand and whichever is a relation: so each finds what it would
+/// redeclare. The upper ones come first.
+void readDeclarations(const ReadContext& context, const DeclaredElements& declared,
+                      std::span<const ApplicationElement> elements)
 {
+    std::vector<Declaration> waiting;
+    for (const auto& [kind, read] :
+         {std::pair<const XMLCh*, Read>{tag::kApplicationAttribute, createApplicationAttribute},
+          {tag::kRelationAttribute, createRelationAttribute}}) {
+        for (const ApplicationElement& element : elements) {
+            for (const DOMElement* node : ChildElements(element.node, kind)) {
+                if (declared.declaredAbove(*element.entity, context.childName(node, tag::kName)))
+                    waiting.push_back({element.entity, node, read});
+                else
+                    read(AttributeDeclaration(context, declared, *element.entity, node));
+            }
+        }
+    }
+    std::ranges::stable_sort(waiting, {}, [&](const Declaration& each) { return declared.depth(*each.entity); });
+    for (const Declaration& each : waiting)
+        each.read(AttributeDeclaration(context, declared, *each.entity, each.node));
+
     for (const ApplicationElement& element : elements) {
-        for (const DOMElement* declaration : ChildElements(element.node, kind))
-            read(AttributeDeclaration(context, *element.entity, declaration));
+        for (const DOMElement* node : ChildElements(element.node, tag::kRelationAttribute))
+            readInverseName(AttributeDeclaration(context, declared, *element.entity, node));
     }
 }
 
@@ -227,9 +256,10 @@ bool readApplicationModel(ReadContext& context, const DOMElement& root)
     createBoolEnum(context.model);
     readEnumerations(context.model, section, context.log);
     const std::vector<ApplicationElement> elements = createApplicationElements(context, section);
-    readDeclarations(context, elements, tag::kApplicationAttribute, createApplicationAttribute);
-    readDeclarations(context, elements, tag::kRelationAttribute, createRelationAttribute);
-    readDeclarations(context, elements, tag::kRelationAttribute, readInverseName);
+    DeclaredElements declared(context, childElementByName(&root, tag::kInstanceData));
+    for (const ApplicationElement& element : elements)
+        declared.add(*element.entity, element.node);
+    readDeclarations(context, declared, elements);
     return true;
 }
 

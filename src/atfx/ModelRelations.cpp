@@ -122,13 +122,18 @@ void linkInverse(const AttributeDeclaration& declaration, IAttributeKx& relation
     }
 }
 
+bool declaresOneRelation(const AttributeDeclaration& declaration)
+{
+    const StringBase most = declaration.text(tag::kMaxOccurs);
+    return most.empty() || most == u"1";
+}
+
 /// Whether a declaration without a base relation refers elsewhere, or to another number, than the attribute that it
 /// would replace.
 bool declaresOtherRelation(const AttributeDeclaration& declaration, IAttributeKx& present, const IEntityKx& target)
 {
-    const StringBase most = declaration.text(tag::kMaxOccurs);
-    const bool single = most.empty() || most == u"1";
-    return !isRelation(present) || present.IsSingleValued() != single || present.GetReferenceTarget(nullptr) != &target;
+    return !isRelation(present) || present.IsSingleValued() != declaresOneRelation(declaration) ||
+           present.GetReferenceTarget(nullptr) != &target;
 }
 
 } // namespace
@@ -142,16 +147,17 @@ void createRelationAttribute(const AttributeDeclaration& declaration)
         return;
     }
     if (IAttributeKx* present = declaration.findNamesake(tag::kBaseRelation)) {
-        if (declaration.mayRedeclare(*present, tag::kBaseRelation) &&
-            declaresOtherRelation(declaration, *present, *target)) {
+        const bool otherForm = declaration.mayRedeclare(*present, tag::kBaseRelation) &&
+                               declaresOtherRelation(declaration, *present, *target);
+        if (otherForm && declaration.redeclares({DataType::Id, declaresOneRelation(declaration)})) {
             const Cardinality bounds = declaration.readCardinality(DataType::Id);
-            return declaration.redeclare([&] {
-                return declaration.entity.CreateReferenceAttribute(declaration.name, targetName, bounds.min, bounds.max,
-                                                                   RelationKind::Info);
+            return declaration.redeclare(*present, [&](const AttributeDeclaration& spelled) {
+                return spelled.entity.CreateReferenceAttribute(spelled.name, targetName, bounds.min, bounds.max,
+                                                               RelationKind::Info);
             });
         }
-        declaration.error() << "Attribute called " << declaration.name
-                            << " exists already and cannot be created again!\n";
+        declaration.error() << "Attribute called " << declaration.name << " exists already and cannot be created again!"
+                            << (otherForm ? " The values of the file are in the inherited form.\n" : "\n");
         return;
     }
 

@@ -95,7 +95,8 @@ public:
     cErrCodeKx AddAttribute(ToAttributeKx& source);
     void SetReplaceAttributes(bool replace) { replaceAttributes_ = replace; }
     /// Runs `make`, which makes an attribute of the name through the interface, so that it takes the place of the one
-    /// that the entity inherits, in the entity and in the subtypes that inherit it, as a schema's redeclaration does.
+    /// that the entity inherits, in the entity and in the subtypes that inherit it from here, as a schema's
+    /// redeclaration does; a subtype's own declaration of the name stays, and so do the copies below it.
     /// The new one is the entity's own, as any that the application makes; it is answered. `make` may answer null for
     /// one that it did not make.
     IAttributeKx* RedeclareInPlace(WideView name, const std::function<IAttributeKx*()>& make);

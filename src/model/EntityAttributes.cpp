@@ -1,6 +1,7 @@
 #include "model/Structure.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Kestrix {
 namespace {
@@ -88,21 +89,49 @@ void ToEntityKx::Place(std::unique_ptr<ToAttributeKx> attribute)
 
 IAttributeKx* ToEntityKx::RedeclareInPlace(WideView name, const std::function<IAttributeKx*()>& make)
 {
-    std::vector<ToEntityKx*> replacing = HeirsOf(name);
-    replacing.push_back(this);
-    const auto replace = [&](bool on) {
-        for (ToEntityKx* entity : replacing)
-            entity->replaceAttributes_ = on;
+    // What `make` passes down reaches only the subtypes that hold a copy: one that declares the name itself is set
+    // aside for the while, and with it all below it.
+    struct SetAside {
+        ToEntityKx* entity;
+        std::vector<ToEntityKx*> subtypes;
     };
-    replace(true);
+    std::vector<ToEntityKx*> replacing{this};
+    std::unordered_set<const ToEntityKx*> seen{this};
+    std::vector<SetAside> setAside;
+    for (size_t next = 0; next < replacing.size(); ++next) {
+        ToEntityKx& entity = *replacing[next];
+        const auto declaresItsOwn = [name](const ToEntityKx* subtype) {
+            const ToAttributeKx* attribute = subtype->FindStoredAttribute(name);
+            return attribute && !attribute->Is(Inheritance::Inherited);
+        };
+        if (std::ranges::any_of(entity.subtypes_, declaresItsOwn)) {
+            setAside.push_back({&entity, entity.subtypes_});
+            std::erase_if(entity.subtypes_, declaresItsOwn);
+            entity.subtypeSet_.reset();
+        }
+        for (ToEntityKx* subtype : entity.subtypes_) {
+            if (subtype->HasAttribute(name) && seen.insert(subtype).second)
+                replacing.push_back(subtype);
+        }
+    }
+    const auto restore = [&] {
+        for (ToEntityKx* entity : replacing)
+            entity->replaceAttributes_ = false;
+        for (SetAside& each : setAside) {
+            each.entity->subtypes_ = std::move(each.subtypes);
+            each.entity->subtypeSet_.reset();
+        }
+    };
+    for (ToEntityKx* entity : replacing)
+        entity->replaceAttributes_ = true;
     IAttributeKx* made = nullptr;
     try {
         made = make();
     } catch (...) {
-        replace(false);
+        restore();
         throw;
     }
-    replace(false);
+    restore();
     // A redeclared one would stand for an attribute of the base element.
     if (made)
         AsStored(made)->Set(Inheritance::Own);

@@ -190,6 +190,124 @@ TEST_F(ModelRead, ASubtypeRedeclaresWhatItInheritsOnlyForValuesOfAnotherForm)
     EXPECT_EQ(AttributeOf(u"H", u"R").GetReferenceTarget(nullptr), &Entity(u"Other"));
 }
 
+std::string HeirOf(const std::string& parent, const std::string& name, const std::string& declarations = "")
+{
+    return Tag("application_element",
+               Tag("name", name) + Tag("basetype", "AoAny") + Tag("inherits_from", parent) + declarations);
+}
+
+std::string InstanceOf(const std::string& element, const std::string& id, const std::string& values)
+{
+    return Tag(element, Tag("Id", id) + values);
+}
+
+TEST_F(ModelRead, ASubtypeHoldsAsAValueWhatItsParentRelatesWhereTheValuesSaySo)
+{
+    // The parent's relation is made after the subtype's attribute.
+    const std::string model = Element("Top", "AoAny", Relation("Link", "Top"));
+    const std::string top = InstanceOf("Top", "1", Tag("Link", "1"));
+
+    Read(Document(model + HeirOf("Top", "Low", Attribute("Link", "DT_STRING")),
+                  top + InstanceOf("Low", "2", Tag("Link", "word"))));
+    EXPECT_THAT(Strings(Instance(u"Low"), u"Link"), ElementsAre("word"));
+    EXPECT_THAT(Values<ToInstKx*>(Instance(u"Top"), u"Link"), ElementsAre(&Instance(u"Top")));
+    EXPECT_EQ(Log(), "");
+
+    Read(Document(model + HeirOf("Top", "Low", Attribute("Link", "DS_STRING")),
+                  top + InstanceOf("Low", "2", Tag("Link", "1"))));
+    EXPECT_THAT(Values<ToInstKx*>(Instance(u"Low"), u"Link"), ElementsAre(&Instance(u"Top")));
+    EXPECT_THAT(Log(), HasSubstr("[Ent:\"Low\" Att:\"Link\"] : there already exists an attribute \"Link\" which is "
+                                 "inherited from \"Link\". The second occurrence will be ignored! The values of the "
+                                 "file are in the inherited form.\n"));
+
+    // A subtype before its parent.
+    Read(Document(HeirOf("Top", "Low", Attribute("Link", "DT_STRING")) + model,
+                  top + InstanceOf("Low", "2", Tag("Link", "word"))));
+    EXPECT_THAT(Strings(Instance(u"Low"), u"Link"), ElementsAre("word"));
+    EXPECT_EQ(AttributeOf(u"Top", u"Link").GetDataType(), DataTypeCode::Reference);
+}
+
+TEST_F(ModelRead, AGrandchildKeepsItsOwnRedeclarationAndPassesItOn)
+{
+    Read(Document(Element("A", "AoAny", Attribute("v", "DT_FLOAT")) + HeirOf("A", "B", Relation("v", "A")) +
+                      HeirOf("B", "C", Attribute("v", "DT_STRING")) + HeirOf("C", "D"),
+                  InstanceOf("A", "1", Tag("v", "1.5")) + InstanceOf("B", "2", Tag("v", "1")) +
+                      InstanceOf("C", "3", Tag("v", "text")) + InstanceOf("D", "4", Tag("v", "more"))));
+
+    EXPECT_THAT(Values<float>(Instance(u"A"), u"v"), ElementsAre(1.5F));
+    EXPECT_THAT(Values<ToInstKx*>(Instance(u"B"), u"v"), ElementsAre(&Instance(u"A")));
+    // The build before read 0 for C, from the parent's real number.
+    EXPECT_THAT(Strings(Instance(u"C"), u"v"), ElementsAre("text"));
+    EXPECT_THAT(Strings(Instance(u"D"), u"v"), ElementsAre("more"));
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(ModelRead, ARedeclarationInAnotherFormStandsOnlyWhereTheValuesAreInThatForm)
+{
+    const struct {
+        std::string parent, heir, values;
+        DataTypeCode type;
+        bool single;
+        std::vector<std::string> read;
+    } cases[] = {
+        // Others' files, read as the build before read them.
+        {"DT_STRING", "DS_STRING", "a b", DataTypeCode::String, true, {"a b"}},
+        {"DS_LONG", "DT_LONG", "1 2 3", DataTypeCode::Long, false, {"1", "2", "3"}},
+        {"DT_BOOLEAN", "DT_SHORT", "true", DataTypeCode::String, true, {"true"}},
+        {"DT_STRING", "DT_LONG", "x", DataTypeCode::String, true, {"x"}},
+        {"DS_STRING", "DT_BLOB", "<s>a</s>", DataTypeCode::String, false, {"a"}},
+        {"DS_LONG", "DS_DATE", "153 138", DataTypeCode::Long, false, {"153", "138"}},
+        // Values in the form that the subtype declares, as our saves write them.
+        {"DT_STRING", "DS_STRING", "<s>a b</s><s>c</s>", DataTypeCode::String, false, {"a b", "c"}},
+        {"DS_LONG", "DT_LONG", " 7 ", DataTypeCode::Long, true, {"7"}},
+        {"DT_BOOLEAN", "DT_SHORT", "1", DataTypeCode::Short, true, {"1"}},
+        {"DT_LONG", "DT_STRING", "5", DataTypeCode::String, true, {"5"}},
+        {"DT_LONG", "DS_BOOLEAN", "true false", DataTypeCode::String, false, {"true", "false"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.parent + " " + each.heir + " " + each.values);
+        Read(Document(Element("P", "AoAny", Attribute("v", each.parent)) + HeirOf("P", "H", Attribute("v", each.heir)),
+                      InstanceOf("H", "1", Tag("v", each.values))));
+        IAttributeKx& attribute = AttributeOf(u"H", u"v");
+        EXPECT_EQ(attribute.GetDataType(), each.type);
+        EXPECT_EQ(attribute.IsSingleValued(), each.single);
+        std::vector<std::string> read;
+        if (each.type == DataTypeCode::String)
+            read = Strings(Instance(u"H"), u"v");
+        else
+            for (const int32_t value : Values<int32_t>(Instance(u"H"), u"v"))
+                read.push_back(std::to_string(value));
+        EXPECT_EQ(read, each.read);
+    }
+}
+
+TEST_F(ModelRead, ARedeclarationKeepsTheSpellingOfWhatItRedeclares)
+{
+    const std::pair<std::string, DataTypeCode> cases[] = {{"DT_STRING", DataTypeCode::String},
+                                                          {"DT_LONG", DataTypeCode::Long}};
+    for (const auto& [type, held] : cases) {
+        Read(Document(Element("P", "AoAny", Attribute("Tone", "DT_LONG")) + HeirOf("P", "H", Attribute("TONE", type)),
+                      InstanceOf("H", "1", Tag("TONE", "4"))));
+        EXPECT_EQ(Utf8(AttributeOf(u"H", u"tone").GetName()), "Tone") << type;
+        EXPECT_EQ(AttributeOf(u"H", u"tone").GetDataType(), held) << type;
+        EXPECT_EQ(Instance(u"H").GetValueCount(u"Tone"), 1) << type;
+    }
+}
+
+TEST_F(ModelRead, ARedeclarationMayHaveTheNameOfABaseAttributeButNotTakeThePlaceOfOne)
+{
+    // The parent's own "id" is no base attribute; the build before read 2 for the subtype, and lost "seven".
+    const std::string top = Tag("application_element", Tag("name", "Top") + Tag("basetype", "AoAny") +
+                                                           Attribute("id", "DT_LONG") + Derived("Label", "name"));
+    Read(Document(top + HeirOf("Top", "Low", Attribute("Id", "DT_STRING") + Attribute("Label", "DT_LONG")),
+                  Tag("Top", Tag("id", "1")) + Tag("Low", Tag("id", "2") + Tag("Id", "seven") + Tag("Label", "5"))));
+
+    EXPECT_EQ(AttributeOf(u"Low", u"Id").GetDataType(), DataTypeCode::String);
+    EXPECT_THAT(Strings(Instance(u"Low"), u"id"), ElementsAre("seven"));
+    EXPECT_THAT(Strings(Instance(u"Low"), u"name"), ElementsAre("5"));
+    EXPECT_THAT(Log(), HasSubstr("[Ent:\"Low\" Att:\"Label\"] : there already exists an attribute \"Label\""));
+}
+
 TEST_F(ModelRead, WhatTheStoreRefusesEndsTheRead)
 {
     try {

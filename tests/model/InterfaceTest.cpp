@@ -274,5 +274,26 @@ TEST_F(OdsStore, AnInverseStopsAtASubtypeThatLacksTheAttribute)
     EXPECT_EQ(AsStored(unrelated)->Get<InverseRole>(), InverseRole::None);
 }
 
+TEST_F(OdsStore, ARedeclarationLeavesASubtypesOwnOneAndWhatInheritsIt)
+{
+    ToEntityKx& a = Element(u"A", u"aoany");
+    a.CreateAttribute(u"v", DataTypeCode::Float, 0, 1);
+    ToEntityKx& b = Element(u"B", u"A", DeriveMode::Inherit);
+    ToEntityKx& c = Element(u"C", u"B", DeriveMode::Inherit);
+    ToEntityKx& d = Element(u"D", u"C", DeriveMode::Inherit);
+    ToEntityKx& e = Element(u"E", u"B", DeriveMode::Inherit);
+
+    c.RedeclareInPlace(u"v", [&] { return c.CreateAttribute(u"v", DataTypeCode::String, 0, 1); });
+    b.RedeclareInPlace(u"v", [&] { return b.CreateReferenceAttributeTo(u"v", &a, 0, 1, RelationKind::Info); });
+    for (const auto& [entity, type] : {std::pair{&a, DataTypeCode::Float},
+                                       {&b, DataTypeCode::Reference},
+                                       {&c, DataTypeCode::String},
+                                       {&d, DataTypeCode::String},
+                                       {&e, DataTypeCode::Reference}})
+        EXPECT_EQ(entity->GetAttributeTypeByName(u"v"), type) << Utf8(entity->GetInternalName());
+    EXPECT_THAT(InternalNames(b.subtypes()), ElementsAre("C", "E"));
+    EXPECT_TRUE(d.FindStoredAttribute(u"v")->Is(Inheritance::Inherited));
+}
+
 } // namespace
 } // namespace test

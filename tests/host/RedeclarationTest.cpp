@@ -1,0 +1,52 @@
+#include "host/HostTest.h"
+
+namespace test {
+namespace {
+
+using namespace testing;
+
+using RedeclarationTest = HostTest;
+
+/// A subtype's own declaration of a name that it inherits keeps its values through a save in either format.
+TEST_F(RedeclarationTest, ASubtypesOwnDeclarationKeepsItsValuesInEveryFormat)
+{
+    const std::string id = "APPLATTR Id, BASEATTR id; ";
+    const struct {
+        std::string statements;
+        std::vector<std::string> held;
+    } cases[] = {
+        // An attribute where the parent has a relation.
+        {"APPLELEM Top, BASETYPE AoAny " + id +
+             "APPLATTR Link, REF_TO Top; ENDAPPLELEM;"
+             "APPLELEM Low, BASETYPE Top APPLATTR Link, DATATYPE DT_STRING; ENDAPPLELEM;"
+             "INSTELEM Top Id = 1; Link = 1; ENDINSTELEM;"
+             R"(INSTELEM Low Id = 2; Link = "word"; ENDINSTELEM;)",
+         {R"("Link":[{"entity":"Top","id":2}])", R"("Link":["word"])"}},
+        // A grandchild's text under its parent's relation, under a real number.
+        {"APPLELEM A, BASETYPE AoAny " + id +
+             "APPLATTR v, DATATYPE DT_FLOAT; ENDAPPLELEM;"
+             "APPLELEM B, BASETYPE A APPLATTR v, REF_TO A; ENDAPPLELEM;"
+             "APPLELEM C, BASETYPE B APPLATTR v, DATATYPE DT_STRING; ENDAPPLELEM;"
+             "INSTELEM A Id = 1; v = 1.5; ENDINSTELEM; INSTELEM B Id = 2; v = 1; ENDINSTELEM;"
+             R"(INSTELEM C Id = 3; v = "text"; ENDINSTELEM;)",
+         {R"("v":[1.5])", R"("v":[{"entity":"A","id":2}])", R"("v":["text"])"}},
+        // A text in place of the parent's own id.
+        {"APPLELEM Top, BASETYPE AoAny APPLATTR id, DATATYPE DT_LONG; ENDAPPLELEM;"
+         "APPLELEM Low, BASETYPE Top APPLATTR Id, BASEATTR id, DATATYPE DT_STRING; ENDAPPLELEM;"
+         R"(INSTELEM Top id = 3; ENDINSTELEM; INSTELEM Low Id = "seven"; ENDINSTELEM;)",
+         {R"("entity":"Low","id":2,"values":{)", R"(:["seven"])"}},
+    };
+    for (const auto& [statements, held] : cases) {
+        folder.Write("old.atf", "ATF_FILE V1.4;\n" + statements + "\nATF_END;\n");
+        SaveAs(*Load("old.atf"), "new.atfx");
+        SaveAs(*Load("new.atfx"), "again.atf");
+        for (const char* name : {"old.atf", "new.atfx", "again.atf"}) {
+            const std::string content = DumpText(*Load(name));
+            for (const std::string& values : held)
+                EXPECT_THAT(content, HasSubstr(values)) << name << "\n" << statements;
+        }
+    }
+}
+
+} // namespace
+} // namespace test
