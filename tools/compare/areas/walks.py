@@ -385,6 +385,16 @@ STEP_TYPES = (("INTEGER", "int"), ("REAL", "real"), ("STRING", "text"), ("t_date
 REDECLARED_SCHEMA = ("SCHEMA s;\r\nENTITY base; size : INTEGER; END_ENTITY;\r\n"
                      "ENTITY sub SUBTYPE OF (base); SELF\\base.size : STRING; y : INTEGER; z : INTEGER; END_ENTITY;\r\n"
                      "END_SCHEMA;\r\n")
+# Two more schemas whose hand-over moves values: a reference declared again as a number, and a subtype of two
+# subtypes of one entity; each with its records and its name.
+SMALL_SCHEMAS = (
+    ("SCHEMA r;\r\nENTITY r0; a : OPTIONAL r0; END_ENTITY;\r\n"
+     "ENTITY r1 SUBTYPE OF (r0); SELF\\r0.a : INTEGER; END_ENTITY;\r\nEND_SCHEMA;\r\n",
+     "r", ["#1=R0($);", "#2=R1(7);", "#3=R0(#1);"]),
+    ("SCHEMA d;\r\nENTITY a; tag0 : STRING; END_ENTITY;\r\nENTITY b SUBTYPE OF (a); x : INTEGER; END_ENTITY;\r\n"
+     "ENTITY c SUBTYPE OF (a); y : INTEGER; END_ENTITY;\r\nENTITY d SUBTYPE OF (b, c); z : REAL; END_ENTITY;\r\n"
+     "END_SCHEMA;\r\n", "d", ["#1=D('d1',5,6,2.5);", "#2=B('b1',3);"]),
+)
 
 
 def _step_value(rng, kind: str, size: int) -> str:
@@ -488,16 +498,19 @@ def _physical_file(schema: str, records: list[str]) -> str:
 
 
 def _step_files(rng, folder: pathlib.Path, size: int) -> tuple[str, list[str]]:
-    """A schema and a physical file; now and then the subtype that redeclares its supertype's `size` as a text, or a
-    file of the built-in schema, which brings none."""
+    """A schema and a physical file; now and then the subtype that redeclares its supertype's `size` as a text, one of
+    the small schemas, or a file of the built-in schema, which brings none."""
     file = "walk.tsf" if rng.random() < 0.15 else "walk.stp"
     if rng.random() < 0.08:
         (folder / file).write_bytes(step.filter_file(rng, False, size).encode("cp1252"))
         return file, []
-    if rng.random() < 0.3:
+    roll = rng.random()
+    if roll < 0.3:
         schema, name, records = REDECLARED_SCHEMA, "s", ["#1=SUB('abc',7,8);"]
         if rng.random() < 0.5:
             records.append("#2=BASE(5);")
+    elif roll < 0.4:
+        schema, name, records = rng.choice(SMALL_SCHEMAS)
     else:
         entities = _step_model(rng)
         schema, name, records = _step_schema(entities), "walk", _step_records(rng, entities, size)
