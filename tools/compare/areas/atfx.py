@@ -389,8 +389,11 @@ def _named_like_base(rng, own, attributes):
     """An attribute of the element's own, of a type of its own, named like a base attribute it does not map."""
     mapped = {attribute.get("base") for attribute in attributes}
     names = [name for name, _ in COMMON_BASE_ATTRIBUTES + own if name not in mapped] or ["id"]
+    name = "id" if _chance(rng, 30) else rng.choice(names)
     kind = rng.choice(ID_TYPES) if _chance(rng, 50) else rng.choice(OWN_TYPES)
-    return {"name": "id" if _chance(rng, 30) else rng.choice(names), "type": kind, "datatype": kind}
+    if name == "id" and _chance(rng, 30):
+        kind = "DS_STRING"
+    return {"name": name, "type": kind, "datatype": kind}
 
 
 def _add_unless_declared(declarations, declaration):
