@@ -9,6 +9,8 @@ are odd but legal (other spellings, comments and blanks in every gap, repeated o
 import pathlib
 import struct
 
+from . import grown, scaled
+
 NAME = "atf"
 
 # The base elements that a drawn element derives from, each with the base attributes it can map: a value attribute
@@ -148,9 +150,9 @@ def spell(rng, name, odd):
     return name
 
 
-def string_literal(rng, odd):
+def string_literal(rng, odd, size=1):
     """A quoted text, with doubled quotes, escapes and line breaks in odd files."""
-    pieces = [rng.choice(WORDS) for _ in range(rng.randrange(1, 4))]
+    pieces = [rng.choice(WORDS) for _ in range(grown(rng, 1, 3, size))]
     text = " ".join(pieces)
     if odd:
         text += rng.choice(["", '""', '\\"', "\\<ue>ber", "\\0xE9t\\0X41", "a\\-b", "\\\\", "\n", "semi;colon",
@@ -163,14 +165,32 @@ def time_text(rng):
     year = rng.choice([rng.randrange(1900, 2100), rng.randrange(0, 10000), 9999, 0, 1, 1970])
     digits = f"{year:04d}{rng.randrange(1, 13):02d}{rng.randrange(1, 29):02d}{rng.randrange(24):02d}" \
              f"{rng.randrange(60):02d}{rng.randrange(60):02d}{rng.randrange(10 ** 9):09d}"
-    shape = rng.randrange(12)
+    shape = rng.randrange(13)
     if shape < 6:
         return digits[:rng.choice([4, 6, 8, 10, 12, 14, 15, 17, 20, 23])]
+    if shape == 12:
+        return carrying_time(rng)
     return rng.choice([
         "", "0", "99991232", "99991231235960", "20261399", "20260230", "2026013225", "-2026", " 2026",
         "2026-03-12", "20260312094230250123456789", "abcd", "20260312 094230", "00000000000000",
         digits + "1", "1" * 23,
     ])
+
+
+def sound_time(rng):
+    """A time of the years that every format holds, to the nanosecond."""
+    return f"{rng.randrange(1950, 2040)}{rng.randrange(1, 13):02d}{rng.randrange(1, 29):02d}{rng.randrange(24):02d}" \
+           f"{rng.randrange(60):02d}{rng.randrange(60):02d}{rng.randrange(10 ** 9):09d}"
+
+
+def carrying_time(rng):
+    """A time with more digits of the fraction than a pattern of microseconds holds, which round up into the next
+    second, day, year, or beyond the last year."""
+    year = rng.choice([rng.randrange(1900, 2100), 1969, 9999])
+    date = "1231" if chance(rng, 0.5) else f"{rng.randrange(1, 13):02d}{rng.randrange(1, 29):02d}"
+    clock = "235959" if chance(rng, 0.6) else f"{rng.randrange(24):02d}{rng.randrange(60):02d}59"
+    fraction = "999999" + str(rng.randint(5, 9)) + "".join(str(rng.randrange(10)) for _ in range(rng.randrange(3)))
+    return f"{year:04d}{date}{clock}{fraction}"
 
 
 def integer_literal(rng, odd):
@@ -231,42 +251,121 @@ def item_list_text(rng, pieces, odd):
     return "[" + inner + "]"
 
 
+def new_element(rng, used, long_names, root, parent=None, family=False):
+    """An element without attributes yet, derived from the base element `root` or from the element `parent`."""
+    return {"name": ident(rng, used, long_names, "Elem"), "base": parent["name"] if parent else root, "root": root,
+            "parent": parent, "attrs": [], "derived": parent is not None, "family": family}
+
+
+def draw_chain(rng, used, long_names, roots):
+    """An element and three or four generations derived from it, each from the one before."""
+    chain = [new_element(rng, used, long_names, rng.choice(roots))]
+    for _ in range(rng.randint(2, 3)):
+        chain.append(new_element(rng, used, long_names, chain[0]["root"], chain[-1]))
+    return chain
+
+
 def draw_model(rng, used, odd, long_names, roots):
     """Elements derived from the base elements `roots` and from each other, with their attributes."""
     elements = []
     for _ in range(rng.randrange(1, 6)):
         if elements and chance(rng, 0.35):
             parent = rng.choice(elements)
-            base, root = parent["name"], parent["root"]
+            elements.append(new_element(rng, used, long_names, parent["root"], parent))
         else:
-            root = rng.choice(roots)
-            base = root
-        element = {"name": ident(rng, used, long_names, "Elem"), "base": base, "root": root, "attrs": [],
-                   "derived": base != root}
-        elements.append(element)
+            elements.append(new_element(rng, used, long_names, rng.choice(roots)))
     if chance(rng, 0.2):
         # A parent element whose relation to its parent has an inverse, and one derived from it.
         root = rng.choice([name for name in sorted(PARENT_RELATIONS) if name in roots])
-        parent = {"name": ident(rng, used, long_names, "Elem"), "base": root, "root": root, "attrs": [],
-                  "derived": False, "family": True}
-        child = {"name": ident(rng, used, long_names, "Elem"), "base": parent["name"], "root": root, "attrs": [],
-                 "derived": True, "family": True}
+        parent = new_element(rng, used, long_names, root, family=True)
+        child = new_element(rng, used, long_names, root, parent, family=True)
         elements[rng.randrange(len(elements) + 1):0] = [parent, child]
+    if chance(rng, 0.12):
+        elements[rng.randrange(len(elements) + 1):0] = draw_chain(rng, used, long_names, roots)
     lists = []
     for element in elements:
         draw_attributes(rng, element, elements, used, odd, long_names, lists)
     return elements
 
 
+# The types of an element's id, and those that fewer ids have, alone or as a list.
+ID_TYPES = [None, "DT_LONG", "DT_LONGLONG", "DT_LONG", None, "DT_STRING", "DT_DOUBLE"]
+RARE_ID_TYPES = ["DT_SHORT", "DT_FLOAT", "DT_BYTE", "DT_LONGLONG", "DT_STRING", "DT_LONG"]
+
+
+def id_attribute(rng, used):
+    """The attribute of an element's id, of a drawn type, or now and then a list."""
+    many = False
+    if chance(rng, 0.85):
+        id_type = rng.choice(ID_TYPES)
+    else:
+        id_type, many = rng.choice(RARE_ID_TYPES), chance(rng, 0.5)
+    return {"name": rng.choice(["Id", "ID", "id", "Key", ident(rng, used, False)]), "base": "id",
+            "type": id_type or "DT_LONGLONG", "written_type": id_type, "kind": "id", "many": many}
+
+
+def inherited_attributes(element):
+    """The attributes that the element has from the elements it derives from, nearest first."""
+    attrs = []
+    parent = element.get("parent")
+    while parent:
+        attrs += parent["attrs"]
+        parent = parent.get("parent")
+    return attrs
+
+
+def redeclaration(rng, element, elements):
+    """An attribute that declares a name again which the element inherits: in another case, as a value of another
+    type, as a relation where the parent has a value or a value where it has a relation, or named like the base
+    attribute that an inherited one maps. Answers None for an element that inherits nothing."""
+    inherited = inherited_attributes(element)
+    if not inherited:
+        return None
+    source = rng.choice(inherited)
+    if source.get("base") and source["base"].upper() != source["name"].upper() and chance(rng, 0.3):
+        name = source["base"]
+    else:
+        name = rng.choice([source["name"], ascii_upper(source["name"]), ascii_lower(source["name"])])
+    if chance(rng, 0.6 if source["kind"] == "ref" else 0.3):
+        value_type = rng.choice([t for t in VALUE_TYPES if t not in UNTYPED])
+        return {"name": name, "base": None, "type": value_type, "kind": "value", "written_type": value_type,
+                "many": chance(rng, 0.3), "redeclares": source}
+    if source["kind"] == "ref" or chance(rng, 0.5):
+        return {"name": name, "base": None, "kind": "ref", "target": rng.choice(elements)["name"],
+                "base_target": None, "many": chance(rng, 0.4), "redeclares": source}
+    value_type = source.get("type") if source["kind"] == "value" and chance(rng, 0.3) else rng.choice(VALUE_TYPES)
+    return {"name": name, "base": None, "type": value_type, "kind": "value", "written_type": value_type,
+            "many": not source.get("many") if chance(rng, 0.5) else source.get("many"), "redeclares": source}
+
+
+def named_like_base(rng, element):
+    """An own attribute, of a drawn type, named like a base attribute that the element does not map."""
+    mapped = {attr.get("base") for attr in element["attrs"] + inherited_attributes(element)}
+    candidates = ["id", "name", *COMMON_BASE_ATTRIBUTES, *BASE_ELEMENTS[element["root"]]]
+    name = rng.choice([candidate for candidate in candidates if candidate not in mapped] or ["id"])
+    value_type = rng.choice(["DT_LONG", "DT_STRING", "DT_SHORT", "DT_DOUBLE", "DT_LONGLONG"])
+    return {"name": rng.choice([name, name.title()]), "base": None, "type": value_type, "kind": "value",
+            "written_type": value_type, "many": chance(rng, 0.2)}
+
+
+def add_unless_taken(attrs, names, attr):
+    """Adds the attribute unless there is none or the element has its name already."""
+    if attr and attr["name"].upper() not in names:
+        names.add(attr["name"].upper())
+        attrs.append(attr)
+
+
 def draw_attributes(rng, element, elements, used, odd, long_names, lists):
     """The attributes of one element: its id and name, base attributes, own values, item lists and relations."""
     attrs = element["attrs"]
     family = element.get("family", False)
+    if not family and chance(rng, 0.04):
+        # An element with an id alone.
+        attrs.append(id_attribute(rng, used))
+        return
     if not element["derived"] or chance(rng, 0.7):
         if family or chance(rng, 0.9):
-            id_type = rng.choice([None, "DT_LONG", "DT_LONGLONG", "DT_LONG", None, "DT_STRING", "DT_DOUBLE"])
-            attrs.append({"name": rng.choice(["Id", "ID", "id", "Key", ident(rng, used, False)]), "base": "id",
-                          "type": id_type or "DT_LONGLONG", "written_type": id_type, "kind": "id"})
+            attrs.append(id_attribute(rng, used))
         if chance(rng, 0.8):
             attrs.append({"name": rng.choice(["Name", "name", "Title"]), "base": "name", "type": "DT_STRING",
                           "written_type": rng.choice([None, "DT_STRING"]), "kind": "value"})
@@ -295,6 +394,9 @@ def draw_attributes(rng, element, elements, used, odd, long_names, lists):
         if meaning in BASE_ELEMENTS:
             targets = [e["name"] for e in elements if e["root"] == meaning]
             target = rng.choice(targets + [None, meaning]) if targets else rng.choice([None, meaning])
+            if chance(rng, 0.05):
+                # A target of another base kind.
+                target = rng.choice(elements)["name"]
             attrs.append({"name": name, "base": base_attr, "kind": "ref", "target": target,
                           "base_target": meaning, "many": chance(rng, 0.4)})
         elif meaning in BASE_ENUMERATIONS:
@@ -311,6 +413,10 @@ def draw_attributes(rng, element, elements, used, odd, long_names, lists):
         base_attr, value_type = rng.choice(sorted(COMMON_BASE_ATTRIBUTES.items()))
         attrs.append({"name": fresh(), "base": base_attr, "type": value_type, "kind": "value",
                       "written_type": rng.choice([None, value_type]), "many": base_attr == "external_references"})
+    if element["derived"] and chance(rng, 0.3):
+        add_unless_taken(attrs, names, redeclaration(rng, element, elements))
+    if chance(rng, 0.1):
+        add_unless_taken(attrs, names, named_like_base(rng, element))
     if element["derived"] and (family or chance(rng, 0.6)):
         # An own attribute named like an inverse that the base relations make.
         own = "children" if family else rng.choice(["children", "Children", "measurement_quantities",
@@ -383,12 +489,12 @@ def element_text(rng, element, odd):
 
 # --- The instances -----------------------------------------------------------------------------------------------
 
-def draw_instances(rng, elements, odd):
+def draw_instances(rng, elements, odd, size):
     """Instances of each element, with their ids and names; ids repeat or go missing now and then."""
     instances = []
     next_id = rng.choice([1, 1, 10, 100])
     for element in elements:
-        for _ in range(rng.randrange(0, 4)):
+        for _ in range(grown(rng, 0, 3, size)):
             instance = {"element": element, "id": next_id, "name": rng.choice(WORDS) + str(rng.randrange(10))}
             if odd and chance(rng, 0.15):
                 instance["id"] = rng.choice([None, rng.choice(instances)["id"] if instances else 1, 0, -5])
@@ -410,7 +516,7 @@ def has_name(element):
     return any(attr.get("base") == "name" for attr in element["attrs"])
 
 
-def reference_values(rng, attr, instance, instances, odd):
+def reference_values(rng, attr, instance, instances, odd, size):
     """Values of a relation: ids, names, and ids of the element that `REF_TYPE` names. A relation without a target
     of its own refers mostly to instances of its base target, or of its own family."""
     target = attr.get("target") or attr.get("base_target")
@@ -422,7 +528,7 @@ def reference_values(rng, attr, instance, instances, odd):
     if not candidates and not (odd and chance(rng, 0.3)):
         return []
     values = []
-    for _ in range(rng.randrange(1, 4) if attr.get("many") else 1):
+    for _ in range(scaled(rng, 1, 3, size) if attr.get("many") else 1):
         pick = rng.choice(candidates) if candidates else None
         form = rng.randrange(10)
         by_id = pick is not None and pick["id"] is not None and has_id(pick["element"])
@@ -457,9 +563,9 @@ def enum_values(rng, attr, odd):
     return values
 
 
-def typed_values(rng, value_type, many, odd):
+def typed_values(rng, value_type, many, odd, size=1):
     """Values of a value attribute of a type, with the odd spellings and the neighbours of the type."""
-    count = rng.randrange(1, 5) if many else 1
+    count = scaled(rng, 1, 4, size) if many else 1
     if odd and chance(rng, 0.1):
         count += 1
     values = []
@@ -467,9 +573,10 @@ def typed_values(rng, value_type, many, odd):
         if odd and chance(rng, 0.08):
             values.append(rng.choice(["UNDEFINED", string_literal(rng, odd), real_literal(rng, odd), "[a, b]"]))
         elif value_type == "DT_DATE":
-            values.append('"' + time_text(rng) + '"')
+            # A list longer than those of size 1 holds sound times only, which every save can write.
+            values.append('"' + (time_text(rng) if count <= 4 else sound_time(rng)) + '"')
         elif value_type in ("DT_STRING", "DT_EXTERNALREFERENCE"):
-            values.append(string_literal(rng, odd))
+            values.append(string_literal(rng, odd, size))
         elif value_type in ("DT_DOUBLE", "DT_FLOAT", "DT_COMPLEX", "DT_DCOMPLEX", "IEEEFLOAT4", "IEEEFLOAT8"):
             values.append(real_literal(rng, odd) if chance(rng, 0.8) else integer_literal(rng, odd))
         elif value_type == "DT_BOOLEAN":
@@ -479,7 +586,7 @@ def typed_values(rng, value_type, many, odd):
     return values
 
 
-def column_values(rng, components, odd):
+def column_values(rng, components, odd, size):
     """The values of a local column: a typed list, or values from a component file."""
     kind = rng.choice(["DT_FLOAT", "DT_DOUBLE", "DT_LONG", "DT_SHORT", "DT_STRING", "DT_DATE"])
     head = [] if odd and chance(rng, 0.05) else [f"DATATYPE {kind}"]
@@ -495,38 +602,54 @@ def column_values(rng, components, odd):
         declared = rng.choice([0, count, count // 2, count + 3])
         return head + [f"COMPONENT {name}, {type_name} {declared}, INIOFFSET {rng.choice([0, 0, 4])}, "
                        f"BLOCKSIZE {block}, VALPERBLOCK {per_block}, VALOFFSETS {offsets} ENDCOMPONENT"]
-    return head + typed_values(rng, kind, True, odd)
+    return head + typed_values(rng, kind, True, odd, size)
 
 
-def assignment_values(rng, attr, instance, instances, components, odd):
+def assignment_values(rng, attr, instance, instances, components, odd, size):
     """The values of one attribute of an instance, as the text after `=`."""
     kind = attr["kind"]
     if kind == "id":
         ident_value = instance["id"]
-        if attr.get("written_type") == "DT_STRING" or (odd and chance(rng, 0.1)):
-            return [f'"{ident_value}"']
-        return [str(ident_value)]
+        values = [f'"{ident_value}"' if attr.get("written_type") == "DT_STRING" or (odd and chance(rng, 0.1))
+                  else str(ident_value)]
+        if attr.get("many"):
+            # A list of ids, such as 22, 1.
+            values.append(str(rng.choice([1, 22, ident_value + 1])))
+        return values
     if kind == "ref":
-        return reference_values(rng, attr, instance, instances, odd)
+        return reference_values(rng, attr, instance, instances, odd, size)
     if kind == "enum":
         return enum_values(rng, attr, odd)
     if kind == "values":
-        return column_values(rng, components, odd)
+        return column_values(rng, components, odd, size)
     if attr.get("base") == "name":
         return ['"' + instance["name"] + '"']
     value_type = attr.get("type") or "DT_STRING"
     if value_type in UNTYPED and chance(rng, 0.8):
         # An attribute without a type of its own takes its values with a type form first.
         value_type = rng.choice(["DT_LONG", "DT_DOUBLE", "DT_STRING"])
-        return [f"DATATYPE {value_type}"] + typed_values(rng, value_type, attr.get("many"), odd)
-    return typed_values(rng, value_type, attr.get("many"), odd)
+        return [f"DATATYPE {value_type}"] + typed_values(rng, value_type, attr.get("many"), odd, size)
+    return typed_values(rng, value_type, attr.get("many"), odd, size)
 
 
-def instance_text(rng, instance, instances, components, odd):
-    """One instance element."""
+def assigned_attributes(rng, element):
+    """The attributes that an instance assigns: its element's own, and for some instances of a derived element also
+    those it inherits and does not declare again."""
+    attrs = list(element["attrs"])
+    if element["derived"] and chance(rng, 0.4):
+        names = {attr["name"].upper() for attr in attrs}
+        for attr in inherited_attributes(element):
+            if attr["name"].upper() not in names:
+                names.add(attr["name"].upper())
+                attrs.append(attr)
+    return attrs
+
+
+def instance_text(rng, instance, instances, components, odd, size):
+    """One instance element; a value of an attribute declared again is now and then in the inherited form."""
     element = instance["element"]
     lines = [f"INSTELEM {spell(rng, element['name'], odd)}\n"]
-    attrs = list(element["attrs"])
+    attrs = assigned_attributes(rng, element)
     if odd:
         rng.shuffle(attrs)
     for attr in attrs:
@@ -537,7 +660,8 @@ def instance_text(rng, instance, instances, components, odd):
         if chance(rng, 0.05):
             lines.append(f"  {spell(rng, attr['name'], odd)} = {rng.choice(['', 'UNDEFINED'])};\n")
             continue
-        values = assignment_values(rng, attr, instance, instances, components, odd)
+        form = attr["redeclares"] if attr.get("redeclares") and chance(rng, 0.3) else attr
+        values = assignment_values(rng, form, instance, instances, components, odd, size)
         if not values:
             continue
         lines.append(f"  {spell(rng, attr['name'], odd)}{rng.choice(['=', ' = ', ' =', '= '])}"
@@ -561,13 +685,13 @@ def sep_join(rng, values, odd):
 
 # --- Files around the ATF file -----------------------------------------------------------------------------------
 
-def write_components(rng, folder, odd):
+def write_components(rng, folder, odd, size):
     """Component files of raw little-endian values; some are declared but missing. Answers declarations and names."""
     declarations, usable = [], []
     for number in range(rng.randrange(0, 3)):
         name = f"raw{number}"
         file_name = f"x_{number}.bin"
-        count = rng.randrange(1, 20)
+        count = scaled(rng, 1, 19, size)
         if not (odd and chance(rng, 0.2)):
             data = b"".join(struct.pack("<d", rng.uniform(-1e3, 1e3)) for _ in range(count))
             (folder / file_name).write_bytes(data)
@@ -622,7 +746,7 @@ def damage(rng, text):
 
 # --- The whole file ----------------------------------------------------------------------------------------------
 
-def make_input(rng, folder):
+def make_input(rng, folder, size=1):
     """Writes one ATF classic file with what it includes and reads; answers its name and the options of its load."""
     folder = pathlib.Path(folder)
     odd = chance(rng, 0.35)
@@ -630,8 +754,8 @@ def make_input(rng, folder):
     used = set()
     schema = rng.choice(["valid", "damaged", "empty", "folder"]) if chance(rng, 0.08) else None
     elements = draw_model(rng, used, odd, long_names, SCHEMA_ROOTS if schema == "valid" else list(BASE_ELEMENTS))
-    instances = draw_instances(rng, elements, odd)
-    declarations, components = write_components(rng, folder, odd) if instances else ([], [])
+    instances = draw_instances(rng, elements, odd, size)
+    declarations, components = write_components(rng, folder, odd, size) if instances else ([], [])
     include = bool(instances) and chance(rng, 0.15)
 
     version = "V1.3" if odd and chance(rng, 0.15) else "V1.4"
@@ -654,9 +778,9 @@ def make_input(rng, folder):
     for element in elements:
         text.append(element_text(rng, element, odd))
     for instance in body_instances:
-        text.append(instance_text(rng, instance, instances, components, odd))
+        text.append(instance_text(rng, instance, instances, components, odd, size))
     if include:
-        part = "".join(instance_text(rng, instance, instances, components, odd) for instance in included)
+        part = "".join(instance_text(rng, instance, instances, components, odd, size) for instance in included)
         if odd and chance(rng, 0.2):
             # An include of the including file itself, which the reader refuses and logs.
             part += "INCLUDE inc;\n"
@@ -678,15 +802,17 @@ def make_input(rng, folder):
     return name, []
 
 
-def make_case(rng, folder):
-    """One ATF classic file, dumped with the reader's log; now and then listed, or saved again and dumped."""
-    name, options = make_input(rng, folder)
+def make_case(rng, folder, size=1):
+    """One ATF classic file, dumped with the reader's log; now and then listed, or saved again, mostly as ATF classic,
+    and dumped."""
+    name, options = make_input(rng, folder, size)
     steps = [["tavhost", "dump", name, "logfile=run.log", *options]]
     if chance(rng, 0.1):
         steps.append(["tavhost", "list", name, *options])
     if chance(rng, 0.25):
         save_options = [option for option in ("enumrepresentation=numeric", "writebasemodelenumstomodel=yes",
                                               "components=yes") if chance(rng, 0.3)]
-        steps.append(["tavhost", "convert", name, "out.atf", *options, *save_options])
-        steps.append(["tavhost", "dump", "out.atf", "logfile=out.log"])
+        saved = "out.atf" if chance(rng, 0.85) else rng.choice(["out.atfx", "out.xatf"])
+        steps.append(["tavhost", "convert", name, saved, *options, *save_options])
+        steps.append(["tavhost", "dump", saved, "logfile=out.log"])
     return steps

@@ -4,16 +4,21 @@ read.
 
 Most documents are valid; some are odd but legal (unknown names, references that miss, numbers that are no numbers,
 times that the pattern cannot read); a few are damaged (malformed XML, a missing section, a component file that is
-missing or refused), so that the error paths are compared too.
+missing or refused), so that the error paths are compared too. Elements derive from each other at several depths and
+declare inherited names again; ids and attributes named like base attributes take types of their own.
 """
 
 import os
 import struct
 
+from . import grown, scaled
+
 NAME = "atfx"
 
 DOCUMENT = "run.atfx"
 SAVED = "saved.atfx"
+# The other extension that chooses ATFX, for a share of the documents and of the saves.
+OTHER_EXTENSION = ".xatf"
 COMPONENT_FILE = "run.bin"
 
 # Shares of the drawn documents, in percent.
@@ -30,6 +35,15 @@ LIST_PERCENT = 10
 UTF_16_PERCENT = 4
 UTF_8_MARK_PERCENT = 3
 MODEL_HOSTILE_PERCENT = 8
+OTHER_EXTENSION_PERCENT = 8
+ONLY_ID_PERCENT = 4
+TYPED_ID_PERCENT = 10
+NAMED_LIKE_BASE_PERCENT = 8
+DEEP_INHERITANCE_PERCENT = 12
+REDECLARATION_PERCENT = 35
+INHERITED_FORM_PERCENT = 30
+DERIVED_ID_PERCENT = 4
+CARRYING_TIME_PERCENT = 8
 
 MAX_INSTANCES = 3
 MAX_LIST_VALUES = 6
@@ -55,10 +69,14 @@ SEQUENCE_REPRESENTATIONS = ["explicit", "implicit_constant", "implicit_linear", 
                             "raw_polynomial_external", "raw_linear_calibrated", "raw_linear_calibrated_external"]
 TYPESPECS = ["dt_boolean", "dt_byte", "dt_short", "dt_long", "dt_longlong", "ieeefloat4", "ieeefloat8",
              "dt_short_beo", "dt_long_beo", "dt_longlong_beo", "ieeefloat4_beo", "ieeefloat8_beo", "dt_string",
-             "dt_bytestr", "dt_sbyte", "dt_ushort", "dt_ushort_beo", "dt_ulong", "dt_ulong_beo",
-             "DT_DOUBLE", "nonsense"]
+             "dt_bytestr", "dt_sbyte", "dt_ushort", "dt_ushort_beo", "dt_ulong", "dt_ulong_beo", "dt_blob",
+             "dt_bytestr_beo", "dt_sbyte_flags_beo", "DT_DOUBLE", "nonsense"]
+# Typespecs that only their names set apart, drawn more often than their share.
+RARE_TYPESPECS = ["dt_blob", "dt_bytestr_beo", "dt_sbyte_flags_beo"]
+RARE_TYPESPEC_PERCENT = 15
 # Bytes of a value of each typespec in a component file, for the layouts drawn.
-TYPESPEC_SIZES = {"dt_boolean": 1, "dt_byte": 1, "dt_sbyte": 1, "dt_short": 2, "dt_short_beo": 2, "dt_ushort": 2,
+TYPESPEC_SIZES = {"dt_boolean": 1, "dt_byte": 1, "dt_sbyte": 1, "dt_blob": 1, "dt_bytestr_beo": 1,
+                  "dt_sbyte_flags_beo": 1, "dt_short": 2, "dt_short_beo": 2, "dt_ushort": 2,
                   "dt_ushort_beo": 2, "dt_long": 4, "dt_long_beo": 4, "dt_ulong": 4, "dt_ulong_beo": 4,
                   "ieeefloat4": 4, "ieeefloat4_beo": 4, "dt_longlong": 8, "dt_longlong_beo": 8, "ieeefloat8": 8,
                   "ieeefloat8_beo": 8}
@@ -132,6 +150,9 @@ OWN_TYPES = ["DT_STRING", "DT_SHORT", "DT_FLOAT", "DT_BOOLEAN", "DT_BYTE", "DT_L
              "DT_DATE", "DT_BYTESTR", "DT_BLOB", "DT_COMPLEX", "DT_DCOMPLEX", "DT_EXTERNALREFERENCE", "DT_ENUM",
              "DS_STRING", "DS_SHORT", "DS_FLOAT", "DS_BOOLEAN", "DS_BYTE", "DS_LONG", "DS_DOUBLE", "DS_LONGLONG",
              "DS_DATE", "DS_BYTESTR", "DS_COMPLEX", "DS_DCOMPLEX", "DS_EXTERNALREFERENCE", "DS_ENUM"]
+# The types that an element's id may be given, and those of an own attribute named like a base attribute.
+ID_TYPES = ["DT_LONG", "DT_SHORT", "DT_STRING", "DT_DOUBLE", "DT_FLOAT", "DT_BYTE", "DS_STRING", "DS_LONG",
+            "DS_LONGLONG", "DS_SHORT", "DS_DOUBLE"]
 # Types the reader declines or does not know: logged and left out.
 ODD_TYPES = ["DT_ID", "DS_ID", "DT_UNKNOWN", "dt_double", "Ds_Long", "DT_NOTHING", ""]
 
@@ -198,17 +219,19 @@ CONTROL_STRINGS = ["\x01", "bell\x07", "\x0b vt \x0c ff", "esc\x1b[0m", "\x7f\x8
 # The entities that a document with an internal DTD declares, and the characters they stand for.
 ENTITIES = {"sp": " ", "one": "1", "dot": ".", "ee": "e", "minus": "-", "tb": "\t", "nl": "\n", "eur": "\u20ac"}
 ENTITIES_BY_CHAR = {value: name for name, value in ENTITIES.items()}
+# How many references to them a document holds at most, well below the bound that the reader sets on expansions.
+ENTITY_EXPANSIONS = 5000
 
 NAME_STARTS = ["Node", "Run", "Step", "Meas", "Chan", "Col", "Unit", "Dim", "Quantity", "Test", "Part", "Log", "Param"]
 ODD_NAMES = ["Motor Data", "speed_10", "Caf\u00e9", "Volt\u20ac", "x.y", "A-B", "_hidden", "\u00c4rger", "n1"]
 
 
-def make_input(rng, folder):
+def make_input(rng, folder, size=1):
     """Writes one ATFX document (and its component file) into `folder`; answers its name and its load options."""
     options = _draw_options(rng)
     # What every part of the document is written with: the draw, the XML version, whether names escape and the DTD
     # declares entities, the time pattern, the component file's bytes once a column needs them, whether the document
-    # is to be damaged, and its encoding.
+    # is to be damaged, its encoding, and the scale of its values.
     doc = {
         "rng": rng,
         "version": "1.1" if _chance(rng, XML_1_1_PERCENT) else "1.0",
@@ -218,24 +241,28 @@ def make_input(rng, folder):
         "component_bytes": None,
         "damage": _chance(rng, DAMAGED_PERCENT),
         "encoding": "UTF-16" if _chance(rng, UTF_16_PERCENT) else "UTF-8",
+        "size": size,
+        "expansions": 0,
     }
     model = _draw_model(rng)
     text = _render_document(doc, model)
     if doc["damage"]:
         text = _damage_text(rng, text)
-    _write(folder, DOCUMENT, _encoded(rng, doc, text))
+    name = _drawn_extension(rng, DOCUMENT)
+    _write(folder, name, _encoded(rng, doc, text))
     if doc["component_bytes"] is not None:
         _write(folder, COMPONENT_FILE, doc["component_bytes"])
-    return DOCUMENT, [f"{key}={value}" for key, value in options.items()]
+    return name, [f"{key}={value}" for key, value in options.items()]
 
 
-def make_case(rng, folder):
+def make_case(rng, folder, size=1):
     """An input, its dump, and for a share a save with its own log, or the list of its elements."""
-    name, options = make_input(rng, folder)
+    name, options = make_input(rng, folder, size)
     steps = [["tavhost", "dump", name, "logfile=dump.log", *options]]
     if _chance(rng, SAVE_PERCENT):
         save_options = ["components=yes"] if _chance(rng, COMPONENTS_SAVE_PERCENT) else []
-        steps.append(["tavhost", "convert", name, SAVED, "logfile=save.log", *options, *save_options])
+        steps.append(["tavhost", "convert", name, _drawn_extension(rng, SAVED), "logfile=save.log", *options,
+                      *save_options])
     if _chance(rng, LIST_PERCENT):
         steps.append(["tavhost", "list", name, "logfile=", *options])
     return steps
@@ -248,6 +275,11 @@ def make_case(rng, folder):
 def _chance(rng, percent):
     """True in `percent` of the draws."""
     return rng.randrange(100) < percent
+
+
+def _drawn_extension(rng, name):
+    """The file name, or for a share the same with the other extension of ATFX."""
+    return name.rsplit(".", 1)[0] + OTHER_EXTENSION if _chance(rng, OTHER_EXTENSION_PERCENT) else name
 
 
 def _draw_options(rng):
@@ -275,7 +307,9 @@ def _draw_model(rng):
         elements.append(_draw_element(rng, base, enumerations, used))
     _draw_inheritance(rng, elements, used)
     for element in elements:
-        _draw_relations(rng, element, elements)
+        if not element.get("only_id"):
+            _draw_relations(rng, element, elements)
+    _draw_redeclarations(rng, elements)
     return {"enumerations": enumerations, "elements": elements}
 
 
@@ -309,9 +343,13 @@ def _new_name(rng, used, stem):
 
 
 def _draw_element(rng, base, enumerations, used):
-    """An element of `base`: some base attributes under names of its own, and some attributes of its own."""
+    """An element of `base`: some base attributes under names of its own, and some attributes of its own; now and
+    then its id alone."""
     name = _new_name(rng, used, rng.choice(NAME_STARTS))
     own, relations = BASE_ELEMENTS[base]
+    if _chance(rng, ONLY_ID_PERCENT):
+        return {"name": name, "base": base, "attributes": [_id_attribute(rng, set())], "relations": [],
+                "parent": None, "base_relations": relations, "only_id": True}
     attributes = []
     names = set()
     base_attributes = [("id", "DT_LONGLONG")] if _chance(rng, 92) else []
@@ -327,11 +365,41 @@ def _draw_element(rng, base, enumerations, used):
             attribute["datatype"] = rng.choice(["DT_LONG", "DT_STRING", "DS_DOUBLE", "DT_DOUBLE", "DT_FLOAT"])
         if _chance(rng, 10):
             attribute["obligatory"] = rng.choice(["true", "false", "1"])
+        if base_name == "id" and _chance(rng, TYPED_ID_PERCENT):
+            attribute["type"] = attribute["datatype"] = rng.choice(ID_TYPES)
         attributes.append(attribute)
     for _ in range(rng.randint(0, 4)):
         attributes.append(_draw_own_attribute(rng, names, enumerations))
+    if _chance(rng, NAMED_LIKE_BASE_PERCENT):
+        _add_unless_declared(attributes, _named_like_base(rng, own, attributes))
     return {"name": name, "base": base, "attributes": attributes, "relations": [], "parent": None,
             "base_relations": relations}
+
+
+def _id_attribute(rng, names):
+    """The attribute of an element's id, now and then of a type of its own: a number, a text, a list."""
+    label = "id" if _chance(rng, 30) else _new_name(rng, names, "Id")
+    attribute = {"name": label, "base": "id", "type": "DT_LONGLONG"}
+    if _chance(rng, TYPED_ID_PERCENT):
+        attribute["type"] = attribute["datatype"] = rng.choice(ID_TYPES)
+    return attribute
+
+
+def _named_like_base(rng, own, attributes):
+    """An attribute of the element's own, of a type of its own, named like a base attribute it does not map."""
+    mapped = {attribute.get("base") for attribute in attributes}
+    names = [name for name, _ in COMMON_BASE_ATTRIBUTES + own if name not in mapped] or ["id"]
+    name = "id" if _chance(rng, 30) else rng.choice(names)
+    kind = rng.choice(ID_TYPES) if _chance(rng, 50) else rng.choice(OWN_TYPES)
+    if name == "id" and _chance(rng, 30):
+        kind = "DS_STRING"
+    return {"name": name, "type": kind, "datatype": kind}
+
+
+def _add_unless_declared(declarations, declaration):
+    """Adds the declaration unless one of the list has its name, in any case."""
+    if declaration["name"].lower() not in {each["name"].lower() for each in declarations}:
+        declarations.append(declaration)
 
 
 def _draw_own_attribute(rng, names, enumerations):
@@ -353,17 +421,62 @@ def _draw_own_attribute(rng, names, enumerations):
 
 
 def _draw_inheritance(rng, elements, used):
-    """A few elements derived from another of the file, with an attribute of their own."""
-    for _ in range(rng.randint(0, 2) if elements else 0):
-        parent = rng.choice(elements)
+    """A few elements derived from another of the file, with an attribute of their own; now and then a line of them,
+    each derived from the one before."""
+    count = rng.randint(0, 2) if elements else 0
+    deep = bool(elements) and _chance(rng, DEEP_INHERITANCE_PERCENT)
+    children = []
+    for _ in range(3 if deep else count):
+        parent = children[-1] if deep and children else rng.choice(elements)
         child = {"name": _new_name(rng, used, parent["name"] + "Sub"), "base": parent["base"],
                  "attributes": [], "relations": [], "parent": parent["name"],
                  "base_relations": parent["base_relations"]}
-        if _chance(rng, 20):
+        if _chance(rng, 20) and not deep:
             child["parent"] = "NoSuchParent"
         if _chance(rng, 60):
             child["attributes"].append(_draw_own_attribute(rng, set(), {}))
+        if _chance(rng, DERIVED_ID_PERCENT):
+            # A derived element that maps the base attribute id itself.
+            _add_unless_declared(child["attributes"], _id_attribute(rng, set()))
+        children.append(child)
         elements.append(child)
+
+
+def _draw_redeclarations(rng, elements):
+    """For a share of the derived elements, a declaration of a name again that the element inherits."""
+    model = {"elements": elements}
+    for element in elements:
+        if element["parent"] and not element.get("only_id") and _chance(rng, REDECLARATION_PERCENT):
+            inherited = [each for ancestor in _lineage(model, element)[1:]
+                         for each in ancestor["attributes"] + ancestor["relations"]]
+            if inherited:
+                _redeclare(rng, element, rng.choice(inherited), elements)
+
+
+def _redeclare(rng, element, source, elements):
+    """Declares the name of the inherited `source` again in `element`: in another case or named like the base
+    attribute it maps; as an attribute of another type or form (a list for a value), or a relation, where the
+    source is an attribute, and the reverse."""
+    name = source["name"]
+    if source.get("base") and _chance(rng, 15):
+        name = source["base"]
+    elif _chance(rng, 25):
+        name = rng.choice([name.upper(), name.lower(), name.swapcase()])
+    if name.lower() in _declared_names(element):
+        return
+    if _chance(rng, 40 if "target" in source else 15):
+        target = rng.choice(elements)
+        element["relations"].append({"name": name, "target": target["name"], "many": _chance(rng, 40),
+                                     "shadows": source})
+        return
+    kind = rng.choice(OWN_TYPES)
+    if "target" not in source and source["type"][:3] in ("DT_", "DS_") and _chance(rng, 50):
+        # The same type in the other form: a list for a single value, or the reverse.
+        kind = ("DS_" if source["type"].startswith("DT_") else "DT_") + source["type"][3:]
+    attribute = {"name": name, "type": kind, "datatype": kind, "shadows": source}
+    if kind.endswith("_ENUM"):
+        attribute.update(enum="datatype", enum_tag="enumeration_type")
+    element["attributes"].append(attribute)
 
 
 def _declared_names(element):
@@ -395,7 +508,7 @@ def _draw_relations(rng, element, elements):
         if _chance(rng, 5):
             relation["target"] = "Nowhere"
         element["relations"].append(relation)
-        if target is not element and _chance(rng, 40):
+        if target is not element and not target.get("only_id") and _chance(rng, 40):
             back = {"name": _new_name(rng, _declared_names(target), "Back"),
                     "target": element["name"], "many": True, "max": "Many", "inverse": relation["name"]}
             relation["inverse"] = back["name"]
@@ -463,7 +576,9 @@ def _escape_char(rng, doc, character, in_attribute=False, hostile=True):
         return "_" if not doc["damage"] else _reference(rng, code)
     if not hostile:
         return "&gt;" if character == ">" else character
-    if doc["entities"] and character in ENTITIES_BY_CHAR and _chance(rng, 30):
+    entity = doc["entities"] and character in ENTITIES_BY_CHAR and doc["expansions"] < ENTITY_EXPANSIONS
+    if entity and _chance(rng, 30):
+        doc["expansions"] += 1
         return "&" + ENTITIES_BY_CHAR[character] + ";"
     if _chance(rng, 3) and code >= 0x20:
         return _reference(rng, code)
@@ -516,8 +631,18 @@ def _split_text(doc, text):
         if piece and _cdata_allowed(doc, piece) and _chance(rng, 50):
             markup.append(f"<![CDATA[{piece}]]>")
         else:
-            markup.append(_plain(rng, doc, piece))
+            markup.append(_unclosing(markup[-1] if markup else "", _plain(rng, doc, piece)))
     return "".join(markup)
+
+
+def _unclosing(before, plain):
+    """Character data that follows `before` without making `]]>` where the two meet."""
+    meeting = before[-2:] + plain[:2]
+    at = meeting.find("]]>")
+    if at < 0:
+        return plain
+    cut = at + 2 - len(before[-2:])
+    return plain[:cut] + "&gt;" + plain[cut + 1:]
 
 
 def _attribute_value(doc, text):
@@ -625,11 +750,11 @@ def _numbers_text(rng, doc, kind, count):
     return _token_list(rng, doc, [_integer(rng) for _ in range(count)])
 
 
-def _count(rng, single):
+def _count(rng, doc, single):
     """How many values a list gets; a single value mostly gets one."""
     if single:
         return 1 if _chance(rng, 90) else rng.choice([0, 2])
-    return rng.randint(0, MAX_LIST_VALUES)
+    return scaled(rng, 0, MAX_LIST_VALUES, doc["size"])
 
 
 def _draw_time_fields(rng):
@@ -679,6 +804,8 @@ def _format_time(fields, fraction, pattern):
 def _time(rng, doc):
     """One time text in the document's pattern, sometimes cut short, overlong, or of another shape."""
     pattern = doc["pattern"] or "YYYYMMDDhhmmssffffff"
+    if _chance(rng, CARRYING_TIME_PERCENT):
+        return _carrying_time(rng, pattern)
     fields, fraction = _draw_time_fields(rng)
     text = _format_time(fields, fraction, pattern)
     form = rng.randrange(12)
@@ -694,13 +821,43 @@ def _time(rng, doc):
     return text
 
 
+def _carrying_time(rng, pattern):
+    """A time with more digits of the fraction than the pattern holds, which round up into the next second, day or
+    year, or beyond the last year: the digits beyond the pattern follow its last field."""
+    year = rng.choice([rng.randint(1950, 2040), 1969, 9999])
+    fields = [year, 12, 31, 23, 59, 59] if _chance(rng, 50) else [year, rng.randint(1, 12), rng.randint(1, 28),
+                                                                 rng.randint(0, 23), rng.randint(0, 59), 59]
+    fraction = "9" * rng.randint(6, 8) + str(rng.randint(5, 9)) + "".join(str(rng.randint(0, 9))
+                                                                         for _ in range(rng.randint(0, 2)))
+    text = _format_time(fields, fraction, pattern)
+    runs = _pattern_runs(pattern)
+    if runs and runs[-1][0] == "f":
+        text += fraction[runs[-1][1]:]
+    return text
+
+
 def _times_text(rng, doc, count):
-    """`count` times as one text; a pattern with blanks makes each of them several tokens."""
+    """`count` times as one text; a pattern with blanks makes each of them several tokens. A list longer than those
+    of size 1 holds sound times only, which every save can write."""
+    if count > MAX_LIST_VALUES:
+        pattern = doc["pattern"] or "YYYYMMDDhhmmssffffff"
+        return _token_list(rng, doc, [_format_time(_sound_time_fields(rng), _digits(rng, 9), pattern)
+                                      for _ in range(count)])
     return _token_list(rng, doc, [_time(rng, doc) for _ in range(count)])
 
 
+def _sound_time_fields(rng):
+    """Year, month, day, hour, minute and second of a time that every format holds."""
+    return [rng.randint(1950, 2040), rng.randint(1, 12), rng.randint(1, 28), rng.randint(0, 23), rng.randint(0, 59),
+            rng.randint(0, 59)]
+
+
 def _string(rng, doc):
-    """A text value: plain, hostile, beyond Latin-1 and the BMP, and controls where the XML version allows them."""
+    """A text value: plain, hostile, beyond Latin-1 and the BMP, and controls where the XML version allows them;
+    at a larger size also long ones."""
+    if doc["size"] > 1 and _chance(rng, 30):
+        words = grown(rng, 1, 4, doc["size"])
+        return " ".join(rng.choice(["Motor", "Kanal", "x", "caf\u00e9"]) for _ in range(words))
     if doc["version"] == "1.1" and _chance(rng, 12):
         return rng.choice(CONTROL_STRINGS).replace("\x00", "")
     if _chance(rng, 30):
@@ -751,7 +908,7 @@ def _value_markup(rng, doc, kind, single):
         return _text(doc, rng.choice([COMPONENT_FILE, "./" + COMPONENT_FILE, "missing.bin", "RUN.BIN"]))
     scalar = kind.replace("DS_", "DT_")
     single = single or kind.startswith("DT_")
-    count = _count(rng, single)
+    count = _count(rng, doc, single)
     if scalar in ("DT_STRING",):
         return _text(doc, _string(rng, doc)) if kind.startswith("DT_") else _strings_markup(rng, doc, count)
     if scalar == "DT_EXTERNALREFERENCE":
@@ -763,7 +920,7 @@ def _value_markup(rng, doc, kind, single):
     if scalar in ("DT_SHORT", "DT_LONG", "DT_LONGLONG", "DT_BYTE", "DT_ID"):
         return _text(doc, _numbers_text(rng, doc, "int", count))
     if scalar in ("DT_BYTESTR", "DT_BLOB"):
-        return _text(doc, _numbers_text(rng, doc, "int", rng.randint(0, MAX_LIST_VALUES)))
+        return _text(doc, _numbers_text(rng, doc, "int", scaled(rng, 0, MAX_LIST_VALUES, doc["size"])))
     if scalar == "DT_DATE":
         return _text(doc, _times_text(rng, doc, count))
     if scalar == "DT_BOOLEAN":
@@ -779,7 +936,7 @@ def _enum_value_markup(rng, doc, model, attribute):
     items = _enum_items(model, attribute.get("enum", ""))
     if attribute["type"].startswith("DT_"):
         return _text(doc, _enum_item(rng, items))
-    count = _count(rng, False)
+    count = _count(rng, doc, False)
     if _chance(rng, 30):
         return _text(doc, _token_list(rng, doc, [_enum_item(rng, items) for _ in range(count)]))
     return "".join(_element(doc, "s", _enum_item(rng, items)) for _ in range(count))
@@ -799,7 +956,7 @@ def _column_values(rng, doc):
     if _chance(rng, 20):
         return _component(rng, doc)
     tag, kind = rng.choice(COLUMN_TYPES) if _chance(rng, 90) else rng.choice(ODD_COLUMN_TYPES)
-    count = rng.randint(0, MAX_LIST_VALUES)
+    count = scaled(rng, 0, MAX_LIST_VALUES, doc["size"])
     if kind == "strings":
         inner = _strings_markup(rng, doc, count)
     elif kind == "time":
@@ -824,7 +981,7 @@ def _component_bytes(rng, doc):
     noise, so that any layout finds some values that mean something."""
     if doc["component_bytes"] is None:
         data = b""
-        for _ in range(rng.choice([0, 1, 4, 12, 30])):
+        for _ in range(rng.choice([0, 1, 4, 12, 30]) * doc["size"]):
             form = rng.randrange(4)
             if form == 0:
                 data += struct.pack(rng.choice("<>") + "h", rng.randint(-300, 300))
@@ -845,10 +1002,10 @@ def _layout_number(rng, usual):
     return rng.choice(["", "-1", "0", "9223372036854775807", "2147483648", "x"])
 
 
-def _layout(rng, typespec):
+def _layout(rng, doc, typespec):
     """A layout of a column in the component file: back to back, in runs, or scattered."""
     size = TYPESPEC_SIZES.get(typespec, 4)
-    length = rng.randint(0, 12)
+    length = scaled(rng, 0, 12, doc["size"])
     start = rng.choice([0, 0, 1, 2, 8, 32])
     values_per_block = rng.choice([1, 1, 2, 3])
     block = rng.choice([0, size, size * values_per_block + rng.choice([0, 4, 8])])
@@ -859,8 +1016,8 @@ def _layout(rng, typespec):
 def _component(rng, doc):
     """A `component` element naming the file of the `files` section."""
     _component_bytes(rng, doc)
-    typespec = rng.choice(TYPESPECS)
-    layout = _layout(rng, typespec)
+    typespec = rng.choice(RARE_TYPESPECS if _chance(rng, RARE_TYPESPEC_PERCENT) else TYPESPECS)
+    layout = _layout(rng, doc, typespec)
     identifier = "raw" if _chance(rng, 92) else rng.choice(["other", ""])
     parts = [_element(doc, "identifier", identifier), _element(doc, "datatype", typespec)]
     if _chance(rng, 95):
@@ -1033,7 +1190,7 @@ def _instances(doc, model):
     rng = doc["rng"]
     ids = {}
     for element in model["elements"]:
-        count = rng.randint(0, MAX_INSTANCES)
+        count = grown(rng, 0, MAX_INSTANCES, doc["size"])
         first = rng.choice([1, 1, 1, 0, 5, 1000])
         ids[element["name"]] = [first + index if _chance(rng, 92) else rng.choice([1, 2, -1, 99])
                                 for index in range(count)]
@@ -1061,18 +1218,27 @@ def _instance_markup(doc, model, element, instance_id, ids):
     rng = doc["rng"]
     tag = _instance_tag(doc, element)
     parts = []
+    shadowed = _shadowed(model, element)
     for attribute in _all_attributes(model, element):
-        if not _chance(rng, 80):
+        if id(attribute) in shadowed or not _chance(rng, 80):
             continue
         name = _tag_name(doc, attribute["name"])
-        if attribute.get("base") == "id":
-            content = _text(doc, str(instance_id) if _chance(rng, 95) else rng.choice(["+1", "01", "1.9", "x", ""]))
+        form = _value_form(rng, attribute)
+        if "target" in form:
+            parts.append(_relation_markup(doc, model, form, ids, attribute["name"]))
+        elif form.get("base") == "id":
+            parts.append(f"<{name}>{_id_content(doc, form, instance_id)}</{name}>")
         else:
-            content = _attribute_content(doc, model, attribute)
-        parts.append(f"<{name}>{content}</{name}>")
+            parts.append(f"<{name}>{_attribute_content(doc, model, form)}</{name}>")
     for relation in _all_relations(model, element):
-        if _chance(rng, 70):
-            parts.append(_relation_markup(doc, model, relation, ids))
+        if id(relation) in shadowed or not _chance(rng, 70):
+            continue
+        form = _value_form(rng, relation)
+        if "target" in form:
+            parts.append(_relation_markup(doc, model, form, ids, relation["name"]))
+        else:
+            name = _tag_name(doc, relation["name"])
+            parts.append(f"<{name}>{_attribute_content(doc, model, form)}</{name}>")
     if _chance(rng, 25):
         parts.append(_instance_attributes(doc))
     if _chance(rng, 4):
@@ -1080,6 +1246,36 @@ def _instance_markup(doc, model, element, instance_id, ids):
     if _chance(rng, 30):
         rng.shuffle(parts)
     return f"<{tag}>" + "".join(parts) + f"</{tag}>"
+
+
+def _shadowed(model, element):
+    """The ids of the inherited declarations that the element or one nearer to it declares again."""
+    return {id(each["shadows"]) for ancestor in _lineage(model, element)
+            for each in ancestor["attributes"] + ancestor["relations"] if "shadows" in each}
+
+
+def _value_form(rng, declaration):
+    """The declaration whose form an instance's value takes: mostly its own, for a share of the redeclared ones the
+    inherited one's."""
+    if "shadows" in declaration and _chance(rng, INHERITED_FORM_PERCENT):
+        return declaration["shadows"]
+    return declaration
+
+
+def _id_content(doc, attribute, instance_id):
+    """An instance's id in the type of its attribute: a number, a text, or a list whose first value is the id."""
+    rng = doc["rng"]
+    kind = attribute["type"]
+    if kind == "DT_LONGLONG":
+        return _text(doc, str(instance_id) if _chance(rng, 95) else rng.choice(["+1", "01", "1.9", "x", ""]))
+    ids = [str(instance_id)] + ([rng.choice(["1", "22", str(instance_id)])] if _chance(rng, 50) else [])
+    if kind == "DS_STRING":
+        return "".join(_element(doc, "s", each) for each in ids)
+    if kind.startswith("DS_"):
+        return _text(doc, _token_list(rng, doc, ids))
+    if kind == "DT_STRING" and _chance(rng, 20):
+        return _text(doc, rng.choice(["x", "", "id" + str(instance_id)]))
+    return _text(doc, ids[0])
 
 
 def _attribute_content(doc, model, attribute):
@@ -1117,16 +1313,17 @@ def _all_relations(model, element):
     return [relation for each in _lineage(model, element) for relation in each["relations"]]
 
 
-def _relation_markup(doc, model, relation, ids):
-    """A relation's ids: of the target and its subtypes, some missing, several for a list."""
+def _relation_markup(doc, model, relation, ids, name=None):
+    """A relation's ids, in the element `name` (the relation's own by default): of the target and its subtypes, some
+    missing, several for a list."""
     rng = doc["rng"]
     targets = [each["name"] for each in model["elements"]
                if relation["target"] in [e["name"] for e in _lineage(model, each)]]
     known = [instance_id for name in targets for instance_id in ids.get(name, [])]
-    count = rng.randint(0, 3) if relation["many"] else (1 if _chance(rng, 90) else 2)
+    count = scaled(rng, 0, 3, doc["size"]) if relation["many"] else (1 if _chance(rng, 90) else 2)
     chosen = [str(rng.choice(known)) if known and _chance(rng, 85) else rng.choice(["99", "0", "-1", "x", "1"])
               for _ in range(count)]
-    name = _tag_name(doc, relation["name"])
+    name = _tag_name(doc, name or relation["name"])
     return f"<{name}>{_text(doc, _token_list(rng, doc, chosen))}</{name}>"
 
 
@@ -1140,9 +1337,9 @@ def _instance_attributes(doc):
         if kind == "string":
             content = _text(doc, _string(rng, doc))
         elif kind == "time":
-            content = _text(doc, _times_text(rng, doc, rng.randint(0, 2)))
+            content = _text(doc, _times_text(rng, doc, scaled(rng, 0, 2, doc["size"])))
         else:
-            content = _text(doc, _numbers_text(rng, doc, kind, rng.randint(0, 3)))
+            content = _text(doc, _numbers_text(rng, doc, kind, scaled(rng, 0, 3, doc["size"])))
         parts.append(f"<{tag} name={_attribute_value(doc, name)}>{content}</{tag}>")
     return "<instance_attributes>" + "".join(parts) + "</instance_attributes>"
 

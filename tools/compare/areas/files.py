@@ -11,6 +11,8 @@ itself, its own components, long names and paths through missing folders, files 
 import os
 import struct
 
+from . import scaled
+
 NAME = "files"
 
 SCRIPT = "ops.txt"
@@ -292,12 +294,12 @@ def link_to(folder, path, target):
         pass
 
 
-def make_atfx(rng, folder, header, shared, made):
+def make_atfx(rng, folder, header, shared, made, size):
     """An ATFX document at `header` with its components; answers the header's path."""
     header_folder = os.path.dirname(header)
     stem = os.path.splitext(os.path.basename(header))[0]
     names = component_names(rng, stem, header_folder, shared)
-    components = [(name, rng.randint(1, 4)) for name in names]
+    components = [(name, scaled(rng, 1, 4, size)) for name in names]
     xml11 = rng.random() < 0.4
     write_file(folder, header, atfx_document(rng, components, xml11))
     for name, count in components:
@@ -308,10 +310,10 @@ def make_atfx(rng, folder, header, shared, made):
     return header
 
 
-def make_atf(rng, folder, stem, made):
+def make_atf(rng, folder, stem, made, size):
     """An ATF classic file whose column lies in a component file."""
     component = stem + ".R64"
-    count = rng.randint(1, 4)
+    count = scaled(rng, 1, 4, size)
     text = (
         "ATF_FILE V1.4;\n"
         'FILES COMPONENT raw = "%s"; ENDFILES;\n' % component
@@ -344,8 +346,9 @@ def make_step(folder, stem):
     return stem + ".stp"
 
 
-def build_tree(rng, folder):
-    """The data files of a case and the odd paths around them; answers (ATFX headers, other data files, other paths)."""
+def build_tree(rng, folder, size):
+    """The data files of a case and the odd paths around them; answers (ATFX headers, other data files, other paths).
+    A share of the ATFX documents take the other extension of the format."""
     os.makedirs(os.path.join(folder, "sub"))
     made = []
     taken = []
@@ -355,8 +358,9 @@ def build_tree(rng, folder):
         stem = draw_stem(rng, taken)
         taken.append(stem)
         place = "sub/" if rng.random() < 0.25 else ""
-        headers.append(make_atfx(rng, folder, place + stem + ".atfx", shared, made))
-    others = [make_atf(rng, folder, draw_stem(rng, taken), made), make_step(folder, "rig")]
+        extension = ".xatf" if rng.random() < 0.1 else ".atfx"
+        headers.append(make_atfx(rng, folder, place + stem + extension, shared, made, size))
+    others = [make_atf(rng, folder, draw_stem(rng, taken), made, size), make_step(folder, "rig")]
     write_file(folder, "plain.txt", "not a data file\n")
     link_to(folder, "nowhere", "store/nothing")
     link_to(folder, "tosub", "sub")
@@ -431,14 +435,14 @@ def make_script(rng, headers, others):
     return lines, targets
 
 
-def make_case(rng, folder):
+def make_case(rng, folder, size=1):
     """Writes the tree and its script, and answers the run of the script and, often, a dump of a copy."""
-    headers, others = build_tree(rng, os.path.join(folder, DATA))
+    headers, others = build_tree(rng, os.path.join(folder, DATA), size)
     lines, targets = make_script(rng, headers, others)
     inside = [[line[0]] + [DATA + "/" + path for path in line[1:]] for line in lines]
     write_file(folder, SCRIPT, "".join("\t".join(line) + "\n" for line in inside))
     steps = [["tavwalk", "files", SCRIPT]]
-    dumpable = [target for target in targets if target.endswith(".atfx")]
+    dumpable = [target for target in targets if target.endswith((".atfx", ".xatf"))]
     if dumpable and rng.random() < 0.5:
         steps.append(["tavhost", "dump", DATA + "/" + dumpable[0]])
     return steps

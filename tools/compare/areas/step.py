@@ -4,10 +4,13 @@ Each input is a drawn schema (`x.exp` beside the file, or elsewhere and named by
 `x.stp` of records of its entities: subtypes at several depths, redeclared attributes that change their type,
 defined types, enumerations, selects, aggregates of references, inverse attributes, texts with escapes, reals in
 every spelling, `*` and `$`, and comments wherever they may stand. Most inputs are valid, some are odd but legal,
-and a few are damaged. A share of the cases loads the schema alone (`model=`).
+and a few are damaged. A share of the cases loads the schema alone (`model=`), and a share of the files names the
+built-in schema `FILTER11` instead of bringing one.
 """
 
 import pathlib
+
+from . import grown, scaled
 
 NAME = "step"
 
@@ -25,6 +28,13 @@ RESERVED = {"schema", "end_schema", "entity", "end_entity", "type", "end_type", 
             "oneof", "and", "andor", "enumeration", "select", "function", "end_function", "rule", "end_rule",
             "derive", "unique", "where", "for", "optional", "inverse", "self", "of", "set", "array", "bag", "list",
             "integer", "logical", "real", "number", "boolean", "string", "header", "data", "endsec"}
+
+# The built-in schema of a host's queries, which a file may name instead of bringing a schema: entities of lists of
+# values, each of the kind it names, elements of filters that point to one, and filters that list their elements.
+FILTER_SCHEMA = "FILTER11"
+FILTER_VALUES = {"byte_values": "int", "short_values": "int", "int32_values": "int", "int64_values": "text",
+                 "float_values": "real", "double_values": "real", "string_values": "text", "time_values": "time",
+                 "uint64_values": "unsigned"}
 
 ITEMS = ["passed", "failed", "unknown", "open", "closed", "left", "right", "low", "high", "t", "f", "u", "x1",
          "on", "off", "idle"]
@@ -118,21 +128,24 @@ def draw_types(rng, used):
 
 
 def draw_entities(rng, used, types):
-    """Entities with supertypes at several depths, attributes of every kind and now and then a redeclaration."""
+    """Entities with supertypes at several depths, now and then two of them, attributes of every kind and now and
+    then a redeclaration."""
     entities = []
     for _ in range(rng.randrange(1, 7)):
         parent = rng.choice(entities) if entities and chance(rng, 0.5) else None
-        entities.append({"name": fresh_name(rng, used, "ent"), "parent": parent, "attrs": [], "redeclared": [],
-                         "inverse": [], "abstract": False})
+        others = [e for e in entities if e is not parent]
+        also = [rng.choice(others)] if parent and others and chance(rng, 0.12) else []
+        entities.append({"name": fresh_name(rng, used, "ent"), "parent": parent, "also": also, "attrs": [],
+                         "redeclared": [], "inverse": [], "abstract": False})
     for entity in entities:
         for _ in range(rng.randrange(0 if entity["parent"] else 1, 5)):
             entity["attrs"].append(draw_attribute(rng, used, types, entities))
     for entity in entities:
-        inherited = inherited_attributes(entity["parent"]) if entity["parent"] else []
+        inherited = [(owner, attr) for owner, attr in inherited_attributes(entity) if owner is not entity]
         if inherited and chance(rng, 0.35):
             owner, attr = rng.choice(inherited)
-            entity["redeclared"].append({"owner": owner["name"], "name": attr["name"],
-                                         "type": draw_attribute(rng, used, types, entities)["type"]})
+            entity["redeclared"].append({"owner": owner["name"], "name": case_of(rng, attr["name"], chance(rng, 0.2)),
+                                         "type": redeclared_type(rng, attr, used, types, entities)})
         if chance(rng, 0.25):
             sources = [(e, a) for e in entities for a in e["attrs"]
                        if a["type"]["kind"] == "ref" and a["type"]["target"] == entity["name"]]
@@ -176,13 +189,40 @@ def draw_type(rng, types, entities):
     return base
 
 
+def redeclared_type(rng, attr, used, types, entities):
+    """The type that a subtype gives an inherited attribute: for a share a value where it was a reference, or a
+    reference where it was a value, else one drawn anew."""
+    if chance(rng, 0.5):
+        if attr["type"]["kind"] == "ref":
+            return {"kind": "simple", "name": rng.choice(["INTEGER", "STRING", "REAL", "LOGICAL"])}
+        return {"kind": "ref", "target": rng.choice(entities)["name"]}
+    return draw_attribute(rng, used, types, entities)["type"]
+
+
+def supertypes(entity):
+    """The entity's supertypes in the order its declaration lists them."""
+    return ([entity["parent"]] if entity["parent"] else []) + entity.get("also", [])
+
+
+def lineage(entity):
+    """The entity and its supertypes, each once: a supertype before its subtypes, the first supertype's line before
+    the next's, which is the order of a record's parameters."""
+    order = []
+
+    def visit(each):
+        if any(each is seen for seen in order):
+            return
+        for supertype in supertypes(each):
+            visit(supertype)
+        order.append(each)
+    visit(entity)
+    return order
+
+
 def inherited_attributes(entity):
-    """The explicit attributes that an entity has from its supertypes, from the root down, with their owners."""
-    chain = []
-    while entity:
-        chain.append(entity)
-        entity = entity["parent"]
-    return [(owner, attr) for owner in reversed(chain) for attr in owner["attrs"]]
+    """The explicit attributes of an entity and those it has from its supertypes, in the order of a record's
+    parameters, with their owners."""
+    return [(owner, attr) for owner in lineage(entity) for attr in owner["attrs"]]
 
 
 def type_text(rng, typed, odd):
@@ -222,7 +262,8 @@ def entity_declaration(rng, entity, odd):
         head = "ABSTRACT SUPERTYPE OF" if entity["abstract"] else keyword(rng, "SUPERTYPE", odd) + " OF"
         clauses.append(f" {head} (ONEOF({', '.join(entity['supertype_of'])}))")
     if entity["parent"]:
-        clauses.append(f" SUBTYPE OF ({case_of(rng, entity['parent']['name'], odd)})")
+        names = ", ".join(case_of(rng, supertype["name"], odd) for supertype in supertypes(entity))
+        clauses.append(f" SUBTYPE OF ({names})")
     lines.append("".join(clauses) + ";\n")
     for attr in entity["attrs"]:
         optional = "OPTIONAL " if attr["optional"] else ""
@@ -268,9 +309,9 @@ def schema_text(rng, name, types, entities, odd):
 
 # --- The physical file -------------------------------------------------------------------------------------------
 
-def string_value(rng, odd):
+def string_value(rng, odd, size=1):
     """A text parameter with its escapes."""
-    text = " ".join(rng.choice(WORDS) for _ in range(rng.randrange(1, 3)))
+    text = " ".join(rng.choice(WORDS) for _ in range(grown(rng, 1, 2, size)))
     if odd:
         text += rng.choice(["", "''", "/X/E4", "/X2/03A9/X0/", "/X/4G", "/x/41", "(* not *)", "a/b", "é"])
     return "'" + text + "'"
@@ -280,10 +321,20 @@ def time_value(rng, beyond):
     """A time as a text: date, time of day and up to nine digits of the fraction, or one past year 9999."""
     if beyond:
         return rng.choice(["'99991232000000'", "'99991231240000'", "'99991299'", "'9999123123596000'"])
+    if chance(rng, 0.1):
+        return "'" + carrying_time(rng) + "'"
     year = rng.choice([1904, 1970, 2026, rng.randrange(0, 10000)])
     digits = f"{year:04d}{rng.randrange(1, 13):02d}{rng.randrange(1, 29):02d}{rng.randrange(24):02d}" \
              f"{rng.randrange(60):02d}{rng.randrange(60):02d}{rng.randrange(10 ** 9):09d}"
     return "'" + digits[:rng.choice([4, 8, 12, 14, 17, 20, 23])] + "'"
+
+
+def carrying_time(rng):
+    """Nine digits of a fraction that a pattern of microseconds rounds up into the next second, day or year, or beyond
+    the last year."""
+    year = rng.choice([rng.randrange(1900, 2100), 1969, 9999])
+    date = "1231" if chance(rng, 0.5) else f"{rng.randrange(1, 13):02d}{rng.randrange(1, 29):02d}"
+    return f"{year:04d}{date}235959{rng.randrange(999999500, 10 ** 9)}"
 
 
 def real_value(rng, odd):
@@ -303,7 +354,7 @@ def integer_value(rng, odd):
     return rng.choice(values)
 
 
-def simple_value(rng, typed, types, odd, beyond):
+def simple_value(rng, typed, types, odd, beyond, size):
     """A value for a simple or defined type, and now and then one that does not suit it."""
     if odd and chance(rng, 0.08):
         return rng.choice(["$", "*", "12", "1.5", "'text'", ".T.", ".NOSUCH."])
@@ -314,11 +365,11 @@ def simple_value(rng, typed, types, odd, beyond):
             return "." + (item.upper() if chance(rng, 0.8) else item) + "."
         if declared["kind"] == "aggregate":
             inner = {"kind": "simple", "name": declared["of"]}
-            values = [simple_value(rng, inner, types, odd, beyond) for _ in range(rng.randrange(0, 3))]
+            values = [simple_value(rng, inner, types, odd, beyond, size) for _ in range(scaled(rng, 0, 2, size))]
             return "(" + ",".join(values) + ")"
         if declared.get("meaning") == "T_DATE":
             return time_value(rng, beyond)
-        return simple_value(rng, {"kind": "simple", "name": alias_root(declared, types)}, types, odd, beyond)
+        return simple_value(rng, {"kind": "simple", "name": alias_root(declared, types)}, types, odd, beyond, size)
     name = typed["name"]
     if name.startswith("INTEGER"):
         return integer_value(rng, odd)
@@ -326,7 +377,7 @@ def simple_value(rng, typed, types, odd, beyond):
         return real_value(rng, odd) if chance(rng, 0.8) else integer_value(rng, odd)
     if name in ("BOOLEAN", "LOGICAL"):
         return rng.choice([".T.", ".F.", ".U.", ".TRUE.", ".FALSE."] if odd else [".T.", ".F."])
-    return string_value(rng, odd)
+    return string_value(rng, odd, size)
 
 
 def alias_root(declared, types):
@@ -338,16 +389,17 @@ def alias_root(declared, types):
     return declared["of"] if declared and declared["of"] in SIMPLE_TYPES else "STRING"
 
 
-def parameter(rng, attr_type, numbers, types, odd, beyond):
+def parameter(rng, attr_type, numbers, types, odd, beyond, size):
     """One parameter for an attribute's type: a reference, a list of them, or a value."""
     def one():
         if attr_type["kind"] == "ref":
             if not numbers or (odd and chance(rng, 0.1)):
                 return "#" + str(rng.choice([999, 0, 12345]))
             return "#" + str(rng.choice(numbers))
-        return simple_value(rng, attr_type, types, odd, beyond)
+        # Only the outer list of a list of lists grows with the size.
+        return simple_value(rng, attr_type, types, odd, beyond, 1 if attr_type.get("aggregate") else size)
     if attr_type.get("aggregate"):
-        count = rng.randrange(0, 4)
+        count = scaled(rng, 0, 3, size)
         if "LIST [1:2] OF" in attr_type["aggregate"].split("OF", 1)[-1]:
             return "(" + ",".join("(" + ",".join(one() for _ in range(rng.randrange(1, 3))) + ")"
                                   for _ in range(count)) + ")"
@@ -359,23 +411,22 @@ def parameter(rng, attr_type, numbers, types, odd, beyond):
     return one()
 
 
-def record_parameters(rng, entity, numbers, types, odd, beyond):
+def record_parameters(rng, entity, numbers, types, odd, beyond, size):
     """The parameters of one record: the inherited attributes, a redeclared one in its place, then the own ones."""
     redeclared = {}
-    walker = entity
-    while walker:
+    for walker in reversed(lineage(entity)):
         for item in walker["redeclared"]:
-            redeclared.setdefault((item["owner"].lower(), item["name"]), item["type"])
-        walker = walker["parent"]
+            redeclared.setdefault((item["owner"].lower(), item["name"].lower()), item["type"])
     parameters = []
     for owner, attr in inherited_attributes(entity):
-        attr_type = redeclared.get((owner["name"].lower(), attr["name"]), attr["type"])
+        key = (owner["name"].lower(), attr["name"].lower())
+        attr_type = redeclared.get(key, attr["type"])
         if attr["optional"] and chance(rng, 0.3):
             parameters.append("$")
-        elif owner is not entity and (owner["name"].lower(), attr["name"]) in redeclared and odd and chance(rng, 0.2):
+        elif owner is not entity and key in redeclared and odd and chance(rng, 0.2):
             parameters.append("*")
         else:
-            parameters.append(parameter(rng, attr_type, numbers, types, odd, beyond))
+            parameters.append(parameter(rng, attr_type, numbers, types, odd, beyond, size))
     if odd and chance(rng, 0.05):
         parameters.append(rng.choice(["'surplus'", "$"]))
     if odd and chance(rng, 0.05) and parameters:
@@ -383,10 +434,10 @@ def record_parameters(rng, entity, numbers, types, odd, beyond):
     return parameters
 
 
-def physical_file(rng, schema_name, entities, types, odd, beyond):
+def physical_file(rng, schema_name, entities, types, odd, beyond, size):
     """The header and the records; comments between records, in the header and after the end in odd files."""
     concrete = [e for e in entities if not e["abstract"]] or entities
-    count = rng.randrange(0, 12)
+    count = grown(rng, 0, 11, size)
     start = rng.choice([1, 1, 10, 100])
     numbers = [start + position * rng.choice([1, 1, 2]) for position in range(count)]
     remarks = odd and chance(rng, 0.3)
@@ -403,7 +454,7 @@ def physical_file(rng, schema_name, entities, types, odd, beyond):
     lines.append("DATA;\n")
     for number in numbers:
         entity = rng.choice(concrete)
-        parameters = record_parameters(rng, entity, numbers, types, odd, beyond)
+        parameters = record_parameters(rng, entity, numbers, types, odd, beyond, size)
         blank = rng.choice(["", " "]) if odd else ""
         written = case_of(rng, entity["name"], odd) if odd else entity["name"].upper()
         lines.append(f"#{number}{blank}={blank}{written}({','.join(parameters)});\n")
@@ -414,6 +465,48 @@ def physical_file(rng, schema_name, entities, types, odd, beyond):
     if chance(rng, 0.3):
         lines.append(between())
     return "".join(lines)
+
+
+def filter_value(rng, kind, odd, size):
+    """A value of a list of the built-in schema of queries."""
+    if kind == "int":
+        return integer_value(rng, odd)
+    if kind == "unsigned":
+        return rng.choice(["0", "1", "4294967296", "18446744073709551615"])
+    if kind == "real":
+        return real_value(rng, odd)
+    if kind == "time":
+        return time_value(rng, False)
+    return string_value(rng, odd, size)
+
+
+def filter_records(rng, odd, size):
+    """The records of a file of queries: lists of values, elements of filters, some pointing to a list, and filters
+    of one element or more."""
+    records = []
+    for _ in range(grown(rng, 1, 4, size)):
+        entity, kind = rng.choice(sorted(FILTER_VALUES.items()))
+        values = [filter_value(rng, kind, odd, size) for _ in range(scaled(rng, 1, 3, size))]
+        records.append(f"{entity.upper()}(({','.join(values)}))")
+    lists = len(records)
+    for _ in range(grown(rng, 1, 3, size)):
+        operand = f"#{rng.randint(1, lists)}" if chance(rng, 0.8) else "$"
+        optional = [rng.choice(["$", "0", "1"]), string_value(rng, odd) if chance(rng, 0.8) else "$",
+                    str(rng.randrange(12)), operand] + [rng.choice(["$", "0", "42", "63", "92"]) for _ in range(3)]
+        records.append(f"FILTER_ELEMENT({rng.randrange(6)},{','.join(optional)})")
+    elements = list(range(lists + 1, len(records) + 1))
+    for _ in range(grown(rng, 0, 2, size)):
+        chosen = rng.sample(elements, rng.randint(1, len(elements)))
+        records.append(f"FILTER({string_value(rng, odd)},({','.join(f'#{number}' for number in chosen)}))")
+    return records
+
+
+def filter_file(rng, odd, size):
+    """A physical file that names the built-in schema of queries, and so brings none."""
+    body = "".join(f"#{number}={record};\n" for number, record in enumerate(filter_records(rng, odd, size), 1))
+    return ("ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('queries'),'2;1');\n"
+            "FILE_NAME('x.stp','2026-03-12T10:15:00',(''),(''),'','','');\n"
+            f"FILE_SCHEMA(('{FILTER_SCHEMA}'));\nENDSEC;\nDATA;\n{body}ENDSEC;\nEND-ISO-10303-21;\n")
 
 
 def damage(rng, text):
@@ -433,8 +526,8 @@ def damage(rng, text):
 
 # --- Inputs and cases --------------------------------------------------------------------------------------------
 
-def draw(rng):
-    """A schema and a file of its records: their texts, and whether they are odd."""
+def draw(rng, size):
+    """A schema and a file of its records: their texts."""
     odd = chance(rng, 0.35)
     used = set()
     schema_name = fresh_name(rng, used, "s")
@@ -442,7 +535,7 @@ def draw(rng):
     entities = draw_entities(rng, used, types)
     beyond = chance(rng, 0.15)
     schema = schema_text(rng, schema_name, types, entities, odd)
-    data = physical_file(rng, schema_name, entities, types, odd, beyond)
+    data = physical_file(rng, schema_name, entities, types, odd, beyond, size)
     if chance(rng, 0.04):
         schema = damage(rng, schema)
     if chance(rng, 0.06):
@@ -450,28 +543,41 @@ def draw(rng):
     return schema, data
 
 
-def make_input(rng, folder):
-    """Writes a physical file and its schema; answers the file's name and the options its load needs."""
+def write_input(rng, folder, size):
+    """Writes a physical file and its schema, or a file of the built-in schema; answers the file's name, the options
+    its load needs, and those that load its schema alone."""
     folder = pathlib.Path(folder)
-    schema, data = draw(rng)
-    (folder / "x.stp").write_bytes(data.encode("cp1252", "replace"))
+    name = "x.tsf" if chance(rng, 0.15) else "x.stp"
+    if chance(rng, 0.05):
+        (folder / name).write_bytes(filter_file(rng, chance(rng, 0.35), size).encode("cp1252", "replace"))
+        return name, [], [f"stpschema={FILTER_SCHEMA}"]
+    schema, data = draw(rng, size)
+    (folder / name).write_bytes(data.encode("cp1252", "replace"))
     place = rng.randrange(10)
     if place < 6:
         (folder / "x.exp").write_bytes(schema.encode("cp1252", "replace"))
-        return "x.stp", []
+        return name, [], ["expfile=x.exp"]
     if place < 9:
         (folder / "schemas").mkdir()
         (folder / "schemas" / "model.exp").write_bytes(schema.encode("cp1252", "replace"))
-        return "x.stp", ["expfile=schemas/model.exp"]
+        return name, ["expfile=schemas/model.exp"], ["expfile=schemas/model.exp"]
     (folder / "other.exp").write_bytes(schema.encode("cp1252", "replace"))
-    return "x.stp", ["expfile=other.exp"]
+    return name, ["expfile=other.exp"], ["expfile=other.exp"]
 
 
-def make_case(rng, folder):
-    """A dump of the file with the reader's log; a share loads and lists the schema alone."""
-    name, options = make_input(rng, folder)
+def make_input(rng, folder, size=1):
+    """Writes a physical file and its schema; answers the file's name and the options its load needs."""
+    name, options, _ = write_input(rng, folder, size)
+    return name, options
+
+
+def make_case(rng, folder, size=1):
+    """A dump of the file with the reader's log; a share loads and lists the schema alone, now and then the built-in
+    one."""
+    name, options, schema_options = write_input(rng, folder, size)
     if chance(rng, 0.15):
-        schema_options = options or ["expfile=x.exp"]
+        if chance(rng, 0.2):
+            schema_options = [f"stpschema={FILTER_SCHEMA}"]
         return [["tavhost", "list", name, "model=", *schema_options, "logfile=run.log"],
                 ["tavhost", "dump", name, "model=", *schema_options]]
     steps = [["tavhost", "dump", name, "logfile=run.log", *options]]
