@@ -4,6 +4,7 @@ Each check that fails answers a Finding: the check, the save, the shape of what 
 model's names masked, so that one cause makes one shape), a raw pair, and every detail for the case's report."""
 
 import dataclasses
+import difflib
 import pathlib
 import re
 
@@ -146,6 +147,29 @@ def _first_line(text: str) -> str:
     return text.strip().splitlines()[0] if text.strip() else ""
 
 
+_ATF_NAMES = re.compile(r"\b(APPLELEM|APPLATTR|BASETYPE|REF_TO|INSTELEM)(\s+)((?:\\.|[^\s,;\\])+)")
+_ATF_ASSIGNED = re.compile(r"^(\s*)((?:\\.|[^\s=\\])+)(\s*=)")
+
+
+def line_shape(line: str, names: set[str], atf: bool) -> str:
+    """A line of a saved file as a shape. In ATF classic the names that a statement declares or assigns are
+    masked by their place, escaped or not, so that a base attribute keeps its name."""
+    if atf:
+        line = _ATF_NAMES.sub(lambda found: f"{found.group(1)}{found.group(2)}NAME", line)
+        line = _ATF_ASSIGNED.sub(lambda found: f"{found.group(1)}NAME{found.group(3)}", line)
+        names = set()
+    return text_shape(line, names)[:60]
+
+
+def _first_change(before: list[str], after: list[str]) -> tuple[int, str, str]:
+    """Where the lines part first, and the first line of each side of that block ("(none)" for a side without)."""
+    matcher = difflib.SequenceMatcher(None, before, after, autojunk=False)
+    for tag, i1, i2, j1, j2 in matcher.get_opcodes():
+        if tag != "equal":
+            return i1, before[i1].strip() if i1 < i2 else "(none)", after[j1].strip() if j1 < j2 else "(none)"
+    return 0, "", ""
+
+
 def _bytes_again(folder: pathlib.Path, save: Save, names: set[str], masks: dict) -> list[Finding]:
     """The second save against the first, file by file, bar the time of saving."""
     first, again = folder / save.folder, folder / (save.folder + "-again")
@@ -160,14 +184,14 @@ def _bytes_again(folder: pathlib.Path, save: Save, names: set[str], masks: dict)
             where = "first" if name not in after else "second"
             found.append(Finding("again", save.name, f"a file only in the {where} save", name))
         elif before[name] != after[name]:
-            lines_before = before[name].decode("cp1252", errors="replace").splitlines()
-            lines_after = after[name].decode("cp1252", errors="replace").splitlines()
-            at = next((i for i, (b, a) in enumerate(zip(lines_before, lines_after)) if b != a),
-                      min(len(lines_before), len(lines_after)))
-            b = lines_before[at].strip() if at < len(lines_before) else "(end)"
-            a = lines_after[at].strip() if at < len(lines_after) else "(end)"
-            found.append(Finding("again", save.name, f"{text_shape(b, names)[:60]} -> {text_shape(a, names)[:60]}",
-                                 f"{name} line {at + 1}: {b[:70]} -> {a[:70]}"))
+            if name.endswith((".atfx", ".xatf", ".atf", ".atm", ".stp", ".tsf")):
+                at, b, a = _first_change(before[name].decode("cp1252", errors="replace").splitlines(),
+                                         after[name].decode("cp1252", errors="replace").splitlines())
+                atf = save.format == losses.ATF
+                found.append(Finding("again", save.name, f"{line_shape(b, names, atf)} -> {line_shape(a, names, atf)}",
+                                     f"{name} line {at + 1}: {b[:70]} -> {a[:70]}"))
+            else:
+                found.append(Finding("again", save.name, "the bytes of a component file differ", name))
     return found
 
 
@@ -229,8 +253,10 @@ def _reload(trip: Trip, save: Save, first: Run, model, names: set[str]) -> list[
         return [Finding("load", save.name, f"exit {reloaded.status.decode()}", _first_line(reloaded.err.decode()))]
     if reloaded.failed:
         status, meaning, message = reloaded.failed
+        told = [line.strip() for line in message.splitlines() if line.strip() and not line.strip().startswith("log:")]
+        said = (told or reloaded.messages[-1:] or [""])[0]
         return [Finding("load", save.name, f"the save does not load: status {status} ({meaning}): "
-                                           f"{text_shape(_first_line(message), names)[:60]}", _first_line(message))]
+                                           f"{text_shape(said, names)[:60]}", said[:RAW])]
     found = [Finding("log", save.name, text_shape(message, names)[:100], message[:RAW])
              for message in dict.fromkeys(reloaded.messages) if message not in first.messages]
     found += [Finding("dump", save.name, loss.shape, loss.raw)

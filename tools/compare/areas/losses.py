@@ -78,7 +78,7 @@ def digits_of_a_double(difference: Difference) -> bool:
 def digits_of_a_float(difference: Difference) -> bool:
     if difference.format != ATF:
         return False
-    if difference.datatype not in ("DT_FLOAT", ""):
+    if difference.datatype not in ("DT_FLOAT", "DS_FLOAT", "DT_UNKNOWN", ""):
         return False
     return _each(difference, lambda b, a: _number(b) and _as_float(b) is not None and
                  _same_at_digits(_as_float(b), a, 7))
@@ -226,11 +226,21 @@ RULES = (digits_of_a_double, digits_of_a_float, times, integers_of_64_bits, unde
 
 
 def carried_over(difference: Difference) -> str | None:
-    """The name of the row that allows the difference, or None for a loss."""
+    """The name of the row that allows the difference, or None for a loss. A list whose values differ one by one
+    may owe each to another row, as a column of reals holds digits and undefined values."""
     for rule in RULES:
         if rule(difference):
             return rule.__name__
-    return None
+    pairs = _pairs(difference)
+    if not pairs or len(pairs) == 1 and len(difference.before) == 1:
+        return None
+    rows = set()
+    for before, after in pairs:
+        row = carried_over(dataclasses.replace(difference, before=[before], after=[after]))
+        if row is None:
+            return None
+        rows.add(row)
+    return ", ".join(sorted(rows))
 
 
 # The reasons a save may fail for, by the rows that state them, and the words of the message that names each.
