@@ -65,8 +65,13 @@ def plan(rng, source: str, load: list[str], folder: pathlib.Path, number: int) -
         return [Save("stp", losses.STEP, False, f"{root}/stp", (), tuple(_schema_option(source, load, folder)))]
     atfx = [option for option in saves._atfx_options(rng) if not option.startswith("components=")]
     atf = [option for option in saves._atf_options(rng) if not option.startswith("components=")]
-    pattern = next((option.split("=", 1)[1] for option in atfx if option.startswith("timeformat=")), "")
-    read_atfx = tuple(option for option in atfx if option.startswith("timeformat="))
+    if source.endswith((".atfx", ".xatf")):
+        # One pattern reads the source and writes the save: the source's own.
+        atfx = [option for option in atfx if not option.startswith("timeformat=")]
+        read_atfx = tuple(option for option in load if option.startswith("timeformat="))
+    else:
+        read_atfx = tuple(option for option in atfx if option.startswith("timeformat="))
+    pattern = next((option.split("=", 1)[1] for option in read_atfx), "")
     return [Save("atfx", losses.ATFX, False, f"{root}/atfx", tuple(atfx), read_atfx, pattern),
             Save("atfx components", losses.ATFX, True, f"{root}/atfx-components", (*atfx, "components=yes"),
                  read_atfx, pattern),
@@ -231,7 +236,8 @@ def _save(trip: Trip, source: str, load: list[str], save: Save, first: Run) -> t
     if converted.failed:
         status, meaning, message = converted.failed
         # The message may only point to the log, which then holds it.
-        message = "\n".join([*converted.messages, message])
+        told = [line.strip() for line in message.splitlines() if line.strip() and not line.strip().startswith("log:")]
+        message = "\n".join([*told, *converted.messages])
         if not first.messages:
             return False, [Finding("save", save.name, f"fails a file whose load logged nothing: status {status} ({meaning})",
                             _first_line(message))]
