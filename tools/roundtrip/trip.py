@@ -166,13 +166,18 @@ def line_shape(line: str, names: set[str], atf: bool) -> str:
     return text_shape(line, names)[:60]
 
 
-def _first_change(before: list[str], after: list[str]) -> tuple[int, str, str]:
-    """Where the lines part first, and the first line of each side of that block ("(none)" for a side without)."""
+def _first_change(before: list[str], after: list[str], format: str) -> tuple[int, str, str] | None:
+    """Where the lines part first, bar the changes that the row of the model allows, and the first line of each side
+    of that block ("(none)" for a side without)."""
     matcher = difflib.SequenceMatcher(None, before, after, autojunk=False)
     for tag, i1, i2, j1, j2 in matcher.get_opcodes():
-        if tag != "equal":
-            return i1, before[i1].strip() if i1 < i2 else "(none)", after[j1].strip() if j1 < j2 else "(none)"
-    return 0, "", ""
+        if tag == "equal":
+            continue
+        if tag == "replace" and i2 - i1 == j2 - j1 and all(
+                losses.model_in_a_save(format, b, a) for b, a in zip(before[i1:i2], after[j1:j2])):
+            continue
+        return i1, before[i1].strip() if i1 < i2 else "(none)", after[j1].strip() if j1 < j2 else "(none)"
+    return None
 
 
 def _bytes_again(folder: pathlib.Path, save: Save, names: set[str], masks: dict) -> list[Finding]:
@@ -190,8 +195,11 @@ def _bytes_again(folder: pathlib.Path, save: Save, names: set[str], masks: dict)
             found.append(Finding("again", save.name, f"a file only in the {where} save", name))
         elif before[name] != after[name]:
             if name.endswith((".atfx", ".xatf", ".atf", ".atm", ".stp", ".tsf")):
-                at, b, a = _first_change(before[name].decode("cp1252", errors="replace").splitlines(),
-                                         after[name].decode("cp1252", errors="replace").splitlines())
+                change = _first_change(before[name].decode("cp1252", errors="replace").splitlines(),
+                                       after[name].decode("cp1252", errors="replace").splitlines(), save.format)
+                if change is None:
+                    continue
+                at, b, a = change
                 atf = save.format == losses.ATF
                 found.append(Finding("again", save.name, f"{line_shape(b, names, atf)} -> {line_shape(a, names, atf)}",
                                      f"{name} line {at + 1}: {b[:70]} -> {a[:70]}"))

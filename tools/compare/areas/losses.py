@@ -190,9 +190,19 @@ def ids(difference: Difference) -> bool:
     return False
 
 
-# the model: ATFX holds booleans as the enumeration bool_enum; ATF classic holds own enumerations as texts.
+# the model: ATFX holds booleans as the enumeration bool_enum; ATF classic holds own enumerations as texts. A dump
+# shows neither: an item is dumped as its text.
 def model(difference: Difference) -> bool:
     return False
+
+
+_OWN_ENUMERATION = re.compile(r"DATATYPE DT_ENUM(?: ?\[[^\]]*\])?")
+
+
+def model_in_a_save(format: str, first: str, second: str) -> bool:
+    """Whether a line of a second save differs from the first save's by the row of the model: ATF classic reads an
+    own enumeration as a text, so the save of a reload declares DT_STRING where the first declared DT_ENUM."""
+    return format == ATF and _OWN_ENUMERATION.sub("DATATYPE DT_STRING", first) == second != first
 
 
 # local columns: ATFX folds raw_linear_calibrated into raw_linear; ISO 10303-21 holds no values of the base model.
