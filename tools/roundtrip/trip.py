@@ -240,20 +240,21 @@ def _save(trip: Trip, source: str, load: list[str], save: Save, first: Run) -> t
     converted = trip.run(["tavhost", "convert", source, save.file, *load, *save.options], f"{save.folder}.save.log",
                          save.file)
     if _crashed(converted):
-        return False, [Finding("save", save.name, f"exit {converted.status.decode()}", _first_line(converted.err.decode()))]
+        return False, [Finding("save", save.name, f"exit {converted.status.decode()}",
+                               _first_line(converted.err.decode()))]
     if converted.failed:
         status, meaning, message = converted.failed
         # The message may only point to the log, which then holds it.
         told = [line.strip() for line in message.splitlines() if line.strip() and not line.strip().startswith("log:")]
         message = "\n".join([*told, *converted.messages])
         if not first.messages:
-            return False, [Finding("save", save.name, f"fails a file whose load logged nothing: status {status} ({meaning})",
-                            _first_line(message))]
-        if losses.failure_reason(save.format, message) is None:
-            return False, [Finding("save", save.name, f"fails for a reason the table does not list: status {status} "
-                                               f"({meaning}): {text_shape(_first_line(message), set())[:60]}",
-                            _first_line(message))]
-        return False, []
+            shape = f"fails a file whose load logged nothing: status {status} ({meaning})"
+        elif losses.failure_reason(save.format, message) is None:
+            shape = (f"fails for a reason the table does not list: status {status} ({meaning}): "
+                     f"{text_shape(_first_line(message), set())[:60]}")
+        else:
+            return False, []
+        return False, [Finding("save", save.name, shape, _first_line(message)[:RAW])]
     if not (trip.folder / save.file).is_file():
         return False, [Finding("save", save.name, "answers 0 and writes no file", save.file)]
     return True, []

@@ -6,9 +6,11 @@ its row allows the difference. A rule sees one attribute of one instance at a ti
     Difference  the format saved to, the attribute's values before and after (None where the dump has none), and
                 what the model says of it (its base attribute, its element's base element)
 
-and answers True when its row covers the change. A save that fails is held to `failure_reason`, which names the row
-whose reason the message gives. Nothing here is known that the table does not say; where a rule proves wrong, the
-table changes with it."""
+and answers True when its row covers the change. Three questions are asked apart, as they concern no one value:
+`instance_carried` (whether a format holds an instance of the base model's own elements at all), `model_in_a_save`
+(whether a line of a second save differs from the first by the row of the model) and `failure_reason` (the row whose
+reason a failed save's message gives). Nothing here is known that the table does not say; where a rule proves wrong,
+the table changes with it."""
 
 import dataclasses
 import math
@@ -253,17 +255,17 @@ def carried_over(difference: Difference) -> str | None:
     return ", ".join(sorted(rows))
 
 
-# The reasons a save may fail for, by the rows that state them, and the words of the message that names each.
+# The reasons a save may fail for, by the rows that state them, with the formats they hold for and the words of the
+# message that gives each: a year beyond what the format holds, and a name that the format cannot spell.
 FAILURES = {
-    "times": re.compile(r"year|time", re.I),
-    "names": re.compile(r"name|keyword|digit|character", re.I),
-    "the model": re.compile(r"schema|EXPRESS|base model", re.I),
+    "times": ((ATFX, ATF, STEP), re.compile(r"\byears?\b", re.I)),
+    "names": ((ATFX, ATF), re.compile(r"\bname\b|keyword|digit|character|sign", re.I)),
 }
 
 
 def failure_reason(format: str, message: str) -> str | None:
     """The row whose reason a failed save's message gives, or None."""
-    for row, words in FAILURES.items():
-        if words.search(message):
+    for row, (formats, words) in FAILURES.items():
+        if format in formats and words.search(message):
             return row
     return None
