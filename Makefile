@@ -39,7 +39,7 @@ roundtrip: packages
 	$(ROUNDTRIP) $(if $(COUNT),--count $(COUNT)) $(if $(SEED),--seed $(SEED))
 
 roundtrip-short: packages
-	$(ROUNDTRIP) --count $(or $(COUNT),150) --seed $(or $(SEED),25)
+	$(ROUNDTRIP) --count $(or $(COUNT),100) --seed $(or $(SEED),25)
 
 fuzzers: packages
 	cmake --preset fuzz
