@@ -5,6 +5,7 @@ model's names masked, so that one cause makes one shape), a raw pair, and every 
 
 import dataclasses
 import difflib
+import itertools
 import pathlib
 import re
 
@@ -121,7 +122,10 @@ class Trip:
         failed = None
         for found in _FAILED.finditer(err):
             if found.group(1).decode(errors="replace") == file:
-                message = err[found.end():].decode(errors="replace").strip()
+                # The message is the lines indented beneath; the parsers' traces go elsewhere in the stream.
+                after = err[found.end():].decode(errors="replace").splitlines()[1:]
+                indented = itertools.takewhile(lambda line: line.startswith("  "), after)
+                message = "\n".join(line.strip() for line in indented)
                 failed = (int(found.group(2)), found.group(3).decode(errors="replace"), message)
         return Run(status, out, err, failed, _messages(self.folder, log))
 
