@@ -6,9 +6,7 @@ import shutil
 
 import observe
 
-FORMAT_AREAS = ("atfx", "atf", "step")
 WALKS = "walks"
-AREAS = FORMAT_AREAS + (WALKS,)
 
 
 def _made(module, rng, folder: pathlib.Path, size: int | None, maker: str):

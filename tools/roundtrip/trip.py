@@ -18,6 +18,7 @@ SAVES = ("atfx", "atfx components", "atf", "atf components", "stp")
 _EXTENSIONS = {losses.ATFX: ".atfx", losses.ATF: ".atf", losses.STEP: ".stp"}
 _FAILED = re.compile(rb"^tavhost: (.*?): status (\d+) \(([^)]*)\)", re.M)
 _READER_MESSAGE = re.compile(rb"\*\*\* *(.*?) *\*\*\*")
+RAW = 160   # the width of a raw pair or message
 
 
 @dataclasses.dataclass(frozen=True)
@@ -26,7 +27,6 @@ class Finding:
     save: str       # one of SAVES
     shape: str
     raw: str
-    detail: str = ""
 
 
 @dataclasses.dataclass(frozen=True)
@@ -288,5 +288,3 @@ def _reload(trip: Trip, save: Save, first: Run, model, names: set[str]) -> list[
         return found + [Finding("again", save.name, f"the second save fails: {shape}", _first_line(again.err.decode()))]
     return found + _bytes_again(trip.folder, save, names, trip.folders)
 
-
-RAW = 160
