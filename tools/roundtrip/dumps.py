@@ -106,15 +106,18 @@ def _id_values(instances: list[dict], model, element: str) -> list:
 
 
 def _target_has_text_id(values, first: dict[str, list[dict]], model) -> bool:
+    """Whether a reference's target has an id that its file gives as a text; the host may read it as a number."""
     if not isinstance(values, list):
         return False
     for value in values:
         if isinstance(value, dict):
-            targets = first.get(value.get("entity"), [])
-            ids = _id_values(targets, model, value.get("entity"))
-            place = next((place for place, target in enumerate(targets) if target.get("id") == value.get("id")), None)
-            if place is not None and isinstance(ids[place], str):
+            element = value.get("entity")
+            if "STRING" in model.id_datatype(element):
                 return True
+            target = next((target for target in first.get(element, []) if target.get("id") == value.get("id")), {})
+            for name, held in target.get("values", {}).items():
+                if model.base_attribute(element, name) == "id" and any(isinstance(id, str) for id in held):
+                    return True
     return False
 
 
