@@ -1,5 +1,5 @@
 # A thin front to the CMake presets.
-.PHONY: all packages run test sanitize bench compare fuzzers fuzz fuzz-replay lint format clean
+.PHONY: all packages run test sanitize bench compare roundtrip roundtrip-short fuzzers fuzz fuzz-replay lint format clean
 
 all: packages
 	cmake --preset release
@@ -29,6 +29,17 @@ bench: all
 compare: packages
 	tools/compare/compare --base '$(or $(BASE),HEAD)' $(if $(COUNT),--count $(COUNT)) $(if $(ONLY),--only $(ONLY)) \
 		$(if $(SEED),--seed $(SEED))
+
+# `make roundtrip REV=REV` holds one build (the tree's, REV's, or BUILD=FOLDER) to what it saves coming back
+# (COUNT=, ONLY=, SEED=, SIZE=, JOBS=); `make roundtrip-short` is the run that .ci/run makes.
+ROUNDTRIP = tools/roundtrip/roundtrip $(if $(REV),--rev '$(REV)') $(if $(BUILD),--build '$(BUILD)') \
+	$(if $(ONLY),--only $(ONLY)) $(if $(SIZE),--size $(SIZE)) $(if $(JOBS),--jobs $(JOBS))
+
+roundtrip: packages
+	$(ROUNDTRIP) $(if $(COUNT),--count $(COUNT)) $(if $(SEED),--seed $(SEED))
+
+roundtrip-short: packages
+	$(ROUNDTRIP) --count $(or $(COUNT),100) --seed $(or $(SEED),25)
 
 fuzzers: packages
 	cmake --preset fuzz

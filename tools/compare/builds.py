@@ -54,14 +54,14 @@ def resolve(repository: pathlib.Path, revision: str) -> str:
     return answer.stdout.strip()
 
 
-def build_revision(repository: pathlib.Path, commit: str) -> pathlib.Path:
+def build_revision(repository: pathlib.Path, commit: str, targets: tuple[str, ...] = PROGRAMS) -> pathlib.Path:
     """Builds `commit` in a detached worktree under build/compare/base/, which is kept for the next run."""
     worktree = repository / "build" / "compare" / "base" / commit
     if not (worktree / ".git").exists():
         worktree.parent.mkdir(parents=True, exist_ok=True)
         subprocess.run(["git", "worktree", "prune"], cwd=repository, check=False)
         _run(["git", "worktree", "add", "--detach", str(worktree), commit], repository)
-    return _build_release(worktree, PROGRAMS)
+    return _build_release(worktree, targets)
 
 
 def build_tree(repository: pathlib.Path) -> pathlib.Path:

@@ -1,0 +1,271 @@
+"""What a format does not carry, as the README's table of that name states it: one rule a row, named like its row.
+
+A round trip loads a file, saves it and loads the save again; where the two loads differ, each rule is asked whether
+its row allows the difference. A rule sees one attribute of one instance at a time:
+
+    Difference  the format saved to, the attribute's values before and after (None where the dump has none), and
+                what the model says of it (its base attribute, its element's base element)
+
+and answers True when its row covers the change. Three questions are asked apart, as they concern no one value:
+`instance_carried` (whether a format holds an instance of the base model's own elements at all), `model_in_a_save`
+(whether a line of a second save differs from the first by the row of the model) and `failure_reason` (the row whose
+reason a failed save's message gives). Nothing here is known that the table does not say; where a rule proves wrong,
+the table changes with it."""
+
+import dataclasses
+import math
+import re
+import struct
+
+ATFX, ATF, STEP = "atfx", "atf", "stp"
+
+
+@dataclasses.dataclass(frozen=True)
+class Difference:
+    format: str                   # ATFX, ATF or STEP
+    components: bool              # saved with components=yes
+    time_pattern: str             # the timeformat= of an ATFX save, or ""
+    element: str
+    attribute: str
+    base_attribute: str           # lower case, "" for an attribute of one's own
+    base_element: str             # lower case, "" where unknown
+    datatype: str                 # DT_FLOAT, DT_DOUBLE ..., "" where unknown
+    before: list | None
+    after: list | None
+    id_repeats: bool = False      # the instance's id is held by another instance of its element, or it has none
+    target_id_is_text: bool = False   # a reference whose target has an id that is a text
+
+
+def _number(value) -> bool:
+    return isinstance(value, (int, float)) and not isinstance(value, bool)
+
+
+def _pairs(difference: Difference):
+    """The values side by side, when both sides hold as many."""
+    before, after = difference.before, difference.after
+    if before is None or after is None or len(before) != len(after):
+        return None
+    return [(b, a) for b, a in zip(before, after) if b != a]
+
+
+def _each(difference: Difference, allows) -> bool:
+    pairs = _pairs(difference)
+    return bool(pairs) and all(allows(b, a) for b, a in pairs)
+
+
+def _same_at_digits(before, after, digits: int) -> bool:
+    if not (_number(before) and _number(after)) or not (math.isfinite(before) and math.isfinite(after)):
+        return False
+    return f"{float(before):.{digits - 1}e}" == f"{float(after):.{digits - 1}e}" or \
+        abs(before - after) <= abs(before) * 10.0 ** (1 - digits)
+
+
+def _as_float(value):
+    """The float that a dumped number stands for, or None: the dump writes a float with the digits that tell it
+    apart, not with all of its value."""
+    try:
+        exact = struct.unpack("f", struct.pack("f", value))[0]
+    except (OverflowError, struct.error):
+        return None
+    return exact if math.isclose(exact, value, rel_tol=2.0 ** -24) else None
+
+
+# digits of a double: 15 in ATFX, 14 in ATF classic and ISO 10303-21; all in a component file.
+def digits_of_a_double(difference: Difference) -> bool:
+    digits = {ATFX: 15, ATF: 14, STEP: 14}[difference.format]
+    return _each(difference, lambda b, a: _same_at_digits(b, a, digits))
+
+
+# digits of a float: all in ATFX and ISO 10303-21, 7 in ATF classic; all in a component file.
+def digits_of_a_float(difference: Difference) -> bool:
+    if difference.format != ATF:
+        return False
+    if difference.datatype not in ("DT_FLOAT", "DS_FLOAT", "DT_UNKNOWN", ""):
+        return False
+    return _each(difference, lambda b, a: _number(b) and _as_float(b) is not None and
+                 _same_at_digits(_as_float(b), a, 7))
+
+
+TIME = re.compile(r"^\d{23}$")
+_PATTERN_DIGITS = {"Y": 4, "M": 2, "D": 2, "h": 2, "m": 2, "s": 2}
+
+
+def _time_digits(pattern: str) -> int:
+    """How many digits of a dumped time (YYYYMMDDhhmmss and nine of the fraction) a pattern keeps."""
+    kept = 0
+    for field, width in _PATTERN_DIGITS.items():
+        if field not in pattern:
+            return kept
+        kept += width
+    return kept + min(9, pattern.count("f"))
+
+
+# times: to the microsecond in ATFX by default, else as its pattern holds them; whole seconds in ATF classic and
+# ISO 10303-21. A year beyond what the format holds fails the save.
+def times(difference: Difference) -> bool:
+    if difference.format == ATFX:
+        kept = _time_digits(difference.time_pattern or "YYYYMMDDhhmmssffffff")
+    else:
+        kept = 14
+
+    def allows(before, after) -> bool:
+        return isinstance(before, str) and isinstance(after, str) and bool(TIME.match(before)) and \
+            bool(TIME.match(after)) and before[:kept] == after[:kept] and after[kept:].strip("0") == ""
+    return _each(difference, allows)
+
+
+# 64-bit integers: read as doubles from a column (exact to 2**53), unsigned ones become signed; an INTEGER of a schema
+# holds 32 bits.
+def integers_of_64_bits(difference: Difference) -> bool:
+    def allows(before, after) -> bool:
+        if not (isinstance(before, int) and isinstance(after, (int, float))):
+            return False
+        if abs(before) > 2 ** 53 and float(before) == float(after):
+            return True
+        return before >= 2 ** 63 and after == before - 2 ** 64
+    if difference.format == STEP and difference.before and difference.after in (None, []):
+        return all(isinstance(value, int) and not -2 ** 31 <= value < 2 ** 31 for value in difference.before)
+    return _each(difference, allows)
+
+
+UNDEFINED_MARKER = 1234567890
+
+
+# become undefined: in ATF classic NaN and the marker for "none" (±1234567890), in ISO 10303-21 NaN and infinities.
+def undefined(difference: Difference) -> bool:
+    if difference.format == ATFX or not difference.before:
+        return False
+
+    def lost(value) -> bool:
+        if isinstance(value, str):   # the dump writes NaN and the infinities as texts
+            return value.lower() == "nan" or difference.format == STEP and value.lower() in ("inf", "-inf")
+        return _number(value) and difference.format == ATF and abs(value) == UNDEFINED_MARKER
+    if difference.after in (None, []):
+        return all(lost(value) for value in difference.before)
+    return False
+
+
+_XML_FORBIDDEN = re.compile("[\x00-\x08\x0b\x0c\x0e-\x1f\ufffe\uffff]|[\ud800-\udfff]")
+
+
+def _cp1252(character: str) -> bool:
+    try:
+        character.encode("cp1252")
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
+# texts: in ATFX what XML forbids becomes "_"; in ATF classic what Windows-1252 lacks becomes "?", and a line break
+# "\n"; whole in ISO 10303-21.
+def texts(difference: Difference) -> bool:
+    if difference.format == ATFX:
+        def carried(before: str) -> str:
+            return _XML_FORBIDDEN.sub("_", before)
+    elif difference.format == ATF:
+        def carried(before: str) -> str:
+            text = "".join(c if _cp1252(c) else "?" for c in before.replace("\r\n", "\n"))
+            return text.replace("\n", "\\n")
+    else:
+        return False
+    return _each(difference, lambda b, a: isinstance(b, str) and isinstance(a, str) and carried(b) == a)
+
+
+# names: ISO 10303-21 loses the case of enumeration items; a name that the format cannot hold fails the save.
+def names(difference: Difference) -> bool:
+    if difference.format != STEP:
+        return False
+    return _each(difference, lambda b, a: isinstance(b, str) and isinstance(a, str) and b.lower() == a.lower())
+
+
+# ids: numbered anew in ATFX, also in an attribute of one's own named Id; kept in ATF classic, but an instance whose
+# id repeats or is missing gets a new number, and one whose id is a text is referred to by a number that loading does
+# not find; kept in ISO 10303-21.
+def ids(difference: Difference) -> bool:
+    numbered = difference.after is not None and len(difference.after) == 1 and _number(difference.after[0])
+    if difference.format == ATFX:
+        return (difference.base_attribute == "id" or difference.attribute.lower() == "id") and numbered
+    if difference.format == ATF:
+        if difference.target_id_is_text and difference.after in (None, []):
+            return True
+        return difference.base_attribute == "id" and difference.id_repeats and numbered
+    return False
+
+
+# the model: ATFX holds booleans as the enumeration bool_enum; ATF classic holds own enumerations as texts. A dump
+# shows neither: an item is dumped as its text.
+def model(difference: Difference) -> bool:
+    return False
+
+
+_OWN_ENUMERATION = re.compile(r"DATATYPE DT_ENUM(?: ?\[[^\]]*\])?")
+
+
+def model_in_a_save(format: str, first: str, second: str) -> bool:
+    """Whether a line of a second save differs from the first save's by the row of the model: ATF classic reads an
+    own enumeration as a text, so the save of a reload declares DT_STRING where the first declared DT_ENUM."""
+    return format == ATF and _OWN_ENUMERATION.sub("DATATYPE DT_STRING", first) == second != first
+
+
+# local columns: ATFX folds raw_linear_calibrated into raw_linear; ISO 10303-21 holds no values of the base model.
+def local_columns(difference: Difference) -> bool:
+    if difference.format == ATFX and difference.base_attribute == "sequence_representation":
+        return _each(difference, lambda b, a: str(b).lower().replace("raw_linear_calibrated", "raw_linear") ==
+                     str(a).lower())
+    return False
+
+
+# instance attributes: ATFX keeps only the first of several strings; ATF classic not those without a value; ISO
+# 10303-21 none.
+def instance_attributes(difference: Difference) -> bool:
+    if difference.format == ATFX and difference.element == "string_attribute" and difference.attribute == "values":
+        return bool(difference.before) and difference.after == difference.before[:1]
+    return False
+
+
+def instance_carried(format: str, element: str, values: dict) -> bool:
+    """Whether a save carries an instance of the base model's own elements: instance attributes (by the row of
+    that name) and value sequences (by the row of local columns)."""
+    if element.endswith("_attribute"):
+        return format == ATFX or format == ATF and bool(values.get("values"))
+    if element.endswith("_sequence"):
+        return format != STEP
+    return True
+
+
+RULES = (digits_of_a_double, digits_of_a_float, times, integers_of_64_bits, undefined, texts, names, ids, model,
+         local_columns, instance_attributes)
+
+
+def carried_over(difference: Difference) -> str | None:
+    """The name of the row that allows the difference, or None for a loss. A list whose values differ one by one
+    may owe each to another row, as a column of reals holds digits and undefined values."""
+    for rule in RULES:
+        if rule(difference):
+            return rule.__name__
+    pairs = _pairs(difference)
+    if not pairs or len(pairs) == 1 and len(difference.before) == 1:
+        return None
+    rows = set()
+    for before, after in pairs:
+        row = carried_over(dataclasses.replace(difference, before=[before], after=[after]))
+        if row is None:
+            return None
+        rows.add(row)
+    return ", ".join(sorted(rows))
+
+
+# The reasons a save may fail for, by the rows that state them, with the formats they hold for and the words of the
+# message that gives each: a year beyond what the format holds, and a name that the format cannot spell.
+FAILURES = {
+    "times": ((ATFX, ATF, STEP), re.compile(r"\byears?\b", re.I)),
+    "names": ((ATFX, ATF), re.compile(r"\bname\b|keyword|digit|character|sign", re.I)),
+}
+
+
+def failure_reason(format: str, message: str) -> str | None:
+    """The row whose reason a failed save's message gives, or None."""
+    for row, (formats, words) in FAILURES.items():
+        if format in formats and words.search(message):
+            return row
+    return None

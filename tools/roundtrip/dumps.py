@@ -1,0 +1,165 @@
+"""The dump of a load against the dump of its save's reload: instance by instance and value by value, each difference
+put to the rules of what the format does not carry, and what they do not allow answered as a shape and a raw pair.
+
+Instances are matched by their element and their place among its instances, and a reference by the place of its
+target, since the numbers of handles may be given anew at a load."""
+
+import dataclasses
+import json
+
+from areas import losses
+
+RAW_WIDTH = 160
+
+
+@dataclasses.dataclass(frozen=True)
+class Loss:
+    shape: str
+    raw: str
+
+
+def parse(text: bytes) -> dict[str, list[dict]]:
+    """The instances of a dump by element, in the dump's order."""
+    elements: dict[str, list[dict]] = {}
+    for line in text.decode("utf-8", errors="replace").splitlines():
+        try:
+            instance = json.loads(line)
+        except ValueError:
+            continue
+        if isinstance(instance, dict) and "entity" in instance:
+            elements.setdefault(instance["entity"], []).append(instance)
+    return elements
+
+
+def _places(elements: dict[str, list[dict]]) -> dict[tuple, int]:
+    return {(name, instance.get("id")): place for name, instances in elements.items()
+            for place, instance in enumerate(instances)}
+
+
+def _resolved(values, places: dict[tuple, int]):
+    """The values with each reference given as the place of its target; one to an instance that is not there is
+    left out."""
+    if not isinstance(values, list):
+        return values
+    return [{"entity": value.get("entity"), "place": places[(value.get("entity"), value.get("id"))]}
+            if isinstance(value, dict) else value for value in values
+            if not isinstance(value, dict) or (value.get("entity"), value.get("id")) in places]
+
+
+def _carried(elements: dict[str, list[dict]], format: str) -> dict[str, list[dict]]:
+    """The instances that a save in `format` carries at all."""
+    kept = {name: [instance for instance in instances
+                   if losses.instance_carried(format, name, instance.get("values", {}))]
+            for name, instances in elements.items()}
+    return {name: instances for name, instances in kept.items() if instances}
+
+
+# The header's time of saving, which an ISO 10303-21 file carries as a record.
+SAVING_TIMES = {("FILE_NAME", "time_stamp")}
+
+
+def _value_shape(value) -> str:
+    if isinstance(value, dict):
+        return "REF"
+    if isinstance(value, bool):
+        return "B"
+    if isinstance(value, int):
+        return "N"
+    if isinstance(value, float):
+        return "R"
+    if isinstance(value, str):
+        if value == "":
+            return '""'
+        return "TIME" if losses.TIME.match(value) else '"..."'
+    return "?"
+
+
+def shape(values) -> str:
+    """A list of any length is one shape: each run of values of one shape counts once."""
+    if values is None:
+        return "none"
+    if not isinstance(values, list):
+        return _value_shape(values)
+    runs = []
+    for value in values:
+        piece = _value_shape(value)
+        if not runs or runs[-1] != piece:
+            runs.append(piece)
+    return "[" + ",".join(runs) + "]"
+
+
+def _raw(text: str) -> str:
+    return text if len(text) <= RAW_WIDTH else text[:RAW_WIDTH - 1] + "…"
+
+
+def _dumped(values) -> str:
+    return "none" if values is None else json.dumps(values, ensure_ascii=False)
+
+
+def _id_values(instances: list[dict], model, element: str) -> list:
+    ids = []
+    for instance in instances:
+        values = instance.get("values", {})
+        named = [name for name in values if model.base_attribute(element, name) == "id"]
+        ids.append(values[named[0]][0] if named and values[named[0]] else None)
+    return ids
+
+
+def _target_has_text_id(values, first: dict[str, list[dict]], model) -> bool:
+    """Whether a reference's target has an id that its file gives as a text; the host may read it as a number."""
+    if not isinstance(values, list):
+        return False
+    for value in values:
+        if isinstance(value, dict):
+            element = value.get("entity")
+            if "STRING" in model.id_datatype(element):
+                return True
+            target = next((target for target in first.get(element, []) if target.get("id") == value.get("id")), {})
+            for name, held in target.get("values", {}).items():
+                if model.base_attribute(element, name) == "id" and any(isinstance(id, str) for id in held):
+                    return True
+    return False
+
+
+def compare(first_text: bytes, again_text: bytes, save, model) -> list[Loss]:
+    """What the reload lost or changed that no rule of `save`'s format allows."""
+    first, again = _carried(parse(first_text), save.format), parse(again_text)
+    first_places, again_places = _places(first), _places(again)
+    found: list[Loss] = []
+    for element in list(first) + [name for name in again if name not in first]:
+        before_all, after_all = first.get(element, []), again.get(element, [])
+        ids = _id_values(before_all, model, element)
+        for place in range(max(len(before_all), len(after_all))):
+            if place >= len(after_all):
+                found.append(Loss("an instance only in the first load", _raw(json.dumps(before_all[place]))))
+                continue
+            if place >= len(before_all):
+                found.append(Loss("an instance only in the reload", _raw(json.dumps(after_all[place]))))
+                continue
+            before_values = before_all[place].get("values", {})
+            after_values = after_all[place].get("values", {})
+            for attribute in list(before_values) + [name for name in after_values if name not in before_values]:
+                before = _resolved(before_values.get(attribute), first_places)
+                after = _resolved(after_values.get(attribute), again_places)
+                if before == after or (element, attribute) in SAVING_TIMES or not before and not after:
+                    continue
+                difference = losses.Difference(
+                    format=save.format, components=save.components, time_pattern=save.time_pattern,
+                    element=element, attribute=attribute,
+                    base_attribute=model.base_attribute(element, attribute),
+                    base_element=model.bases.get(element, ""),
+                    datatype=model.datatype(element, attribute),
+                    before=before, after=after,
+                    id_repeats=ids[place] is None or ids.count(ids[place]) > 1,
+                    target_id_is_text=_target_has_text_id(before_values.get(attribute), first, model))
+                if losses.carried_over(difference):
+                    continue
+                if after is None:
+                    kind = f"a value gone: {shape(before)}"
+                elif before is None:
+                    kind = f"a value only in the reload: {shape(after)}"
+                else:
+                    kind = f"a value: {shape(before)} -> {shape(after)}"
+                found.append(Loss(kind, _raw(f"{element}.{attribute}: {_dumped(before_values.get(attribute))} -> "
+                                             f"{_dumped(after_values.get(attribute))}")))
+    return found
