@@ -18,6 +18,7 @@ constexpr WideView kListStart = u"#xpointer(";
 constexpr WideView kReferenceStart = u"id(";
 constexpr WideView kIdPrefix = u"tav";
 constexpr size_t kMaxIdLength = 20;
+constexpr WideView kFieldLetters = u"YMDhmsf";
 
 /// Without branches, so that a loop over a long text vectorises.
 constexpr bool isSpace(char16_t c)
@@ -99,6 +100,9 @@ ValueTextReader::ValueTextReader(const char16_t* text, DataTypeCode dataType, co
         fractionStart_ = pattern.find_last_not_of(u'f') + 1;
         fractionEnd_ = pattern.size();
         if (timeFormat_->readsByPosition()) {
+            if (const size_t lastField = pattern.find_last_of(kFieldLetters); lastField != WideView::npos &&
+                                                                                pattern[lastField] == u'f')
+                openFractionEnd_ = lastField + 1;
             runStarts_.resize(pattern.size() + 1);
             for (size_t at = 0; at <= pattern.size(); ++at)
                 runStarts_[at] = at == 0 || at == pattern.size() || pattern[at] != pattern[at - 1];
@@ -217,8 +221,15 @@ void ValueTextReader::check(const TimeFields& fields, WideView text)
     }
 }
 
-bool ValueTextReader::endsWhole(size_t length) const
+bool ValueTextReader::endsWhole(WideView text) const
 {
+    size_t length = text.size();
+    // The digits behind a fraction that is the last field are more of it.
+    if (length > openFractionEnd_) {
+        const WideView behind = text.substr(openFractionEnd_);
+        length -= static_cast<size_t>(std::ranges::find_if_not(behind, ov::qkt::IsAsciiDigit<char16_t>) -
+                                      behind.begin());
+    }
     // Most files give a fraction its first digits only.
     return length < runStarts_.size() ? runStarts_[length] || length > fractionStart_ : false;
 }
@@ -229,7 +240,7 @@ ValueTextReader::TimeFault ValueTextReader::faultOf(const TimeFields& fields, Wi
     constexpr uint32_t kMonthFound = 1U << 1;
     constexpr uint32_t kDayFound = 1U << 2;
     const bool timeOfDay = fields.hour < 24 && fields.minute < 60 && fields.second < 60;
-    if (!runStarts_.empty() && !endsWhole(text.size()))
+    if (!runStarts_.empty() && !endsWhole(text))
         return TimeFault::Unreadable;
     if (fields.year == 0 && fields.month == 0) {
         if (!timeOfDay || std::ranges::none_of(text, ov::qkt::IsAsciiDigit<char16_t>))

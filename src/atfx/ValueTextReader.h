@@ -4,6 +4,7 @@
 #include "util/conv/NumericFormat.h"
 #include "util/conv/TimeFormat.h"
 
+#include <limits>
 #include <vector>
 
 namespace ATFX {
@@ -82,9 +83,9 @@ private:
     TimeFault faultOf(const ov::util::conv::TimeFields& fields, WideView text) const;
     /// Notes the first text with a fault.
     void check(const ov::util::conv::TimeFields& fields, WideView text);
-    /// Whether a text of this length that is read by position stops where a field starts, or in a fraction that ends
-    /// the pattern.
-    bool endsWhole(size_t length) const;
+    /// Whether a text that is read by position stops where a field starts, or in or behind a fraction that ends the
+    /// pattern.
+    bool endsWhole(WideView text) const;
     ToTimeKx timeOf(const ov::util::conv::TimeFields& fields);
 
     const char16_t* start_;
@@ -100,6 +101,8 @@ private:
     size_t fractionEnd_ = 0;
     /// For a pattern read by position: for each length up to the pattern's, whether a run of the pattern starts there.
     std::vector<bool> runStarts_;
+    /// Read by position, where the last field is a fraction: where its run ends, behind which digits are more of it.
+    size_t openFractionEnd_ = std::numeric_limits<size_t>::max();
     WideView unreadTime_;
     TimeFault unreadTimeFault_ = TimeFault::None;
     /// The day of the last time read, and its days from 0000-01-01.

@@ -153,7 +153,10 @@ TEST_F(ValueTextTest, ATextThatStopsWhereAFieldStartsReadsAsTheFirstMonthOrDay)
         {"202403050607", u"YYYYMMDDhhmmssffffff", "20240305060700000000000", false},
         {"2024030506071", u"YYYYMMDDhhmmssffffff", "20240305060700000000000", true},
         {"202403050607081", u"YYYYMMDDhhmmssffffff", "20240305060708100000000", false},
-        {"2024030506070812345678", u"YYYYMMDDhhmmssffffff", "20240305060708123456000", true},
+        // Digits behind a last fraction are more of it.
+        {"2024030506070812345678", u"YYYYMMDDhhmmssffffff", "20240305060708123456780", false},
+        {"2024030506070812345678x", u"YYYYMMDDhhmmssffffff", "20240305060708123456780", true},
+        {"20240305060708123x", u"YYYYMMDDhhmmssfff", "20240305060708123000000", true},
         {"20240305060", u"YYYYMMDDhh", "20240305060000000000000", true},
         {"2024", u"YYYYMM", "20240101000000000000000", false},
         {"2024", u"YYYY-MM", "20240101000000000000000", false},
@@ -470,6 +473,38 @@ TEST_F(SavedTimeTest, AFractionThatRoundsUpToAWholeSecondIsSavedAsTheNextSecond)
         EXPECT_THAT(Utf8(SaveTime(where, Sequence({late}), options, read).GetMessage()),
                     HasSubstr("lies beyond the years"));
         EXPECT_TRUE(folder.Read(where.file) == before);
+    }
+}
+
+TEST_F(ValueTextTest, ATimeSavedFromATFClassicLoadsAgainWithoutAWarning)
+{
+    // ATF classic holds nanoseconds; a pattern writes its fraction with one digit more where that digit is not 0.
+    const struct {
+        const char* begin;
+        const char16_t* pattern;
+        const char* loaded;
+    } cases[] = {
+        {"20240305102030123456789", u"YYYYMMDDhhmmssffffff", "20240305102030123456800"},
+        {"20240305102030123456049", u"YYYYMMDDhhmmssffffff", "20240305102030123456000"},
+        {"20240305102030999999999", u"YYYYMMDDhhmmssffffff", "20240305102030999999900"},
+        {"20240305102030123456789", u"YYYYMMDDhhmmssfff", "20240305102030123500000"},
+        {"20240305102030123456789", u"YYYYMMDDhhmmss.ff", "20240305102030123000000"},
+        {"20240305102030123456789", u"YYYYMMDDThhmmssfffffffff", "20240305102030123456789"},
+        {"20240305102030123456789", u"YYYY-MM-DDThh:mm:ss.ffffff", "20240305102030123456800"},
+        {"20240305102030123456789", u"DD.MM.YYYY hh:mm:ss.ff", "20240305102030123000000"},
+    };
+    const std::string original = "Begin = \"20260312093000\"";
+    const std::string text = folder.Read("engine.atf");
+    for (const auto& [begin, pattern, loaded] : cases) {
+        SCOPED_TRACE(begin + (" " + Utf8(pattern)));
+        std::string edited = text;
+        folder.Write("begin.atf", edited.replace(edited.find(original), original.size(),
+                                                 "Begin = \"" + std::string(begin) + "\""));
+        ASSERT_EQ(Tavhost("convert begin.atf begin.atfx 'timeformat=" + Utf8(pattern) + "'").exitCode, 0);
+        const std::string dump = DumpText(*Load("begin.atfx", {u"timeformat=" + StringBase(pattern)}));
+        EXPECT_THAT(dump, HasSubstr("\"Begin\":[\"" + std::string(loaded) + "\"]"));
+        EXPECT_EQ(LogText(folder, "begin.atfx.log"), "");
+        std::filesystem::remove(folder.Path("begin.atfx.log"));
     }
 }
 

@@ -145,6 +145,8 @@ public:
             return !run.isField() || run.length <= (run.field == Field::Fraction ? kKeptFractionDigits : kExactDigits);
         };
         readsDigits_ = fieldsTouch_ && std::ranges::all_of(runs_, readsPlainly);
+        const auto lastField = std::ranges::find_if(runs_.rbegin(), runs_.rend(), &Run::isField);
+        openFraction_ = lastField != runs_.rend() && lastField->field == Field::Fraction ? &*lastField : nullptr;
         return true;
     }
 
@@ -157,7 +159,7 @@ public:
         uint32_t found = 0;
         size_t at = 0;
         for (const Run& run : runs_) {
-            const size_t end = at + run.length;
+            size_t end = at + run.length;
             uint64_t value = 0;
             size_t next = at;
             for (; next < end; ++next) {
@@ -165,6 +167,12 @@ public:
                 if (digit > 9)
                     break;
                 value = value * 10 + digit;
+                // The digits behind the last field's run are more of it, as many as the text has.
+                if (next + 1 == end && &run == openFraction_ && qkt::IsAsciiDigit(text[end])) {
+                    if (end - at == kKeptFractionDigits)
+                        return 0;
+                    ++end;
+                }
             }
             if (next < end) {
                 // Only a fraction means the same with its last digits missing; one that ends the pattern is
@@ -179,7 +187,7 @@ public:
                 break;
             }
             if (run.field == Field::Fraction)
-                fraction = fractionOf(value, run.length);
+                fraction = fractionOf(value, end - at);
             else if (run.isField())
                 whole[static_cast<size_t>(run.field)] = static_cast<uint32_t>(value);
             found |= bitOf(run.field);
@@ -250,14 +258,17 @@ private:
             appendNumber(text, unsignedField(time, run.field), run.length);
     }
 
-    /// Each run takes as many characters as it is long, whatever they are.
+    /// Each run takes as many characters as it is long, whatever they are, and a last field's fraction the digits
+    /// behind it too.
     void readByPosition(TimeFields& time, WideView text) const
     {
         for (const Run& run : runs_) {
             // Only a fraction means the same with its last digits missing.
             if (text.size() < run.length && run.field != Field::Fraction)
                 return;
-            const WideView piece = takeFront(text, run.length);
+            WideView piece = takeFront(text, run.length);
+            if (&run == openFraction_ && piece.size() == run.length)
+                piece = WideView(piece.data(), piece.size() + takeDigits(text).size());
             if (run.isField() && !piece.empty()) {
                 readField(time, run.field, piece);
                 found_ |= bitOf(run.field);
@@ -360,6 +371,9 @@ private:
     bool fieldsTouch_ = false;
     /// Whether `parseDigits` can read the pattern.
     bool readsDigits_ = false;
+    /// The run of a fraction that is the pattern's last field, which takes all the digits that follow it where the
+    /// text is read by position: the fraction is written with one digit more than its run where that digit is not 0.
+    const Run* openFraction_ = nullptr;
     /// Fractions that `parseDigits` has read, by a hash of their digits; the key of a slot never filled is no key.
     struct Fraction {
         uint64_t key = ~uint64_t{0};

@@ -22,10 +22,12 @@ public:
     virtual bool setCanonicalFormat(WideView pattern) = 0;
 
     /// Fields that the text does not supply are 0. Where two fields of the pattern touch, the text is cut by position,
-    /// otherwise at its separators. The text may go on behind the time at no cost. For one thread at a time.
+    /// otherwise at its separators; by position, a fraction that is the pattern's last field takes all the digits
+    /// behind its run as well, as `append` may write one more. The text may go on behind the time at no cost. For one
+    /// thread at a time.
     virtual TimeFields parse(WideView text) const = 0;
-    /// `parse` of the digits that `text` starts with, at most as many as the pattern is long, where a fraction that
-    /// ends the pattern and is cut short reads as if zeros filled it. It answers how many digits it read and fills
+    /// `parse` of the digits that `text` starts with, at most as many as the pattern is long but for those of a last
+    /// fraction, where a fraction that ends the pattern and is cut short reads as if zeros filled it. It answers how many digits it read and fills
     /// `time`; 0, leaving `time` alone, where there is no digit or the pattern is not read by position or has a field
     /// too long to read so. `text` must end with a character that is no digit.
     virtual size_t parseDigits(const char16_t* text, TimeFields& time) const = 0;

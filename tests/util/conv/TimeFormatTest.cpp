@@ -52,6 +52,11 @@ TEST(TimeFormat, Reads)
         {kTouching, u"20240305102030250000 20250101", {2024, 3, 5, 10, 20, 30, 0.25}},
         {kTouching, u"20240305102030123", {2024, 3, 5, 10, 20, 30, 0.123}},
         {kTouching, u"2024035", {2024, 3}},
+        // A fraction that is the last field takes the digits behind it, which a save writes where they are not 0.
+        {kTouching, u"202403051020301234568", {2024, 3, 5, 10, 20, 30, 0.1234568}},
+        {kTouching, u"20240305102030250000000000000000000001 1", {2024, 3, 5, 10, 20, 30, 0.25}},
+        {u"hhmmss.ffZ", u"102030.123Z", {0, 0, 0, 10, 20, 30, 0.123}},
+        {u"hhmmssffYYYY", u"102030123", {0, 0, 0, 10, 20, 30, 0.12}},
         {kTouching, u"-0440315", {-44, 3, 15}},
         {kSeparated, u"5.3.2024 10:20:30 6.4.2025 11:21:31", {2024, 3, 5, 10, 20, 30}},
         {kSeparated, u"05.03.2024", {2024, 3, 5}},
