@@ -1,5 +1,6 @@
 #include "atfx/ValueTextReader.h"
 
+#include "instances/UnwritableTime.h"
 #include "plugin/hosttypes/Calendar.h"
 #include "plugin/hosttypes/TextToDouble.h"
 #include "qkt/LeadingInteger.h"
@@ -97,6 +98,7 @@ ValueTextReader::ValueTextReader(const char16_t* text, DataTypeCode dataType, co
         timeFormat_ = createTimeFormat(*timeFormat);
         tokensPerTime_ = std::max(1, static_cast<int32_t>(countTokens(timeFormat_->format({}))));
         const WideView pattern = timeFormat->view();
+        writesYear_ = pattern.find(u'Y') != WideView::npos;
         fractionStart_ = pattern.find_last_not_of(u'f') + 1;
         fractionEnd_ = pattern.size();
         if (timeFormat_->readsByPosition()) {
@@ -207,15 +209,19 @@ bool ValueTextReader::readDigitTime(ToTimeKx& time)
     const WideView text(cursor_, length);
     cursor_ += length;
     skipSpace();
-    check(fields, text);
     time = timeOf(fields);
+    check(fields, text, time);
     return true;
 }
 
-void ValueTextReader::check(const TimeFields& fields, WideView text)
+void ValueTextReader::check(const TimeFields& fields, WideView text, const ToTimeKx& time)
 {
+    static const Kestrix::WritableYears years(kFirstYear, kLastYear);
     if (unreadTime_.empty()) {
         unreadTimeFault_ = faultOf(fields, text);
+        // Fields of the last second of a year with a fraction that rounds up to the next.
+        if (unreadTimeFault_ == TimeFault::None && writesYear_ && !years.Holds(ov::util::conv::shownTime(time)))
+            unreadTimeFault_ = TimeFault::BeyondYears;
         if (unreadTimeFault_ != TimeFault::None)
             unreadTime_ = text;
     }
@@ -236,7 +242,6 @@ bool ValueTextReader::endsWhole(WideView text) const
 
 ValueTextReader::TimeFault ValueTextReader::faultOf(const TimeFields& fields, WideView text) const
 {
-    constexpr int32_t kLastYear = 9999;
     constexpr uint32_t kMonthFound = 1U << 1;
     constexpr uint32_t kDayFound = 1U << 2;
     const bool timeOfDay = fields.hour < 24 && fields.minute < 60 && fields.second < 60;
@@ -255,7 +260,7 @@ ValueTextReader::TimeFault ValueTextReader::faultOf(const TimeFields& fields, Wi
     }
     // A text may stop where a field of the pattern starts; the month and day it lacks are the first.
     const uint32_t found = timeFormat_->foundFields();
-    const bool readable = timeOfDay && fields.year >= -kLastYear && fields.year <= kLastYear &&
+    const bool readable = timeOfDay && fields.year >= kFirstYear && fields.year <= kLastYear &&
                           (!(found & kMonthFound) || (fields.month >= 1 && fields.month <= 12)) &&
                           (!(found & kDayFound) || (fields.day >= 1 && fields.day <= 31));
     return readable ? TimeFault::None : TimeFault::Unreadable;
@@ -295,8 +300,9 @@ ToTimeKx ValueTextReader::parseFormattedTime(WideView text)
         longer.Resize(static_cast<uint32_t>(fractionEnd_), u'0');
         fields = timeFormat_->parse(longer);
     }
-    check(fields, text);
-    return timeOf(fields);
+    const ToTimeKx time = timeOf(fields);
+    check(fields, text, time);
+    return time;
 }
 
 template <class Number>

@@ -178,7 +178,7 @@ void ValueTextWriter::append(StringBase& out, const ValueSequenceBase& values, i
 void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& given, int32_t index) const
 {
     // Four digits and a sign.
-    static const Kestrix::WritableYears years(-9999, 9999);
+    static const Kestrix::WritableYears years(ValueTextReader::kFirstYear, ValueTextReader::kLastYear);
     const ToTimeKx time = ov::util::conv::shownTime(given);
     if (!timeFormat_ || written_[0])
         years.Check(time, index + 1);

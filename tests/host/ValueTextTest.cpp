@@ -214,6 +214,32 @@ TEST_F(ValueTextTest, ASpanOfMoreSecondsThan32BitsHoldIsWarnedOfAsTooLong)
                    "'20260312093000 20260312093030'\n");
 }
 
+TEST_F(ValueTextTest, ATimeWhoseFractionCarriesItPastTheYear9999IsWarnedOf)
+{
+    const std::string nines(16, '9');
+    const struct {
+        std::string begin;
+        const char16_t* pattern;
+        bool warned;
+    } cases[] = {
+        {"9999-12-31T23:59:59." + nines, u"YYYY-MM-DDThh:mm:ss.ffffff", true},
+        {"9999-12-31T23:59:59." + nines + "99", u"YYYY-MM-DDThh:mm:ss.ffffff", true},
+        {"9999-12-31T23:59:59.9999999", u"YYYY-MM-DDThh:mm:ss.ffffff", false},
+        {"99991231235959" + nines + "999", u"YYYYMMDDhhmmssffffff", true},
+        {"99991231235959." + nines, u"YYYYMMDDhhmmss.ffffff", true},
+        {"99991231235959999999", u"YYYYMMDDhhmmssffffff", false},
+        // A pattern without a year writes any.
+        {"23:59:59." + nines + "99", u"hh:mm:ss.ffffff", false},
+    };
+    for (const auto& [begin, pattern, warned] : cases) {
+        const auto [log, read] = LoadBegin(begin, {u"timeformat=" + StringBase(pattern)});
+        const std::string line =
+            "Warning: Attribute 'Measurement.Begin': the time '" + begin + "' lies beyond the years -9999 to 9999\n";
+        EXPECT_EQ(Count(log, line), warned ? 1u : 0u) << begin << " " << Utf8(pattern) << "\n" << log;
+        EXPECT_EQ(Count(log, "'Measurement.Begin'"), warned ? 1u : 0u) << begin << " " << Utf8(pattern);
+    }
+}
+
 TEST_F(ValueTextTest, AnInstanceAttributeIsWarnedOfByItsOwnName)
 {
     std::string text = folder.Read("engine.atfx");
