@@ -240,6 +240,31 @@ TEST_F(ValueTextTest, ATimeWhoseFractionCarriesItPastTheYear9999IsWarnedOf)
     }
 }
 
+TEST_F(ValueTextTest, ATimeIsShownAsItIsSaved)
+{
+    const struct {
+        std::string begin;
+        const char* shown;
+    } cases[] = {
+        {"2024-02-29T23:59:59." + std::string(16, '9'), "20240301000000000000000"},
+        {"2024-02-29T23:59:59." + std::string(18, '9'), "20240301000000000000000"},
+        {"2024-02-29T23:59:59.999999999", "20240229235959999999999"},
+        {"2024-02-29T23:59:59.9999999996", "20240229235959999999999"},
+    };
+    // Without the column of times, which the pattern cannot read.
+    Shell("sed -i 's|<A_TIMESTRING>[^<]*<|<A_TIMESTRING><|' engine.atfx");
+    for (const auto& [begin, shown] : cases) {
+        SCOPED_TRACE(begin);
+        std::string text = folder.Read("engine.atfx");
+        const std::string original = "<Begin>20260312093000</Begin>";
+        folder.Write("shown.atfx", text.replace(text.find(original), original.size(), "<Begin>" + begin + "</Begin>"));
+        const std::string option = " timeformat=YYYY-MM-DDThh:mm:ss.ffffff";
+        EXPECT_THAT(Tavhost("dump shown.atfx" + option).output, HasSubstr("\"Begin\":[\"" + std::string(shown) + "\"]"));
+        ASSERT_EQ(Tavhost("convert shown.atfx shown.atf" + option).exitCode, 0);
+        EXPECT_THAT(folder.Read("shown.atf"), HasSubstr("Begin = \"" + std::string(shown) + "\""));
+    }
+}
+
 TEST_F(ValueTextTest, AnInstanceAttributeIsWarnedOfByItsOwnName)
 {
     std::string text = folder.Read("engine.atfx");
