@@ -397,11 +397,13 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
                           HasSubstr(reason)));
         EXPECT_EQ(folder.Read("engine.atfx"), before) << reason;
     }
-    // Lists hold it where they have no value.
-    ToTimeKx read;
-    EXPECT_EQ(SaveBegin(Sequence({ToTimeKx::NotSet()}), kIso, read), cErrCodeKx::Ok);
-    EXPECT_EQ(read, ToTimeKx::FromCalendarSeconds(0.0))
-        << "a time that is not set is written as what it breaks down as";
+    // Lists hold it where they have no value. Where the pattern has no month, the day counts the days of a span.
+    for (const char16_t* pattern : {kIso, kDefault, u"DD hh:mm", u"YYYY DD", u"hh:mm:ss", u"MM-DD"}) {
+        ToTimeKx read;
+        EXPECT_EQ(SaveBegin(Sequence({ToTimeKx::NotSet()}), pattern, read), cErrCodeKx::Ok);
+        EXPECT_EQ(read, ToTimeKx::FromCalendarSeconds(0.0))
+            << "a time that is not set is written as what it breaks down as: " << Utf8(pattern);
+    }
 }
 
 TEST_F(SavedTimeTest, ATimeInATFClassicOrAPhysicalFileReadsBackAsItselfOrTheSaveFailsWithTheReason)
