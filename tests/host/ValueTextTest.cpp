@@ -360,6 +360,11 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
         {Sequence({TimeOf(0, 1, 2)}), u"DD hh:mm", "writes the time 0000-01-02T00:00:00 as '02 00:00', which it reads"},
         {Sequence({TimeOf(2024, 2, 29)}), u"MM-DD", "writes the time 2024-02-29T00:00:00 as '02-29', which it reads"},
         {Sequence({TimeOf(2024, 3, 5, 10)}), u"DD.MM.YYYY hh:mm:ss", ""},
+        // Literal text before the first field is written where the reader has a place for it.
+        {Sequence({TimeOf(2024, 3, 5)}), u"xYYYYMMDD", ""},
+        {Sequence({TimeOf(2024, 3, 5, 10)}), u"T hh:mmxYYYYMMDD", ""},
+        {Sequence({TimeOf(2024, 3, 5)}), u"xMM", "", TimeOf(0, 3, 1)},
+        {Sequence({TimeOf(2024, 3, 5)}), u"at D", "writes the time 2024-03-05T00:00:00 as 'at 5', which it reads"},
         {Sequence({TimeOf(0, 1, 1)}), kIso, ""},
         {Sequence({TimeOf(9999, 12, 31, 23, 0.5)}), kDefault, ""},
         {Sequence({TimeOf(-1, 12, 31, 23)}), kDefault, ""},

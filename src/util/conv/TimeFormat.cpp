@@ -146,6 +146,9 @@ public:
         };
         readsDigits_ = fieldsTouch_ && std::ranges::all_of(runs_, readsPlainly);
         const auto lastField = std::ranges::find_if(runs_.rbegin(), runs_.rend(), &Run::isField);
+        // Read by position, the text has a place for the literal text that starts the pattern; read at separators,
+        // it tells the one field where it stands.
+        writesLead_ = fieldsTouch_ || (lastField != runs_.rend() && std::ranges::count_if(runs_, &Run::isField) == 1);
         openFraction_ = lastField != runs_.rend() && lastField->field == Field::Fraction ? &*lastField : nullptr;
         return true;
     }
@@ -225,7 +228,7 @@ public:
 
     void append(StringBase& text, const TimeFields& time) const final
     {
-        const auto first = std::ranges::find_if(runs_, &Run::isField);
+        const auto first = writesLead_ ? runs_.begin() : std::ranges::find_if(runs_, &Run::isField);
         const auto end = std::ranges::find_if(runs_.rbegin(), runs_.rend(), &Run::isField).base();
         for (auto run = first; run < end; ++run)
             appendRun(text, *run, time);
@@ -280,24 +283,28 @@ private:
     void cutAtSeparators(WideView text) const
     {
         auto next = runs_.begin();
+        bool leading = true;
         while (!text.empty() && (next != runs_.end() || pieces_.size() < runs_.size())) {
             const WideView number = takeDigits(text);
             const WideView separator = text.empty() ? text : takeRepetitions(text);
             next = std::ranges::find_if(next, runs_.end(), [&](const Run& run) {
                 return run.length == separator.size() && run.character == separator.front();
             });
+            leading = leading && number.empty();
             if (next != runs_.end())
-                alignPieces(static_cast<size_t>(next++ - runs_.begin()), !number.empty());
+                alignPieces(static_cast<size_t>(next++ - runs_.begin()), !number.empty(), leading);
             if (!number.empty())
                 pieces_.push_back(number);
             pieces_.push_back(separator);
         }
     }
 
-    void alignPieces(size_t separatorIndex, bool numberPending) const
+    /// The literal text that a pattern starts with keeps its place, so that the first field stands behind it.
+    void alignPieces(size_t separatorIndex, bool numberPending, bool leading) const
     {
+        const bool keepsPlace = !numberPending && (leading || dialect_ == Dialect::Version1_3);
         if (separatorIndex > 0)
-            pieces_.resize(dialect_ == Dialect::Version1_3 && !numberPending ? separatorIndex : separatorIndex - 1);
+            pieces_.resize(keepsPlace ? separatorIndex : separatorIndex - 1);
     }
 
     /// Each character counts by its low byte. A fraction reads as the digits behind "0.".
@@ -371,6 +378,8 @@ private:
     bool fieldsTouch_ = false;
     /// Whether `parseDigits` can read the pattern.
     bool readsDigits_ = false;
+    /// Whether `append` writes the literal text before the first field.
+    bool writesLead_ = false;
     /// The run of a fraction that is the pattern's last field, which takes all the digits that follow it where the
     /// text is read by position: the fraction is written with one digit more than its run where that digit is not 0.
     const Run* openFraction_ = nullptr;

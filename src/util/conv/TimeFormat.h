@@ -39,7 +39,8 @@ public:
     virtual uint32_t foundFields() const = 0;
 
     /// A field is padded with zeros to the length of its run and never cut; the fraction gets one digit more unless
-    /// that digit is 0. Literal text is written only between two fields.
+    /// that digit is 0. Literal text is written between two fields, and before the first where `parse` would take
+    /// the first field for it: where the fields touch, or where there is one field.
     virtual void append(StringBase& text, const TimeFields& time) const = 0;
     StringBase format(const TimeFields& time) const
     {

@@ -37,6 +37,10 @@ TEST(TimeFormat, Writes)
         {u"ss.fff", u"30.1235", Fraction(0.12346)},
         {u"ss.fff", u"30.9999", Fraction(0.99999)},
         {u"ss.fff", u"30.750", Fraction(-0.25)},
+        // Literal text before the first field is written where the reader takes the first field for it.
+        {u"xYYYYMMDD", u"x20240305", {2024, 3, 5}},
+        {u"xMM", u"x03", {2024, 3, 5}},
+        {u"at D", u"at 5", {2024, 3, 5}},
         {u"--", u"", {2024}},
         {u"", u"", {2024}},
     };
@@ -64,6 +68,10 @@ TEST(TimeFormat, Reads)
         {u"YYYY-MM-DD", u"2024/03/05", {2024, 3, 5}},
         {u"YYYY-MM-DD", u"-2024-03-05", {0, 2024, 3}},
         {u"ss.f", u"30.1234", Fraction(0.1234)},
+        {u"xYYYYMMDD", u"x20240305", {2024, 3, 5}},
+        {u"xMM", u"x03", {0, 3}},
+        {u"at D", u"at 5", {.day = 5}},
+        {u"at D hh", u"at 5 10", {.day = 5, .hour = 10}},
         {u"", u"2024", {}},
     };
     for (const Case& c : cases)
