@@ -245,7 +245,7 @@ ValueTextReader::TimeFault ValueTextReader::faultOf(const TimeFields& fields, Wi
     constexpr uint32_t kMonthFound = 1U << 1;
     constexpr uint32_t kDayFound = 1U << 2;
     const bool timeOfDay = fields.hour < 24 && fields.minute < 60 && fields.second < 60;
-    if (!runStarts_.empty() && !endsWhole(text))
+    if (runStarts_.empty() ? timeFormat_->lostDigits() : !endsWhole(text))
         return TimeFault::Unreadable;
     if (fields.year == 0 && fields.month == 0) {
         if (!timeOfDay || std::ranges::none_of(text, ov::qkt::IsAsciiDigit<char16_t>))
@@ -263,7 +263,19 @@ ValueTextReader::TimeFault ValueTextReader::faultOf(const TimeFields& fields, Wi
     const bool readable = timeOfDay && fields.year >= kFirstYear && fields.year <= kLastYear &&
                           (!(found & kMonthFound) || (fields.month >= 1 && fields.month <= 12)) &&
                           (!(found & kDayFound) || (fields.day >= 1 && fields.day <= 31));
-    return readable ? TimeFault::None : TimeFault::Unreadable;
+    if (!readable)
+        return TimeFault::Unreadable;
+    // A day that its month lacks would run on into the next.
+    constexpr uint32_t kShortestMonth = 28;
+    if (fields.day > kShortestMonth && (found & kDayFound) && fields.month >= 1 && fields.month <= 12) {
+        const auto month = static_cast<int32_t>(fields.month);
+        const int64_t first = Kestrix::DateToDays(fields.year, month, 1);
+        const int64_t next = month == 12 ? Kestrix::DateToDays(fields.year + 1, 1, 1)
+                                         : Kestrix::DateToDays(fields.year, month + 1, 1);
+        if (fields.day > next - first)
+            return TimeFault::Unreadable;
+    }
+    return TimeFault::None;
 }
 
 ToTimeKx ValueTextReader::timeOf(const TimeFields& fields)

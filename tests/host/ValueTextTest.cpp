@@ -174,6 +174,40 @@ TEST_F(ValueTextTest, ATextThatStopsWhereAFieldStartsReadsAsTheFirstMonthOrDay)
     }
 }
 
+TEST_F(ValueTextTest, ATimeTextThatLosesDigitsOrADayIsWarnedOf)
+{
+    const struct {
+        const char* begin;
+        const char16_t* pattern;
+        const char* dumped;
+        bool warned;
+    } cases[] = {
+        // Fields beyond a pattern read at its separators.
+        {"2024-03-05T10:20", u"YYYY-MM-DD", "20240305000000000000000", true},
+        {"10:20:30:40", u"hh:mm:ss", "00000101102030000000000", true},
+        {"2024-03-05", u"YYYY-MM-DD", "20240305000000000000000", false},
+        {"10:20:30", u"hh:mm:ss", "00000101102030000000000", false},
+        {"2024/03/05", u"YYYY-MM-DD", "20240305000000000000000", false},
+        // Days that their months lack, which run on into the next; year 0 has no leap day.
+        {"2024-02-30", u"YYYY-MM-DD", "20240301000000000000000", true},
+        {"2023-02-29", u"YYYY-MM-DD", "20230301000000000000000", true},
+        {"2024-04-31", u"YYYY-MM-DD", "20240501000000000000000", true},
+        {"00000229", u"YYYYMMDDhhmmssffffff", "00000301000000000000000", true},
+        {"20240229", u"YYYYMMDDhhmmssffffff", "20240229000000000000000", false},
+        {"2024-12-31", u"YYYY-MM-DD", "20241231000000000000000", false},
+        {"1900-02-29", u"YYYY-MM-DD", "19000301000000000000000", true},
+        {"2000-02-29", u"YYYY-MM-DD", "20000229000000000000000", false},
+    };
+    for (const auto& [begin, pattern, dumped, warned] : cases) {
+        const auto [log, read] = LoadBegin(begin, {u"timeformat=" + StringBase(pattern)});
+        EXPECT_EQ(read, dumped) << begin << " " << Utf8(pattern);
+        const std::string line = "Warning: Attribute 'Measurement.Begin': the time format '" + Utf8(pattern) +
+                                 "' cannot read '" + begin + "'\n";
+        EXPECT_EQ(Count(log, line), warned ? 1u : 0u) << begin << " " << Utf8(pattern) << "\n" << log;
+        EXPECT_EQ(Count(log, "'Measurement.Begin'"), warned ? 1u : 0u) << begin << " " << Utf8(pattern);
+    }
+}
+
 TEST_F(ValueTextTest, ASpanOfMoreSecondsThan32BitsHoldIsWarnedOfAsTooLong)
 {
     // 24,855 days and 3:14:07 are 2^31 - 1 seconds.

@@ -196,6 +196,7 @@ public:
             found |= bitOf(run.field);
             at = end;
         }
+        lostDigits_ = false;
         if (at != 0) {
             time = {static_cast<int32_t>(whole[0]), whole[1], whole[2], whole[3], whole[4], whole[5], fraction};
             found_ = found;
@@ -209,22 +210,29 @@ public:
     {
         TimeFields time;
         found_ = 0;
+        lostDigits_ = false;
         if (fieldsTouch_) {
             readByPosition(time, text);
             return time;
         }
         pieces_.clear();
-        cutAtSeparators(text);
-        for (size_t i = 0; i < std::min(runs_.size(), pieces_.size()); ++i) {
-            if (runs_[i].isField() && !pieces_[i].empty()) {
-                readField(time, runs_[i].field, pieces_[i]);
-                found_ |= bitOf(runs_[i].field);
+        const WideView rest = cutAtSeparators(text);
+        lostDigits_ = std::ranges::any_of(rest, qkt::IsAsciiDigit<char16_t>);
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            if (i < runs_.size() && runs_[i].isField()) {
+                if (!pieces_[i].empty()) {
+                    readField(time, runs_[i].field, pieces_[i]);
+                    found_ |= bitOf(runs_[i].field);
+                }
+            } else if (std::ranges::any_of(pieces_[i], qkt::IsAsciiDigit<char16_t>)) {
+                lostDigits_ = true;
             }
         }
         return time;
     }
 
     uint32_t foundFields() const final { return found_; }
+    bool lostDigits() const final { return lostDigits_; }
 
     void append(StringBase& text, const TimeFields& time) const final
     {
@@ -280,7 +288,8 @@ private:
     }
 
     /// A separator that the pattern has puts the number before it in its place; others only keep the order.
-    void cutAtSeparators(WideView text) const
+    /// Answers the text that is left where the pattern has no place for more.
+    WideView cutAtSeparators(WideView text) const
     {
         auto next = runs_.begin();
         bool leading = true;
@@ -297,6 +306,7 @@ private:
                 pieces_.push_back(number);
             pieces_.push_back(separator);
         }
+        return text;
     }
 
     /// The literal text that a pattern starts with keeps its place, so that the first field stands behind it.
@@ -395,6 +405,7 @@ private:
     mutable std::vector<WideView> pieces_;
     mutable std::string scratch_;
     mutable uint32_t found_ = 0;
+    mutable bool lostDigits_ = false;
 };
 
 class TimeFormatImp_1_3 final : public TimeFormatImp {

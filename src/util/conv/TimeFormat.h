@@ -37,6 +37,9 @@ public:
     /// hour, minute, second and fraction, n counting from 0 in this order. A field that the text ends inside is not
     /// found, but for a fraction.
     virtual uint32_t foundFields() const = 0;
+    /// Whether the last `parse` or `parseDigits`, cutting its text at separators, put digits where the pattern has no
+    /// field, or left them behind it. A text cut by position leaves its tests to the caller.
+    virtual bool lostDigits() const = 0;
 
     /// A field is padded with zeros to the length of its run and never cut; the fraction gets one digit more unless
     /// that digit is 0. Literal text is written between two fields, and before the first where `parse` would take

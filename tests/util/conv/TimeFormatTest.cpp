@@ -107,6 +107,30 @@ TEST(TimeFormat, TellsWhichFieldsItFound)
     }
 }
 
+TEST(TimeFormat, TellsWhetherItPutDigitsWhereThePatternHasNoField)
+{
+    const struct {
+        WideView pattern;
+        WideView text;
+        bool lost;
+    } cases[] = {
+        {u"YYYY-MM-DD", u"2024-03-05", false},
+        {u"YYYY-MM-DD", u"2024/03/05", false},
+        {u"YYYY-MM-DD", u"2024-03", false},
+        {u"YYYY-MM-DD", u"2024-03-05T10:20", true},
+        {u"hh:mm:ss", u"10:20:30:40", true},
+        {u"hh:mm-ss", u"10:-30", true},
+        {u"xMM", u"03", true},
+        {u"xMM", u"x03", false},
+        {u"DD.MM.YYYY hh:mm:ss", u"10:20:30", false},
+    };
+    for (const auto& [pattern, text, lost] : cases) {
+        const auto format = createTimeFormat(pattern);
+        format->parse(text);
+        EXPECT_EQ(format->lostDigits(), lost) << Utf8(pattern) << " " << Utf8(text);
+    }
+}
+
 TEST(TimeFormat, TakesANewPatternInTheCallersAlphabet)
 {
     const auto format = createTimeFormatMapped(u"aaaabb", u"abcdefgx");
