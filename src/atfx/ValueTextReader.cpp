@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace ATFX {
 namespace {
@@ -52,6 +53,21 @@ size_t countTokens(WideView text)
     for (size_t i = 1; i < text.size(); ++i)
         count += isSpace(text[i - 1]) > isSpace(text[i]);
     return count;
+}
+
+/// The text with the leading zeros of each number dropped, so that "024856 00:00" is "24856 0:0".
+std::u16string numbersOf(WideView text)
+{
+    std::u16string numbers;
+    bool inNumber = false;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const bool digit = ov::qkt::IsAsciiDigit(text[at]);
+        if (digit && !inNumber && text[at] == u'0' && at + 1 < text.size() && ov::qkt::IsAsciiDigit(text[at + 1]))
+            continue;
+        inNumber = digit;
+        numbers += text[at];
+    }
+    return numbers;
 }
 
 ToTimeKx parseDefaultTime(WideView text)
@@ -256,7 +272,7 @@ ValueTextReader::TimeFault ValueTextReader::faultOf(const TimeFields& fields, Wi
             return TimeFault::None;
         // A span counts its seconds in 32 bits, so a longer one was written as something else; its fields may have
         // come out right all the same.
-        return timeFormat_->format(fields).view() == text ? TimeFault::LongSpan : TimeFault::Unreadable;
+        return numbersOf(timeFormat_->format(fields)) == numbersOf(text) ? TimeFault::LongSpan : TimeFault::Unreadable;
     }
     // A text may stop where a field of the pattern starts; the month and day it lacks are the first.
     const uint32_t found = timeFormat_->foundFields();

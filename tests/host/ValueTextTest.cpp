@@ -224,6 +224,10 @@ TEST_F(ValueTextTest, ASpanOfMoreSecondsThan32BitsHoldIsWarnedOfAsTooLong)
         {"24855 03:14:08", u"DD hh:mm:ss", "reads '24855 03:14:08" + tooLong, "00680120031408000000000"},
         {"24856 00:00:00", u"DD hh:mm:ss", "reads '24856 00:00:00" + tooLong, "00680121000000000000000"},
         {"99999235959", u"DDDDDhhmmss", "reads '99999235959" + tooLong, "02731016235959000000000"},
+        // Leading zeros change neither the span nor what is wrong with it.
+        {"024856 00:00:00", u"DD hh:mm:ss", "reads '024856 00:00:00" + tooLong, "00680121000000000000000"},
+        {"0024856 0:0:0", u"DD hh:mm:ss", "reads '0024856 0:0:0" + tooLong, "00680121000000000000000"},
+        {"024855 03:14:07", u"DD hh:mm:ss", "", "00680120031407000000000"},
         // A day of more digits than its field reads.
         {"20260312093000", u"DD hh:mm:ss", unread + "20260312093000'\n", nullptr},
     };
