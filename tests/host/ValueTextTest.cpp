@@ -541,6 +541,37 @@ TEST_F(SavedTimeTest, ATimeBeyondTheYear9999InATFClassicOrAPhysicalFileIsLoggedA
     }
 }
 
+TEST_F(SavedTimeTest, AnATFClassicMonthBeyond12RunsOnIntoTheNextYear)
+{
+    const std::string original = "\"20260312093000\"";
+    const std::string before = folder.Read("engine.atf");
+    const struct {
+        const char* time;
+        const char* dumped;
+        bool logged;
+    } cases[] = {
+        {"20241301", "20250101000000000000000", false},
+        {"20241415", "20250215000000000000000", false},
+        {"20242501102030", "20260101102030000000000", false},
+        {"20241332", "20250201000000000000000", false},
+        {"20249901", "20320301000000000000000", false},
+        {"20241201", "20241201000000000000000", false},
+        {"202413", "20250101000000000000000", false},
+        {"99991301", nullptr, true},
+    };
+    for (const auto& [time, dumped, logged] : cases) {
+        SCOPED_TRACE(time);
+        std::string text = before;
+        folder.Write("engine.atf", text.replace(text.find(original), original.size(), "\"" + std::string(time) + "\""));
+        const std::string dump = DumpText(*Load("engine.atf", {u"logfile=" + StringBase(folder.WidePath("plugin.log"))}));
+        if (dumped) {
+            EXPECT_THAT(dump, HasSubstr("\"Begin\":[\"" + std::string(dumped) + "\"]"));
+        }
+        EXPECT_EQ(Count(folder.Read("plugin.log.readerlog"), "lies beyond"), logged ? 1u : 0u);
+        std::filesystem::remove(folder.Path("plugin.log.readerlog"));
+    }
+}
+
 TEST_F(SavedTimeTest, AFractionThatRoundsUpToAWholeSecondIsSavedAsTheNextSecond)
 {
     // All but 2^-64 s of the seconds that begin at 2023-12-30 23:59:59 and at 9999-12-31 23:59:59.
