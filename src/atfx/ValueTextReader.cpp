@@ -118,8 +118,8 @@ ValueTextReader::ValueTextReader(const char16_t* text, DataTypeCode dataType, co
         fractionStart_ = pattern.find_last_not_of(u'f') + 1;
         fractionEnd_ = pattern.size();
         if (timeFormat_->readsByPosition()) {
-            if (const size_t lastField = pattern.find_last_of(kFieldLetters); lastField != WideView::npos &&
-                                                                                pattern[lastField] == u'f')
+            if (const size_t lastField = pattern.find_last_of(kFieldLetters);
+                lastField != WideView::npos && pattern[lastField] == u'f')
                 openFractionEnd_ = lastField + 1;
             runStarts_.resize(pattern.size() + 1);
             for (size_t at = 0; at <= pattern.size(); ++at)
@@ -249,8 +249,8 @@ bool ValueTextReader::endsWhole(WideView text) const
     // The digits behind a fraction that is the last field are more of it.
     if (length > openFractionEnd_) {
         const WideView behind = text.substr(openFractionEnd_);
-        length -= static_cast<size_t>(std::ranges::find_if_not(behind, ov::qkt::IsAsciiDigit<char16_t>) -
-                                      behind.begin());
+        length -=
+            static_cast<size_t>(std::ranges::find_if_not(behind, ov::qkt::IsAsciiDigit<char16_t>) - behind.begin());
     }
     // Most files give a fraction its first digits only.
     return length < runStarts_.size() ? runStarts_[length] || length > fractionStart_ : false;
@@ -286,8 +286,8 @@ ValueTextReader::TimeFault ValueTextReader::faultOf(const TimeFields& fields, Wi
     if (fields.day > kShortestMonth && (found & kDayFound) && fields.month >= 1 && fields.month <= 12) {
         const auto month = static_cast<int32_t>(fields.month);
         const int64_t first = Kestrix::DateToDays(fields.year, month, 1);
-        const int64_t next = month == 12 ? Kestrix::DateToDays(fields.year + 1, 1, 1)
-                                         : Kestrix::DateToDays(fields.year, month + 1, 1);
+        const int64_t next =
+            month == 12 ? Kestrix::DateToDays(fields.year + 1, 1, 1) : Kestrix::DateToDays(fields.year, month + 1, 1);
         if (fields.day > next - first)
             return TimeFault::Unreadable;
     }

@@ -297,7 +297,8 @@ TEST_F(ValueTextTest, ATimeIsShownAsItIsSaved)
         const std::string original = "<Begin>20260312093000</Begin>";
         folder.Write("shown.atfx", text.replace(text.find(original), original.size(), "<Begin>" + begin + "</Begin>"));
         const std::string option = " timeformat=YYYY-MM-DDThh:mm:ss.ffffff";
-        EXPECT_THAT(Tavhost("dump shown.atfx" + option).output, HasSubstr("\"Begin\":[\"" + std::string(shown) + "\"]"));
+        EXPECT_THAT(Tavhost("dump shown.atfx" + option).output,
+                    HasSubstr("\"Begin\":[\"" + std::string(shown) + "\"]"));
         ASSERT_EQ(Tavhost("convert shown.atfx shown.atf" + option).exitCode, 0);
         EXPECT_THAT(folder.Read("shown.atf"), HasSubstr("Begin = \"" + std::string(shown) + "\""));
     }
@@ -550,20 +551,17 @@ TEST_F(SavedTimeTest, AnATFClassicMonthBeyond12RunsOnIntoTheNextYear)
         const char* dumped;
         bool logged;
     } cases[] = {
-        {"20241301", "20250101000000000000000", false},
-        {"20241415", "20250215000000000000000", false},
-        {"20242501102030", "20260101102030000000000", false},
-        {"20241332", "20250201000000000000000", false},
-        {"20249901", "20320301000000000000000", false},
-        {"20241201", "20241201000000000000000", false},
-        {"202413", "20250101000000000000000", false},
-        {"99991301", nullptr, true},
+        {"20241301", "20250101000000000000000", false},       {"20241415", "20250215000000000000000", false},
+        {"20242501102030", "20260101102030000000000", false}, {"20241332", "20250201000000000000000", false},
+        {"20249901", "20320301000000000000000", false},       {"20241201", "20241201000000000000000", false},
+        {"202413", "20250101000000000000000", false},         {"99991301", nullptr, true},
     };
     for (const auto& [time, dumped, logged] : cases) {
         SCOPED_TRACE(time);
         std::string text = before;
         folder.Write("engine.atf", text.replace(text.find(original), original.size(), "\"" + std::string(time) + "\""));
-        const std::string dump = DumpText(*Load("engine.atf", {u"logfile=" + StringBase(folder.WidePath("plugin.log"))}));
+        const std::string dump =
+            DumpText(*Load("engine.atf", {u"logfile=" + StringBase(folder.WidePath("plugin.log"))}));
         if (dumped) {
             EXPECT_THAT(dump, HasSubstr("\"Begin\":[\"" + std::string(dumped) + "\"]"));
         }
@@ -625,8 +623,8 @@ TEST_F(ValueTextTest, ATimeSavedFromATFClassicLoadsAgainWithoutAWarning)
     for (const auto& [begin, pattern, loaded] : cases) {
         SCOPED_TRACE(begin + (" " + Utf8(pattern)));
         std::string edited = text;
-        folder.Write("begin.atf", edited.replace(edited.find(original), original.size(),
-                                                 "Begin = \"" + std::string(begin) + "\""));
+        folder.Write("begin.atf",
+                     edited.replace(edited.find(original), original.size(), "Begin = \"" + std::string(begin) + "\""));
         ASSERT_EQ(Tavhost("convert begin.atf begin.atfx 'timeformat=" + Utf8(pattern) + "'").exitCode, 0);
         const std::string dump = DumpText(*Load("begin.atfx", {u"timeformat=" + StringBase(pattern)}));
         EXPECT_THAT(dump, HasSubstr("\"Begin\":[\"" + std::string(loaded) + "\"]"));

@@ -27,9 +27,9 @@ public:
     /// thread at a time.
     virtual TimeFields parse(WideView text) const = 0;
     /// `parse` of the digits that `text` starts with, at most as many as the pattern is long but for those of a last
-    /// fraction, where a fraction that ends the pattern and is cut short reads as if zeros filled it. It answers how many digits it read and fills
-    /// `time`; 0, leaving `time` alone, where there is no digit or the pattern is not read by position or has a field
-    /// too long to read so. `text` must end with a character that is no digit.
+    /// fraction, where a fraction that ends the pattern and is cut short reads as if zeros filled it. It answers how
+    /// many digits it read and fills `time`; 0, leaving `time` alone, where there is no digit or the pattern is not
+    /// read by position or has a field too long to read so. `text` must end with a character that is no digit.
     virtual size_t parseDigits(const char16_t* text, TimeFields& time) const = 0;
     /// Whether `parse` cuts the text by position, so that each field stands where it stands in the pattern.
     virtual bool readsByPosition() const = 0;
