@@ -521,13 +521,18 @@ TEST_F(SavedTimeTest, ATimeBeyondTheYear9999InATFClassicOrAPhysicalFileIsLoggedA
         {"engine.atf", "20260312093000", "\"", "Measurement.Begin"},
         {"brakes.stp", "20260312091500", "'", "test_run.started"},
     };
-    // The fields are not checked, so a day 32 or a second 60 runs on into the next year.
-    const std::pair<std::string, bool> texts[] = {{"99991232", true},        {"99991231235960", true},
-                                                  {"99991231240000", true},  {"99999999", false},
-                                                  {"99991231235959", false}, {"abcd", false}};
+    // The fields are not checked, so a day 32 or a second 60 runs on into the next year; in ATF classic a month
+    // beyond 12 does too, where a physical file reads it as January.
+    const struct {
+        std::string time;
+        bool logged;
+        bool loggedInAtf = logged;
+    } texts[] = {{"99991232", true},        {"99991231235960", true},  {"99991231240000", true},
+                 {"99999999", false, true}, {"99991231235959", false}, {"abcd", false}};
     for (const auto& [file, original, quote, attribute] : files) {
         const std::string before = folder.Read(file);
-        for (const auto& [time, logged] : texts) {
+        for (const auto& [time, loggedInStep, loggedInAtf] : texts) {
+            const bool logged = std::string_view(file).ends_with(".atf") ? loggedInAtf : loggedInStep;
             SCOPED_TRACE(std::string(file) + " " + time);
             std::string text = before;
             text.replace(text.find(quote + original + quote), original.size() + 2, quote + time + quote);
