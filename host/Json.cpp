@@ -2,6 +2,7 @@
 
 #include "platform/Utf8.h"
 #include "qkt/Format.h"
+#include "util/conv/TimeFields.h"
 
 namespace tavhost {
 namespace {
@@ -44,8 +45,9 @@ void AppendJson(std::string& out, ov::WideView text)
 
 void AppendJson(std::string& out, const Kestrix::ToTimeKx& time)
 {
+    // As the plugin's writers show it, so that a dump and a saved file agree where a fraction carries.
     char date[Kestrix::ToTimeKx::kAsamDateLength + 1];
-    time.FormatAsamDate(Kestrix::ToTimeKx::kAsamDateLength, date);
+    ov::util::conv::shownTime(time).FormatAsamDate(Kestrix::ToTimeKx::kAsamDateLength, date);
     out.append("\"").append(date).append("\"");
 }
 

@@ -9,6 +9,7 @@
 #include "instances/ValueConverter.h"
 #include "model/Structure.h"
 #include "qkt/Format.h"
+#include "qkt/LeadingInteger.h"
 
 namespace Kestrix::atf {
 
@@ -158,9 +159,34 @@ void Assignment::AddString(const std::string& text)
         StoreReferenceByName(text);
 }
 
+namespace {
+
+/// The time of a date text, whose fields are not checked: each runs on into the next larger one, a month beyond 12
+/// into the next year.
+ToTimeKx TimeOfDate(std::string text)
+{
+    constexpr size_t kMonthAt = 4;
+    constexpr size_t kMonthWidth = 2;
+    constexpr int32_t kMonths = 12;
+    if (text.size() <= kMonthAt)
+        return ToTimeKx(text);
+    const int32_t month = ov::qkt::Atoi(std::string_view(text).substr(kMonthAt, kMonthWidth));
+    if (month <= kMonths)
+        return ToTimeKx(text);
+    const int32_t year = ov::qkt::Atoi(std::string_view(text).substr(0, kMonthAt));
+    text.replace(kMonthAt, std::min(kMonthWidth, text.size() - kMonthAt), "01");
+    ToTimeKx time(text);
+    const int64_t days =
+        DateToDays(year + (month - 1) / kMonths, (month - 1) % kMonths + 1, 1) - DateToDays(year, 1, 1);
+    time.SetSecondsField(time.GetSecondsField() + days * kSecondsPerDay);
+    return time;
+}
+
+} // namespace
+
 void Assignment::StoreTime(const std::string& text)
 {
-    const ToTimeKx time(text);
+    const ToTimeKx time = TimeOfDate(text);
     // A save could not write it, and would fail on a time that the file does not show.
     if (const WritableYears& years = AsamDateYears(); !years.Holds(time)) {
         ToEntityKx& entity = instance_.GetEntity();

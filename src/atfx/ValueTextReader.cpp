@@ -1,5 +1,6 @@
 #include "atfx/ValueTextReader.h"
 
+#include "instances/UnwritableTime.h"
 #include "plugin/hosttypes/Calendar.h"
 #include "plugin/hosttypes/TextToDouble.h"
 #include "qkt/LeadingInteger.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace ATFX {
 namespace {
@@ -18,6 +20,7 @@ constexpr WideView kListStart = u"#xpointer(";
 constexpr WideView kReferenceStart = u"id(";
 constexpr WideView kIdPrefix = u"tav";
 constexpr size_t kMaxIdLength = 20;
+constexpr WideView kFieldLetters = u"YMDhmsf";
 
 /// Without branches, so that a loop over a long text vectorises.
 constexpr bool isSpace(char16_t c)
@@ -50,6 +53,21 @@ size_t countTokens(WideView text)
     for (size_t i = 1; i < text.size(); ++i)
         count += isSpace(text[i - 1]) > isSpace(text[i]);
     return count;
+}
+
+/// The text with the leading zeros of each number dropped, so that "024856 00:00" is "24856 0:0".
+std::u16string numbersOf(WideView text)
+{
+    std::u16string numbers;
+    bool inNumber = false;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const bool digit = ov::qkt::IsAsciiDigit(text[at]);
+        if (digit && !inNumber && text[at] == u'0' && at + 1 < text.size() && ov::qkt::IsAsciiDigit(text[at + 1]))
+            continue;
+        inNumber = digit;
+        numbers += text[at];
+    }
+    return numbers;
 }
 
 ToTimeKx parseDefaultTime(WideView text)
@@ -96,9 +114,13 @@ ValueTextReader::ValueTextReader(const char16_t* text, DataTypeCode dataType, co
         timeFormat_ = createTimeFormat(*timeFormat);
         tokensPerTime_ = std::max(1, static_cast<int32_t>(countTokens(timeFormat_->format({}))));
         const WideView pattern = timeFormat->view();
+        writesYear_ = pattern.find(u'Y') != WideView::npos;
         fractionStart_ = pattern.find_last_not_of(u'f') + 1;
         fractionEnd_ = pattern.size();
         if (timeFormat_->readsByPosition()) {
+            if (const size_t lastField = pattern.find_last_of(kFieldLetters);
+                lastField != WideView::npos && pattern[lastField] == u'f')
+                openFractionEnd_ = lastField + 1;
             runStarts_.resize(pattern.size() + 1);
             for (size_t at = 0; at <= pattern.size(); ++at)
                 runStarts_[at] = at == 0 || at == pattern.size() || pattern[at] != pattern[at - 1];
@@ -203,33 +225,43 @@ bool ValueTextReader::readDigitTime(ToTimeKx& time)
     const WideView text(cursor_, length);
     cursor_ += length;
     skipSpace();
-    check(fields, text);
     time = timeOf(fields);
+    check(fields, text, time);
     return true;
 }
 
-void ValueTextReader::check(const TimeFields& fields, WideView text)
+void ValueTextReader::check(const TimeFields& fields, WideView text, const ToTimeKx& time)
 {
+    static const Kestrix::WritableYears years(kFirstYear, kLastYear);
     if (unreadTime_.empty()) {
         unreadTimeFault_ = faultOf(fields, text);
+        // Fields of the last second of a year with a fraction that rounds up to the next.
+        if (unreadTimeFault_ == TimeFault::None && writesYear_ && !years.Holds(ov::util::conv::shownTime(time)))
+            unreadTimeFault_ = TimeFault::BeyondYears;
         if (unreadTimeFault_ != TimeFault::None)
             unreadTime_ = text;
     }
 }
 
-bool ValueTextReader::endsWhole(size_t length) const
+bool ValueTextReader::endsWhole(WideView text) const
 {
+    size_t length = text.size();
+    // The digits behind a fraction that is the last field are more of it.
+    if (length > openFractionEnd_) {
+        const WideView behind = text.substr(openFractionEnd_);
+        length -=
+            static_cast<size_t>(std::ranges::find_if_not(behind, ov::qkt::IsAsciiDigit<char16_t>) - behind.begin());
+    }
     // Most files give a fraction its first digits only.
     return length < runStarts_.size() ? runStarts_[length] || length > fractionStart_ : false;
 }
 
 ValueTextReader::TimeFault ValueTextReader::faultOf(const TimeFields& fields, WideView text) const
 {
-    constexpr int32_t kLastYear = 9999;
     constexpr uint32_t kMonthFound = 1U << 1;
     constexpr uint32_t kDayFound = 1U << 2;
     const bool timeOfDay = fields.hour < 24 && fields.minute < 60 && fields.second < 60;
-    if (!runStarts_.empty() && !endsWhole(text.size()))
+    if (runStarts_.empty() ? timeFormat_->lostDigits() : !endsWhole(text))
         return TimeFault::Unreadable;
     if (fields.year == 0 && fields.month == 0) {
         if (!timeOfDay || std::ranges::none_of(text, ov::qkt::IsAsciiDigit<char16_t>))
@@ -240,14 +272,26 @@ ValueTextReader::TimeFault ValueTextReader::faultOf(const TimeFields& fields, Wi
             return TimeFault::None;
         // A span counts its seconds in 32 bits, so a longer one was written as something else; its fields may have
         // come out right all the same.
-        return timeFormat_->format(fields).view() == text ? TimeFault::LongSpan : TimeFault::Unreadable;
+        return numbersOf(timeFormat_->format(fields)) == numbersOf(text) ? TimeFault::LongSpan : TimeFault::Unreadable;
     }
     // A text may stop where a field of the pattern starts; the month and day it lacks are the first.
     const uint32_t found = timeFormat_->foundFields();
-    const bool readable = timeOfDay && fields.year >= -kLastYear && fields.year <= kLastYear &&
+    const bool readable = timeOfDay && fields.year >= kFirstYear && fields.year <= kLastYear &&
                           (!(found & kMonthFound) || (fields.month >= 1 && fields.month <= 12)) &&
                           (!(found & kDayFound) || (fields.day >= 1 && fields.day <= 31));
-    return readable ? TimeFault::None : TimeFault::Unreadable;
+    if (!readable)
+        return TimeFault::Unreadable;
+    // A day that its month lacks would run on into the next.
+    constexpr uint32_t kShortestMonth = 28;
+    if (fields.day > kShortestMonth && (found & kDayFound) && fields.month >= 1 && fields.month <= 12) {
+        const auto month = static_cast<int32_t>(fields.month);
+        const int64_t first = Kestrix::DateToDays(fields.year, month, 1);
+        const int64_t next =
+            month == 12 ? Kestrix::DateToDays(fields.year + 1, 1, 1) : Kestrix::DateToDays(fields.year, month + 1, 1);
+        if (fields.day > next - first)
+            return TimeFault::Unreadable;
+    }
+    return TimeFault::None;
 }
 
 ToTimeKx ValueTextReader::timeOf(const TimeFields& fields)
@@ -284,8 +328,9 @@ ToTimeKx ValueTextReader::parseFormattedTime(WideView text)
         longer.Resize(static_cast<uint32_t>(fractionEnd_), u'0');
         fields = timeFormat_->parse(longer);
     }
-    check(fields, text);
-    return timeOf(fields);
+    const ToTimeKx time = timeOf(fields);
+    check(fields, text, time);
+    return time;
 }
 
 template <class Number>

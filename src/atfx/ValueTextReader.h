@@ -4,6 +4,7 @@
 #include "util/conv/NumericFormat.h"
 #include "util/conv/TimeFormat.h"
 
+#include <limits>
 #include <vector>
 
 namespace ATFX {
@@ -38,7 +39,12 @@ public:
         Unreadable,
         /// A span whose fields are read right, but of more seconds than 32 bits hold, which no save writes.
         LongSpan,
+        /// A time whose fraction carries it past the years that a save writes.
+        BeyondYears,
     };
+    /// The years of the times that a save with a time format that writes the year writes.
+    static constexpr int32_t kFirstYear = -9999;
+    static constexpr int32_t kLastYear = 9999;
     /// The first time text so far that has a fault, and that fault; empty when there is none. It still reads as the
     /// time that its fields give.
     WideView unreadTime() const { return unreadTime_; }
@@ -80,11 +86,11 @@ private:
     /// Whether the fields read from `text` make a date and time of day that we could write again, or, with year and
     /// month 0, a span.
     TimeFault faultOf(const ov::util::conv::TimeFields& fields, WideView text) const;
-    /// Notes the first text with a fault.
-    void check(const ov::util::conv::TimeFields& fields, WideView text);
-    /// Whether a text of this length that is read by position stops where a field starts, or in a fraction that ends
-    /// the pattern.
-    bool endsWhole(size_t length) const;
+    /// Notes the first text with a fault; `time` is what it reads as.
+    void check(const ov::util::conv::TimeFields& fields, WideView text, const ToTimeKx& time);
+    /// Whether a text that is read by position stops where a field starts, or in or behind a fraction that ends the
+    /// pattern.
+    bool endsWhole(WideView text) const;
     ToTimeKx timeOf(const ov::util::conv::TimeFields& fields);
 
     const char16_t* start_;
@@ -95,11 +101,14 @@ private:
     ov::IntrusivePtr<ov::util::conv::INumericFormat> numericFormat_;
     ov::IntrusivePtr<ov::util::conv::ITimeFormat> timeFormat_;
     int32_t tokensPerTime_ = 1;
+    bool writesYear_ = false;
     /// Where the format ends with a fraction: the position of its first digit, and the format's length.
     size_t fractionStart_ = 0;
     size_t fractionEnd_ = 0;
     /// For a pattern read by position: for each length up to the pattern's, whether a run of the pattern starts there.
     std::vector<bool> runStarts_;
+    /// Read by position, where the last field is a fraction: where its run ends, behind which digits are more of it.
+    size_t openFractionEnd_ = std::numeric_limits<size_t>::max();
     WideView unreadTime_;
     TimeFault unreadTimeFault_ = TimeFault::None;
     /// The day of the last time read, and its days from 0000-01-01.

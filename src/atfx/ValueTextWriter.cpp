@@ -178,13 +178,16 @@ void ValueTextWriter::append(StringBase& out, const ValueSequenceBase& values, i
 void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& given, int32_t index) const
 {
     // Four digits and a sign.
-    static const Kestrix::WritableYears years(-9999, 9999);
+    static const Kestrix::WritableYears years(ValueTextReader::kFirstYear, ValueTextReader::kLastYear);
     const ToTimeKx time = ov::util::conv::shownTime(given);
     if (!timeFormat_ || written_[0])
         years.Check(time, index + 1);
-    const ov::util::conv::TimeFields fields = ov::util::conv::fieldsOf(time);
+    ov::util::conv::TimeFields fields = ov::util::conv::fieldsOf(time);
     if (!timeFormat_)
         return appendIsoTime(out, fields);
+    // Without a month the day counts the days of a span, and 0000-01-01 is none.
+    if (time == ToTimeKx::NotSet() && !written_[1])
+        fields.day = 0;
     const size_t start = out.size();
     timeFormat_->append(out, fields);
     if (time != ToTimeKx::NotSet() && !readsBack(out.c_str() + start, fields)) {

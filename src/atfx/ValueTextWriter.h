@@ -21,8 +21,8 @@ public:
     /// A long text is staged in a temporary file, so that memory holds it only once and at its exact size.
     /// Throws `WrongValueType` for strings and for types without elements, and `UnwritableTime` for a time beyond the
     /// years -9999 to 9999 where the text holds a year, or one that the time format writes as a text that the reader
-    /// makes another time of. A time that is not
-    /// set is written as the 0000-01-01 00:00:00 that it breaks down as, since lists hold it where they have no value.
+    /// makes another time of. A time that is not set is written as the 0000-01-01 00:00:00 that it breaks down as,
+    /// since lists hold it where they have no value; where the pattern has no month, that is a span of no days.
     StringBase text(const ValueSequenceBase& values) const;
 
 private:

@@ -150,7 +150,10 @@ void XmlAttribute::warnOfUnreadTime(const ValueTextReader& values, IAttributeKx*
         line << "Attribute '" << *attribute->GetEntity() << "." << *attribute << "': the";
     else
         line << "The";
-    if (values.unreadTimeFault() == ValueTextReader::TimeFault::LongSpan)
+    if (values.unreadTimeFault() == ValueTextReader::TimeFault::BeyondYears)
+        line << " time '" << unread << "' lies beyond the years " << ValueTextReader::kFirstYear << " to "
+             << ValueTextReader::kLastYear << "\n";
+    else if (values.unreadTimeFault() == ValueTextReader::TimeFault::LongSpan)
         line << " time format '" << timeFormat_ << "' reads '" << unread
              << "' as a span that is too long: of more than " << std::numeric_limits<int32_t>::max() << " seconds\n";
     else

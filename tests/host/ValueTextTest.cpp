@@ -153,7 +153,10 @@ TEST_F(ValueTextTest, ATextThatStopsWhereAFieldStartsReadsAsTheFirstMonthOrDay)
         {"202403050607", u"YYYYMMDDhhmmssffffff", "20240305060700000000000", false},
         {"2024030506071", u"YYYYMMDDhhmmssffffff", "20240305060700000000000", true},
         {"202403050607081", u"YYYYMMDDhhmmssffffff", "20240305060708100000000", false},
-        {"2024030506070812345678", u"YYYYMMDDhhmmssffffff", "20240305060708123456000", true},
+        // Digits behind a last fraction are more of it.
+        {"2024030506070812345678", u"YYYYMMDDhhmmssffffff", "20240305060708123456780", false},
+        {"2024030506070812345678x", u"YYYYMMDDhhmmssffffff", "20240305060708123456780", true},
+        {"20240305060708123x", u"YYYYMMDDhhmmssfff", "20240305060708123000000", true},
         {"20240305060", u"YYYYMMDDhh", "20240305060000000000000", true},
         {"2024", u"YYYYMM", "20240101000000000000000", false},
         {"2024", u"YYYY-MM", "20240101000000000000000", false},
@@ -168,6 +171,40 @@ TEST_F(ValueTextTest, ATextThatStopsWhereAFieldStartsReadsAsTheFirstMonthOrDay)
         const std::string warning = "Warning: Attribute 'Measurement.Begin': the time format '" + Utf8(pattern) +
                                     "' cannot read '" + begin + "'\n";
         EXPECT_EQ(Count(log, warning), warned ? 1u : 0u) << begin << " " << Utf8(pattern) << "\n" << log;
+    }
+}
+
+TEST_F(ValueTextTest, ATimeTextThatLosesDigitsOrADayIsWarnedOf)
+{
+    const struct {
+        const char* begin;
+        const char16_t* pattern;
+        const char* dumped;
+        bool warned;
+    } cases[] = {
+        // Fields beyond a pattern read at its separators.
+        {"2024-03-05T10:20", u"YYYY-MM-DD", "20240305000000000000000", true},
+        {"10:20:30:40", u"hh:mm:ss", "00000101102030000000000", true},
+        {"2024-03-05", u"YYYY-MM-DD", "20240305000000000000000", false},
+        {"10:20:30", u"hh:mm:ss", "00000101102030000000000", false},
+        {"2024/03/05", u"YYYY-MM-DD", "20240305000000000000000", false},
+        // Days that their months lack, which run on into the next; year 0 has no leap day.
+        {"2024-02-30", u"YYYY-MM-DD", "20240301000000000000000", true},
+        {"2023-02-29", u"YYYY-MM-DD", "20230301000000000000000", true},
+        {"2024-04-31", u"YYYY-MM-DD", "20240501000000000000000", true},
+        {"00000229", u"YYYYMMDDhhmmssffffff", "00000301000000000000000", true},
+        {"20240229", u"YYYYMMDDhhmmssffffff", "20240229000000000000000", false},
+        {"2024-12-31", u"YYYY-MM-DD", "20241231000000000000000", false},
+        {"1900-02-29", u"YYYY-MM-DD", "19000301000000000000000", true},
+        {"2000-02-29", u"YYYY-MM-DD", "20000229000000000000000", false},
+    };
+    for (const auto& [begin, pattern, dumped, warned] : cases) {
+        const auto [log, read] = LoadBegin(begin, {u"timeformat=" + StringBase(pattern)});
+        EXPECT_EQ(read, dumped) << begin << " " << Utf8(pattern);
+        const std::string line = "Warning: Attribute 'Measurement.Begin': the time format '" + Utf8(pattern) +
+                                 "' cannot read '" + begin + "'\n";
+        EXPECT_EQ(Count(log, line), warned ? 1u : 0u) << begin << " " << Utf8(pattern) << "\n" << log;
+        EXPECT_EQ(Count(log, "'Measurement.Begin'"), warned ? 1u : 0u) << begin << " " << Utf8(pattern);
     }
 }
 
@@ -187,6 +224,10 @@ TEST_F(ValueTextTest, ASpanOfMoreSecondsThan32BitsHoldIsWarnedOfAsTooLong)
         {"24855 03:14:08", u"DD hh:mm:ss", "reads '24855 03:14:08" + tooLong, "00680120031408000000000"},
         {"24856 00:00:00", u"DD hh:mm:ss", "reads '24856 00:00:00" + tooLong, "00680121000000000000000"},
         {"99999235959", u"DDDDDhhmmss", "reads '99999235959" + tooLong, "02731016235959000000000"},
+        // Leading zeros change neither the span nor what is wrong with it.
+        {"024856 00:00:00", u"DD hh:mm:ss", "reads '024856 00:00:00" + tooLong, "00680121000000000000000"},
+        {"0024856 0:0:0", u"DD hh:mm:ss", "reads '0024856 0:0:0" + tooLong, "00680121000000000000000"},
+        {"024855 03:14:07", u"DD hh:mm:ss", "", "00680120031407000000000"},
         // A day of more digits than its field reads.
         {"20260312093000", u"DD hh:mm:ss", unread + "20260312093000'\n", nullptr},
     };
@@ -209,6 +250,58 @@ TEST_F(ValueTextTest, ASpanOfMoreSecondsThan32BitsHoldIsWarnedOfAsTooLong)
                    "'20260312093000'\n"
                    "Warning: Attribute 'Column.Values': the time format 'DD.MM.YYYY hh:mm' cannot read "
                    "'20260312093000 20260312093030'\n");
+}
+
+TEST_F(ValueTextTest, ATimeWhoseFractionCarriesItPastTheYear9999IsWarnedOf)
+{
+    const std::string nines(16, '9');
+    const struct {
+        std::string begin;
+        const char16_t* pattern;
+        bool warned;
+    } cases[] = {
+        {"9999-12-31T23:59:59." + nines, u"YYYY-MM-DDThh:mm:ss.ffffff", true},
+        {"9999-12-31T23:59:59." + nines + "99", u"YYYY-MM-DDThh:mm:ss.ffffff", true},
+        {"9999-12-31T23:59:59.9999999", u"YYYY-MM-DDThh:mm:ss.ffffff", false},
+        {"99991231235959" + nines + "999", u"YYYYMMDDhhmmssffffff", true},
+        {"99991231235959." + nines, u"YYYYMMDDhhmmss.ffffff", true},
+        {"99991231235959999999", u"YYYYMMDDhhmmssffffff", false},
+        // A pattern without a year writes any.
+        {"23:59:59." + nines + "99", u"hh:mm:ss.ffffff", false},
+    };
+    for (const auto& [begin, pattern, warned] : cases) {
+        const auto [log, read] = LoadBegin(begin, {u"timeformat=" + StringBase(pattern)});
+        const std::string line =
+            "Warning: Attribute 'Measurement.Begin': the time '" + begin + "' lies beyond the years -9999 to 9999\n";
+        EXPECT_EQ(Count(log, line), warned ? 1u : 0u) << begin << " " << Utf8(pattern) << "\n" << log;
+        EXPECT_EQ(Count(log, "'Measurement.Begin'"), warned ? 1u : 0u) << begin << " " << Utf8(pattern);
+    }
+}
+
+TEST_F(ValueTextTest, ATimeIsShownAsItIsSaved)
+{
+    const struct {
+        std::string begin;
+        const char* shown;
+    } cases[] = {
+        {"2024-02-29T23:59:59." + std::string(16, '9'), "20240301000000000000000"},
+        {"2024-02-29T23:59:59." + std::string(18, '9'), "20240301000000000000000"},
+        {"2024-02-29T23:59:59.999999999", "20240229235959999999999"},
+        {"2024-02-29T23:59:59.9999999996", "20240229235959999999999"},
+    };
+    // Without the column of times, which the pattern cannot read.
+    Shell("sed -i 's|<A_TIMESTRING>[^<]*<|<A_TIMESTRING><|' engine.atfx");
+    for (const auto& [begin, shown] : cases) {
+        SCOPED_TRACE(begin);
+        std::string text = folder.Read("engine.atfx");
+        const std::string original = "<Begin>20260312093000</Begin>";
+        folder.Write("shown.atfx", text.replace(text.find(original), original.size(), "<Begin>" + begin + "</Begin>"));
+        const std::string option = " timeformat=YYYY-MM-DDThh:mm:ss.ffffff";
+        EXPECT_THAT(Tavhost("dump shown.atfx" + option).output,
+                    HasSubstr("\"Begin\":[\"" + std::string(shown) + "\"]"));
+        ASSERT_EQ(Tavhost("convert shown.atfx shown.atf" + option).exitCode, 0);
+        EXPECT_THAT(folder.Read("shown.atf"), HasSubstr("Begin = \"" + std::string(shown) + "\""));
+    }
 }
 
 TEST_F(ValueTextTest, AnInstanceAttributeIsWarnedOfByItsOwnName)
@@ -306,6 +399,11 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
         {Sequence({TimeOf(0, 1, 2)}), u"DD hh:mm", "writes the time 0000-01-02T00:00:00 as '02 00:00', which it reads"},
         {Sequence({TimeOf(2024, 2, 29)}), u"MM-DD", "writes the time 2024-02-29T00:00:00 as '02-29', which it reads"},
         {Sequence({TimeOf(2024, 3, 5, 10)}), u"DD.MM.YYYY hh:mm:ss", ""},
+        // Literal text before the first field is written where the reader has a place for it.
+        {Sequence({TimeOf(2024, 3, 5)}), u"xYYYYMMDD", ""},
+        {Sequence({TimeOf(2024, 3, 5, 10)}), u"T hh:mmxYYYYMMDD", ""},
+        {Sequence({TimeOf(2024, 3, 5)}), u"xMM", "", TimeOf(0, 3, 1)},
+        {Sequence({TimeOf(2024, 3, 5)}), u"at D", "writes the time 2024-03-05T00:00:00 as 'at 5', which it reads"},
         {Sequence({TimeOf(0, 1, 1)}), kIso, ""},
         {Sequence({TimeOf(9999, 12, 31, 23, 0.5)}), kDefault, ""},
         {Sequence({TimeOf(-1, 12, 31, 23)}), kDefault, ""},
@@ -343,11 +441,13 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
                           HasSubstr(reason)));
         EXPECT_EQ(folder.Read("engine.atfx"), before) << reason;
     }
-    // Lists hold it where they have no value.
-    ToTimeKx read;
-    EXPECT_EQ(SaveBegin(Sequence({ToTimeKx::NotSet()}), kIso, read), cErrCodeKx::Ok);
-    EXPECT_EQ(read, ToTimeKx::FromCalendarSeconds(0.0))
-        << "a time that is not set is written as what it breaks down as";
+    // Lists hold it where they have no value. Where the pattern has no month, the day counts the days of a span.
+    for (const char16_t* pattern : {kIso, kDefault, u"DD hh:mm", u"YYYY DD", u"hh:mm:ss", u"MM-DD"}) {
+        ToTimeKx read;
+        EXPECT_EQ(SaveBegin(Sequence({ToTimeKx::NotSet()}), pattern, read), cErrCodeKx::Ok);
+        EXPECT_EQ(read, ToTimeKx::FromCalendarSeconds(0.0))
+            << "a time that is not set is written as what it breaks down as: " << Utf8(pattern);
+    }
 }
 
 TEST_F(SavedTimeTest, ATimeInATFClassicOrAPhysicalFileReadsBackAsItselfOrTheSaveFailsWithTheReason)
@@ -421,13 +521,18 @@ TEST_F(SavedTimeTest, ATimeBeyondTheYear9999InATFClassicOrAPhysicalFileIsLoggedA
         {"engine.atf", "20260312093000", "\"", "Measurement.Begin"},
         {"brakes.stp", "20260312091500", "'", "test_run.started"},
     };
-    // The fields are not checked, so a day 32 or a second 60 runs on into the next year.
-    const std::pair<std::string, bool> texts[] = {{"99991232", true},        {"99991231235960", true},
-                                                  {"99991231240000", true},  {"99999999", false},
-                                                  {"99991231235959", false}, {"abcd", false}};
+    // The fields are not checked, so a day 32 or a second 60 runs on into the next year; in ATF classic a month
+    // beyond 12 does too, where a physical file reads it as January.
+    const struct {
+        std::string time;
+        bool logged;
+        bool loggedInAtf = logged;
+    } texts[] = {{"99991232", true},        {"99991231235960", true},  {"99991231240000", true},
+                 {"99999999", false, true}, {"99991231235959", false}, {"abcd", false}};
     for (const auto& [file, original, quote, attribute] : files) {
         const std::string before = folder.Read(file);
-        for (const auto& [time, logged] : texts) {
+        for (const auto& [time, loggedInStep, loggedInAtf] : texts) {
+            const bool logged = std::string_view(file).ends_with(".atf") ? loggedInAtf : loggedInStep;
             SCOPED_TRACE(std::string(file) + " " + time);
             std::string text = before;
             text.replace(text.find(quote + original + quote), original.size() + 2, quote + time + quote);
@@ -439,6 +544,34 @@ TEST_F(SavedTimeTest, ATimeBeyondTheYear9999InATFClassicOrAPhysicalFileIsLoggedA
             EXPECT_EQ(Count(folder.Read("plugin.log.readerlog"), "lies beyond"), logged ? 1u : 0u);
             std::filesystem::remove(folder.Path("plugin.log.readerlog"));
         }
+    }
+}
+
+TEST_F(SavedTimeTest, AnATFClassicMonthBeyond12RunsOnIntoTheNextYear)
+{
+    const std::string original = "\"20260312093000\"";
+    const std::string before = folder.Read("engine.atf");
+    const struct {
+        const char* time;
+        const char* dumped;
+        bool logged;
+    } cases[] = {
+        {"20241301", "20250101000000000000000", false},       {"20241415", "20250215000000000000000", false},
+        {"20242501102030", "20260101102030000000000", false}, {"20241332", "20250201000000000000000", false},
+        {"20249901", "20320301000000000000000", false},       {"20241201", "20241201000000000000000", false},
+        {"202413", "20250101000000000000000", false},         {"99991301", nullptr, true},
+    };
+    for (const auto& [time, dumped, logged] : cases) {
+        SCOPED_TRACE(time);
+        std::string text = before;
+        folder.Write("engine.atf", text.replace(text.find(original), original.size(), "\"" + std::string(time) + "\""));
+        const std::string dump =
+            DumpText(*Load("engine.atf", {u"logfile=" + StringBase(folder.WidePath("plugin.log"))}));
+        if (dumped) {
+            EXPECT_THAT(dump, HasSubstr("\"Begin\":[\"" + std::string(dumped) + "\"]"));
+        }
+        EXPECT_EQ(Count(folder.Read("plugin.log.readerlog"), "lies beyond"), logged ? 1u : 0u);
+        std::filesystem::remove(folder.Path("plugin.log.readerlog"));
     }
 }
 
@@ -470,6 +603,38 @@ TEST_F(SavedTimeTest, AFractionThatRoundsUpToAWholeSecondIsSavedAsTheNextSecond)
         EXPECT_THAT(Utf8(SaveTime(where, Sequence({late}), options, read).GetMessage()),
                     HasSubstr("lies beyond the years"));
         EXPECT_TRUE(folder.Read(where.file) == before);
+    }
+}
+
+TEST_F(ValueTextTest, ATimeSavedFromATFClassicLoadsAgainWithoutAWarning)
+{
+    // ATF classic holds nanoseconds; a pattern writes its fraction with one digit more where that digit is not 0.
+    const struct {
+        const char* begin;
+        const char16_t* pattern;
+        const char* loaded;
+    } cases[] = {
+        {"20240305102030123456789", u"YYYYMMDDhhmmssffffff", "20240305102030123456800"},
+        {"20240305102030123456049", u"YYYYMMDDhhmmssffffff", "20240305102030123456000"},
+        {"20240305102030999999999", u"YYYYMMDDhhmmssffffff", "20240305102030999999900"},
+        {"20240305102030123456789", u"YYYYMMDDhhmmssfff", "20240305102030123500000"},
+        {"20240305102030123456789", u"YYYYMMDDhhmmss.ff", "20240305102030123000000"},
+        {"20240305102030123456789", u"YYYYMMDDThhmmssfffffffff", "20240305102030123456789"},
+        {"20240305102030123456789", u"YYYY-MM-DDThh:mm:ss.ffffff", "20240305102030123456800"},
+        {"20240305102030123456789", u"DD.MM.YYYY hh:mm:ss.ff", "20240305102030123000000"},
+    };
+    const std::string original = "Begin = \"20260312093000\"";
+    const std::string text = folder.Read("engine.atf");
+    for (const auto& [begin, pattern, loaded] : cases) {
+        SCOPED_TRACE(begin + (" " + Utf8(pattern)));
+        std::string edited = text;
+        folder.Write("begin.atf",
+                     edited.replace(edited.find(original), original.size(), "Begin = \"" + std::string(begin) + "\""));
+        ASSERT_EQ(Tavhost("convert begin.atf begin.atfx 'timeformat=" + Utf8(pattern) + "'").exitCode, 0);
+        const std::string dump = DumpText(*Load("begin.atfx", {u"timeformat=" + StringBase(pattern)}));
+        EXPECT_THAT(dump, HasSubstr("\"Begin\":[\"" + std::string(loaded) + "\"]"));
+        EXPECT_EQ(LogText(folder, "begin.atfx.log"), "");
+        std::filesystem::remove(folder.Path("begin.atfx.log"));
     }
 }
 

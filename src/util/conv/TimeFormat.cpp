@@ -145,6 +145,11 @@ public:
             return !run.isField() || run.length <= (run.field == Field::Fraction ? kKeptFractionDigits : kExactDigits);
         };
         readsDigits_ = fieldsTouch_ && std::ranges::all_of(runs_, readsPlainly);
+        const auto lastField = std::ranges::find_if(runs_.rbegin(), runs_.rend(), &Run::isField);
+        // Read by position, the text has a place for the literal text that starts the pattern; read at separators,
+        // it tells the one field where it stands.
+        writesLead_ = fieldsTouch_ || (lastField != runs_.rend() && std::ranges::count_if(runs_, &Run::isField) == 1);
+        openFraction_ = lastField != runs_.rend() && lastField->field == Field::Fraction ? &*lastField : nullptr;
         return true;
     }
 
@@ -157,7 +162,7 @@ public:
         uint32_t found = 0;
         size_t at = 0;
         for (const Run& run : runs_) {
-            const size_t end = at + run.length;
+            size_t end = at + run.length;
             uint64_t value = 0;
             size_t next = at;
             for (; next < end; ++next) {
@@ -165,6 +170,12 @@ public:
                 if (digit > 9)
                     break;
                 value = value * 10 + digit;
+                // The digits behind the last field's run are more of it, as many as the text has.
+                if (next + 1 == end && &run == openFraction_ && qkt::IsAsciiDigit(text[end])) {
+                    if (end - at == kKeptFractionDigits)
+                        return 0;
+                    ++end;
+                }
             }
             if (next < end) {
                 // Only a fraction means the same with its last digits missing; one that ends the pattern is
@@ -179,12 +190,13 @@ public:
                 break;
             }
             if (run.field == Field::Fraction)
-                fraction = fractionOf(value, run.length);
+                fraction = fractionOf(value, end - at);
             else if (run.isField())
                 whole[static_cast<size_t>(run.field)] = static_cast<uint32_t>(value);
             found |= bitOf(run.field);
             at = end;
         }
+        lostDigits_ = false;
         if (at != 0) {
             time = {static_cast<int32_t>(whole[0]), whole[1], whole[2], whole[3], whole[4], whole[5], fraction};
             found_ = found;
@@ -198,26 +210,33 @@ public:
     {
         TimeFields time;
         found_ = 0;
+        lostDigits_ = false;
         if (fieldsTouch_) {
             readByPosition(time, text);
             return time;
         }
         pieces_.clear();
-        cutAtSeparators(text);
-        for (size_t i = 0; i < std::min(runs_.size(), pieces_.size()); ++i) {
-            if (runs_[i].isField() && !pieces_[i].empty()) {
-                readField(time, runs_[i].field, pieces_[i]);
-                found_ |= bitOf(runs_[i].field);
+        const WideView rest = cutAtSeparators(text);
+        lostDigits_ = std::ranges::any_of(rest, qkt::IsAsciiDigit<char16_t>);
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            if (i < runs_.size() && runs_[i].isField()) {
+                if (!pieces_[i].empty()) {
+                    readField(time, runs_[i].field, pieces_[i]);
+                    found_ |= bitOf(runs_[i].field);
+                }
+            } else if (std::ranges::any_of(pieces_[i], qkt::IsAsciiDigit<char16_t>)) {
+                lostDigits_ = true;
             }
         }
         return time;
     }
 
     uint32_t foundFields() const final { return found_; }
+    bool lostDigits() const final { return lostDigits_; }
 
     void append(StringBase& text, const TimeFields& time) const final
     {
-        const auto first = std::ranges::find_if(runs_, &Run::isField);
+        const auto first = writesLead_ ? runs_.begin() : std::ranges::find_if(runs_, &Run::isField);
         const auto end = std::ranges::find_if(runs_.rbegin(), runs_.rend(), &Run::isField).base();
         for (auto run = first; run < end; ++run)
             appendRun(text, *run, time);
@@ -250,14 +269,17 @@ private:
             appendNumber(text, unsignedField(time, run.field), run.length);
     }
 
-    /// Each run takes as many characters as it is long, whatever they are.
+    /// Each run takes as many characters as it is long, whatever they are, and a last field's fraction the digits
+    /// behind it too.
     void readByPosition(TimeFields& time, WideView text) const
     {
         for (const Run& run : runs_) {
             // Only a fraction means the same with its last digits missing.
             if (text.size() < run.length && run.field != Field::Fraction)
                 return;
-            const WideView piece = takeFront(text, run.length);
+            WideView piece = takeFront(text, run.length);
+            if (&run == openFraction_ && piece.size() == run.length)
+                piece = WideView(piece.data(), piece.size() + takeDigits(text).size());
             if (run.isField() && !piece.empty()) {
                 readField(time, run.field, piece);
                 found_ |= bitOf(run.field);
@@ -266,27 +288,33 @@ private:
     }
 
     /// A separator that the pattern has puts the number before it in its place; others only keep the order.
-    void cutAtSeparators(WideView text) const
+    /// Answers the text that is left where the pattern has no place for more.
+    WideView cutAtSeparators(WideView text) const
     {
         auto next = runs_.begin();
+        bool leading = true;
         while (!text.empty() && (next != runs_.end() || pieces_.size() < runs_.size())) {
             const WideView number = takeDigits(text);
             const WideView separator = text.empty() ? text : takeRepetitions(text);
             next = std::ranges::find_if(next, runs_.end(), [&](const Run& run) {
                 return run.length == separator.size() && run.character == separator.front();
             });
+            leading = leading && number.empty();
             if (next != runs_.end())
-                alignPieces(static_cast<size_t>(next++ - runs_.begin()), !number.empty());
+                alignPieces(static_cast<size_t>(next++ - runs_.begin()), !number.empty(), leading);
             if (!number.empty())
                 pieces_.push_back(number);
             pieces_.push_back(separator);
         }
+        return text;
     }
 
-    void alignPieces(size_t separatorIndex, bool numberPending) const
+    /// The literal text that a pattern starts with keeps its place, so that the first field stands behind it.
+    void alignPieces(size_t separatorIndex, bool numberPending, bool leading) const
     {
+        const bool keepsPlace = !numberPending && (leading || dialect_ == Dialect::Version1_3);
         if (separatorIndex > 0)
-            pieces_.resize(dialect_ == Dialect::Version1_3 && !numberPending ? separatorIndex : separatorIndex - 1);
+            pieces_.resize(keepsPlace ? separatorIndex : separatorIndex - 1);
     }
 
     /// Each character counts by its low byte. A fraction reads as the digits behind "0.".
@@ -360,6 +388,11 @@ private:
     bool fieldsTouch_ = false;
     /// Whether `parseDigits` can read the pattern.
     bool readsDigits_ = false;
+    /// Whether `append` writes the literal text before the first field.
+    bool writesLead_ = false;
+    /// The run of a fraction that is the pattern's last field, which takes all the digits that follow it where the
+    /// text is read by position: the fraction is written with one digit more than its run where that digit is not 0.
+    const Run* openFraction_ = nullptr;
     /// Fractions that `parseDigits` has read, by a hash of their digits; the key of a slot never filled is no key.
     struct Fraction {
         uint64_t key = ~uint64_t{0};
@@ -372,6 +405,7 @@ private:
     mutable std::vector<WideView> pieces_;
     mutable std::string scratch_;
     mutable uint32_t found_ = 0;
+    mutable bool lostDigits_ = false;
 };
 
 class TimeFormatImp_1_3 final : public TimeFormatImp {

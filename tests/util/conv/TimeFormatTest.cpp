@@ -37,6 +37,10 @@ TEST(TimeFormat, Writes)
         {u"ss.fff", u"30.1235", Fraction(0.12346)},
         {u"ss.fff", u"30.9999", Fraction(0.99999)},
         {u"ss.fff", u"30.750", Fraction(-0.25)},
+        // Literal text before the first field is written where the reader takes the first field for it.
+        {u"xYYYYMMDD", u"x20240305", {2024, 3, 5}},
+        {u"xMM", u"x03", {2024, 3, 5}},
+        {u"at D", u"at 5", {2024, 3, 5}},
         {u"--", u"", {2024}},
         {u"", u"", {2024}},
     };
@@ -52,6 +56,11 @@ TEST(TimeFormat, Reads)
         {kTouching, u"20240305102030250000 20250101", {2024, 3, 5, 10, 20, 30, 0.25}},
         {kTouching, u"20240305102030123", {2024, 3, 5, 10, 20, 30, 0.123}},
         {kTouching, u"2024035", {2024, 3}},
+        // A fraction that is the last field takes the digits behind it, which a save writes where they are not 0.
+        {kTouching, u"202403051020301234568", {2024, 3, 5, 10, 20, 30, 0.1234568}},
+        {kTouching, u"20240305102030250000000000000000000001 1", {2024, 3, 5, 10, 20, 30, 0.25}},
+        {u"hhmmss.ffZ", u"102030.123Z", {0, 0, 0, 10, 20, 30, 0.123}},
+        {u"hhmmssffYYYY", u"102030123", {0, 0, 0, 10, 20, 30, 0.12}},
         {kTouching, u"-0440315", {-44, 3, 15}},
         {kSeparated, u"5.3.2024 10:20:30 6.4.2025 11:21:31", {2024, 3, 5, 10, 20, 30}},
         {kSeparated, u"05.03.2024", {2024, 3, 5}},
@@ -59,6 +68,10 @@ TEST(TimeFormat, Reads)
         {u"YYYY-MM-DD", u"2024/03/05", {2024, 3, 5}},
         {u"YYYY-MM-DD", u"-2024-03-05", {0, 2024, 3}},
         {u"ss.f", u"30.1234", Fraction(0.1234)},
+        {u"xYYYYMMDD", u"x20240305", {2024, 3, 5}},
+        {u"xMM", u"x03", {0, 3}},
+        {u"at D", u"at 5", {.day = 5}},
+        {u"at D hh", u"at 5 10", {.day = 5, .hour = 10}},
         {u"", u"2024", {}},
     };
     for (const Case& c : cases)
@@ -91,6 +104,30 @@ TEST(TimeFormat, TellsWhichFieldsItFound)
         if (format->parseDigits(terminated.c_str(), fields) != 0) {
             EXPECT_EQ(format->foundFields(), found) << Utf8(text);
         }
+    }
+}
+
+TEST(TimeFormat, TellsWhetherItPutDigitsWhereThePatternHasNoField)
+{
+    const struct {
+        WideView pattern;
+        WideView text;
+        bool lost;
+    } cases[] = {
+        {u"YYYY-MM-DD", u"2024-03-05", false},
+        {u"YYYY-MM-DD", u"2024/03/05", false},
+        {u"YYYY-MM-DD", u"2024-03", false},
+        {u"YYYY-MM-DD", u"2024-03-05T10:20", true},
+        {u"hh:mm:ss", u"10:20:30:40", true},
+        {u"hh:mm-ss", u"10:-30", true},
+        {u"xMM", u"03", true},
+        {u"xMM", u"x03", false},
+        {u"DD.MM.YYYY hh:mm:ss", u"10:20:30", false},
+    };
+    for (const auto& [pattern, text, lost] : cases) {
+        const auto format = createTimeFormat(pattern);
+        format->parse(text);
+        EXPECT_EQ(format->lostDigits(), lost) << Utf8(pattern) << " " << Utf8(text);
     }
 }
 
