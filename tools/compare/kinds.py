@@ -3,7 +3,8 @@ with numbers, texts, lists and the case's names masked, so that one cause met on
 
 Every block of lines that differs makes its kinds, and so does every instance of a dump that differs, and every
 attribute in it. A kind that loses what the base had (an instance or attribute only in the base, a value that became
-empty, a step whose status went from 0 to another, a saved file that the tree no longer makes or loads) says so.
+empty, a step or a call of a transcript whose status went from 0 to another, a saved file that the tree no longer
+makes or loads) says so.
 
 Observations are compared by digest first; of two that differ, only the part around their differences is read
 again, at most _WINDOW bytes a side, so that a large input costs its size once and no more."""
@@ -32,6 +33,9 @@ _REPEATED = re.compile(rb"(.+?)(?:,\s*\1)*")
 _RUN = re.compile(rb'(N|"\.\.\."|\'\.\.\.\')(?:(?:\s*,\s*|\s+)\1)+')
 _ITEMS = (b"N", b"N...", b'"..."', b"'...'")
 _BOUNDARIES = {bytes([c]) for c in b" \t'\",:;=([{<>"}
+# A call of a walk, or an operation on files, that succeeded, and one that failed.
+_SUCCEEDED = re.compile(rb" -> 0 success\r?$|\tOK(?:\t|\r?$)", re.M)
+_FAILED = re.compile(rb" -> [1-9]\d* |\tstatus [1-9]")
 _SIDE = 48
 _RAW = 18
 _SHAPED = 2000
@@ -352,12 +356,15 @@ def _named(instance: dict) -> bytes:
 
 def _parted(old: bytes, new: bytes, names: re.Pattern | None) -> _Found:
     lost, made = _parting(old, new)
-    return _Found(f"{_shape(lost, names)} -> {_shape(made, names)}", False, f"{_raw(lost)} -> {_raw(made)}")
+    fails = bool(_SUCCEEDED.search(old) and _FAILED.search(new))
+    shape = f"{'a call that now fails: ' if fails else ''}{_shape(lost, names)} -> {_shape(made, names)}"
+    return _Found(shape, fails, f"{_raw(lost)} -> {_raw(made)}")
 
 
 def _text_kinds(old: list[bytes], new: list[bytes], names: re.Pattern | None) -> Iterator[_Found]:
     """Lines that are no dump of an instance: a block only on one side is one kind by its first line; lines
-    replaced one for one are parted line by line, other replacements as one block."""
+    replaced one for one are parted line by line, other replacements as one block. A call of a transcript that
+    succeeded in the base and fails in the tree loses."""
     if not old or not new:
         first = (old or new)[0]
         shown = _shape(first, names) or "(blank)"

@@ -48,12 +48,15 @@ class Classify(unittest.TestCase):
             ("tavhost dump stdout: an instance only in the base", True, "F id 1"),
         })
 
-    def test_losing_statuses_and_saves(self):
-        base = {"step 1: tavhost convert exit": b"0", "reload saved.atf exit": b"0", "file saved.atf": b"file"}
-        tree = {"step 1: tavhost convert exit": b"1"}
+    def test_losing_statuses_calls_and_saves(self):
+        walk = "step 2: tavwalk walk stdout"
+        base = {"step 1: tavhost convert exit": b"0", "reload saved.atf exit": b"0", "file saved.atf": b"file",
+                walk: b'1: LoadModel "a.atf" -> 0 success\n'}
+        tree = {"step 1: tavhost convert exit": b"1", walk: b'1: LoadModel "a.atf" -> 14 out of range\n'}
         found = kinds.classify(base, tree)
-        self.assertTrue(all(kind.loses for kind in found.values()))
-        self.assertEqual(len(found), 3)
+        self.assertEqual(sorted((kind.name, kind.loses) for kind in found.values()), [
+            ("file *.atf: made only by the base", True), ("reload *.atf exit: made only by the base", True),
+            ("tavhost convert exit: 0 -> 1", True), ("tavwalk walk stdout: a call that now fails: N -> N", True)])
         self.assertFalse(any(kind.loses for kind in kinds.classify(tree | {"file a.log": b"x"}, base).values()))
 
     def test_large_observations_are_read_only_around_their_differences(self):
