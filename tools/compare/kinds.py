@@ -305,19 +305,24 @@ def _value_kinds(old: dict, new: dict) -> Iterator[_Found]:
     """What differs between two dumps of one instance, attribute by attribute, whatever they are called."""
     before, after = old["values"], new["values"]
     for name, value in before.items():
-        shown = _shape(_dumped(value))
         if name not in after:
-            yield _Found(f"an attribute only in the base: {shown}", True, f"{name}: {_raw(_dumped(value))}")
+            yield _Found(f"an attribute only in the base: {_shape(_dumped(value))}", True,
+                         f"{_printable(name)}: {_raw(_dumped(value))}")
         elif value != after[name]:
             lost = _empty(after[name]) and not _empty(value)
             what = "a value that became empty" if lost else "a value"
-            yield _Found(f"{what}: {shown} -> {_shape(_dumped(after[name]))}", lost,
+            yield _Found(f"{what}: {_shape(_dumped(value))} -> {_shape(_dumped(after[name]))}", lost,
                          f"{_raw(_dumped(value))} -> {_raw(_dumped(after[name]))}")
-    for name in after.keys() - before.keys():
+    for name in (name for name in after if name not in before):
         yield _Found(f"an attribute only in the tree: {_shape(_dumped(after[name]))}", False,
-                     f"{name}: {_raw(_dumped(after[name]))}")
+                     f"{_printable(name)}: {_raw(_dumped(after[name]))}")
     if before == after and list(before) != list(after):
-        yield _Found("the attributes in another order", False, f"{_raw(b','.join(n.encode() for n in before))}")
+        yield _Found("the attributes in another order", False, _raw(_dumped(list(before))))
+
+
+def _printable(name: str) -> str:
+    """A name of a dump, which may hold a lone surrogate, as text that can be printed."""
+    return name.encode("utf-8", "backslashreplace").decode("utf-8")
 
 
 def _instance_kinds(old: list[dict], new: list[dict]) -> Iterator[_Found]:
