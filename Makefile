@@ -25,10 +25,12 @@ bench: all
 	cmake --build --preset release --target tvpbench
 	build/release/bin/tvpbench --benchmark_filter='$(ONLY)'
 
-# `make compare BASE=REV` runs REV and the tree on generated inputs and prints what differs (COUNT=, ONLY=, SEED=).
+# `make compare BASE=REV` runs REV and the tree on generated inputs and prints what differs, the kinds that lose
+# first (COUNT=, ONLY=, SEED=, SIZE=, JOBS=). make answers 0 when nothing differs, 2 when something does or the
+# comparison could not run; docs/compare.md tells them apart.
 compare: packages
 	tools/compare/compare --base '$(or $(BASE),HEAD)' $(if $(COUNT),--count $(COUNT)) $(if $(ONLY),--only $(ONLY)) \
-		$(if $(SEED),--seed $(SEED))
+		$(if $(SEED),--seed $(SEED)) $(if $(SIZE),--size $(SIZE)) $(if $(JOBS),--jobs $(JOBS))
 
 # `make roundtrip REV=REV` holds one build (the tree's, REV's, or BUILD=FOLDER) to what it saves coming back
 # (COUNT=, ONLY=, SEED=, SIZE=, JOBS=); `make roundtrip-short` is the run that .ci/run makes.
