@@ -60,10 +60,6 @@ public:
     uint32_t Reserved40() final { return 0; }
     uint32_t Reserved41() final { return 0; }
 
-    /// Throws what `DeriveAttribute` would throw for these names, without changing anything, for a caller that must
-    /// know before it derives.
-    void CheckDerivable(const StringBase& alias, const StringBase& baseName);
-
 protected:
     ToIEntityImpKx() = default;
     ~ToIEntityImpKx() = default;

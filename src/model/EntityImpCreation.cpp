@@ -189,18 +189,6 @@ IAttributeKx* ToIEntityImpKx::DeriveAttributeWithDefault(const StringBase& alias
     return DeriveAttributeFromWithDefault(alias, DirectBase(self()).GetAttributeByName(baseName), value);
 }
 
-void ToIEntityImpKx::CheckDerivable(const StringBase& alias, const StringBase& baseName)
-{
-    self().GetStructure().CheckWritable();
-    const ToAttributeKx& base =
-        *AsStored(OrThrow(DirectBase(self()).GetAttributeByName(baseName), cErrCodeKx::AttributeNotFound));
-    CheckExtensible(self());
-    CheckAliasIsFree(self(), alias);
-    const auto holds = [&base](const ToEntityKx* entity) { return entity->HasAttribute(base.name()); };
-    if (holds(&self()) || std::ranges::any_of(self().Descendants(), holds))
-        throw cErrCodeKx::AttributeExists;
-}
-
 IAttributeKx* ToIEntityImpKx::DeriveAttributeFrom(const StringBase& alias, IAttributeKx* base)
 {
     return DeriveAttributeFromWithDefault(alias, base, nullptr);
