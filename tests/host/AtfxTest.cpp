@@ -210,6 +210,9 @@ TEST_F(AtfxTest, AnIdThatIsAListKeepsItsFormAndAllButItsFirstValue)
     } cases[] = {
         {"DS_STRING", "<s>7</s><s>seven</s>", "<s>x</s>", "7", R"("id":["1","seven"])"},
         {"DS_LONG", "22 1", "5", "22", R"("id":[1,1])"},
+        {"DS_SHORT", "3 -4", "5", "3", R"("id":[1,-4])"},
+        {"DS_LONGLONG", "9000000000 2", "5", "9000000000", R"("id":[1,2])"},
+        {"DS_DOUBLE", "7.5 1e300", "5", "7", R"("id":[1,1e+300])"},
     };
     for (const auto& [type, first, second, key, numbered] : cases) {
         for (const char16_t* components : {u"components=no", u"components=yes"}) {

@@ -111,6 +111,35 @@ TEST_F(StepHandOver, KeepsEachValueOfAnElementOfSeveralSupertypesWithItsAttribut
     EXPECT_EQ(ThrownCode([&] { CopyInstances(*source, *copy); }), cErrCodeKx::InvalidObject);
 }
 
+TEST_F(StepHandOver, KeepsEachValueBelowAnElementOfThreeSupertypes)
+{
+    // The second supertype stands on nothing, and "f" lies below the element of several.
+    WriteFile("ENTITY a; tag0 : STRING; END_ENTITY;\n"
+              "ENTITY b SUBTYPE OF (a); x : INTEGER; END_ENTITY;\n"
+              "ENTITY c SUBTYPE OF (a); y : STRING; END_ENTITY;\n"
+              "ENTITY k; w : REAL; END_ENTITY;\n"
+              "ENTITY d SUBTYPE OF (b, k, c); z : REAL; END_ENTITY;\n"
+              "ENTITY f SUBTYPE OF (d); q : INTEGER; END_ENTITY;\n"
+              "ENTITY e; r : b; rs : LIST [0:?] OF a; END_ENTITY;\n",
+              "FILE_SCHEMA(('s'));\n",
+              "#1=D('d1',5,1.5,'six',2.5);\n#2=F('f1',6,2.5,'sev',3.5,9);\n#3=E(#2,(#1,#2));\n");
+    const auto source = Load("s.stp");
+    for (const char* name : kCopies) {
+        SaveHandedOver(*source, name);
+        if (std::string_view(name).ends_with(".stp")) {
+            EXPECT_THAT(
+                folder.Read(name),
+                HasSubstr("=D($,'d1',5,1.5,'six',2.5);\r\n#2=F($,'f1',6,2.5,'sev',3.5,9);\r\n#3=E($,#2,(#1,#2));"));
+        }
+        const std::string dump = DumpText(*Load(name));
+        // A saved copy may give the first supertype an id, after its own attribute.
+        for (const char* values : {R"("tag0":["d1"])", R"("x":[5],"w":[1.5],"y":["six"],"z":[2.5])", R"("tag0":["f1"])",
+                                   R"("x":[6],"w":[2.5],"y":["sev"],"z":[3.5],"q":[9])",
+                                   R"("r":[{"entity":"f","id":2}],"rs":[{"entity":"d","id":2},{"entity":"f","id":2}])"})
+            EXPECT_THAT(dump, HasSubstr(values)) << name;
+    }
+}
+
 TEST_F(StepHandOver, SavesTheHeaderOnlyAsTheHeader)
 {
     const char* headers[] = {
