@@ -53,6 +53,9 @@ public:
     void AddBoolean(bool value);
     void AddCharacter(int32_t code);
     void AddInteger(int64_t value);
+    /// A decimal literal that no 64-bit integer holds is the real it stands for; where the type is no real, it is
+    /// logged and held to that range.
+    void AddIntegerLiteral(std::string_view token);
     void AddString(const std::string& text);
     /// `path` is null when no such file exists. A component that is missing, short or unsupported is logged.
     void AddComponent(const StringBase& name, const StringBase* path, Component component);
@@ -77,6 +80,10 @@ private:
     template <class T>
     void StoreRun(int32_t start, std::span<const T> values);
     void StoreInteger(int64_t value);
+    /// After `Advance`: stores an integer literal as the type of the position takes it.
+    void StoreIntegerLiteral(int64_t value);
+    /// Logs an error of the value at the cursor.
+    void LogValueError(std::string_view problem);
     void StoreReal(float single, double value);
     /// Logs a time that no save could write again.
     void StoreTime(const std::string& text);

@@ -8,6 +8,7 @@
 #include "instances/UnwritableTime.h"
 #include "instances/ValueConverter.h"
 #include "model/Structure.h"
+#include "plugin/hosttypes/TextToDouble.h"
 #include "qkt/Format.h"
 #include "qkt/LeadingInteger.h"
 
@@ -137,6 +138,25 @@ void Assignment::AddCharacter(int32_t code)
 void Assignment::AddInteger(int64_t value)
 {
     Advance(Double);
+    StoreIntegerLiteral(value);
+}
+
+void Assignment::AddIntegerLiteral(std::string_view token)
+{
+    if (!IsBeyond64Bits(token))
+        return AddInteger(IntegerValue(token));
+    Advance(Double);
+    if (type_ == Float || type_ == Double) {
+        const double value = TextToDouble(token);
+        return StoreReal(ConvertNumber<float>(value), value);
+    }
+    if (type_ == String || type_ == Reference || IsNumberType(type_))
+        LogValueError(ov::Format("the integer %.64s lies beyond 64 bits.", token).view());
+    StoreIntegerLiteral(IntegerValue(token));
+}
+
+void Assignment::StoreIntegerLiteral(int64_t value)
+{
     if (type_ == String) {
         StoreItemName(static_cast<int32_t>(value));
     } else if (type_ == Reference) {
@@ -189,14 +209,18 @@ void Assignment::StoreTime(const std::string& text)
     const ToTimeKx time = TimeOfDate(text);
     // A save could not write it, and would fail on a time that the file does not show.
     if (const WritableYears& years = AsamDateYears(); !years.Holds(time)) {
-        ToEntityKx& entity = instance_.GetEntity();
-        ToAttributeKx* declared = entity.GetAttributeByIndex(attribute_.index);
-        log_.Error(ov::Format("\n*** Attribute %s.%.64s: the time '%.64s' lies beyond the years %d to %d. ***\n",
-                              entity.GetMappedName().view(),
-                              declared ? declared->GetMappedName().view() : attribute_.name.view(), text, years.First(),
-                              years.Last()));
+        LogValueError(
+            ov::Format("the time '%.64s' lies beyond the years %d to %d.", text, years.First(), years.Last()).view());
     }
     Store(time);
+}
+
+void Assignment::LogValueError(std::string_view problem)
+{
+    ToEntityKx& entity = instance_.GetEntity();
+    ToAttributeKx* declared = entity.GetAttributeByIndex(attribute_.index);
+    log_.Error(ov::Format("\n*** Attribute %s.%.64s: %s ***\n", entity.GetMappedName().view(),
+                          declared ? declared->GetMappedName().view() : attribute_.name.view(), problem));
 }
 
 void Assignment::StoreItemName(int32_t value)

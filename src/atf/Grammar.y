@@ -185,7 +185,7 @@ value
     | REAL                                          { state.AddReals($1, yychar == TOKEN_ATFEMPTY); }
     | BOOLEAN                                       { state.assignment->AddBoolean($1 == "TRUE"); }
     | CHAR                                          { state.assignment->AddCharacter(AtfCharLiteralValue($1)); }
-    | INTEGER                                       { state.assignment->AddInteger(IntegerValue($1)); }
+    | INTEGER                                       { state.assignment->AddIntegerLiteral($1); }
     | STRING                                        { state.assignment->AddString(StringValue($1)); }
     | component_value
     ;

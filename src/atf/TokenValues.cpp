@@ -4,6 +4,7 @@
 #include "qkt/TextTools.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace Kestrix::atf {
 namespace {
@@ -119,6 +120,16 @@ uint64_t HexTextToUInt64(string_view digits)
 int64_t IntegerValue(string_view token)
 {
     return StartsWithHexPrefix(token) ? static_cast<int64_t>(HexTextToUInt64(token.substr(2))) : Atoi64(token);
+}
+
+bool IsBeyond64Bits(string_view token)
+{
+    if (StartsWithHexPrefix(token))
+        return false;
+    if (token.starts_with('+'))
+        token.remove_prefix(1);
+    int64_t value = 0;
+    return std::from_chars(token.data(), token.data() + token.size(), value).ec == std::errc::result_out_of_range;
 }
 
 SpecialReal SpecialRealValue(string_view token)

@@ -17,6 +17,8 @@ ov::StringBase NameValue(std::string_view token);
 std::string StringValue(std::string_view token);
 /// A decimal number beyond 64 bits is held to that range; a hexadecimal one wraps.
 int64_t IntegerValue(std::string_view token);
+/// Whether the token is a decimal number that no 64-bit integer holds.
+bool IsBeyond64Bits(std::string_view token);
 SpecialReal SpecialRealValue(std::string_view token);
 int32_t AtfCharLiteralValue(std::string_view token);
 /// The text inside a list's brackets.

@@ -57,11 +57,16 @@ void IFileImp::Move(const StringBase& source, const StringBase& target)
 
 void IFileImp::Copy(const StringBase& source, const StringBase& target)
 {
+    // An empty path would resolve to the working folder.
+    if (target.empty())
+        FailFileOperation(u"The target has no name. The copy was not performed.");
     Run(CopyDataFile, source, target);
 }
 
 void IFileImp::Rename(const StringBase& source, const StringBase& target)
 {
+    if (target.empty())
+        FailFileOperation(u"The target has no name. The rename was not performed.");
     Run(RenameDataFile, source, target);
 }
 

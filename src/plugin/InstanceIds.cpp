@@ -3,7 +3,9 @@
 #include "model/Entity.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace PLUGIN {
 
@@ -49,8 +51,10 @@ void InstanceIds::Held::Leave(const Place& place) noexcept
     holders[place.slot] = last;
     places_.find(last)->second.slot = place.slot;
     holders.pop_back();
-    if (holders.empty())
+    if (holders.empty()) {
         holders_.erase(entry);
+        Freed(place.id);
+    }
 }
 
 void InstanceIds::Held::Move(Place& place, int64_t id)
@@ -61,7 +65,7 @@ void InstanceIds::Held::Move(Place& place, int64_t id)
         auto holders = holders_.extract(entry);
         holders.key() = id;
         holders_.insert(std::move(holders));
-        place.id = id;
+        Freed(std::exchange(place.id, id));
         Taken(id);
     } else {
         const int32_t storeId = entry->second[place.slot];
@@ -93,12 +97,39 @@ int64_t InstanceIds::Held::Largest()
     return largest_.front();
 }
 
-int64_t InstanceIds::Held::SmallestFree() const
+void InstanceIds::Held::Freed(int64_t id) noexcept
 {
-    int64_t id = 1;
-    while (holders_.contains(id))
-        ++id;
-    return id;
+    if (id < 1 || id >= heldBelow_)
+        return;
+    try {
+        // Gaps that were taken again stay until there are twice as many as ids held.
+        if (gaps_.size() > 2 * holders_.size() + 16) {
+            std::erase_if(gaps_, [&](int64_t gap) { return holders_.contains(gap); });
+            std::ranges::sort(gaps_);
+            gaps_.erase(std::unique(gaps_.begin(), gaps_.end()), gaps_.end());
+        }
+        gaps_.push_back(id);
+        std::ranges::push_heap(gaps_, std::greater{});
+    } catch (const std::bad_alloc&) {
+        // Then the search goes over the held ids above it once more.
+        heldBelow_ = id;
+        std::erase_if(gaps_, [&](int64_t gap) { return gap >= id; });
+        std::ranges::make_heap(gaps_, std::greater{});
+    }
+}
+
+int64_t InstanceIds::Held::SmallestFree()
+{
+    while (!gaps_.empty() && holders_.contains(gaps_.front())) {
+        std::ranges::pop_heap(gaps_, std::greater{});
+        gaps_.pop_back();
+    }
+    if (!gaps_.empty())
+        return gaps_.front();
+    // Each id is passed once, as the mark never moves down but for want of memory.
+    while (holders_.contains(heldBelow_))
+        ++heldBelow_;
+    return heldBelow_;
 }
 
 std::span<const int32_t> InstanceIds::Held::Holders(int64_t id) const

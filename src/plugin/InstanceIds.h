@@ -61,8 +61,8 @@ private:
         bool IsTaken(int64_t id) const { return holders_.contains(id); }
         /// Only when an id is taken.
         int64_t Largest();
-        /// The smallest positive id that no instance holds.
-        int64_t SmallestFree() const;
+        /// The smallest positive id that no instance holds, in constant time amortised over the ids taken and freed.
+        int64_t SmallestFree();
         /// The store ids of the instances that hold the id, in no particular order.
         std::span<const int32_t> Holders(int64_t id) const;
 
@@ -76,6 +76,8 @@ private:
         Place Join(int32_t storeId, int64_t id);
         /// After the id got its first holder.
         void Taken(int64_t id);
+        /// After the id lost its last holder.
+        void Freed(int64_t id) noexcept;
         /// Leaves the place itself to the caller.
         void Leave(const Place& place) noexcept;
         void Move(Place& place, int64_t id);
@@ -85,6 +87,11 @@ private:
         std::unordered_map<int64_t, std::vector<int32_t>> holders_;
         /// A heap of the ids in `holders_`, the largest first, and of some that none holds any more.
         std::vector<int64_t> largest_;
+        /// Every id from 1 up to this one is held, but for the gaps.
+        int64_t heldBelow_ = 1;
+        /// A heap of the ids below `heldBelow_` that lost their holders, the smallest first, and of some that were
+        /// taken again.
+        std::vector<int64_t> gaps_;
     };
 
     Held& Gather(const ToEntityKx& entity);

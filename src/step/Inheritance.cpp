@@ -33,6 +33,9 @@ InheritanceLevels ComputeInheritanceLevels(ToStructureKx& store)
             level.push_back(entity.get());
     }
 
+    // The order comes first and the attributes after it: each level may copy those of all above it, so a chain
+    // that is too deep would cost the square of its length before it failed.
+    std::vector<ToEntityKx*> heirsInOrder;
     int32_t highest = 1;
     for (; highest < kMaxInheritanceLevel; ++highest) {
         for (const ToEntityKx* supertype : std::exchange(level, {})) {
@@ -40,14 +43,18 @@ InheritanceLevels ComputeInheritanceLevels(ToStructureKx& store)
                 if (--awaitedSupertypes[heir] > 0)
                     continue;
                 awaitedSupertypes.erase(heir);
-                InheritFromSupertypes(*heir);
+                heirsInOrder.push_back(heir);
                 level.push_back(heir);
             }
         }
         if (level.empty())
             break;
     }
-    return {highest, awaitedSupertypes.empty()};
+    if (!awaitedSupertypes.empty())
+        return {highest, false};
+    for (ToEntityKx* heir : heirsInOrder)
+        InheritFromSupertypes(*heir);
+    return {highest, true};
 }
 
 int32_t CollectSubtypes(ToEntityKx& entity)

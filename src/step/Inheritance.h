@@ -14,7 +14,7 @@ inline constexpr int32_t kMaxInheritanceLevel = 500;
 struct InheritanceLevels {
     /// An entity without supertypes has level 1.
     int32_t highest = 1;
-    /// False when an entity lies in or below a cycle, or below the last level. It has inherited nothing.
+    /// False when an entity lies in or below a cycle, or below the last level. Then no entity has inherited anything.
     bool complete = true;
 };
 

@@ -27,6 +27,8 @@ AggregateKind AggregateKindOf(std::string_view token)
     return static_cast<AggregateKind>(found - kAggregateKeywords);
 }
 
+constexpr std::string_view kBadSupertypes = "\nSupertypes form a cycle or are nested too deeply.\n";
+
 } // namespace
 
 void SchemaReader::BeginSchema(std::string_view name)
@@ -43,7 +45,7 @@ void SchemaReader::EndSchema()
     store_.SortEntities(byName ? EntityOrder::ByName : EntityOrder::ById);
     store_.LinkInverseAttributes();
     if (!ComputeInheritanceLevels(store_).complete)
-        log_.Stop("\nSupertypes form a cycle or are nested too deeply.\n");
+        log_.Stop(kBadSupertypes);
 }
 
 void SchemaReader::AddSizedTypeName(std::string_view name)
@@ -71,11 +73,18 @@ void SchemaReader::MakeAbstract()
 
 void SchemaReader::AddSupertypes()
 {
+    int32_t depth = 1;
     for (const StringBase& name : std::exchange(names_, {})) {
         ToEntityKx& supertype = EntityOrPlaceholder(name);
         supertype.AddSubtype(*entity_);
         entity_->AddSupertype(supertype);
+        const auto known = depths_.find(&supertype);
+        depth = std::max(depth, (known == depths_.end() ? 1 : known->second) + 1);
     }
+    // A chain declared from the top down stops where it passes the limit; the others are measured at the end.
+    if (depth > kMaxInheritanceLevel)
+        log_.Stop(kBadSupertypes);
+    depths_[entity_] = depth;
 }
 
 void SchemaReader::AddSubtypes(std::string_view constraint)

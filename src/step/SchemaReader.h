@@ -5,6 +5,8 @@
 #include "step/TypeResolution.h"
 #include "util/parse/ParseLog.h"
 
+#include <unordered_map>
+
 namespace Kestrix {
 class ToEntityKx;
 class ToStructureKx;
@@ -30,6 +32,7 @@ public:
 
     void BeginEntity(std::string_view name);
     void MakeAbstract();
+    /// Throws `ParseStopped` when the entity lies below too long a chain of supertypes declared before it.
     void AddSupertypes();
     void AddSubtypes(std::string_view constraint);
     void BeginInverseAttributes() { inverse_ = true; }
@@ -64,6 +67,9 @@ private:
     Typing typing_;
     StringBase partner_;
     AggregateAliases aggregateAliases_;
+    /// The depths of the entities declared so far, as far as their supertypes were declared before them. None is
+    /// deeper than this says.
+    std::unordered_map<const ToEntityKx*, int32_t> depths_;
 };
 
 } // namespace Kestrix::step

@@ -50,10 +50,12 @@ TEST_F(ReadSyntax, Strings)
 
 TEST_F(ReadSyntax, Numbers)
 {
-    ASSERT_TRUE(ReadsCleanly(
-        thing + Instance("Thing",
-                         "n = -7 +8, 0x1E5, 0xFFFFFFFFFFFFFFFF, 99999999999999999999, 'A' '0x41' '\\0x41' '\xE4';"
-                         "x = 1., -.5, 1.5D3, 2e-1, 0x1E+5, 1.5E0x10, -Infinity, INFINITY, +NAN, NaN;")));
+    ASSERT_EQ(
+        Read(thing + Instance("Thing",
+                              "n = -7 +8, 0x1E5, 0xFFFFFFFFFFFFFFFF, 99999999999999999999, 'A' '0x41' '\\0x41' '\xE4';"
+                              "x = 1., -.5, 1.5D3, 2e-1, 0x1E+5, 1.5E0x10, -Infinity, INFINITY, +NAN, NaN;")),
+        cErrCodeKx::Ok);
+    EXPECT_THAT(log, HasSubstr("Attribute Thing.n: the integer 99999999999999999999 lies beyond 64 bits."));
     EXPECT_THAT(Values<int64_t>(Record(u"Thing"), u"n"), ElementsAre(-7, 8, 0x1E5, -1, INT64_MAX, 65, 65, 65, -28));
     EXPECT_THAT(Values<double>(Record(u"Thing"), u"x"),
                 ElementsAre(1.0, -0.5, 1500.0, 0.2, 0.0, 1.5, -HUGE_VAL, HUGE_VAL, model->UndefinedDouble(),

@@ -252,6 +252,21 @@ TEST_F(AtfTest, AnElementBelowAnotherHoldsWhatItInheritsAndIsSavedWhole)
     EXPECT_EQ(Elements<StringBase>(file->Values(instance, name)), std::vector<StringBase>{u"z"});
 }
 
+TEST_F(AtfTest, AnIntegerBeyond64BitsIsTheRealItStandsForOrLogged)
+{
+    const std::string huge = "1" + std::string(100, '0');
+    folder.Write("wide.atf",
+                 "ATF_FILE V1.4;\nAPPLELEM Thing, BASETYPE AoAny APPLATTR Id, BASEATTR id, DATATYPE DT_LONG;"
+                 " APPLATTR x, DATATYPE DT_DOUBLE, CARDINALITY 0, MANY; APPLATTR f, DATATYPE DT_FLOAT;"
+                 "\nENDAPPLELEM;\nINSTELEM Thing Id = 123456789012345678901234567890; x = "
+                 "10000000000000000000, -" +
+                     huge + ", 9223372036854775807; f = " + huge.substr(0, 31) + "; ENDINSTELEM;\nATF_END;\n");
+    const std::string dump = DumpText(*Load("wide.atf", {u"logfile=" + StringBase(folder.WidePath("plugin.log"))}));
+    EXPECT_THAT(dump, AllOf(HasSubstr(R"("x":[1e+19,-1e+100,9223372036854775808])"), HasSubstr(R"("f":[1e+30])")));
+    EXPECT_THAT(folder.Read("plugin.log.readerlog"),
+                HasSubstr("Attribute Thing.Id: the integer 123456789012345678901234567890 lies beyond 64 bits."));
+}
+
 TEST_F(AtfTest, WhatWouldNotLoadIsRefusedWithItsReason)
 {
     Shell("sed s/AmbientTemperature/MANY/g engine.atfx >keyword.atfx");

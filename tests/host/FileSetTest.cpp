@@ -113,6 +113,26 @@ TEST_F(FileSetTest, FilesOfNoPartOfTheOperationKeepTheirContent)
     }
 }
 
+TEST_F(FileSetTest, AnEmptyTargetIsNamedAsTheProblem)
+{
+    const std::pair<Operation, std::string> cases[] = {
+        {&plugin::IFile::Copy, "The target has no name. The copy was not performed."},
+        {&plugin::IFile::Rename, "The target has no name. The rename was not performed."},
+        {&plugin::IFile::Move, "The target has no name. The rename was not performed."},
+    };
+    const auto before = folder.List();
+    for (const auto& [operation, message] : cases) {
+        try {
+            (files.get()->*operation)(PathOf("vibration.atfx"), StringBase());
+            ADD_FAILURE() << message;
+        } catch (const ToIntMsgKx& status) {
+            EXPECT_EQ(status.GetCode(), cErrCodeKx::FileOperationFailed);
+            EXPECT_THAT(Utf8(status.GetMessage()), EndsWith(message));
+        }
+    }
+    EXPECT_EQ(folder.List(), before);
+}
+
 TEST_F(FileSetTest, ACopyOntoADataFileReplacesTheComponentsItNames)
 {
     files->Copy(PathOf("vibration.atfx"), PathOf("mount.atfx"));

@@ -151,13 +151,20 @@ TEST_F(SchemaReader, BadSchemasEndInAStatus)
             text += "ENTITY e" + std::to_string(n) + " SUBTYPE OF (e" + std::to_string(n - 1) + "); END_ENTITY;";
         return text;
     };
+    const auto flat = [](int count) {
+        std::string text;
+        for (int n = 0; n < count; ++n)
+            text += "ENTITY e" + std::to_string(n) + "; END_ENTITY;";
+        return text;
+    };
     ReadSchema(chain(step::kMaxInheritanceLevel));
 
     const std::pair<std::string, std::string> cases[] = {
         {"FUNCTION f (x : OPTIONAL REAL) : REAL; END_FUNCTION;", "Error found on STEP/EXPRESS-File.\nStatus=1\n"},
         {"ENTITY a SUBTYPE OF (b); END_ENTITY; ENTITY b SUBTYPE OF (a); END_ENTITY;", "cycle"},
         {chain(step::kMaxInheritanceLevel + 1), "nested too deeply"},
-        {chain(10'000), "Status=2"},
+        {chain(10'000), "nested too deeply"},
+        {flat(10'000), "Status=2"},
     };
     for (const auto& [declarations, message] : cases) {
         Reset();
@@ -165,6 +172,28 @@ TEST_F(SchemaReader, BadSchemasEndInAStatus)
         EXPECT_THAT(folder.Read("log"), HasSubstr(std::regex_replace(message, std::regex("\n"), "\r\n")));
     }
     EXPECT_EQ(store->ReadExpressFile(folder.WidePath("missing"), false), cErrCodeKx::CannotOpenFile);
+}
+
+TEST_F(SchemaReader, ATooDeepChainFailsBeforeAnyEntityInheritsAttributes)
+{
+    // Each level would hold the attributes of all above it, so inheriting first costs the square of the depth.
+    const auto entity = [](int n) {
+        const std::string name = "e" + std::to_string(n);
+        const std::string supertype = n > 0 ? " SUBTYPE OF (e" + std::to_string(n - 1) + ")" : "";
+        return "ENTITY " + name + supertype + "; a" + std::to_string(n) + " : INTEGER; END_ENTITY;\n";
+    };
+    std::string downward;
+    std::string upward;
+    for (int n = 0; n <= step::kMaxInheritanceLevel; ++n) {
+        downward += entity(n);
+        upward.insert(0, entity(n));
+    }
+    for (const std::string& declarations : {downward, upward}) {
+        Reset();
+        EXPECT_EQ(Read(Schema(declarations)), cErrCodeKx::Failed);
+        EXPECT_THAT(Log(), HasSubstr("nested too deeply"));
+        EXPECT_EQ(Entity(u"e400").AttributeCount(), 1);
+    }
 }
 
 } // namespace

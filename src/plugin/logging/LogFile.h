@@ -19,6 +19,7 @@ public:
     void CloseAndDelete();
     /// Stays open when the path is the present one.
     void SetPath(ov::WideView path);
+    ov::WideView path() const { return path_.view(); }
 
 private:
     void Open();

@@ -74,5 +74,32 @@ TEST_F(Log, WritesOnlyToTheOutputsItCanAndMay)
     EXPECT_THAT(folder.List(), testing::IsEmpty());
 }
 
+TEST_F(Log, CountsALineThatRepeatsTheOneBefore)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"a\n", "a\n", "a\n", "b\n"}, "a\nThe line above repeats 2 more times.\nb\n"},
+        // In pieces, and with a line that only begins like the one before.
+        {{"ERROR: ", "x\n", "ERROR: x", "\n", "ERROR: ", "xy\n"},
+         "ERROR: x\nThe line above repeats 1 more times.\nERROR: xy\n"},
+        {{"a\na\n", "a\na\n"}, "a\nThe line above repeats 3 more times.\n"},
+        {{"a\n", "a\n", "a"}, "a\nThe line above repeats 1 more times.\na"},
+        {{"\n", "\n", "a\n", "a\n", "\n"}, "\n\na\nThe line above repeats 1 more times.\n\n"},
+    };
+    for (const auto& [pieces, expected] : cases) {
+        for (const std::string& piece : pieces)
+            log.RealStream() << piece;
+        EXPECT_EQ(Text(), expected);
+        log.CloseAndDelete();
+    }
+}
+
+TEST_F(Log, AFlushWritesTheCountAndStartsAnew)
+{
+    log.RealStream() << "a\na\n";
+    EXPECT_EQ(Text(), "a\nThe line above repeats 1 more times.\n");
+    log.RealStream() << "a\na\n";
+    EXPECT_EQ(Text(), "a\nThe line above repeats 1 more times.\na\nThe line above repeats 1 more times.\n");
+}
+
 } // namespace
 } // namespace Kestrix::Logging
