@@ -130,7 +130,7 @@ public:
     }
 
 private:
-    static constexpr int kTitleWidth = 76;
+    static constexpr int kTitleWidth = 88;
 
     template <class... Cells>
     static void Print(std::string_view title, const Cells&... cells)
