@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -75,6 +77,36 @@ double Run(const Case& run, Quantity quantity)
     return quantity == Quantity::Time ? shared->seconds : shared->megabytes;
 }
 
+/// The sum of `times` runs.
+double Run(const Case& run, int times)
+{
+    double sum = 0;
+    for (int time = 0; time < times; ++time)
+        sum += Run(run, Quantity::Time);
+    return sum;
+}
+
+/// How often the baseline runs in a round to last `least` seconds, judged by the faster of two runs.
+int TimesToLast(const Case& baseline, double least)
+{
+    constexpr int kMost = 1000;
+    double once = least > 0 ? Run(baseline, Quantity::Time) : kFailed;
+    if (once < least)
+        once = std::min(once, Run(baseline, Quantity::Time));
+    if (once >= least || once == kFailed)
+        return 1;
+    return std::min(kMost, static_cast<int>(std::ceil(least / std::max(once, least / kMost))));
+}
+
+double Median(std::vector<double> values)
+{
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    if (values.size() % 2 == 1)
+        return *middle;
+    return (*middle + *std::max_element(values.begin(), middle)) / 2;
+}
+
 class RatioTable final : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context&) override
@@ -87,18 +119,18 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            const double measured = run.counters.at("measured");
-            const double baseline = run.counters.at("baseline");
+            const double ratio = run.counters.at("ratio");
             const double limit = run.counters.at("limit");
             const char* amount = run.counters.contains("memory") ? "%.0f MB" : "%.3f s";
-            const bool met = baseline != kFailed && measured / baseline <= limit;
-            Print(run.report_label, ov::Format(amount, measured), ov::Format(amount, baseline),
-                  ov::Format("%.2f", measured / baseline), ov::Format("%g", limit), met ? "" : " missed");
+            const bool met = std::isfinite(ratio) && ratio <= limit;
+            Print(run.report_label, ov::Format(amount, double{run.counters.at("measured")}),
+                  ov::Format(amount, double{run.counters.at("baseline")}), ov::Format("%.2f", ratio),
+                  ov::Format("%g", limit), met ? "" : " missed");
         }
     }
 
 private:
-    static constexpr int kTitleWidth = 76;
+    static constexpr int kTitleWidth = 88;
 
     template <class... Cells>
     static void Print(std::string_view title, const Cells&... cells)
@@ -111,17 +143,30 @@ private:
 } // namespace
 
 Comparison::Comparison(std::string name, std::string title, double limit, Case measured, Case baseline,
-                       Quantity quantity, int runs)
+                       Quantity quantity, int runs, double leastBaseline)
 {
     const auto compare = [=](benchmark::State& state) {
-        double bestMeasured = kFailed;
-        double bestBaseline = kFailed;
+        const int times = quantity == Quantity::Time ? TimesToLast(baseline, leastBaseline) : 1;
+        const auto take = [&](const Case& run) { return times == 1 ? Run(run, quantity) : Run(run, times); };
+        std::vector<double> measuredRounds;
+        std::vector<double> baselineRounds;
+        std::vector<double> ratios;
         for ([[maybe_unused]] auto iteration : state) {
-            bestBaseline = std::min(bestBaseline, Run(baseline, quantity));
-            bestMeasured = std::min(bestMeasured, Run(measured, quantity));
+            // Neither case always runs on the heels of the other.
+            const bool baselineFirst = ratios.size() % 2 == 0;
+            const double first = take(baselineFirst ? baseline : measured);
+            const double second = take(baselineFirst ? measured : baseline);
+            const double measuredRound = baselineFirst ? second : first;
+            const double baselineRound = baselineFirst ? first : second;
+            measuredRounds.push_back(measuredRound);
+            baselineRounds.push_back(baselineRound);
+            ratios.push_back(baselineRound == kFailed ? kFailed : measuredRound / baselineRound);
         }
-        state.SetLabel(title);
-        state.counters = {{"measured", bestMeasured}, {"baseline", bestBaseline}, {"limit", limit}};
+        state.SetLabel(times == 1 ? title : ov::Format("%s, %d times", title, times).c_str());
+        state.counters = {{"measured", Median(measuredRounds)},
+                          {"baseline", Median(baselineRounds)},
+                          {"ratio", Median(ratios)},
+                          {"limit", limit}};
         if (quantity == Quantity::PeakMemory)
             state.counters["memory"] = 1;
     };
@@ -133,7 +178,7 @@ Scaling::Scaling(std::string name, const std::string& title, int size,
     : Comparison(
           std::move(name), ov::Format("%s: %d against %d", title, 4 * size, size).c_str(), 5,
           [=](const Measure& measure) { run(measure, 4 * size); }, [=](const Measure& measure) { run(measure, size); },
-          Quantity::Time, runs)
+          Quantity::Time, runs, kLeastScalingBaseline)
 {}
 
 std::u16string WorkFile(std::string_view name)

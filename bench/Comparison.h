@@ -16,17 +16,20 @@ using Case = std::function<void(const Measure& measure)>;
 
 enum class Quantity { Time, PeakMemory };
 
-/// How often each case of a row of times runs, alternating with the other. The best run counts, as other programs can
-/// only add time.
+/// How many rounds a row of times has. Each round runs both cases, in turns of order, and gives one ratio; the row's
+/// ratio is the median of those, so that one round that other programs slowed down moves no verdict.
 constexpr int kRuns = 3;
 
-/// Defining one, at namespace scope, adds its row to the table.
+/// Defining one, at namespace scope, adds its row to the table. With `leastBaseline`, in seconds, a round runs each
+/// case as often as it takes the baseline to last that long, every time in a process of its own, and the table gives
+/// the sum: a short row would otherwise measure the machine.
 struct Comparison {
     Comparison(std::string name, std::string title, double limit, Case measured, Case baseline,
-               Quantity quantity = Quantity::Time, int runs = kRuns);
+               Quantity quantity = Quantity::Time, int runs = kRuns, double leastBaseline = 0);
 };
 
-/// Four times the work may take five times as long.
+/// Four times the work may take five times as long. The baseline of a round lasts at least `kLeastScalingBaseline`.
+constexpr double kLeastScalingBaseline = 0.3;
 struct Scaling : Comparison {
     Scaling(std::string name, const std::string& title, int size, const std::function<void(const Measure&, int)>& run,
             int runs = kRuns);

@@ -12,7 +12,8 @@ function(tvp_folder target)
         add_library(${target} INTERFACE)
         set(scope INTERFACE)
     endif()
-    target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
+                                                $<INSTALL_INTERFACE:include/tvpAtf>)
     target_link_libraries(${target} ${scope} ${arg_LINK})
 endfunction()
 
