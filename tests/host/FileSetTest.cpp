@@ -515,6 +515,13 @@ TEST_F(FileSetTest, ASaveFollowsALinkAtTheDocumentsNameAndReplacesOneAtAComponen
         for (const char* component : components)
             EXPECT_FALSE(folder.Exists(std::string("e/x") + component)) << component;
         EXPECT_EQ(DumpText(*Load(std::string("o/t") + extension)), content);
+        EXPECT_EQ(DumpText(*Load(link)), content);
+
+        // Where only the link's folder holds them, as earlier saves through a link left them, they are found there.
+        for (const char* component : components)
+            std::filesystem::rename(folder.Path(std::string("o/x") + component),
+                                    folder.Path(std::string("e/x") + component));
+        EXPECT_EQ(DumpText(*Load(link)), content);
     }
 }
 
