@@ -73,7 +73,8 @@ void WriteBody(BufferedWriter& out, ToStructureKx& model, const IModelNamespaceK
 
 } // namespace
 
-cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions& options, StringBase* reason)
+cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions& options, StringBase* reason,
+                        std::vector<std::u16string>* notices)
 {
     const IModelNamespaceKx& baseNamespace = BaseNamespace(model);
     ReplacementSet files;
@@ -89,7 +90,9 @@ cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions&
         WriteBody(out, model, baseNamespace, path, options, files);
         WriteAtfFooter(out);
         out.Flush();
-        files.Commit();
+        std::vector<std::u16string> left = files.Commit();
+        if (notices)
+            notices->insert(notices->end(), left.begin(), left.end());
         return cErrCodeKx::Ok;
     } catch (const ToIntMsgKx& status) {
         if (reason)

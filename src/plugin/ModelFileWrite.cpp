@@ -30,21 +30,35 @@ cErrCodeKx Answer(cErrCodeKx code, const StringBase& reason)
     return code;
 }
 
-cErrCodeKx WriteAtf(ToStructureKx& store, const DriverOptions& options)
+/// What a complete save could not tidy goes to the log at once, where a user who looks after the save finds it.
+void LogNotices(const std::vector<std::u16string>& notices, Logging::ILog& log)
+{
+    for (const std::u16string& notice : notices)
+        log.Warning() << notice << "\n";
+    if (!notices.empty())
+        log.Flush();
+}
+
+cErrCodeKx WriteAtf(ToStructureKx& store, const DriverOptions& options, Logging::ILog& log)
 {
     using Kestrix::atf::ComponentMode;
     writeAdjustData(store, options);
     const ComponentMode mode = options.components ? ComponentMode::Components : ComponentMode::Inline;
     StringBase reason;
+    std::vector<std::u16string> notices;
     const cErrCodeKx code = Kestrix::atf::WriteAtfFile(
-        store, options.dataFile, {options.writeBaseModelEnumerations, options.numericEnumerations, mode}, &reason);
+        store, options.dataFile, {options.writeBaseModelEnumerations, options.numericEnumerations, mode}, &reason,
+        &notices);
+    LogNotices(notices, log);
     return Answer(code, reason);
 }
 
-cErrCodeKx WriteStep(ToStructureKx& store, const DriverOptions& options)
+cErrCodeKx WriteStep(ToStructureKx& store, const DriverOptions& options, Logging::ILog& log)
 {
     StringBase reason;
-    const cErrCodeKx code = step::WriteStepFile(store, options.dataFile, options.stepSchema, &reason);
+    std::vector<std::u16string> notices;
+    const cErrCodeKx code = step::WriteStepFile(store, options.dataFile, options.stepSchema, &reason, &notices);
+    LogNotices(notices, log);
     return Answer(code, reason);
 }
 
@@ -56,9 +70,9 @@ cErrCodeKx writeModelFile(ToStructureKx& store, const DriverOptions& options, Lo
     case FileFormat::Atfx:
         return WriteAtfx(store, options, log);
     case FileFormat::Atf:
-        return WriteAtf(store, options);
+        return WriteAtf(store, options, log);
     case FileFormat::Step:
-        return WriteStep(store, options);
+        return WriteStep(store, options, log);
     default:
         throw ToIntMsgKx(cErrCodeKx::FileOperationFailed, u"Unknown file format to write!");
     }
