@@ -113,6 +113,25 @@ TEST_F(FileSetTest, FilesOfNoPartOfTheOperationKeepTheirContent)
     }
 }
 
+TEST_F(FileSetTest, AMissingSourceIsNamed)
+{
+    const std::function<void()> operations[] = {
+        [&] { files->Copy(PathOf("nosuch.atfx"), PathOf("new.atfx")); },
+        [&] { files->Rename(PathOf("nosuch.atfx"), PathOf("new.atfx")); },
+        [&] { files->Delete(PathOf("nosuch.atfx")); },
+    };
+    for (const auto& operation : operations) {
+        try {
+            operation();
+            ADD_FAILURE() << "no failure";
+        } catch (const ToIntMsgKx& status) {
+            EXPECT_EQ(status.GetCode(), cErrCodeKx::FileOperationFailed);
+            EXPECT_THAT(Utf8(status.GetMessage().view()), HasSubstr("/nosuch.atfx'"));
+        }
+    }
+    EXPECT_FALSE(folder.Exists("new.atfx"));
+}
+
 TEST_F(FileSetTest, ACopyOntoADataFileReplacesTheComponentsItNames)
 {
     files->Copy(PathOf("vibration.atfx"), PathOf("mount.atfx"));
