@@ -1,5 +1,6 @@
 #include "host/HostTest.h"
 
+#include <filesystem>
 #include <regex>
 
 namespace test {
@@ -360,7 +361,10 @@ TEST_F(AtfxTest, ACopiedOrRenamedFileLoadsWithItsComponents)
 TEST_F(AtfxTest, TavhostSaysWhatWentWrong)
 {
     folder.Write("cut.atfx", folder.Read("engine.atfx").substr(0, 900));
+    std::filesystem::create_directory(folder.Path("folder.atfx"));
     for (const auto& [arguments, message] : {std::pair{"list gone.atfx", "There is no such file."},
+                                             {"list folder.atfx", "It is a folder, not a file."},
+                                             {"list /dev/null logfile=", "It is no regular file."},
                                              {"dump cut.atfx", "log: cut.atfx.log\n"},
                                              {"convert engine.atfx no/where.atfx", "No such file or directory"}}) {
         const ShellResult result = Tavhost(arguments);
