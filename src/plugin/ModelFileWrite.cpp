@@ -10,9 +10,26 @@
 namespace PLUGIN {
 namespace {
 
+/// Runs one save with what the options add to the store for it. The environment instance goes again when the save
+/// fails, so that the tests that a later save finds all join it; the local columns stay completed.
+template <class Save>
+cErrCodeKx WithAdjustedData(ToStructureKx& store, const DriverOptions& options, Save save)
+{
+    ToInstKx* const environment = writeAdjustData(store, options);
+    cErrCodeKx code = cErrCodeKx::Ok;
+    try {
+        code = save();
+    } catch (...) {
+        withdrawAdjustData(environment);
+        throw;
+    }
+    if (Failed(code))
+        withdrawAdjustData(environment);
+    return code;
+}
+
 cErrCodeKx WriteAtfx(ToStructureKx& store, const DriverOptions& options, Logging::ILog& pluginLog)
 {
-    writeAdjustData(store, options);
     // Both logs may append to one file.
     pluginLog.Flush();
     Logging::ILogImp log(options.dataFile + u".log", Logging::kAllLevels & ~Logging::kLevelDetail);
@@ -42,7 +59,6 @@ void LogNotices(const std::vector<std::u16string>& notices, Logging::ILog& log)
 cErrCodeKx WriteAtf(ToStructureKx& store, const DriverOptions& options, Logging::ILog& log)
 {
     using Kestrix::atf::ComponentMode;
-    writeAdjustData(store, options);
     const ComponentMode mode = options.components ? ComponentMode::Components : ComponentMode::Inline;
     StringBase reason;
     std::vector<std::u16string> notices;
@@ -68,9 +84,9 @@ cErrCodeKx writeModelFile(ToStructureKx& store, const DriverOptions& options, Lo
 {
     switch (options.format) {
     case FileFormat::Atfx:
-        return WriteAtfx(store, options, log);
+        return WithAdjustedData(store, options, [&] { return WriteAtfx(store, options, log); });
     case FileFormat::Atf:
-        return WriteAtf(store, options, log);
+        return WithAdjustedData(store, options, [&] { return WriteAtf(store, options, log); });
     case FileFormat::Step:
         return WriteStep(store, options, log);
     default:

@@ -342,6 +342,33 @@ TEST_F(AtfxTest, AdjustmentCompletesAHostsModel)
               HasSubstr(R"({"Name":["Speed"],"Flags":[15],"Id":)")));
 }
 
+TEST_F(AtfxTest, AFailedSaveTakesBackTheEnvironmentItAdded)
+{
+    for (const char* format : {".atfx", ".atf"}) {
+        SCOPED_TRACE(format);
+        const std::string target = std::string("tests") + format;
+        const auto file = Open(target, {u"adjustmodel=yes"});
+        IModelKx& model = file->model();
+        model.SetBaseModel(u"ASAM", u"29");
+        IEntityKx& test = *model.CreateEntity(u"Run", u"aotest", DeriveMode::FromBaseModel);
+        test.DeriveAttribute(u"Name", u"name");
+        file->HandOverModel();
+
+        file->Create(test);
+        EXPECT_NE(ThrownCode([&] { SaveAs(*file, std::string("nosuch/x") + format, {u"adjustmodel=yes"}); }),
+                  cErrCodeKx::Ok);
+        file->Create(test);
+        SaveAs(*file, target, {u"adjustmodel=yes"});
+
+        // Every test joins the one environment, as if the failed save had never been tried.
+        const auto saved = Load(target);
+        IEntityKx& environment = *saved->model().GetEntity(u"Environment__");
+        const std::vector<Instance> environments = saved->Instances(environment);
+        ASSERT_EQ(environments.size(), 1u);
+        EXPECT_EQ(saved->CountValues(environments[0], *environment.GetAttributeByName(u"Tests")), 2u);
+    }
+}
+
 TEST_F(AtfxTest, ACopiedOrRenamedFileLoadsWithItsComponents)
 {
     void* object = nullptr;
