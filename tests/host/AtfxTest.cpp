@@ -385,6 +385,23 @@ TEST_F(AtfxTest, ACopiedOrRenamedFileLoadsWithItsComponents)
     EXPECT_EQ(ThrownCode([&] { files->Copy(path("mount.atfx"), path("mount.xml")); }), cErrCodeKx::FileOperationFailed);
 }
 
+TEST_F(AtfxTest, AComponentThatCannotBeOpenedFailsTheLoadWithItsCode)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        cErrCodeKx code;
+    } cases[] = {{"missing", cErrCodeKx::FileOperationFailed}, {"a folder", cErrCodeKx::ReadOnly}};
+    SaveAs(*Load("vibration.atfx"), "run.atfx", {u"components=yes"});
+    fs::rename(folder.Path("run.atfx.bin"), folder.Path("kept.bin"));
+    for (const auto& [what, code] : cases) {
+        SCOPED_TRACE(what);
+        if (code == cErrCodeKx::ReadOnly)
+            fs::create_directory(folder.Path("run.atfx.bin"));
+        EXPECT_EQ(ThrownCode([&] { Load("run.atfx"); }), code);
+    }
+}
+
 TEST_F(AtfxTest, TavhostSaysWhatWentWrong)
 {
     folder.Write("cut.atfx", folder.Read("engine.atfx").substr(0, 900));
