@@ -34,9 +34,22 @@ bool SurelyAnswers(Question question, const StringBase& path) noexcept
     }
 }
 
-bool IsSurelyNoFile(const StringBase& path) noexcept
+/// What stands at a path where a data file should be, when it is surely none; nothing where it may be one or the
+/// system cannot say.
+std::optional<WideView> SurelyNoFile(const StringBase& path) noexcept
 {
-    return SurelyAnswers([](const StringBase& file) { return !platform::IsRegularFile(file); }, path);
+    try {
+        const std::optional<platform::FileStatus> status = platform::StatusOf(path);
+        if (!status)
+            return u"There is no such file.";
+        if (status->kind == platform::FileKind::Directory)
+            return u"It is a folder, not a file.";
+        if (status->kind != platform::FileKind::Regular)
+            return u"It is no regular file.";
+    } catch (const std::exception&) {
+        // The plugin's answer stands.
+    }
+    return std::nullopt;
 }
 
 bool IsSurelyThere(const StringBase& path) noexcept
@@ -51,8 +64,8 @@ void Load(DataFile& data, const CommandLine& line)
     try {
         data.Load();
     } catch (ToIntMsgKx& status) {
-        if (!line.Option(u"model") && IsSurelyNoFile(line.files[0]))
-            status.SetText(u"There is no such file.");
+        if (const std::optional<WideView> what = SurelyNoFile(line.files[0]); what && !line.Option(u"model"))
+            status.SetText(StringBase(*what));
         throw;
     }
 }

@@ -6,6 +6,7 @@
 #include "atf/InstanceWriter.h"
 #include "model/Structure.h"
 #include "platform/Clock.h"
+#include "platform/FileSystem.h"
 #include "plugin/hosttypes/Status.h"
 #include "qkt/Format.h"
 
@@ -71,11 +72,29 @@ void WriteBody(BufferedWriter& out, ToStructureKx& model, const IModelNamespaceK
         instances.WriteInstElem(element);
 }
 
+/// A path that its links lead nowhere, as one that goes on past a link to nothing, names no file to write; one in a
+/// folder that does not exist names a file that cannot be created.
+std::optional<StringBase> WhyItLeadsNowhere(WideView path)
+{
+    try {
+        ov::platform::RealPath(path);
+        return std::nullopt;
+    } catch (const ov::platform::SystemError& error) {
+        return ov::Format(u"Unable to write '%s': %s", path, StringBase(error.text()));
+    }
+}
+
 } // namespace
 
-cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions& options, StringBase* reason)
+cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions& options, StringBase* reason,
+                        std::vector<std::u16string>* notices)
 {
     const IModelNamespaceKx& baseNamespace = BaseNamespace(model);
+    if (const std::optional<StringBase> nowhere = WhyItLeadsNowhere(path)) {
+        if (reason)
+            *reason = *nowhere;
+        return cErrCodeKx::Failed;
+    }
     ReplacementSet files;
     try {
         const std::optional<ov::platform::FileHandle> document = TryToAdd(files, path);
@@ -89,7 +108,9 @@ cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions&
         WriteBody(out, model, baseNamespace, path, options, files);
         WriteAtfFooter(out);
         out.Flush();
-        files.Commit();
+        std::vector<std::u16string> left = files.Commit();
+        if (notices)
+            notices->insert(notices->end(), left.begin(), left.end());
         return cErrCodeKx::Ok;
     } catch (const ToIntMsgKx& status) {
         if (reason)

@@ -3,6 +3,9 @@
 #include "plugin/hosttypes/ErrCode.h"
 #include "qkt/StringBase.h"
 
+#include <string>
+#include <vector>
+
 namespace Kestrix {
 class ToStructureKx;
 }
@@ -19,10 +22,12 @@ struct WriteOptions {
 
 /// Writes the store as an ATF classic file. The old file and its component files are replaced all or not at all.
 ///
-/// Answers `FileOperationFailed` when the file cannot be created, and `CannotOpenFile` for any failure after that,
-/// such as a name that ATF cannot spell; `reason` may then say more. A store without a base model throws a status.
+/// Answers `FileOperationFailed` when the file cannot be created, `Failed` for a path that its links lead nowhere,
+/// such as one past a link to nothing, and `CannotOpenFile` for any failure after that, such as a name that ATF
+/// cannot spell; `reason` may then say more. A complete save adds to `notices` a sentence for each file it could not
+/// tidy, such as an old file that stays as a second name. A store without a base model throws a status.
 /// Local columns are brought into the form in which they are written; see `NormalizeColumns`.
 cErrCodeKx WriteAtfFile(ToStructureKx& model, ov::qkt::WideView path, const WriteOptions& options,
-                        ov::StringBase* reason = nullptr);
+                        ov::StringBase* reason = nullptr, std::vector<std::u16string>* notices = nullptr);
 
 } // namespace Kestrix::atf

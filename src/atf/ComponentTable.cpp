@@ -1,6 +1,7 @@
 #include "atf/ComponentTable.h"
 
 #include "platform/File.h"
+#include "platform/FileSystem.h"
 #include "qkt/osdep/Path.h"
 
 namespace Kestrix::atf {
@@ -8,11 +9,11 @@ namespace Kestrix::atf {
 using ov::StringBase;
 using ov::WideView;
 
-ComponentTable::ComponentTable(WideView atfPath) : folder_(ov::SplitPath(atfPath).folder()) {}
+ComponentTable::ComponentTable(WideView atfPath) : atfPath_(atfPath) {}
 
 void ComponentTable::Declare(const StringBase& name, WideView fileName)
 {
-    const StringBase path = folder_ + fileName;
+    const StringBase path = PathOf(fileName);
     includes_.try_emplace(name, path);
     if (CanBeRead(path))
         components_.try_emplace(name, path);
@@ -28,6 +29,15 @@ const StringBase* ComponentTable::FindInclude(WideView name) const
 {
     const auto found = includes_.find(name);
     return closed_ && found != includes_.end() ? &found->second : nullptr;
+}
+
+StringBase ComponentTable::PathOf(WideView fileName) const
+{
+    try {
+        return WideView(ov::platform::CompanionPath(atfPath_, fileName));
+    } catch (const ov::platform::SystemError&) {
+        return StringBase::Concat(ov::SplitPath(atfPath_).folder(), fileName);
+    }
 }
 
 bool CanBeRead(WideView path)

@@ -7,7 +7,7 @@ namespace Kestrix::atf {
 /// The files that a `FILES` section declares. A name may be declared more than once.
 class ComponentTable {
 public:
-    /// File names follow the folder of the ATF file.
+    /// File names follow the folder of the file that the ATF file's name leads to.
     explicit ComponentTable(ov::WideView atfPath);
 
     void Declare(const ov::StringBase& name, ov::WideView fileName);
@@ -20,7 +20,9 @@ public:
     const ov::StringBase* FindInclude(ov::WideView name) const;
 
 private:
-    ov::StringBase folder_;
+    ov::StringBase PathOf(ov::WideView fileName) const;
+
+    ov::StringBase atfPath_;
     ov::qkt::NoCaseMap<ov::StringBase> components_;
     ov::qkt::OrdinalMap<ov::StringBase> includes_;
     bool closed_ = false;

@@ -3,7 +3,6 @@
 #include "atfx/NameEscape.h"
 #include "platform/FileSystem.h"
 #include "plugin/hosttypes/Status.h"
-#include "qkt/osdep/Path.h"
 
 namespace ATFX {
 namespace {
@@ -41,7 +40,7 @@ StringBase ReadContext::makeComponentPathAbsolute(WideView fileName) const
     if (platform::IsAbsolute(fileName) || fileName.starts_with(u'\\'))
         return fileName;
     try {
-        return WideView(platform::FullPath(StringBase::Concat(ov::SplitPath(fullPath).folder(), fileName)));
+        return WideView(platform::CompanionPath(fullPath, fileName));
     } catch (const platform::SystemError&) {
         return fileName;
     }

@@ -14,7 +14,7 @@ struct ReadContext {
     StringBase unescapeName(WideView name) const;
     /// The name that a child element holds, unescaped.
     StringBase childName(const DOMElement* parent, const XMLCh* childTag) const;
-    /// A relative name starts at the document's folder.
+    /// A relative name starts at the folder of the file that the document's name leads to.
     StringBase makeComponentPathAbsolute(WideView fileName) const;
 
     ToStructureKx& model;

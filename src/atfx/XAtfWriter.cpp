@@ -5,6 +5,7 @@
 #include "atfx/Names.h"
 #include "instances/Instance.h"
 #include "model/Structure.h"
+#include "plugin/logging/Log.h"
 
 namespace ATFX {
 namespace {
@@ -138,7 +139,8 @@ void XAtfWriter::saveDocument()
     writeDocument(*document_, documentFile_.file());
     if (binaryFile_)
         binaryFile_->close();
-    files_.Commit();
+    for (const std::u16string& notice : files_.Commit())
+        log_.Warning() << notice << "\n";
 }
 
 } // namespace ATFX

@@ -119,8 +119,9 @@ ToBaseModelBuilderKx::ToBaseModelBuilderKx(ToStructureKx& store, WideView schema
 {
     const ToStructureKx::ModelMark before = store.Mark();
     schemaResult_ = ReadSchema(schemaPath, log);
-    // Only a name that nothing has is no schema at all.
-    schemaIsThere_ = schemaResult_ == cErrCodeKx::CannotOpenFile && ov::platform::Exists(schemaPath);
+    // Only a name that nothing has is no schema at all; a link that leads nowhere is something there.
+    schemaIsThere_ = schemaResult_ == cErrCodeKx::CannotOpenFile &&
+                     ov::platform::StatusOf(schemaPath, ov::platform::Links::Keep).has_value();
     if (Failed(schemaResult_)) {
         // Half a schema would keep the built-in base model out.
         store.RollBack(before);

@@ -56,6 +56,10 @@ std::u16string RealPath(PathView path);
 /// Whether `path`, links resolved, lies at any depth inside `folder`. It need not exist; a path that its links lead
 /// nowhere or on without end is beneath nothing.
 bool IsBeneath(PathView path, PathView folder);
+/// The full path of the file that a document names by the relative `name`: beside the file that the document's name
+/// leads to, where a save puts it, unless only the folder of the name itself holds one, as a save through a link once
+/// left it there.
+std::u16string CompanionPath(PathView document, PathView name);
 
 std::u16string CurrentDirectory();
 void SetCurrentDirectory(PathView path);

@@ -111,4 +111,21 @@ try {
     return false;
 }
 
+std::u16string CompanionPath(PathView document, PathView name)
+{
+    const std::u16string full = FullPath(document);
+    const auto beside = [name](const std::u16string& file) {
+        return FullPath(std::u16string(file, 0, file.rfind(u'/') + 1).append(name));
+    };
+    const std::u16string named = beside(full);
+    try {
+        const std::u16string real = beside(RealPath(full));
+        if (real == named || StatusOf(real, Links::Keep) || !StatusOf(named, Links::Keep))
+            return real;
+    } catch (const SystemError&) {
+        // Where the link leads cannot be looked at; the name's own folder is all there is to go by.
+    }
+    return named;
+}
+
 } // namespace ov::platform

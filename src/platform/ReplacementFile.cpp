@@ -94,11 +94,14 @@ ReplacementFile::~ReplacementFile()
     Discard();
 }
 
-void ReplacementFile::Commit()
+std::vector<std::u16string> ReplacementFile::Commit()
 try {
     Finish();
     Install();
+    std::vector<std::u16string> notices;
+    NoteLostPermissions(notices);
     Conclude();
+    return notices;
 } catch (const SystemError& error) {
     FailNaming(error, Discard());
 } catch (...) {
@@ -130,6 +133,12 @@ void ReplacementFile::Install()
     Checked(std::rename(nativeTemporary_.c_str(), nativeTarget_.c_str()));
     nativeTemporary_.clear();
     targetChanged_ = true;
+}
+
+void ReplacementFile::NoteLostPermissions(std::vector<std::u16string>& notices) const
+{
+    if (!permissionsKept_)
+        notices.push_back(u"Unable to give '" + target_ + u"' the permissions of the file it replaces.");
 }
 
 void ReplacementFile::Conclude() noexcept
@@ -211,8 +220,7 @@ try {
             file.nativeBackup_.clear();
         }
     for (ReplacementFile& file : files_) {
-        if (!file.permissionsKept_)
-            notices.push_back(u"Unable to give '" + file.target_ + u"' the permissions of the file it replaces.");
+        file.NoteLostPermissions(notices);
         file.Conclude();
     }
     return notices;

@@ -30,8 +30,9 @@ public:
     const std::u16string& targetPath() const noexcept { return target_; }
 
     /// Syncs, closes and renames over the target. Flush any buffer first. There is only one attempt. Where its
-    /// failure cannot be taken back completely, the `SystemError` says where the files are.
-    void Commit();
+    /// failure cannot be taken back completely, the `SystemError` says where the files are. After a complete
+    /// replacement, answers a sentence for permissions that could not be carried over, for a caller with a log.
+    std::vector<std::u16string> Commit();
 
 private:
     friend class ReplacementSet;
@@ -39,6 +40,7 @@ private:
     void Finish();
     void KeepOldFile();
     void Install();
+    void NoteLostPermissions(std::vector<std::u16string>& notices) const;
     void Conclude() noexcept;
     /// Answers what stays where it should not, as sentences for a failure; nothing when all is as before.
     std::string Discard() noexcept;

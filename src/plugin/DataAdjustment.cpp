@@ -5,23 +5,24 @@
 namespace PLUGIN {
 namespace {
 
-void AddEnvironmentInstance(ToStructureKx& store, const StringBase& baseModelVersion)
+ToInstKx* AddEnvironmentInstance(ToStructureKx& store, const StringBase& baseModelVersion)
 {
     ToEntityKx* element = FindFirstSubtype(store, u"aoenvironment");
     ToInstKx* environment = element && element->instances().empty() ? element->CreateInstance() : nullptr;
     if (!environment)
-        return;
+        return nullptr;
     environment->SetLongLongValue(u"id", 1);
     environment->SetStringValue(u"name", u"Environment");
     environment->SetStringValue(u"base_model_version", baseModelVersion);
 
     const ToEntityKx* test = FindFirstSubtype(store, u"aotest");
     if (!test || !test->HasAttribute(u"environment"))
-        return;
+        return environment;
     for (const auto& instance : test->instances()) {
         instance->SetReferenceValue(u"environment", environment);
         environment->AddReferenceValue(u"tests", instance.get());
     }
+    return environment;
 }
 
 void CompleteLocalColumns(ToStructureKx& store)
@@ -40,12 +41,19 @@ void CompleteLocalColumns(ToStructureKx& store)
 
 } // namespace
 
-void writeAdjustData(ToStructureKx& store, const DriverOptions& options)
+ToInstKx* writeAdjustData(ToStructureKx& store, const DriverOptions& options)
 {
     if (!options.adjustData)
-        return;
-    AddEnvironmentInstance(store, options.baseModelVersion);
+        return nullptr;
+    ToInstKx* const environment = AddEnvironmentInstance(store, options.baseModelVersion);
     CompleteLocalColumns(store);
+    return environment;
+}
+
+void withdrawAdjustData(ToInstKx* environment)
+{
+    if (environment)
+        environment->GetEntity().DeleteInstanceAndReferences(environment);
 }
 
 } // namespace PLUGIN

@@ -108,6 +108,9 @@ bool PathOrder::operator()(WideView left, WideView right) const
 
 std::vector<StringBase> ReadComponentPaths(const StringBase& header)
 {
+    // The parser would only say that it failed.
+    if (!ov::platform::Exists(header))
+        FailFileOperation(u"There is no file '" + header + u"'.");
     std::set<StringBase, PathOrder> paths;
     ReportingXercesErrors(kReading, [&] {
         for (Reference& reference : FindReferences(XercesDOMFileParser(header), header, kReading))

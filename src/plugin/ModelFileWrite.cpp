@@ -10,9 +10,26 @@
 namespace PLUGIN {
 namespace {
 
+/// Runs one save with what the options add to the store for it. The environment instance goes again when the save
+/// fails, so that the tests that a later save finds all join it; the local columns stay completed.
+template <class Save>
+cErrCodeKx WithAdjustedData(ToStructureKx& store, const DriverOptions& options, Save save)
+{
+    ToInstKx* const environment = writeAdjustData(store, options);
+    cErrCodeKx code = cErrCodeKx::Ok;
+    try {
+        code = save();
+    } catch (...) {
+        withdrawAdjustData(environment);
+        throw;
+    }
+    if (Failed(code))
+        withdrawAdjustData(environment);
+    return code;
+}
+
 cErrCodeKx WriteAtfx(ToStructureKx& store, const DriverOptions& options, Logging::ILog& pluginLog)
 {
-    writeAdjustData(store, options);
     // Both logs may append to one file.
     pluginLog.Flush();
     Logging::ILogImp log(options.dataFile + u".log", Logging::kAllLevels & ~Logging::kLevelDetail);
@@ -30,21 +47,34 @@ cErrCodeKx Answer(cErrCodeKx code, const StringBase& reason)
     return code;
 }
 
-cErrCodeKx WriteAtf(ToStructureKx& store, const DriverOptions& options)
+/// What a complete save could not tidy goes to the log at once, where a user who looks after the save finds it.
+void LogNotices(const std::vector<std::u16string>& notices, Logging::ILog& log)
+{
+    for (const std::u16string& notice : notices)
+        log.Warning() << notice << "\n";
+    if (!notices.empty())
+        log.Flush();
+}
+
+cErrCodeKx WriteAtf(ToStructureKx& store, const DriverOptions& options, Logging::ILog& log)
 {
     using Kestrix::atf::ComponentMode;
-    writeAdjustData(store, options);
     const ComponentMode mode = options.components ? ComponentMode::Components : ComponentMode::Inline;
     StringBase reason;
+    std::vector<std::u16string> notices;
     const cErrCodeKx code = Kestrix::atf::WriteAtfFile(
-        store, options.dataFile, {options.writeBaseModelEnumerations, options.numericEnumerations, mode}, &reason);
+        store, options.dataFile, {options.writeBaseModelEnumerations, options.numericEnumerations, mode}, &reason,
+        &notices);
+    LogNotices(notices, log);
     return Answer(code, reason);
 }
 
-cErrCodeKx WriteStep(ToStructureKx& store, const DriverOptions& options)
+cErrCodeKx WriteStep(ToStructureKx& store, const DriverOptions& options, Logging::ILog& log)
 {
     StringBase reason;
-    const cErrCodeKx code = step::WriteStepFile(store, options.dataFile, options.stepSchema, &reason);
+    std::vector<std::u16string> notices;
+    const cErrCodeKx code = step::WriteStepFile(store, options.dataFile, options.stepSchema, &reason, &notices);
+    LogNotices(notices, log);
     return Answer(code, reason);
 }
 
@@ -54,11 +84,11 @@ cErrCodeKx writeModelFile(ToStructureKx& store, const DriverOptions& options, Lo
 {
     switch (options.format) {
     case FileFormat::Atfx:
-        return WriteAtfx(store, options, log);
+        return WithAdjustedData(store, options, [&] { return WriteAtfx(store, options, log); });
     case FileFormat::Atf:
-        return WriteAtf(store, options);
+        return WithAdjustedData(store, options, [&] { return WriteAtf(store, options, log); });
     case FileFormat::Step:
-        return WriteStep(store, options);
+        return WriteStep(store, options, log);
     default:
         throw ToIntMsgKx(cErrCodeKx::FileOperationFailed, u"Unknown file format to write!");
     }

@@ -8,7 +8,7 @@ namespace {
 
 using namespace ov::platform;
 
-cErrCodeKx Save(WideView path, StringBase* reason, auto write)
+cErrCodeKx Save(WideView path, StringBase* reason, std::vector<std::u16string>* notices, auto write)
 {
     cErrCodeKx failure = cErrCodeKx::ResourceMissing;
     try {
@@ -18,7 +18,9 @@ cErrCodeKx Save(WideView path, StringBase* reason, auto write)
         if (const cErrCodeKx code = write(out); Failed(code))
             return code;
         out.Flush();
-        replacement.Commit();
+        std::vector<std::u16string> left = replacement.Commit();
+        if (notices)
+            notices->insert(notices->end(), left.begin(), left.end());
         return cErrCodeKx::Ok;
     } catch (const SystemError&) {
         return failure;
@@ -31,14 +33,15 @@ cErrCodeKx Save(WideView path, StringBase* reason, auto write)
 
 } // namespace
 
-cErrCodeKx WriteStepFile(ToStructureKx& store, WideView path, WideView schemaName, StringBase* reason)
+cErrCodeKx WriteStepFile(ToStructureKx& store, WideView path, WideView schemaName, StringBase* reason,
+                         std::vector<std::u16string>* notices)
 {
-    return Save(path, reason, [&](BufferedWriter& out) { return WriteStepStream(store, out, schemaName); });
+    return Save(path, reason, notices, [&](BufferedWriter& out) { return WriteStepStream(store, out, schemaName); });
 }
 
 cErrCodeKx WriteExpressSchema(ToStructureKx& store, WideView path)
 {
-    return Save(path, nullptr, [&](BufferedWriter& out) {
+    return Save(path, nullptr, nullptr, [&](BufferedWriter& out) {
         WriteExpressStream(store, out);
         return cErrCodeKx::Ok;
     });

@@ -357,9 +357,22 @@ TEST_F(AtfReferencesTest, AnIdThatIsNoNumberGivesWayToTheRecordNumber)
 TEST_F(AtfReferencesTest, AFailedSaveSaysWhy)
 {
     CopyExamples();
-    const ShellResult result = Tavhost("convert engine.atf missing/out.atf");
-    EXPECT_NE(result.exitCode, 0);
-    EXPECT_THAT(result.errors, HasSubstr("cannot be created"));
+    // Past a link that leads nowhere there is no file to write, though its folder is there.
+    folder.Link("dangling", "gone");
+    const struct {
+        const char* target;
+        const char* status;
+        const char* message;
+    } cases[] = {{"missing/out.atf", "status 80", "The file cannot be created"},
+                 {"dangling/../out.atf", "status 65", "Unable to write 'dangling/../out.atf'"}};
+    for (const auto& [target, status, message] : cases) {
+        SCOPED_TRACE(target);
+        const ShellResult result = Tavhost(std::string("convert engine.atf ") + target);
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_THAT(result.errors, HasSubstr(status));
+        EXPECT_THAT(result.errors, HasSubstr(message));
+    }
+    EXPECT_FALSE(folder.Exists("out.atf"));
 }
 
 } // namespace

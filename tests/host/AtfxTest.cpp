@@ -1,5 +1,6 @@
 #include "host/HostTest.h"
 
+#include <filesystem>
 #include <regex>
 
 namespace test {
@@ -344,6 +345,33 @@ TEST_F(AtfxTest, AdjustmentCompletesAHostsModel)
               HasSubstr(R"({"Name":["Speed"],"Flags":[15],"Id":)")));
 }
 
+TEST_F(AtfxTest, AFailedSaveTakesBackTheEnvironmentItAdded)
+{
+    for (const char* format : {".atfx", ".atf"}) {
+        SCOPED_TRACE(format);
+        const std::string target = std::string("tests") + format;
+        const auto file = Open(target, {u"adjustmodel=yes"});
+        IModelKx& model = file->model();
+        model.SetBaseModel(u"ASAM", u"29");
+        IEntityKx& test = *model.CreateEntity(u"Run", u"aotest", DeriveMode::FromBaseModel);
+        test.DeriveAttribute(u"Name", u"name");
+        file->HandOverModel();
+
+        file->Create(test);
+        EXPECT_NE(ThrownCode([&] { SaveAs(*file, std::string("nosuch/x") + format, {u"adjustmodel=yes"}); }),
+                  cErrCodeKx::Ok);
+        file->Create(test);
+        SaveAs(*file, target, {u"adjustmodel=yes"});
+
+        // Every test joins the one environment, as if the failed save had never been tried.
+        const auto saved = Load(target);
+        IEntityKx& environment = *saved->model().GetEntity(u"Environment__");
+        const std::vector<Instance> environments = saved->Instances(environment);
+        ASSERT_EQ(environments.size(), 1u);
+        EXPECT_EQ(saved->CountValues(environments[0], *environment.GetAttributeByName(u"Tests")), 2u);
+    }
+}
+
 TEST_F(AtfxTest, ACopiedOrRenamedFileLoadsWithItsComponents)
 {
     void* object = nullptr;
@@ -360,10 +388,30 @@ TEST_F(AtfxTest, ACopiedOrRenamedFileLoadsWithItsComponents)
     EXPECT_EQ(ThrownCode([&] { files->Copy(path("mount.atfx"), path("mount.xml")); }), cErrCodeKx::FileOperationFailed);
 }
 
+TEST_F(AtfxTest, AComponentThatCannotBeOpenedFailsTheLoadWithItsCode)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        cErrCodeKx code;
+    } cases[] = {{"missing", cErrCodeKx::FileOperationFailed}, {"a folder", cErrCodeKx::ReadOnly}};
+    SaveAs(*Load("vibration.atfx"), "run.atfx", {u"components=yes"});
+    fs::rename(folder.Path("run.atfx.bin"), folder.Path("kept.bin"));
+    for (const auto& [what, code] : cases) {
+        SCOPED_TRACE(what);
+        if (code == cErrCodeKx::ReadOnly)
+            fs::create_directory(folder.Path("run.atfx.bin"));
+        EXPECT_EQ(ThrownCode([&] { Load("run.atfx"); }), code);
+    }
+}
+
 TEST_F(AtfxTest, TavhostSaysWhatWentWrong)
 {
     folder.Write("cut.atfx", folder.Read("engine.atfx").substr(0, 900));
+    std::filesystem::create_directory(folder.Path("folder.atfx"));
     for (const auto& [arguments, message] : {std::pair{"list gone.atfx", "There is no such file."},
+                                             {"list folder.atfx", "It is a folder, not a file."},
+                                             {"list /dev/null logfile=", "It is no regular file."},
                                              {"dump cut.atfx", "log: cut.atfx.log\n"},
                                              {"convert engine.atfx no/where.atfx", "No such file or directory"}}) {
         const ShellResult result = Tavhost(arguments);

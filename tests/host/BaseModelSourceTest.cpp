@@ -77,6 +77,8 @@ struct SchemaFile {
     const char* text;
     /// What the reader log says of it, after the file's name; empty for a file that is no base model.
     const char* fallback;
+    /// A symbolic link of that name stands there instead and leads here; empty for one that leads to itself.
+    const char* linkTo = nullptr;
 };
 
 constexpr SchemaFile kUnusableSchemas[] = {
@@ -91,6 +93,8 @@ constexpr SchemaFile kUnusableSchemas[] = {
      " cannot be read (status 27) and is not used."},
     {"no base model", "SCHEMA s;\nENTITY thing;\n  name : STRING;\nEND_ENTITY;\nEND_SCHEMA;\n", ""},
     {"a folder", nullptr, " cannot be read (status 62) and is not used."},
+    {"a link that leads nowhere", "", " cannot be read (status 62) and is not used.", "gone"},
+    {"a link to itself", "", " cannot be read (status 62) and is not used.", ""},
 };
 
 TEST_P(BaseModelSourceTest, ASchemaFileThatCannotServeLeavesTheWorkingFolderAlone)
@@ -100,7 +104,9 @@ TEST_P(BaseModelSourceTest, ASchemaFileThatCannotServeLeavesTheWorkingFolderAlon
     for (const SchemaFile& schema : kUnusableSchemas) {
         SCOPED_TRACE(schema.what);
         Shell("rm -rf " + schemaFile);
-        if (schema.text)
+        if (schema.linkTo)
+            folder.Link(schemaFile, *schema.linkTo ? schema.linkTo : schemaFile);
+        else if (schema.text)
             folder.Write(schemaFile, schema.text);
         else
             Shell("mkdir " + schemaFile);

@@ -133,6 +133,25 @@ TEST_F(FileSetTest, AnEmptyTargetIsNamedAsTheProblem)
     EXPECT_EQ(folder.List(), before);
 }
 
+TEST_F(FileSetTest, AMissingSourceIsNamed)
+{
+    const std::function<void()> operations[] = {
+        [&] { files->Copy(PathOf("nosuch.atfx"), PathOf("new.atfx")); },
+        [&] { files->Rename(PathOf("nosuch.atfx"), PathOf("new.atfx")); },
+        [&] { files->Delete(PathOf("nosuch.atfx")); },
+    };
+    for (const auto& operation : operations) {
+        try {
+            operation();
+            ADD_FAILURE() << "no failure";
+        } catch (const ToIntMsgKx& status) {
+            EXPECT_EQ(status.GetCode(), cErrCodeKx::FileOperationFailed);
+            EXPECT_THAT(Utf8(status.GetMessage().view()), HasSubstr("/nosuch.atfx'"));
+        }
+    }
+    EXPECT_FALSE(folder.Exists("new.atfx"));
+}
+
 TEST_F(FileSetTest, ACopyOntoADataFileReplacesTheComponentsItNames)
 {
     files->Copy(PathOf("vibration.atfx"), PathOf("mount.atfx"));
@@ -535,6 +554,13 @@ TEST_F(FileSetTest, ASaveFollowsALinkAtTheDocumentsNameAndReplacesOneAtAComponen
         for (const char* component : components)
             EXPECT_FALSE(folder.Exists(std::string("e/x") + component)) << component;
         EXPECT_EQ(DumpText(*Load(std::string("o/t") + extension)), content);
+        EXPECT_EQ(DumpText(*Load(link)), content);
+
+        // Where only the link's folder holds them, as earlier saves through a link left them, they are found there.
+        for (const char* component : components)
+            std::filesystem::rename(folder.Path(std::string("o/x") + component),
+                                    folder.Path(std::string("e/x") + component));
+        EXPECT_EQ(DumpText(*Load(link)), content);
     }
 }
 
@@ -584,6 +610,65 @@ TEST_F(FileSetTest, ASaveLeavesNoFileOfItsOwnBehind)
     EXPECT_GE(ForEachFileFault(FileCall::Remove, saveAgain,
                                [&] { EXPECT_THAT(folder.List(), Each(Not(HasSubstr(".tvp-")))); }),
               2);
+}
+
+TEST_F(FileSetTest, ASaveThatCannotTidyOrKeepAModeSaysSoInItsLog)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* target;
+        const char* log;
+        /// Whether an old file is kept under a second name until the new ones are in place.
+        bool keepsOldFiles;
+    } formats[] = {
+        {"out.atfx", "out.atfx.log", true}, {"out.atf", "plugin.log", true}, {"out.stp", "plugin.log", false}};
+    const auto data = Load("vibration.atfx");
+    for (const auto& [target, log, keepsOldFiles] : formats) {
+        SCOPED_TRACE(target);
+        const std::vector<StringBase> options = {u"components=yes",
+                                                 u"logfile=" + StringBase(folder.WidePath("plugin.log"))};
+        SaveAs(*data, target, options);
+        fs::permissions(folder.Path(target), fs::perms(0640));
+        int leftNoted = 0;
+        int modeNoted = 0;
+        bool failed = false;
+        size_t logSeen = LogText(folder, log).size();
+        const auto save = [&] {
+            try {
+                failed = false;
+                SaveAs(*data, target, options);
+            } catch (const ToIntMsgKx&) {
+                // A failed save has its own answer; what matters here is a save that answers 0.
+                failed = true;
+            }
+        };
+        const auto check = [&] {
+            // The plugin's log stays open, so each run is told by what it adds.
+            const std::string whole = LogText(folder, log);
+            const std::string text = whole.substr(std::min(logSeen, whole.size()));
+            logSeen = whole.size();
+            if (!failed) {
+                const bool left = std::ranges::any_of(
+                    folder.List(), [](const std::string& name) { return name.find(".tvp-") != std::string::npos; });
+                const bool modeKept =
+                    (fs::status(folder.Path(target)).permissions() & fs::perms::mask) == fs::perms(0640);
+                EXPECT_EQ(left, text.find("Unable to delete '") != std::string::npos) << text;
+                EXPECT_EQ(!modeKept, text.find("/" + std::string(target) + "' the permissions of") != std::string::npos)
+                    << text;
+                leftNoted += left;
+                modeNoted += !modeKept;
+            }
+            for (const std::string& name : folder.List())
+                if (name.find(".tvp-") != std::string::npos)
+                    fs::remove(folder.Path(name));
+            fs::permissions(folder.Path(target), fs::perms(0640));
+        };
+        ForEachFileFault(FileCall::Every, save, check);
+        // A name is deleted at a second attempt, so only two faults leave an old file behind.
+        ForEachPairOfFileFaults(FileCall::Remove, save, check);
+        EXPECT_GT(modeNoted, 0);
+        EXPECT_EQ(leftNoted > 0, keepsOldFiles);
+    }
 }
 
 TEST_F(FileSetTest, CopiesAndRenamesKeepEachFilesMode)
