@@ -242,6 +242,50 @@ TEST_F(ModelRead, AGrandchildKeepsItsOwnRedeclarationAndPassesItOn)
     EXPECT_EQ(Log(), "");
 }
 
+TEST_F(ModelRead, EachRedeclarationAnswersToTheValuesOfItsElementAndOfThoseThatInheritItFromThere)
+{
+    Read(Document(Element("P", "AoAny", Attribute("v", "DT_LONG")) + HeirOf("P", "S1", Attribute("v", "DT_STRING")) +
+                      HeirOf("P", "S2", Attribute("v", "DS_DOUBLE")) + HeirOf("P", "S3") +
+                      // A subtype that only inherits the name keeps its parent's redeclaration from standing.
+                      Element("A", "AoAny", Attribute("w", "DT_STRING")) + HeirOf("A", "B", Attribute("w", "DT_LONG")) +
+                      HeirOf("B", "C") +
+                      // Five levels, one of them without a declaration of its own.
+                      Element("L0", "AoAny", Attribute("v", "DT_LONG")) +
+                      HeirOf("L0", "L1", Attribute("v", "DT_STRING")) +
+                      HeirOf("L1", "L2", Attribute("v", "DS_DOUBLE")) + HeirOf("L2", "L3") +
+                      HeirOf("L3", "L4", Attribute("v", "DT_DATE")),
+                  InstanceOf("P", "1", Tag("v", "1")) + InstanceOf("S1", "2", Tag("v", "s")) +
+                      InstanceOf("S2", "3", Tag("v", "1.5 2")) + InstanceOf("S3", "4", Tag("v", "4")) +
+                      InstanceOf("B", "5", Tag("w", "5")) + InstanceOf("C", "6", Tag("w", "five")) +
+                      InstanceOf("L1", "7", Tag("v", "one")) + InstanceOf("L2", "8", Tag("v", "2.5 3.5")) +
+                      InstanceOf("L3", "9", Tag("v", "4.5")) + InstanceOf("L4", "10", Tag("v", "20260102"))));
+
+    const struct {
+        const char16_t* entity;
+        const char16_t* name;
+        DataTypeCode type;
+        bool single;
+    } held[] = {
+        {u"P", u"v", DataTypeCode::Long, true},     {u"S1", u"v", DataTypeCode::String, true},
+        {u"S2", u"v", DataTypeCode::Double, false}, {u"S3", u"v", DataTypeCode::Long, true},
+        {u"B", u"w", DataTypeCode::String, true},   {u"C", u"w", DataTypeCode::String, true},
+        {u"L1", u"v", DataTypeCode::String, true},  {u"L2", u"v", DataTypeCode::Double, false},
+        {u"L3", u"v", DataTypeCode::Double, false}, {u"L4", u"v", DataTypeCode::Time, true},
+    };
+    for (const auto& each : held) {
+        SCOPED_TRACE(&each - held);
+        EXPECT_EQ(AttributeOf(each.entity, each.name).GetDataType(), each.type);
+        EXPECT_EQ(AttributeOf(each.entity, each.name).IsSingleValued(), each.single);
+    }
+    EXPECT_THAT(Values<double>(Instance(u"S2"), u"v"), ElementsAre(1.5, 2));
+    EXPECT_THAT(Strings(Instance(u"B"), u"w"), ElementsAre("5"));
+    EXPECT_THAT(Strings(Instance(u"C"), u"w"), ElementsAre("five"));
+    EXPECT_THAT(Values<double>(Instance(u"L3"), u"v"), ElementsAre(4.5));
+    EXPECT_EQ(Log(),
+              "ERROR: [Ent:\"B\" Att:\"w\"] : there already exists an attribute \"w\" which is inherited from "
+              "\"w\". The second occurrence will be ignored! The values of the file are in the inherited form.\n");
+}
+
 TEST_F(ModelRead, ARedeclarationInAnotherFormStandsOnlyWhereTheValuesAreInThatForm)
 {
     const struct {
