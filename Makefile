@@ -33,7 +33,7 @@ compare: packages
 		$(if $(SEED),--seed $(SEED)) $(if $(SIZE),--size $(SIZE)) $(if $(JOBS),--jobs $(JOBS))
 
 # `make roundtrip REV=REV` holds one build (the tree's, REV's, or BUILD=FOLDER) to what it saves coming back
-# (COUNT=, ONLY=, SEED=, SIZE=, JOBS=); `make roundtrip-short` is the run that .ci/run makes.
+# (COUNT=, ONLY=, SEED=, SIZE=, JOBS=); `make roundtrip-short` is a short run of fixed seed and counts.
 ROUNDTRIP = tools/roundtrip/roundtrip $(if $(REV),--rev '$(REV)') $(if $(BUILD),--build '$(BUILD)') \
 	$(if $(ONLY),--only $(ONLY)) $(if $(SIZE),--size $(SIZE)) $(if $(JOBS),--jobs $(JOBS))
 
