@@ -161,5 +161,25 @@ TEST_F(StepHandOver, SavesTheHeaderOnlyAsTheHeader)
     }
 }
 
+TEST_F(StepHandOver, KeepsAnEntityOfTheSchemaNamedLikeAHeaderRecord)
+{
+    WriteFile("ENTITY file_description; description : LIST [1:?] OF STRING; implementation_level : STRING; "
+              "END_ENTITY;\nENTITY a; n : INTEGER; END_ENTITY;\n",
+              "FILE_SCHEMA(('s'));\n", "#1=A(7);\n#2=FILE_DESCRIPTION(('x'),'1');\n");
+    const auto source = Load("s.stp");
+    for (const char* name : kCopies) {
+        SaveHandedOver(*source, name);
+        const std::string text = folder.Read(name);
+        if (std::string_view(name).ends_with(".stp")) {
+            const std::string data = text.substr(text.find("DATA;"));
+            EXPECT_THAT(data, HasSubstr("=FILE_DESCRIPTION($,('x'),'1');"));
+            EXPECT_THAT(data, Not(HasSubstr("FILE_SCHEMA")));
+        }
+        const std::string dump = DumpText(*Load(name));
+        EXPECT_THAT(dump, HasSubstr(R"("description":["x"],"implementation_level":["1"])")) << name;
+        EXPECT_THAT(dump, HasSubstr(R"("n":[7])")) << name;
+    }
+}
+
 } // namespace
 } // namespace test
