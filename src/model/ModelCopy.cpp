@@ -55,25 +55,80 @@ StringBase BaseUriOf(IModelKx& model)
     return space->GetUri();
 }
 
-/// The supertype of an entity of the store in a copy that keeps one: the first, whose attributes come first in the
-/// entity's own, so that a copy keeps each in its place. The interface answers the last.
-ToEntityKx* KeptSupertypeOf(const ToEntityKx& entity)
+/// The entities to which some reference of the store may point.
+std::unordered_set<const ToEntityKx*> ReferenceTargetsOf(const ToStructureKx& store)
 {
-    return entity.GetDirectSupertype(1);
+    std::unordered_set<const ToEntityKx*> targets;
+    for (const auto& entity : store.entities())
+        for (const auto& attribute : entity->attributes())
+            targets.insert(attribute->targets().begin(), attribute->targets().end());
+    return targets;
 }
 
-/// The entity and the first supertypes above it, up to a cycle.
-std::unordered_set<const ToEntityKx*> KeptLineOf(const ToEntityKx& entity)
+/// Whether the supertype's attributes come first in the entity's own, in their order, as a copy below it has them.
+bool LeadsTheAttributesOf(const ToEntityKx& entity, const ToEntityKx& supertype)
+{
+    const auto own = entity.attributes();
+    const auto inherited = supertype.attributes();
+    return inherited.size() <= own.size() &&
+           std::ranges::equal(inherited, own.first(inherited.size()),
+                              [](const auto& one, const auto& other) { return one->name() == other->name(); });
+}
+
+/// The supertype that a copy keeps for each entity of the store that has one. A copy's element has one supertype,
+/// whose attributes come first in it, so only one whose attributes lead the entity's own keeps each in its place;
+/// of those, the one that more of the references may point to through it, then the one that brings the most.
+/// An entity that has none of that kind keeps its first.
+using KeptSupertypes = std::unordered_map<const ToEntityKx*, ToEntityKx*>;
+
+KeptSupertypes KeptSupertypesOf(const ToStructureKx& store)
+{
+    const auto targets = ReferenceTargetsOf(store);
+    const auto referredThrough = [&](const ToEntityKx& supertype) {
+        const auto above = supertype.Ancestors();
+        return (targets.contains(&supertype) ? 1 : 0) +
+               std::ranges::count_if(above, [&](const ToEntityKx* each) { return targets.contains(each); });
+    };
+    KeptSupertypes kept;
+    for (const auto& entity : store.entities()) {
+        ToEntityKx* chosen = entity->GetDirectSupertype(1);
+        if (entity->SupertypeCount() > 1) {
+            std::pair<std::ptrdiff_t, size_t> best{-1, 0};
+            for (ToEntityKx* supertype : entity->supertypes()) {
+                if (!LeadsTheAttributesOf(*entity, *supertype))
+                    continue;
+                const std::pair<std::ptrdiff_t, size_t> score{referredThrough(*supertype),
+                                                              supertype->attributes().size()};
+                if (score > best) {
+                    best = score;
+                    chosen = supertype;
+                }
+            }
+        }
+        if (chosen)
+            kept.emplace(entity.get(), chosen);
+    }
+    return kept;
+}
+
+ToEntityKx* KeptSupertypeOf(const KeptSupertypes& kept, const ToEntityKx& entity)
+{
+    const auto found = kept.find(&entity);
+    return found == kept.end() ? nullptr : found->second;
+}
+
+/// The entity and the kept supertypes above it, up to a cycle.
+std::unordered_set<const ToEntityKx*> KeptLineOf(const KeptSupertypes& kept, const ToEntityKx& entity)
 {
     std::unordered_set<const ToEntityKx*> line;
     for (const ToEntityKx* each = &entity; each && line.insert(each).second;)
-        each = KeptSupertypeOf(*each);
+        each = KeptSupertypeOf(kept, *each);
     return line;
 }
 
 /// An element of a copy has one supertype, and so is none of the others of its original, nor what lies above them
 /// alone. That costs no value unless a reference may point to the element as one of those, which `told` hears of.
-void WarnOfLostReferenceTargets(const ToStructureKx& source, const SkippedLinks& told)
+void WarnOfLostReferenceTargets(const ToStructureKx& source, const KeptSupertypes& kept, const SkippedLinks& told)
 {
     const auto entities = source.entities();
     const auto hasSeveral = [](const auto& entity) { return entity->SupertypeCount() > 1; };
@@ -85,7 +140,7 @@ void WarnOfLostReferenceTargets(const ToStructureKx& source, const SkippedLinks&
             for (const ToEntityKx* target : attribute->targets())
                 referrerOf.emplace(target, attribute.get());
     for (const auto& entity : entities) {
-        const auto line = KeptLineOf(*entity);
+        const auto line = KeptLineOf(kept, *entity);
         for (const ToEntityKx* ancestor : entity->Ancestors()) {
             const auto referrer = referrerOf.find(ancestor);
             if (line.contains(ancestor) || referrer == referrerOf.end())
@@ -94,7 +149,7 @@ void WarnOfLostReferenceTargets(const ToStructureKx& source, const SkippedLinks&
             told(ov::Format(u"The host's model cannot take the shape of \"%s\": an element there has one supertype, "
                             u"\"%s\", so it is no \"%s\", to which \"%s.%s\" refers. A model that the host hands "
                             u"over refuses such a reference.",
-                            entity->GetInternalName(), KeptSupertypeOf(*entity)->GetInternalName(),
+                            entity->GetInternalName(), KeptSupertypeOf(kept, *entity)->GetInternalName(),
                             ancestor->GetInternalName(), attribute.owner().GetInternalName(), attribute.name()));
             break;
         }
@@ -107,14 +162,15 @@ public:
     ModelCopier(IModelKx& source, IModelKx& destination, ToStructureKx* store, const SkippedLinks& skipped,
                 const ToStructureKx* sourceStore = nullptr)
         : source_(source), destination_(destination), store_(store), sourceStore_(sourceStore),
-          baseUri_(BaseUriOf(source)), skipped_(skipped)
+          baseUri_(BaseUriOf(source)), skipped_(skipped),
+          kept_(sourceStore ? KeptSupertypesOf(*sourceStore) : KeptSupertypes())
     {}
 
     /// Attributes wait for all entities, and inverse links for all attributes.
     void Copy(const StringBase& baseNamespace, const StringBase& baseVersion)
     {
         if (sourceStore_)
-            WarnOfLostReferenceTargets(*sourceStore_, skipped_);
+            WarnOfLostReferenceTargets(*sourceStore_, kept_, skipped_);
         AddNamespaces(baseNamespace, baseVersion);
         CreateEnumerations();
         CreateEntitiesInOrder();
@@ -135,7 +191,7 @@ private:
     /// Every entity of an application stands on the base model; one that says nothing about it is an "aoany".
     IEntityKx& SupertypeOf(IEntityKx& entity) const
     {
-        IEntityKx* supertype = sourceStore_ ? KeptSupertypeOf(*AsStored(&entity)) : entity.GetSupertype();
+        IEntityKx* supertype = sourceStore_ ? KeptSupertypeOf(kept_, *AsStored(&entity)) : entity.GetSupertype();
         if (!supertype || supertype->GetName() == names::kBaseEntity)
             return *entity.GetModel()->GetEntity(kAnyElement);
         return *supertype;
@@ -395,6 +451,8 @@ private:
     const ToStructureKx* const sourceStore_;
     const StringBase baseUri_;
     const SkippedLinks& skipped_;
+    /// For a copy from the store.
+    const KeptSupertypes kept_;
     /// In the order of their creation, so supertypes come first.
     std::vector<Copied> copied_;
 };

@@ -23,9 +23,10 @@ using SkippedLinks = std::function<void(const StringBase& why)>;
 void ModelCopy(IModelKx& source, IModelKx& destination, const StringBase& baseNamespace, const StringBase& baseVersion,
                const SkippedLinks& skipped = {});
 
-/// The same from this plugin's own store. An entity of several supertypes is copied below its first, whose attributes
-/// come first in its own, so that each attribute keeps its place in the copy. The copy of such an entity is none of
-/// its other supertypes, though: where a reference may point to it as one of them, `skipped` hears of it.
+/// The same from this plugin's own store. An entity of several supertypes is copied below one whose attributes come
+/// first in its own, so that each attribute keeps its place in the copy; of those, below the one through which more
+/// references may point to it, then the one that brings the most. The copy of such an entity is none of its other
+/// supertypes, though: where a reference may point to it as one of them, `skipped` hears of it.
 void ModelCopyFromStore(ToStructureKx& source, IModelKx& destination, const StringBase& baseNamespace,
                         const StringBase& baseVersion, const SkippedLinks& skipped = {});
 

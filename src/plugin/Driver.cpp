@@ -1,5 +1,6 @@
 #include "plugin/Driver.h"
 
+#include "plugin/HeaderElements.h"
 #include "plugin/OperationFrame.h"
 #include "plugin/OptionText.h"
 #include "qkt/osdep/Path.h"
@@ -36,6 +37,11 @@ ToDriver::ToDriver() : log_(u"D:\\temp\\STav.log", Logging::kAllLevels), store_(
         throw cErrCodeKx::Failed;
     ConfigureStore(store_);
     dispatch_.RegisterMethod(u"NiceDescriptionGet", this, &ToDriver::NiceDescriptionGet);
+}
+
+ToDriver::~ToDriver()
+{
+    header_elements::Forget(this);
 }
 
 void ToDriver::SetParameter(const StringBase& text, ToIntMsgKx& status)

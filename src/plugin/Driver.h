@@ -18,6 +18,7 @@ namespace PLUGIN {
 class ToDriver final : public IPluginInterfaceKx {
 public:
     ToDriver();
+    ~ToDriver() override;
 
     void Initialize(ToIntMsgKx&) override {}
     void SetParameter(const StringBase& text, ToIntMsgKx& status) override;

@@ -5,6 +5,7 @@
 #include "plugin/BaseModel.h"
 #include "plugin/Driver.h"
 #include "plugin/FilterSchema.h"
+#include "plugin/HeaderElements.h"
 #include "plugin/ModelFile.h"
 #include "plugin/OperationFrame.h"
 #include "step/Header.h"
@@ -13,6 +14,8 @@ namespace PLUGIN {
 
 void ToDriver::HoldHostModel(IModelKx* model)
 {
+    if (hostModel_.get() != model)
+        header_elements::Forget(this);
     hostModel_ = IntrusivePtr<IModelKx>::Share(&Require(model));
     ids_.Forget();
 }
@@ -20,7 +23,7 @@ void ToDriver::HoldHostModel(IModelKx* model)
 void ToDriver::takeHostModel()
 {
     CopyModel(*hostModel_, store_, log_);
-    Kestrix::step::ReclaimHeaderEntities(store_);
+    Kestrix::step::ReclaimHeaderEntities(store_, header_elements::Of(*hostModel_));
     adjustModelToBase(store_, options_);
     halfReadFile_ = {};
 }
@@ -62,8 +65,10 @@ void ToDriver::LoadModel(IModelKx* model, LoadMode mode, ToIntMsgKx& status)
         HoldHostModel(model);
         if (!options_.modelGiven) {
             status = ReadOnce();
-            if (status == cErrCodeKx::Ok)
+            if (status == cErrCodeKx::Ok) {
                 CopyModel(store_, *hostModel_, log_);
+                header_elements::Tell(this, *hostModel_, store_);
+            }
         } else if (options_.modelSource.empty()) {
             status = LoadSchemaAlone();
         } else {

@@ -52,10 +52,13 @@ bool IsHeaderShaped(ToEntityKx& entity)
 
 } // namespace
 
-void ReclaimHeaderEntities(ToStructureKx& store)
+void ReclaimHeaderEntities(ToStructureKx& store, std::span<const StringBase> named)
 {
+    const auto isNamed = [&](WideView name) {
+        return std::ranges::any_of(named, [&](const StringBase& each) { return ov::qkt::EqualsNoCase(each, name); });
+    };
     for (const WideView name : {kFileDescription, kFileName, kFileSchema}) {
-        ToEntityKx* entity = store.FindEntityByName(name);
+        ToEntityKx* entity = isNamed(name) ? store.FindEntityByName(name) : nullptr;
         if (!entity || entity->GetSchemaName().view() != store.GetSchemaName().view() || !IsHeaderShaped(*entity))
             continue;
         if (ToEntityKx* supertype = entity->GetLastSupertype()) {

@@ -2,6 +2,7 @@
 
 #include "plugin/hosttypes/Interface.h"
 
+#include <span>
 #include <string>
 
 namespace Kestrix {
@@ -22,9 +23,10 @@ inline constexpr WideView kSchemaIdentifiers = u"schema_identifiers";
 ToEntityKx& CreateHeaderEntity(ToStructureKx& store, WideView name, int32_t id);
 
 /// A load gives a host the header's entities as elements of the application, so a host's model hands them back as
-/// such. Each that has no more than its header attributes and the host's instance attributes, and no subtype, returns
-/// to the header's schema: a save then writes it as the header, and not as data or as an element of the model.
-void ReclaimHeaderEntities(ToStructureKx& store);
+/// such. Each of the three standard ones that is `named` and has no more than its header attributes and the host's
+/// instance attributes, and no subtype, returns to the header's schema: a save then writes it as the header, and not
+/// as data or as an element of the model. An application's entity of the same name and attributes stays its own.
+void ReclaimHeaderEntities(ToStructureKx& store, std::span<const StringBase> named);
 
 /// The store's schema name, or the one that stands in for an empty one.
 StringBase EffectiveSchemaName(const ToStructureKx& store);

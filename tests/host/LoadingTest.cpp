@@ -133,6 +133,43 @@ TEST_F(LoadingTest, AHandedOverModelSavesEachRedeclaredValueInItsPlace)
     }
 }
 
+TEST_F(LoadingTest, AHandedOverModelKeepsTheIdOfAnElementBelowOneWithout)
+{
+    const auto classic = [](const std::string& parentAttribute) {
+        return "ATF_FILE V1.4;\nAPPLELEM Top, BASETYPE AoAny APPLATTR " + parentAttribute +
+               "; ENDAPPLELEM;\n"
+               "APPLELEM Low, BASETYPE Top APPLATTR Id, BASEATTR id; ENDAPPLELEM;\n"
+               "INSTELEM Low Id = 7; ENDINSTELEM;\nATF_END;\n";
+    };
+    const std::pair<std::string, std::string> files[] = {
+        {"long.atf", classic("V, DATATYPE DT_LONG")},
+        {"text.atf", classic("Note, DATATYPE DT_STRING")},
+        {"below.atfx",
+         R"(<atfx_file version="atfx_file: V1.1.0" xmlns="http://www.asam.net/ODS/5.1/Schema">)"
+         "<base_model_version>asam29</base_model_version><application_model>"
+         "<application_element><name>Top</name><basetype>AoAny</basetype><application_attribute><name>Note</name>"
+         "<datatype>DT_STRING</datatype></application_attribute></application_element>"
+         "<application_element><name>Low</name><basetype>AoAny</basetype><inherits_from>Top</inherits_from>"
+         "<application_attribute><name>id</name><datatype>DT_LONG</datatype></application_attribute>"
+         "</application_element></application_model><instance_data><Low><id>7</id></Low></instance_data>"
+         "</atfx_file>"},
+    };
+    for (const auto& [source, text] : files) {
+        folder.Write(source, text);
+        const auto file = Load(source);
+        for (const char* name : {"copy.atf", "copy.atfx"}) {
+            const auto copy = Open(name);
+            copy->Call(&Plugin::SaveModel, &file->model(), nullptr, SaveMode::TakeModel);
+            ASSERT_NO_THROW(CopyInstances(*file, *copy)) << source << " to " << name;
+            copy->Save();
+            // The inherited id takes the name of the element's own, which holds the value; an ATFX save numbers ids.
+            const std::string id = std::string_view(name).ends_with(".atf") ? "7" : "1";
+            EXPECT_THAT(DumpText(*Load(name)), ContainsRegex(R"("values":\{"[Ii]d":\[)" + id + R"(\]\})"))
+                << source << " to " << name;
+        }
+    }
+}
+
 TEST_F(LoadingTest, XmlIsReadUnderAnyExtension)
 {
     const std::string content = DumpText(*Load("engine.atfx"));

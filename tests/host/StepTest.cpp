@@ -140,6 +140,23 @@ TEST_F(StepHandOver, KeepsEachValueBelowAnElementOfThreeSupertypes)
     }
 }
 
+TEST_F(StepHandOver, KeepsAReferenceToAnElementWhoseFirstSupertypeBringsNoAttributes)
+{
+    // The element keeps "q", which brings the attributes and which the reference is typed to.
+    WriteFile("ENTITY p; END_ENTITY;\nENTITY q; m : INTEGER; n : STRING; END_ENTITY;\n"
+              "ENTITY d SUBTYPE OF (p, q); z : INTEGER; END_ENTITY;\nENTITY e; r : q; END_ENTITY;\n",
+              "FILE_SCHEMA(('s'));\n", "#1=D(1,'one',2);\n#2=E(#1);\n");
+    const auto source = Load("s.stp");
+    for (const char* name : kCopies) {
+        SaveHandedOver(*source, name);
+        const std::string dump = DumpText(*Load(name));
+        // A saved copy may give the kept supertype an id, after its own attributes.
+        EXPECT_THAT(dump, HasSubstr(R"("m":[1],"n":["one"],)")) << name;
+        EXPECT_THAT(dump, HasSubstr(R"("z":[2]})")) << name;
+        EXPECT_THAT(dump, HasSubstr(R"("r":[{"entity":"d")")) << name;
+    }
+}
+
 TEST_F(StepHandOver, SavesTheHeaderOnlyAsTheHeader)
 {
     const char* headers[] = {
@@ -158,6 +175,26 @@ TEST_F(StepHandOver, SavesTheHeaderOnlyAsTheHeader)
             EXPECT_THAT(text.substr(data), Not(HasSubstr("FILE_"))) << name;
             EXPECT_THAT(DumpText(*Load(name)), HasSubstr(R"("n":[7])")) << name;
         }
+    }
+}
+
+TEST_F(StepHandOver, KeepsAnEntityOfTheSchemaNamedLikeAHeaderRecord)
+{
+    WriteFile("ENTITY file_description; description : LIST [1:?] OF STRING; implementation_level : STRING; "
+              "END_ENTITY;\nENTITY a; n : INTEGER; END_ENTITY;\n",
+              "FILE_SCHEMA(('s'));\n", "#1=A(7);\n#2=FILE_DESCRIPTION(('x'),'1');\n");
+    const auto source = Load("s.stp");
+    for (const char* name : kCopies) {
+        SaveHandedOver(*source, name);
+        const std::string text = folder.Read(name);
+        if (std::string_view(name).ends_with(".stp")) {
+            const std::string data = text.substr(text.find("DATA;"));
+            EXPECT_THAT(data, HasSubstr("=FILE_DESCRIPTION($,('x'),'1');"));
+            EXPECT_THAT(data, Not(HasSubstr("FILE_SCHEMA")));
+        }
+        const std::string dump = DumpText(*Load(name));
+        EXPECT_THAT(dump, HasSubstr(R"("description":["x"],"implementation_level":["1"])")) << name;
+        EXPECT_THAT(dump, HasSubstr(R"("n":[7])")) << name;
     }
 }
 
