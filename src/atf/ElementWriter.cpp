@@ -88,9 +88,9 @@ bool HoldsTextIdBelow(const ToEntityKx& entity)
 /// Only an element that has instances needs the id it is given, or one whose declaration it is the only statement of.
 bool IsGivenId(const Element& element)
 {
-    return !element.hasId && (!element.entity->instances().empty() ||
-                              std::ranges::none_of(element.fields, &Field::isDeclared) ||
-                              !HoldsTextIdBelow(*element.entity));
+    return !element.hasId &&
+           (!element.entity->instances().empty() || std::ranges::none_of(element.fields, &Field::isDeclared) ||
+            !HoldsTextIdBelow(*element.entity));
 }
 
 } // namespace
