@@ -219,7 +219,7 @@ const ToAttributeKx* ElementReader::BaseAttributeOf(const Statement& statement) 
 }
 
 /// An attribute of its own cannot have the name by which the element holds an inherited one.
-bool ElementReader::CanHold(const Statement& statement) const
+bool ElementReader::CanHold(const Statement& statement)
 {
     const ToAttributeKx* above = element_->GetLastSupertype()->HasAttribute(statement.baseName)
                                      ? nullptr
@@ -228,8 +228,15 @@ bool ElementReader::CanHold(const Statement& statement) const
         log_.Write(ov::Format("\n%s.%s is left out: it would hide %s.%s, which it inherits under that name.\n",
                               element_->GetInternalName().view(), statement.name.view(),
                               above->owner().GetInternalName().view(), above->GetBaseName().view()));
+        leftOut_[element_].insert(statement.name);
     }
     return !above;
+}
+
+bool ElementReader::IsLeftOut(const ToEntityKx& element, WideView name) const
+{
+    const auto names = leftOut_.find(&element);
+    return names != leftOut_.end() && names->second.contains(name);
 }
 
 /// A base relation leads to elements of its base's target, as a reader of the saved file checks.

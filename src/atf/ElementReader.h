@@ -47,6 +47,8 @@ public:
     const std::unordered_set<const ToEntityKx*>& baseEntities() const { return baseEntities_; }
     /// The items that the attribute was declared with, or null. The attribute itself takes any text.
     IEnumKx* ItemsOf(const ToAttributeKx* attribute) const;
+    /// The element's declaration of that name was left out, so its values belong to no attribute.
+    bool IsLeftOut(const ToEntityKx& element, WideView name) const;
 
 private:
     struct Statement : AttributeDeclaration {
@@ -56,7 +58,7 @@ private:
     };
 
     const ToAttributeKx* BaseAttributeOf(const Statement& statement) const;
-    bool CanHold(const Statement& statement) const;
+    bool CanHold(const Statement& statement);
     void CheckBaseRelations();
 
     ToStructureKx& model_;
@@ -72,6 +74,8 @@ private:
     ListEnumerations enumerations_;
     std::unordered_map<const ToAttributeKx*, IEnumKx*> items_;
     IdAttributes idAttributes_;
+    std::unordered_map<const ToEntityKx*, std::unordered_set<StringBase, ov::qkt::NoCaseHash, ov::qkt::NoCaseEqual>>
+        leftOut_;
 
     ToEntityKx* element_ = nullptr;
     ToEntityKx* base_ = nullptr;

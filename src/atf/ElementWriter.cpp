@@ -7,6 +7,8 @@
 #include "model/BaseNames.h"
 #include "model/Structure.h"
 
+#include <algorithm>
+
 namespace Kestrix::atf {
 namespace {
 
@@ -74,6 +76,23 @@ std::string Declaration(const Field& field, OutputNames& names)
     return text.append(TypePart(field, names)).append(attribute.IsAggregate() ? kManyValues : "");
 }
 
+/// An element below that holds a text id of its own would read back with the given one in its place.
+bool HoldsTextIdBelow(const ToEntityKx& entity)
+{
+    return std::ranges::any_of(entity.Descendants(), [](const ToEntityKx* heir) {
+        const ToAttributeKx* id = heir->FindStoredAttribute(names::kId);
+        return id && id->Is(Inheritance::Own) && !IsNumberType(id->type());
+    });
+}
+
+/// Only an element that has instances needs the id it is given, or one whose declaration it is the only statement of.
+bool IsGivenId(const Element& element)
+{
+    return !element.hasId &&
+           (!element.entity->instances().empty() || std::ranges::none_of(element.fields, &Field::isDeclared) ||
+            !HoldsTextIdBelow(*element.entity));
+}
+
 } // namespace
 
 void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, OutputNames& names)
@@ -84,7 +103,7 @@ void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, Ou
         if (field.isDeclared)
             out.WriteText("  APPLATTR " + field.name + Declaration(field, names) + ";\n");
     }
-    if (!element.hasId)
+    if (IsGivenId(element))
         out.WriteText("  APPLATTR id, BASEATTR id, DATATYPE DT_LONG;\n");
     out.WriteText("ENDAPPLELEM;\n\n");
 }

@@ -149,11 +149,17 @@ int32_t LinkHierarchyLevel(ToStructureKx& model, const HierarchyLevel& level, Re
     if (!parentBase)
         return -1;
     ToEntityKx* childBase = model.FindEntityByName(level.childBase);
-    int32_t linked = 0;
+    // An element before those derived from it, as the inverse relations were given, so that the lists hold the
+    // same children in the same order whichever element the file declares first.
+    std::vector<std::pair<size_t, ToEntityKx*>> children;
     for (const auto& entity : model.entities()) {
         if (!entity->instances().empty() && entity->IsKindOf(childBase))
-            linked += ChildLinker(*entity, level, *parentBase, log).LinkAll();
+            children.emplace_back(entity->Ancestors().size(), entity.get());
     }
+    std::ranges::stable_sort(children, {}, &std::pair<size_t, ToEntityKx*>::first);
+    int32_t linked = 0;
+    for (const auto& [depth, entity] : children)
+        linked += ChildLinker(*entity, level, *parentBase, log).LinkAll();
     return linked;
 }
 
@@ -167,12 +173,14 @@ std::vector<ToEntityKx*> InHierarchyOrder(const ToStructureKx& model)
                                     [&](const ToEntityKx* child) { return child && entity->DescendsFrom(child); }) -
                levels.begin();
     };
-    std::vector<std::pair<ptrdiff_t, ToEntityKx*>> ranked;
+    // Within a level, an element comes before those derived from it, so that a list takes the target that suits
+    // both, whichever the file declares first.
+    std::vector<std::pair<std::pair<ptrdiff_t, size_t>, ToEntityKx*>> ranked;
     for (const auto& entity : model.entities())
-        ranked.emplace_back(rank(entity.get()), entity.get());
-    std::ranges::stable_sort(ranked, {}, &std::pair<ptrdiff_t, ToEntityKx*>::first);
+        ranked.push_back({{rank(entity.get()), entity->Ancestors().size()}, entity.get()});
+    std::ranges::stable_sort(ranked, {}, [](const auto& entry) { return entry.first; });
     std::vector<ToEntityKx*> order;
-    for (const auto& [level, entity] : ranked)
+    for (const auto& [rankAndDepth, entity] : ranked)
         order.push_back(entity);
     return order;
 }

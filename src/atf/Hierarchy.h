@@ -25,8 +25,8 @@ struct HierarchyLevel {
 /// A list keeps the target that the file gave it; children that it cannot hold stay out, and the log names them.
 int32_t LinkHierarchyLevel(ToStructureKx& model, const HierarchyLevel& level, ReadLog& log);
 /// The model's entities, the children of each level of the hierarchy before those of the next, and the others last,
-/// each group in the model's order. Where children of two levels could be listed by one parent, the first level's
-/// are, whichever the file declares first.
+/// each group in the model's order but for an element derived from another, which comes after it. Where children of
+/// two levels could be listed by one parent, the first level's are, whichever the file declares first.
 std::vector<ToEntityKx*> InHierarchyOrder(const ToStructureKx& model);
 /// Does so for tests, measurements, units under test, equipment and sequences.
 void LinkTestHierarchy(ToStructureKx& model, ReadLog& log);

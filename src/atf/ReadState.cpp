@@ -62,6 +62,10 @@ AssignedAttribute AtfReadState::DescribeAttribute(const StringBase& written) con
 {
     ToEntityKx& entity = instance_->GetEntity();
     AssignedAttribute attribute;
+    if (elements.IsLeftOut(entity, written)) {
+        attribute.name = written;
+        return attribute;
+    }
     attribute.name = TranslateAtfAttributeName(&entity, written, ToBaseModelBuilderKx::Translation::ToInternalName);
     attribute.index = entity.FindAttributeIndex(attribute.name);
     const ToAttributeKx* stored = entity.GetAttributeByIndex(attribute.index);

@@ -39,6 +39,14 @@ ValueSequence itemNames(ToAttributeKx& attribute, const ValueSequence& numbers)
     return names;
 }
 
+/// Whether the text of a list of this form begins with the number its first value was converted from, as the reader
+/// takes the key from there. The text of a time or of an item name does not.
+bool showsKeyFirst(ToAttributeKx& form)
+{
+    const DataTypeCode type = form.type();
+    return type == DataTypeCode::String || (IsNumberType(type) && !form.enumeration());
+}
+
 bool holdsExternalReferences(ToAttributeKx& attribute)
 {
     return attribute.name().view() == attr::kExternalReferences && !attribute.IsSingleValued();
@@ -95,7 +103,7 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
 void XAtfWriter::writeId(DOMElement* element, ToAttributeKx& declared, const ToInstKx& instance)
 {
     const int32_t index = instance.GetEntity().FindAttributeIndex(attr::kId);
-    if (index == 0 || declared.IsSingleValued() || declared.IsReference())
+    if (index == 0 || declared.IsSingleValued() || declared.IsReference() || !showsKeyFirst(declared))
         appendText(element, NumberText(idOf(&instance)).wide().c_str());
     else
         writeAttributeValues(element, declared, numberedIdList(instance, index));

@@ -7,6 +7,8 @@
 #include "model/Structure.h"
 #include "plugin/logging/Log.h"
 
+#include <algorithm>
+
 namespace ATFX {
 namespace {
 
@@ -42,6 +44,14 @@ StringBase addedIdName(const ToEntityKx& entity)
     const std::vector<ToEntityKx*> owners = ownersOfIdsBelow(entity);
     return owners.empty() ? StringBase(attr::kAddedIdName)
                           : owners.front()->FindStoredAttribute(attr::kId)->GetMappedName();
+}
+
+/// Giving an element without instances an id would only take the place of an id list below, which keeps its values.
+bool needsId(const ToEntityKx& entity)
+{
+    return !entity.instances().empty() || std::ranges::none_of(ownersOfIdsBelow(entity), [](const ToEntityKx* owner) {
+        return !owner->FindStoredAttribute(attr::kId)->IsSingleValued();
+    });
 }
 
 /// Throws what giving the element its id would throw, without changing anything.
@@ -83,7 +93,7 @@ XAtfWriter::XAtfWriter(ToStructureKx& model, const StringBase& path, const Expor
       documentFile_(files_.Add(path))
 {
     for (const auto& entity : model.entities()) {
-        if (lacksIdAttribute(*entity)) {
+        if (lacksIdAttribute(*entity) && needsId(*entity)) {
             GainedId gained{entity.get(), addedIdName(*entity)};
             checkIdCanBeAdded(gained);
             gainingId_.push_back(std::move(gained));

@@ -229,6 +229,11 @@ TEST_F(ReadModel, DeclarationsThatCannotMeanWhatTheySayAreLogged)
     ASSERT_EQ(Read(cases[1].body), cErrCodeKx::Ok);
     EXPECT_TRUE(Attribute(u"Kid", u"parent").Is(Inheritance::Inherited));
     EXPECT_EQ(Attribute(u"Kid", u"parent").targets()[0], &Entity(u"Top"));
+    // A value for the attribute left out belongs to no attribute.
+    ASSERT_EQ(Read(cases[1].body + Instance("Top", "Id = 7;") + Instance("Kid", "Id = 1; parent = 7;")),
+              cErrCodeKx::Ok);
+    EXPECT_EQ(Record(u"Kid").GetValueCount(u"parent"), 0);
+    EXPECT_THAT(log, HasSubstr("parent*** Wrong Attribute ***\n"));
 }
 
 TEST_F(ReadModel, IllegalElementsAreRefused)

@@ -314,6 +314,20 @@ TEST_F(AtfReferencesTest, ASubTestListsItsSubTestsWhicheverElementTheFileDeclare
         EXPECT_THAT(readLog,
                     HasSubstr("\nThe instances of Meas are not entered into Sub.children, which refers to Sub.\n"));
     }
+
+    // Also where an element derived from the sub-test element comes first.
+    const std::string kid = "APPLELEM Kid, BASETYPE Sub\n  APPLATTR K, DATATYPE DT_LONG;\nENDAPPLELEM;\n";
+    const std::string subTests = "INSTELEM Tst Id = 9; Name = \"t\"; ENDINSTELEM;\n"
+                                 "INSTELEM Sub Id = 1; Name = \"s1\"; Owner = REF_TYPE Tst 9; ENDINSTELEM;\n"
+                                 "INSTELEM Sub Id = 2; Name = \"s2\"; Owner = 1; ENDINSTELEM;\n"
+                                 "INSTELEM Kid Id = 3; Name = \"k\"; Owner = 1; ENDINSTELEM;\n";
+    for (const std::string& elements : {tst + kid + sub, tst + sub + kid}) {
+        SCOPED_TRACE(elements);
+        std::vector<std::string> children = Links(*LoadText(elements + subTests));
+        std::erase_if(children, [](const std::string& link) { return !link.starts_with("Sub s1.children"); });
+        EXPECT_THAT(children, testing::ElementsAre("Sub s1.children = Sub s2", "Sub s1.children = Kid k"));
+        EXPECT_THAT(readLog, Not(HasSubstr("are not entered")));
+    }
 }
 
 TEST_F(AtfReferencesTest, AnElementNamedOnlyByAnInstanceIsGoneOnceTheFileIsRead)

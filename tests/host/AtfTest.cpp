@@ -222,6 +222,11 @@ TEST_F(AtfTest, AnElementBelowAnotherHoldsWhatItInheritsAndIsSavedWhole)
          "APPLELEM Kid, BASETYPE Top APPLATTR parent, DATATYPE DT_SHORT; ENDAPPLELEM;"
          "INSTELEM Top Id = 7; ENDINSTELEM; INSTELEM Kid Id = 1; Up = 7; ENDINSTELEM;",
          {R"("up":[{"entity":"top")"}},
+        {"its own text id",
+         "APPLELEM Top, BASETYPE AoAny APPLATTR Note, DATATYPE DT_STRING; ENDAPPLELEM;"
+         "APPLELEM Sub, BASETYPE Top APPLATTR Id, BASEATTR id, DATATYPE DT_STRING; ENDAPPLELEM;"
+         R"(INSTELEM Sub Id = "abc"; Note = "n"; ENDINSTELEM;)",
+         {R"("note":["n"],"id":["abc"])"}},
     };
     const auto dump = [&](const std::string& name) {
         const ShellResult result = Tavhost("dump " + name);

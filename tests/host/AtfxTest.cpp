@@ -248,6 +248,32 @@ TEST_F(AtfxTest, AnIdThatIsAListKeepsItsFormAndAllButItsFirstValue)
     file->SetValues(first, *thing.GetAttributeByName(u"id"), Sequence<StringBase>({u"a", u"b"}));
     file->SetValues(file->Create(thing), *thing.GetAttributeByName(u"Next"), Sequence({first.get()}));
     EXPECT_THAT(ExpectSavedAsHeld(*file, u"components=no").document, HasSubstr("<s>1</s>\r\n        <s>b</s>"));
+
+    // No time reads as the number it was made from, so a list of times is saved as that number alone.
+    folder.Write("dates.atfx", "<atfx_file version='atfx_file: V1.1.0' xmlns='http://www.asam.net/ODS/5.1/Schema'>"
+                               "<base_model_version>asam29</base_model_version><application_model>"
+                               "<application_element><name>Thing</name><basetype>AoAny</basetype>"
+                               "<application_attribute><name>id</name><datatype>DS_DATE</datatype>"
+                               "</application_attribute><relation_attribute><name>Next</name><ref_to>Thing</ref_to>"
+                               "</relation_attribute></application_element></application_model><instance_data>"
+                               "<Thing><id>20200101</id></Thing><Thing><id>20210101</id><Next>20200101</Next></Thing>"
+                               "</instance_data></atfx_file>");
+    SaveAs(*Load("dates.atfx"), "dates-saved.atfx");
+    EXPECT_THAT(folder.Read("dates-saved.atfx"), AllOf(HasSubstr("<id>1</id>"), HasSubstr("<Next>1</Next>")));
+    EXPECT_THAT(DumpText(*Load("dates-saved.atfx")), HasSubstr(R"("Next":[{"entity":"Thing","id":2}])"));
+
+    // Below an element without an id or instances.
+    folder.Write("below.atfx",
+                 "<atfx_file version='atfx_file: V1.1.0' xmlns='http://www.asam.net/ODS/5.1/Schema'>"
+                 "<base_model_version>asam29</base_model_version><application_model>"
+                 "<application_element><name>Top</name><basetype>AoAny</basetype>"
+                 "<application_attribute><name>Note</name><datatype>DT_STRING</datatype>"
+                 "</application_attribute></application_element>"
+                 "<application_element><name>Low</name><basetype>AoAny</basetype>"
+                 "<inherits_from>Top</inherits_from><application_attribute><name>id</name>"
+                 "<datatype>DS_LONG</datatype></application_attribute></application_element>"
+                 "</application_model><instance_data><Low><id>3 30</id></Low></instance_data></atfx_file>");
+    EXPECT_THAT(ExpectSavedAsHeld(*Load("below.atfx"), u"components=no").content, HasSubstr(R"("id":[1,30])"));
 }
 
 TEST_F(AtfxTest, WhatAtfClassicDeclaresWithoutTargetOrIdAboveIsSaved)
