@@ -7,6 +7,7 @@
 #include "plugin/hosttypes/Status.h"
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 
 namespace ATFX {
@@ -117,6 +118,11 @@ private:
             }
             plan.attributes.push_back(parent ? planBelow(parent, *attribute) : planBelowBase(*attribute));
         }
+        plan.documentOrder.resize(plan.attributes.size());
+        std::iota(plan.documentOrder.begin(), plan.documentOrder.end(), size_t{0});
+        std::ranges::stable_partition(plan.documentOrder, [&plan](size_t position) {
+            return !isDeclaredAsRelation(*plan.attributes[position].stored);
+        });
         rows_[&entity] = plans_.size();
         plans_.push_back(std::move(plan));
     }
@@ -165,6 +171,11 @@ bool holdsColumnValues(const ToAttributeKx& attribute)
 {
     return attribute.IsReference() && attribute.owner().category() == Kestrix::EntityCategory::LocalColumn &&
            attribute.name() == attr::kValues;
+}
+
+bool isDeclaredAsRelation(const ToAttributeKx& attribute)
+{
+    return attribute.IsReference() && !holdsColumnValues(attribute);
 }
 
 bool lacksTarget(const ToAttributeKx& attribute)

@@ -71,9 +71,12 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
     if (plan.id)
         writeId(appendElement(element, tags.id.c_str()), *plan.id, instance);
 
-    for (int32_t index = 1; index <= instance.GetAttributeCount(); ++index) {
-        const AttributePlan& attribute = plan.attributes[index - 1];
-        const StringBase& name = tags.attributes[index - 1];
+    for (const size_t position : plan.documentOrder) {
+        const auto index = static_cast<int32_t>(position + 1);
+        if (index > instance.GetAttributeCount())
+            continue;
+        const AttributePlan& attribute = plan.attributes[position];
+        const StringBase& name = tags.attributes[position];
         if (attribute.declared == plan.id || instance.GetValueCountAt(index) == 0 ||
             attribute.stored->name() == attr::kInstanceAttributes)
             continue;

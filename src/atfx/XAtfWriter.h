@@ -46,6 +46,7 @@ private:
     void writeElement(DOMElement* applicationModel, const ElementPlan& plan);
     void writeAttribute(DOMElement* element, const AttributePlan& plan, WideView name);
     void writeRelation(DOMElement* element, const AttributePlan& plan);
+    void writeAddedId(DOMElement* element, const ElementPlan& plan);
 
     void writeEntityInstances(DOMElement* instanceData, const ElementPlan& plan);
     void writeInstance(DOMElement* element, const ElementPlan& plan, const Tags& tags, const ToInstKx& instance);
