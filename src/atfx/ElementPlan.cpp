@@ -164,7 +164,10 @@ std::vector<ElementPlan> planElements(ToStructureKx& model, std::span<const Gain
     Planner planner(gainingId);
     for (const auto& entity : model.entities())
         planner.addWithAncestors(*entity);
-    return planner.take();
+    std::vector<ElementPlan> plans = planner.take();
+    // A reader makes the elements that inherit after all others.
+    std::ranges::stable_partition(plans, [](const ElementPlan& plan) { return plan.parent == nullptr; });
+    return plans;
 }
 
 bool holdsColumnValues(const ToAttributeKx& attribute)

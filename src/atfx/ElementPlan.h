@@ -48,7 +48,8 @@ struct ElementPlan {
     bool inheritsAddedId() const;
 };
 
-/// The application elements in the store's order, except that none comes before its parent; those in `gainingId` are
+/// The application elements in the store's order, those that inherit from another after the rest, and none before its
+/// parent; those in `gainingId` are
 /// planned as if they had the id attribute that a save gives them. Throws a `ToIntMsgKx` for an entity that does not
 /// derive from the base model.
 std::vector<ElementPlan> planElements(ToStructureKx& model, std::span<const GainedId> gainingId);

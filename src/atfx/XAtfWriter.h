@@ -37,6 +37,8 @@ private:
 
     /// One count runs over the instances of the whole store, in its order.
     void planIds();
+    /// In the order of the document, which a reader gives them.
+    std::vector<ToEntityKx*> numberedEntities() const;
     /// 0 for an instance that is not written.
     int32_t idOf(const ToInstKx* instance) const;
     StringBase escapeName(WideView name) const;

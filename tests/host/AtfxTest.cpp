@@ -300,6 +300,11 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
          "APPLATTR Up, BASEATTR parent, REF_TO E; APPLATTR M, DATATYPE DT_STRING;",
          R"(INSTELEM E Id = 1; N = 5; ENDINSTELEM; INSTELEM E Id = 2; To = 1; N = 6; Up = 1; M = "m"; ENDINSTELEM;)",
          ""},
+        // An element that inherits before one that does not, which a reader makes first.
+        {"APPLATTR Id, BASEATTR id; ENDAPPLELEM; APPLELEM Low, BASETYPE E APPLATTR N, DATATYPE DT_LONG; ENDAPPLELEM; "
+         "APPLELEM Other, BASETYPE AoAny APPLATTR Id, BASEATTR id;",
+         "INSTELEM Low Id = 1; N = 5; ENDINSTELEM; INSTELEM Other Id = 1; ENDINSTELEM; INSTELEM E Id = 2; ENDINSTELEM;",
+         ""},
         // Types that hold no values, and that a document cannot declare.
         {"APPLATTR Id, BASEATTR id; APPLATTR U, DATATYPE IEEEFLOAT8; APPLATTR N, DATATYPE DT_LONG; "
          "APPLATTR B, DATATYPE BIT;",
