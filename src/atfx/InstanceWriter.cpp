@@ -178,10 +178,12 @@ void XAtfWriter::writeExternalReferences(DOMElement* element, const ValueSequenc
     const std::span<const StringBase> parts = strings.Elements<StringBase>();
     if (parts.size() % kParts != 0)
         log_.Error() << "external_references should contain tuples containing always 3 elemnts!\n";
-    for (size_t first = 0; first + kParts <= parts.size(); first += kParts) {
+    // An incomplete last reference keeps its texts, with empty ones for the parts that it lacks.
+    for (size_t first = 0; first < parts.size(); first += kParts) {
         DOMElement* reference = appendElement(element, tag::kExternalReference);
         for (size_t part = 0; part < kParts; ++part)
-            appendSanitizedTextElement(reference, tag::kExternalReferenceParts[part], parts[first + part]);
+            appendSanitizedTextElement(reference, tag::kExternalReferenceParts[part],
+                                       first + part < parts.size() ? parts[first + part] : StringBase());
     }
 }
 

@@ -290,6 +290,8 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
     const struct {
         std::string declarations, instances;
         std::string log;
+        /// What the document loaded again holds, where that is not all that the file held.
+        std::string kept = {};
     } cases[] = {
         // Base attributes without bounds, which a document gives those of the base model.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_LONG; APPLATTR Title, BASEATTR name; "
@@ -311,9 +313,15 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
          "INSTELEM E Id = 1; N = 5; ENDINSTELEM;",
          "Warning: Attribute 'E.U' has no type and is not saved.\n"
          "Warning: Attribute 'E.B' has no type and is not saved.\n"},
+        // External references that are not triples, whose last one keeps what it has.
+        {"APPLATTR Id, BASEATTR id; APPLATTR Refs, BASEATTR external_references;",
+         R"(INSTELEM E Id = 1; Refs = "a", "b"; ENDINSTELEM; INSTELEM E Id = 2; Refs = "c", "d", "e", "f"; ENDINSTELEM;)",
+         "ERROR: external_references should contain tuples containing always 3 elemnts!\n"
+         "ERROR: external_references should contain tuples containing always 3 elemnts!\n",
+         R"("Refs":["c","d","e","f","",""])"},
     };
     const std::regex time("<export_date_time>\\d+<");
-    for (const auto& [declarations, instances, log] : cases) {
+    for (const auto& [declarations, instances, log, kept] : cases) {
         for (const char16_t* components : {u"components=no", u"components=yes"}) {
             SCOPED_TRACE(declarations);
             folder.Write("old.atf", "ATF_FILE V1.4;\nAPPLELEM E, BASETYPE AoLog " + declarations + " ENDAPPLELEM;\n" +
@@ -324,6 +332,7 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
             const auto reloaded = Load("saved.atfx");
             EXPECT_EQ(LogText(folder, "saved.atfx.log"), "");
             // A document declares the relations last, and a reader gives them that place.
+            EXPECT_THAT(Content(*reloaded), HasSubstr(kept));
             for (const std::string fact : {R"("To":[{"entity":"E","id":2}])", R"("M":["m"])", R"("Title":["t"])"})
                 EXPECT_EQ(Content(*reloaded).find(fact) == std::string::npos, held.find(fact) == std::string::npos);
             SaveAs(*reloaded, "again.atfx", {components});
