@@ -7,6 +7,7 @@
 #include "plugin/hosttypes/Status.h"
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 
 namespace ATFX {
@@ -117,6 +118,11 @@ private:
             }
             plan.attributes.push_back(parent ? planBelow(parent, *attribute) : planBelowBase(*attribute));
         }
+        plan.documentOrder.resize(plan.attributes.size());
+        std::iota(plan.documentOrder.begin(), plan.documentOrder.end(), size_t{0});
+        std::ranges::stable_partition(plan.documentOrder, [&plan](size_t position) {
+            return !isDeclaredAsRelation(*plan.attributes[position].stored);
+        });
         rows_[&entity] = plans_.size();
         plans_.push_back(std::move(plan));
     }
@@ -158,13 +164,21 @@ std::vector<ElementPlan> planElements(ToStructureKx& model, std::span<const Gain
     Planner planner(gainingId);
     for (const auto& entity : model.entities())
         planner.addWithAncestors(*entity);
-    return planner.take();
+    std::vector<ElementPlan> plans = planner.take();
+    // A reader makes the elements that inherit after all others.
+    std::ranges::stable_partition(plans, [](const ElementPlan& plan) { return plan.parent == nullptr; });
+    return plans;
 }
 
 bool holdsColumnValues(const ToAttributeKx& attribute)
 {
     return attribute.IsReference() && attribute.owner().category() == Kestrix::EntityCategory::LocalColumn &&
            attribute.name() == attr::kValues;
+}
+
+bool isDeclaredAsRelation(const ToAttributeKx& attribute)
+{
+    return attribute.IsReference() && !holdsColumnValues(attribute);
 }
 
 bool lacksTarget(const ToAttributeKx& attribute)

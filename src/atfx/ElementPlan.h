@@ -40,18 +40,25 @@ struct ElementPlan {
     bool gainsId = false;
     /// In the entity's order.
     std::vector<AttributePlan> attributes = {};
+    /// Positions in `attributes` in the order a document declares them: the attributes, then the relations, which is
+    /// the order a reader gives them.
+    std::vector<size_t> documentOrder = {};
 
     /// The save gives the id to this element or to one above it, and an id of the element's own gives way to it.
     bool inheritsAddedId() const;
 };
 
-/// The application elements in the store's order, except that none comes before its parent; those in `gainingId` are
+/// The application elements in the store's order, those that inherit from another after the rest, and none before its
+/// parent; those in `gainingId` are
 /// planned as if they had the id attribute that a save gives them. Throws a `ToIntMsgKx` for an entity that does not
 /// derive from the base model.
 std::vector<ElementPlan> planElements(ToStructureKx& model, std::span<const GainedId> gainingId);
 
 /// The reference from a local column to its value sequence, which a file shows as the values themselves.
 bool holdsColumnValues(const ToAttributeKx& attribute);
+
+/// What a document declares as a relation; the reference of a column to its values is an attribute there.
+bool isDeclaredAsRelation(const ToAttributeKx& attribute);
 
 /// A relation that names no element, which ATF classic can declare. A document has no form for it, and no reader gives
 /// it values.

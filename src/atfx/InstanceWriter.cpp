@@ -79,9 +79,12 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
     if (plan.id)
         writeId(appendElement(element, tags.id.c_str()), *plan.id, instance);
 
-    for (int32_t index = 1; index <= instance.GetAttributeCount(); ++index) {
-        const AttributePlan& attribute = plan.attributes[index - 1];
-        const StringBase& name = tags.attributes[index - 1];
+    for (const size_t position : plan.documentOrder) {
+        const auto index = static_cast<int32_t>(position + 1);
+        if (index > instance.GetAttributeCount())
+            continue;
+        const AttributePlan& attribute = plan.attributes[position];
+        const StringBase& name = tags.attributes[position];
         if (attribute.declared == plan.id || instance.GetValueCountAt(index) == 0 ||
             attribute.stored->name() == attr::kInstanceAttributes)
             continue;
@@ -183,10 +186,12 @@ void XAtfWriter::writeExternalReferences(DOMElement* element, const ValueSequenc
     const std::span<const StringBase> parts = strings.Elements<StringBase>();
     if (parts.size() % kParts != 0)
         log_.Error() << "external_references should contain tuples containing always 3 elemnts!\n";
-    for (size_t first = 0; first + kParts <= parts.size(); first += kParts) {
+    // An incomplete last reference keeps its texts, with empty ones for the parts that it lacks.
+    for (size_t first = 0; first < parts.size(); first += kParts) {
         DOMElement* reference = appendElement(element, tag::kExternalReference);
         for (size_t part = 0; part < kParts; ++part)
-            appendSanitizedTextElement(reference, tag::kExternalReferenceParts[part], parts[first + part]);
+            appendSanitizedTextElement(reference, tag::kExternalReferenceParts[part],
+                                       first + part < parts.size() ? parts[first + part] : StringBase());
     }
 }
 

@@ -121,6 +121,13 @@ DataType declaredType(ToAttributeKx& attribute)
     return holdsOneValue(attribute) ? DataType::DComplex : DataType::DComplexSequence;
 }
 
+/// An attribute of ATF classic may have a type that a document cannot declare, and then holds no values.
+bool lacksType(const AttributePlan& plan)
+{
+    return !plan.base && !holdsColumnValues(*plan.stored) &&
+           valueCodeFromDataType(declaredType(*plan.stored)) == DataTypeCode::Unknown;
+}
+
 } // namespace
 
 void XAtfWriter::writeModel()
@@ -180,18 +187,33 @@ void XAtfWriter::writeElement(DOMElement* applicationModel, const ElementPlan& p
     if (plan.parent)
         appendSanitizedTextElement(element, tag::kInheritsFrom, escapeName(plan.parent->GetMappedName()));
 
-    for (const AttributePlan& attribute : plan.attributes) {
+    bool relations = false;
+    for (const size_t position : plan.documentOrder) {
+        const AttributePlan& attribute = plan.attributes[position];
+        if (!relations && isDeclaredAsRelation(*attribute.stored)) {
+            relations = true;
+            writeAddedId(element, plan);
+        }
         if (attribute.isInherited())
             continue;
         if (lacksTarget(*attribute.stored))
             log_.Warning() << "Relation '" << *plan.entity << "." << *attribute.stored
                            << "' has no target element and is not saved.\n";
-        else if (!attribute.stored->IsReference() || holdsColumnValues(*attribute.stored))
+        else if (!relations && lacksType(attribute))
+            log_.Warning() << "Attribute '" << *plan.entity << "." << *attribute.stored
+                           << "' has no type and is not saved.\n";
+        else if (!relations)
             writeAttribute(element, attribute, attribute.stored->GetMappedName());
         else if (attribute.stored->GetMappedName().view() != attr::kInstanceAttributes)
             writeRelation(element, attribute);
     }
-    // Where the attribute that the save adds will stand.
+    if (!relations)
+        writeAddedId(element, plan);
+}
+
+/// Where a reader puts the attribute that the save adds: after the other attributes, before the relations.
+void XAtfWriter::writeAddedId(DOMElement* element, const ElementPlan& plan)
+{
     if (plan.gainsId)
         writeAttribute(element, {plan.id, plan.id, plan.id}, plan.idName);
 }
@@ -212,7 +234,9 @@ void XAtfWriter::writeAttribute(DOMElement* element, const AttributePlan& plan, 
         if (attribute.enumeration())
             appendSanitizedTextElement(declaration, tag::kEnumerationType, attribute.enumeration()->GetName());
     }
-    if (holdsOneValue(attribute) && attribute.shape().min == attribute.shape().max)
+    // A reader gives a derived attribute the bounds of its base, whatever a store from ATF classic held.
+    ToAttributeKx& form = plan.form();
+    if (holdsOneValue(form) && form.shape().min == form.shape().max)
         appendSanitizedTextElement(declaration, tag::kObligatory, u"true");
 }
 

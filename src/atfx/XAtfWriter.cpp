@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <unordered_set>
+
 namespace ATFX {
 namespace {
 
@@ -103,14 +105,25 @@ XAtfWriter::XAtfWriter(ToStructureKx& model, const StringBase& path, const Expor
     planIds();
 }
 
+std::vector<ToEntityKx*> XAtfWriter::numberedEntities() const
+{
+    std::vector<ToEntityKx*> entities;
+    for (const ElementPlan& plan : elements_)
+        entities.push_back(plan.entity);
+    std::unordered_set<const ToEntityKx*> planned(entities.begin(), entities.end());
+    for (const auto& entity : model_.entities())
+        if (!planned.contains(entity.get()))
+            entities.push_back(entity.get());
+    std::erase_if(entities, [](const ToEntityKx* entity) { return !hasOwnIdentity(*entity); });
+    return entities;
+}
+
 void XAtfWriter::planIds()
 {
     int32_t counter = 1;
-    for (const auto& entity : model_.entities()) {
-        if (!hasOwnIdentity(*entity))
-            continue;
-        if (entity->GetBaseEntity() != entity.get())
-            firstIds_[entity.get()] = counter;
+    for (ToEntityKx* entity : numberedEntities()) {
+        if (entity->GetBaseEntity() != entity)
+            firstIds_[entity] = counter;
         counter += static_cast<int32_t>(entity->instances().size());
     }
 }
@@ -122,9 +135,7 @@ void XAtfWriter::numberInstanceIds()
         if (lacksIdAttribute(*gained.entity))
             addId(gained);
     int32_t counter = 1;
-    for (const auto& entity : model_.entities()) {
-        if (!hasOwnIdentity(*entity))
-            continue;
+    for (ToEntityKx* entity : numberedEntities()) {
         const int32_t index = entity->FindAttributeIndex(attr::kId);
         for (const auto& instance : entity->instances()) {
             instance->SetValuesAt(index, 1, 1, &counter, DataTypeCode::Long);

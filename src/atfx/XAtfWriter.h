@@ -37,6 +37,8 @@ private:
 
     /// One count runs over the instances of the whole store, in its order.
     void planIds();
+    /// In the order of the document, which a reader gives them.
+    std::vector<ToEntityKx*> numberedEntities() const;
     /// 0 for an instance that is not written.
     int32_t idOf(const ToInstKx* instance) const;
     StringBase escapeName(WideView name) const;
@@ -46,6 +48,7 @@ private:
     void writeElement(DOMElement* applicationModel, const ElementPlan& plan);
     void writeAttribute(DOMElement* element, const AttributePlan& plan, WideView name);
     void writeRelation(DOMElement* element, const AttributePlan& plan);
+    void writeAddedId(DOMElement* element, const ElementPlan& plan);
 
     void writeEntityInstances(DOMElement* instanceData, const ElementPlan& plan);
     void writeInstance(DOMElement* element, const ElementPlan& plan, const Tags& tags, const ToInstKx& instance);

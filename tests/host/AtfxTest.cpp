@@ -315,6 +315,63 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresWithoutTargetOrIdAboveIsSaved)
     }
 }
 
+TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
+{
+    const struct {
+        std::string declarations, instances;
+        std::string log;
+        /// What the document loaded again holds, where that is not all that the file held.
+        std::string kept = {};
+    } cases[] = {
+        // Base attributes without bounds, which a document gives those of the base model.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_LONG; APPLATTR Title, BASEATTR name; "
+         "APPLATTR Type, BASEATTR mime_type;",
+         R"(INSTELEM E Key = 1; Title = "t"; ENDINSTELEM;)", ""},
+        // Relations among the attributes, which a document declares after them.
+        {"APPLATTR Id, BASEATTR id; APPLATTR To, REF_TO E; APPLATTR N, DATATYPE DT_LONG; "
+         "APPLATTR Up, BASEATTR parent, REF_TO E; APPLATTR M, DATATYPE DT_STRING;",
+         R"(INSTELEM E Id = 1; N = 5; ENDINSTELEM; INSTELEM E Id = 2; To = 1; N = 6; Up = 1; M = "m"; ENDINSTELEM;)",
+         ""},
+        // An element that inherits before one that does not, which a reader makes first.
+        {"APPLATTR Id, BASEATTR id; ENDAPPLELEM; APPLELEM Low, BASETYPE E APPLATTR N, DATATYPE DT_LONG; ENDAPPLELEM; "
+         "APPLELEM Other, BASETYPE AoAny APPLATTR Id, BASEATTR id;",
+         "INSTELEM Low Id = 1; N = 5; ENDINSTELEM; INSTELEM Other Id = 1; ENDINSTELEM; INSTELEM E Id = 2; ENDINSTELEM;",
+         ""},
+        // Types that hold no values, and that a document cannot declare.
+        {"APPLATTR Id, BASEATTR id; APPLATTR U, DATATYPE IEEEFLOAT8; APPLATTR N, DATATYPE DT_LONG; "
+         "APPLATTR B, DATATYPE BIT;",
+         "INSTELEM E Id = 1; N = 5; ENDINSTELEM;",
+         "Warning: Attribute 'E.U' has no type and is not saved.\n"
+         "Warning: Attribute 'E.B' has no type and is not saved.\n"},
+        // External references that are not triples, whose last one keeps what it has.
+        {"APPLATTR Id, BASEATTR id; APPLATTR Refs, BASEATTR external_references;",
+         R"(INSTELEM E Id = 1; Refs = "a", "b"; ENDINSTELEM; INSTELEM E Id = 2; Refs = "c", "d", "e", "f"; ENDINSTELEM;)",
+         "ERROR: external_references should contain tuples containing always 3 elemnts!\n"
+         "ERROR: external_references should contain tuples containing always 3 elemnts!\n",
+         R"("Refs":["c","d","e","f","",""])"},
+    };
+    const std::regex time("<export_date_time>\\d+<");
+    for (const auto& [declarations, instances, log, kept] : cases) {
+        for (const char16_t* components : {u"components=no", u"components=yes"}) {
+            SCOPED_TRACE(declarations);
+            folder.Write("old.atf", "ATF_FILE V1.4;\nAPPLELEM E, BASETYPE AoLog " + declarations + " ENDAPPLELEM;\n" +
+                                        instances + "\nATF_END;\n");
+            const std::string held = Content(*Load("old.atf"));
+            SaveAs(*Load("old.atf"), "saved.atfx", {components});
+            EXPECT_EQ(LogText(folder, "saved.atfx.log"), log);
+            const auto reloaded = Load("saved.atfx");
+            EXPECT_EQ(LogText(folder, "saved.atfx.log"), "");
+            // A document declares the relations last, and a reader gives them that place.
+            EXPECT_THAT(Content(*reloaded), HasSubstr(kept));
+            for (const std::string fact : {R"("To":[{"entity":"E","id":2}])", R"("M":["m"])", R"("Title":["t"])"})
+                EXPECT_EQ(Content(*reloaded).find(fact) == std::string::npos, held.find(fact) == std::string::npos);
+            SaveAs(*reloaded, "again.atfx", {components});
+            EXPECT_EQ(std::regex_replace(folder.Read("again.atfx"), time, ""),
+                      std::regex_replace(folder.Read("saved.atfx"), time, ""));
+        }
+    }
+}
+
 TEST_F(AtfxTest, AnIdBelowAnElementWithoutOneBecomesTheInheritedOne)
 {
     folder.Write("ids.atfx",
