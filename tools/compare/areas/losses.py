@@ -100,8 +100,17 @@ def _time_digits(pattern: str) -> int:
     return kept + min(9, pattern.count("f"))
 
 
+def _nanoseconds(text: str) -> int:
+    """A dumped time as nanoseconds since 0000-03-01, so that a fraction rounded up may carry into the second."""
+    year, month, day = int(text[0:4]), int(text[4:6]), int(text[6:8])
+    year -= month <= 2
+    days = 365 * year + year // 4 - year // 100 + year // 400 + (153 * ((month + 9) % 12) + 2) // 5 + day - 1
+    seconds = ((days * 24 + int(text[8:10])) * 60 + int(text[10:12])) * 60 + int(text[12:14])
+    return seconds * 10 ** 9 + int(text[14:23])
+
+
 # times: to the microsecond in ATFX by default, else as its pattern holds them; whole seconds in ATF classic and
-# ISO 10303-21. A year beyond what the format holds fails the save.
+# ISO 10303-21. A year beyond what the format holds fails the save. The last digit kept may be rounded.
 def times(difference: Difference) -> bool:
     if difference.format == ATFX:
         kept = _time_digits(difference.time_pattern or "YYYYMMDDhhmmssffffff")
@@ -109,8 +118,12 @@ def times(difference: Difference) -> bool:
         kept = 14
 
     def allows(before, after) -> bool:
-        return isinstance(before, str) and isinstance(after, str) and bool(TIME.match(before)) and \
-            bool(TIME.match(after)) and before[:kept] == after[:kept] and after[kept:].strip("0") == ""
+        if not (isinstance(before, str) and isinstance(after, str) and TIME.match(before) and TIME.match(after)):
+            return False
+        if before[:kept] == after[:kept] and after[kept:].strip("0") == "":
+            return True
+        half_a_digit = 10 ** (9 - (kept - 14)) // 2
+        return kept >= 14 and abs(_nanoseconds(after) - _nanoseconds(before)) <= half_a_digit
     return _each(difference, allows)
 
 
