@@ -55,6 +55,14 @@ void DeclareOne(Element& element)
     (id != fields.end() && id->isInherited ? *id : *inherited).isDeclared = true;
 }
 
+/// A reader gives an element that it reads below the local column its values before all that the element declares.
+/// Written in that place, they keep it when the file is saved again.
+void PutValuesFirst(std::vector<Field>& fields)
+{
+    std::ranges::stable_partition(
+        fields, [](const Field& field) { return field.role == FieldRole::ColumnValues && !field.isInherited; });
+}
+
 FieldRole RoleOf(const ToAttributeKx& attribute)
 {
     if (attribute.name() == names::kInstanceAttributes)
@@ -140,6 +148,7 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
         const bool isDeclared = !root || entity->GetBaseEntity() != entity.get();
         if (isDeclared || !entity->instances().empty()) {
             Element& element = elements.emplace_back(Element{entity.get(), isDeclared, planner.PlanFields(*entity)});
+            PutValuesFirst(element.fields);
             element.hasId = HasId(element.fields);
             DeclareOne(element);
         }
