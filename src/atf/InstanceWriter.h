@@ -36,7 +36,8 @@ private:
     void WriteIntegers(const ToInstKx& instance, int32_t index, std::optional<T> undefined);
     void AppendReal(double value, bool isUndefined, int32_t digits);
     /// Throws `UnwritableTime`, which `WriteField` and `WriteInstanceAttributes` turn into the failure of the save.
-    void AppendTime(const ToTimeKx& time, int32_t position);
+    /// `alone` when it is the attribute's only value.
+    void AppendTime(const ToTimeKx& time, int32_t position, bool alone);
     void AppendString(const ov::StringBase& text, const Field* field);
 
     static constexpr std::string_view kUndefined = "UNDEFINED";

@@ -82,9 +82,11 @@ void InstanceWriter::WriteValues(const ToInstKx& instance, int32_t index, const 
         return WriteEach<double>(instance, index, [&](double value, int32_t) {
             AppendReal(value, IsNearlyEqualDouble(value, model_.UndefinedDouble()), kDoubleDigits);
         });
-    case DataTypeCode::Time:
-        return WriteEach<ToTimeKx>(instance, index,
-                                   [&](const ToTimeKx& value, int32_t position) { AppendTime(value, position); });
+    case DataTypeCode::Time: {
+        const bool alone = instance.GetValueCountAt(index) == 1;
+        return WriteEach<ToTimeKx>(
+            instance, index, [&](const ToTimeKx& value, int32_t position) { AppendTime(value, position, alone); });
+    }
     case DataTypeCode::String:
         return WriteEach<StringBase>(instance, index,
                                      [&](const StringBase& value, int32_t) { AppendString(value, field); });
@@ -105,10 +107,12 @@ void InstanceWriter::AppendReal(double value, bool isUndefined, int32_t digits)
         FormatAtfReal(value, digits, text_);
 }
 
-void InstanceWriter::AppendTime(const ToTimeKx& given, int32_t position)
+void InstanceWriter::AppendTime(const ToTimeKx& given, int32_t position, bool alone)
 {
+    // A reader takes a lone UNDEFINED for no value, but an empty text for the time that a text which is no time also
+    // reads as.
     if (given == model_.UndefinedTime()) {
-        text_ += kUndefined;
+        text_ += alone && given == ToTimeKx(std::string_view()) ? "\"\"" : kUndefined;
         return;
     }
     const ToTimeKx time = ov::util::conv::shownTime(given);
