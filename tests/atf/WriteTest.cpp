@@ -118,7 +118,7 @@ APPLELEM Run\ 1,BASETYPE aoany
   APPLATTR Ok,DATATYPE DT_BOOLEAN,CARDINALITY 0,MANY;
   APPLATTR Raw,DATATYPE DT_BYTE;
   APPLATTR When,DATATYPE DT_DATE;
-  APPLATTR id, BASEATTR id, DATATYPE DT_LONG;
+  APPLATTR id,BASEATTR id,DATATYPE DT_LONG;
 ENDAPPLELEM;
 
 INSTELEM Run\ 1
@@ -128,11 +128,10 @@ INSTELEM Run\ 1
 ,UNDEFINED;
   Raw = 200;
   When = "20260101000000000000000";
-  Idle = UNDEFINED;
   x = DATATYPE DT_FLOAT
 ,1.
 ,2.5;
-  id=2;
+  id = 2;
 ENDINSTELEM;
 
 // Written by Orvane ATF  on DATE
@@ -306,6 +305,28 @@ TEST_F(WriteTest, ComponentsTakeWhatTheyCanHold)
         EXPECT_THAT(Values<double>(SequenceOf(column), u"values"), ElementsAre(1, 2, 3));
     EXPECT_THAT(Values<int32_t>(SequenceOf(4), u"values"), ElementsAre(1, kNone, 3));
     EXPECT_THAT(Values<int16_t>(SequenceOf(5), u"values"), ElementsAre(5));
+}
+
+TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
+{
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"an element that declares no id", "APPLELEM A, BASETYPE AoAny APPLATTR N, BASEATTR name; ENDAPPLELEM;"
+                                           "INSTELEM A N = \"a\"; ENDINSTELEM;"},
+        {"a reference into the base model without a value",
+         Element("A", "AoUnit", "APPLATTR Dim, BASEATTR phys_dimension, REF_TO AoPhysicalDimension;") +
+             Instance("A", "Id = 1;")},
+    };
+    const auto withoutDates = [](const std::string& text) {
+        return std::regex_replace(text, std::regex(R"(on \w{3} \w{3} .. \d\d:\d\d:\d\d \d{4} )"), "on DATE");
+    };
+    for (const auto& [what, body] : cases) {
+        ASSERT_EQ(Read(body), cErrCodeKx::Ok) << what;
+        const std::string first = withoutDates(Reload());
+        EXPECT_EQ(withoutDates(Write()), first) << what;
+    }
 }
 
 TEST_F(WriteTest, Refusals)
