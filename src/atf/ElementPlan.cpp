@@ -88,7 +88,7 @@ public:
             field.attribute = entity.GetAttributeByIndex(field.index);
             field.name = std::move(name);
             field.role = RoleOf(*field.attribute);
-            field.isInherited = IsInherited(*field.attribute);
+            field.isInherited = IsInherited(*field.attribute) && IsPassedDown(*field.attribute);
             field.isDeclared = !field.isInherited && IsDeclared(field);
             if (IEnumKx* enumeration = field.attribute->enumeration())
                 PlanItems(field, *enumeration);
@@ -106,6 +106,24 @@ private:
         if (!target || target->category() == EntityCategory::InstanceAttribute)
             return false;
         return target->space() != &baseNamespace_ || IsInUse(field);
+    }
+
+    /// A reader gives a copy to an element only when an element above declares the attribute.
+    bool IsPassedDown(const ToAttributeKx& attribute) const
+    {
+        const ToAttributeKx* above = &attribute;
+        for (int32_t steps = attribute.owner().GetStructure().EntityCount(); IsInherited(*above) && steps-- > 0;) {
+            const ToEntityKx& parent = *above->owner().GetLastSupertype();
+            const ToAttributeKx* next = parent.FindStoredAttribute(above->name());
+            if (!next)
+                return true;
+            above = next;
+        }
+        Field origin;
+        origin.attribute = above;
+        origin.index = above->owner().FindAttributeIndex(above->name());
+        origin.role = RoleOf(*above);
+        return IsDeclared(origin);
     }
 
     void PlanItems(Field& field, IEnumKx& enumeration) const

@@ -318,6 +318,9 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
         {"a reference into the base model without a value",
          Element("A", "AoUnit", "APPLATTR Dim, BASEATTR phys_dimension, REF_TO AoPhysicalDimension;") +
              Instance("A", "Id = 1;")},
+        {"one that an element below inherits",
+         Element("T", "AoTest") + Element("M", "AoMeasurement", "APPLATTR Up, BASEATTR test, REF_TO AoTest;") +
+             Element("Below", "M") + Instance("Below", "Id = 1;")},
     };
     const auto withoutDates = [](const std::string& text) {
         return std::regex_replace(text, std::regex(R"(on \w{3} \w{3} .. \d\d:\d\d:\d\d \d{4} )"), "on DATE");
