@@ -34,7 +34,8 @@ private:
     void WriteEach(const ToInstKx& instance, int32_t index, Append append);
     template <class T>
     void WriteIntegers(const ToInstKx& instance, int32_t index, std::optional<T> undefined);
-    void AppendReal(double value, bool isUndefined, int32_t digits);
+    /// A whole number in an id is written as one.
+    void AppendReal(double value, bool isUndefined, int32_t digits, const Field* field);
     /// Throws `UnwritableTime`, which `WriteField` and `WriteInstanceAttributes` turn into the failure of the save.
     /// `alone` when it is the attribute's only value.
     void AppendTime(const ToTimeKx& time, int32_t position, bool alone);

@@ -76,11 +76,11 @@ void InstanceWriter::WriteValues(const ToInstKx& instance, int32_t index, const 
         return WriteIntegers<int64_t>(instance, index, model_.UndefinedLongLong());
     case DataTypeCode::Float:
         return WriteEach<float>(instance, index, [&](float value, int32_t) {
-            AppendReal(value, IsNearlyEqualFloat(value, model_.UndefinedFloat()), kFloatDigits);
+            AppendReal(value, IsNearlyEqualFloat(value, model_.UndefinedFloat()), kFloatDigits, field);
         });
     case DataTypeCode::Double:
         return WriteEach<double>(instance, index, [&](double value, int32_t) {
-            AppendReal(value, IsNearlyEqualDouble(value, model_.UndefinedDouble()), kDoubleDigits);
+            AppendReal(value, IsNearlyEqualDouble(value, model_.UndefinedDouble()), kDoubleDigits, field);
         });
     case DataTypeCode::Time: {
         const bool alone = instance.GetValueCountAt(index) == 1;
@@ -99,10 +99,15 @@ void InstanceWriter::WriteValues(const ToInstKx& instance, int32_t index, const 
     }
 }
 
-void InstanceWriter::AppendReal(double value, bool isUndefined, int32_t digits)
+void InstanceWriter::AppendReal(double value, bool isUndefined, int32_t digits, const Field* field)
 {
+    // A reader finds an instance by the whole numbers of its id, and takes only those written as such for it.
+    constexpr double kWholeLimit = 0x1p63;
+    const bool isId = field && field->role == FieldRole::Id;
     if (isUndefined || std::isnan(value))
         text_ += kUndefined;
+    else if (isId && std::trunc(value) == value && std::abs(value) < kWholeLimit && !std::signbit(value))
+        text_ += NumberText(static_cast<int64_t>(value)).view();
     else
         FormatAtfReal(value, digits, text_);
 }

@@ -180,6 +180,19 @@ TEST_F(WriteTest, ReferencesFindTheirTargetsWhateverTheIds)
     EXPECT_EQ(Record(u"B", 8).GetValueCount(u"id"), 0) << "nothing refers to it, so it needs no id";
 }
 
+TEST_F(WriteTest, AnIdOfSeveralRealsIsFoundAgain)
+{
+    ASSERT_TRUE(
+        ReadsCleanly("APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_DOUBLE, CARDINALITY 0, MANY;"
+                     "APPLATTR To, REF_TO B; ENDAPPLELEM;" +
+                     Instance("B", "Key = 4, 4;") + Instance("B", "Key = 2.5, -0.0; To = 4;")));
+
+    EXPECT_THAT(Reload(), HasSubstr("Key = 4\n,4;"));
+    EXPECT_EQ(&Target(Record(u"B", 2), u"To"), &Record(u"B"));
+    EXPECT_THAT(Values<double>(Record(u"B", 2), u"id"), ElementsAre(2.5, 0.0));
+    EXPECT_TRUE(std::signbit(Record(u"B", 2).Value<double>(u"id", 2).value()));
+}
+
 TEST_F(WriteTest, ReferenceListsNameOtherEntitiesAndBreakTheirLines)
 {
     std::string many = "1000000";
