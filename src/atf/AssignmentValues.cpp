@@ -237,8 +237,11 @@ void Assignment::StoreItemName(int32_t value)
 void Assignment::StoreText(const std::string& text)
 {
     const StringBase wide(text);
-    if (!attribute_.enumeration || attribute_.enumeration->HasItemName(wide))
+    if (!attribute_.enumeration)
         return Store(wide);
+    // An item is named without regard to case, and kept as the enumeration spells it, as every other road keeps it.
+    if (attribute_.enumeration->HasItemName(wide))
+        return Store(attribute_.enumeration->GetItemSpelling(wide));
     log_.Error(" *** Illegal enumeration: ");
     log_.Trace(text);
     log_.Trace(" ***\n");

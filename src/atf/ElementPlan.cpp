@@ -55,6 +55,14 @@ void DeclareOne(Element& element)
     (id != fields.end() && id->isInherited ? *id : *inherited).isDeclared = true;
 }
 
+/// A reader gives an element that it reads below the local column its values before all that the element declares.
+/// Written in that place, they keep it when the file is saved again.
+void PutValuesFirst(std::vector<Field>& fields)
+{
+    std::ranges::stable_partition(
+        fields, [](const Field& field) { return field.role == FieldRole::ColumnValues && !field.isInherited; });
+}
+
 FieldRole RoleOf(const ToAttributeKx& attribute)
 {
     if (attribute.name() == names::kInstanceAttributes)
@@ -80,7 +88,7 @@ public:
             field.attribute = entity.GetAttributeByIndex(field.index);
             field.name = std::move(name);
             field.role = RoleOf(*field.attribute);
-            field.isInherited = IsInherited(*field.attribute);
+            field.isInherited = IsInherited(*field.attribute) && IsPassedDown(*field.attribute);
             field.isDeclared = !field.isInherited && IsDeclared(field);
             if (IEnumKx* enumeration = field.attribute->enumeration())
                 PlanItems(field, *enumeration);
@@ -98,6 +106,24 @@ private:
         if (!target || target->category() == EntityCategory::InstanceAttribute)
             return false;
         return target->space() != &baseNamespace_ || IsInUse(field);
+    }
+
+    /// A reader gives a copy to an element only when an element above declares the attribute.
+    bool IsPassedDown(const ToAttributeKx& attribute) const
+    {
+        const ToAttributeKx* above = &attribute;
+        for (int32_t steps = attribute.owner().GetStructure().EntityCount(); IsInherited(*above) && steps-- > 0;) {
+            const ToEntityKx& parent = *above->owner().GetLastSupertype();
+            const ToAttributeKx* next = parent.FindStoredAttribute(above->name());
+            if (!next)
+                return true;
+            above = next;
+        }
+        Field origin;
+        origin.attribute = above;
+        origin.index = above->owner().FindAttributeIndex(above->name());
+        origin.role = RoleOf(*above);
+        return IsDeclared(origin);
     }
 
     void PlanItems(Field& field, IEnumKx& enumeration) const
@@ -140,6 +166,7 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
         const bool isDeclared = !root || entity->GetBaseEntity() != entity.get();
         if (isDeclared || !entity->instances().empty()) {
             Element& element = elements.emplace_back(Element{entity.get(), isDeclared, planner.PlanFields(*entity)});
+            PutValuesFirst(element.fields);
             element.hasId = HasId(element.fields);
             DeclareOne(element);
         }

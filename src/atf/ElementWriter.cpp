@@ -13,6 +13,9 @@ namespace Kestrix::atf {
 namespace {
 
 constexpr std::string_view kManyValues = ",CARDINALITY 0,MANY";
+/// The id of an element that declares none. A reader takes it for a declared one, so it is spelled as one, and the
+/// file saved again keeps its bytes.
+constexpr std::string_view kGivenId = "  APPLATTR id,BASEATTR id,DATATYPE DT_LONG;\n";
 
 /// Such an element is declared only by a model that lacks the base model's root.
 bool IsOwnBase(ToEntityKx& entity)
@@ -104,7 +107,7 @@ void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, Ou
             out.WriteText("  APPLATTR " + field.name + Declaration(field, names) + ";\n");
     }
     if (IsGivenId(element))
-        out.WriteText("  APPLATTR id, BASEATTR id, DATATYPE DT_LONG;\n");
+        out.WriteText(kGivenId);
     out.WriteText("ENDAPPLELEM;\n\n");
 }
 

@@ -26,6 +26,13 @@ bool IsTaken(ToEntityKx& entity, const StringBase& name)
            entity.GetAttributeTypeByName(entity.AttributeAliasToName(name)) != DataTypeCode::Unknown;
 }
 
+/// A reader meets an attribute that is not declared as a value of the instance's own, so one without a value is
+/// left out: its `UNDEFINED` would come back as nothing, and the file saved again would lack the line.
+bool IsUnknownToReader(const ToInstKx& instance, const Field& field)
+{
+    return !field.isDeclared && !field.isInherited && instance.GetValueCountAt(field.index) == 0;
+}
+
 ToIntMsgKx Unwritable(const UnwritableTime& fault, const ToInstKx& instance, WideView attribute, bool list)
 {
     return UnwritableTimeFailure(ToIntMsgKx(cErrCodeKx::WriteFailed), fault, instance, attribute, list);
@@ -43,12 +50,12 @@ void InstanceWriter::WriteInstElem(const Element& element)
         for (const Field& field : element.fields) {
             // The id that the element is given takes the place of one that is not declared, which holds no value.
             const bool givesWay = !element.hasId && field.attribute->name() == names::kId;
-            if (field.role != FieldRole::InstanceAttributes && !givesWay)
+            if (field.role != FieldRole::InstanceAttributes && !givesWay && !IsUnknownToReader(*instance, field))
                 WriteField(*instance, field);
         }
         WriteInstanceAttributes(*instance, instanceAttributes);
         if (!element.hasId)
-            text_.append("  id=").append(NumberText(instance->GetId()).view()).append(";\n");
+            text_.append("  id = ").append(NumberText(instance->GetId()).view()).append(";\n");
         text_ += "ENDINSTELEM;\n\n";
         Flush();
     }

@@ -34,9 +34,11 @@ private:
     void WriteEach(const ToInstKx& instance, int32_t index, Append append);
     template <class T>
     void WriteIntegers(const ToInstKx& instance, int32_t index, std::optional<T> undefined);
-    void AppendReal(double value, bool isUndefined, int32_t digits);
+    /// A whole number in an id is written as one.
+    void AppendReal(double value, bool isUndefined, int32_t digits, const Field* field);
     /// Throws `UnwritableTime`, which `WriteField` and `WriteInstanceAttributes` turn into the failure of the save.
-    void AppendTime(const ToTimeKx& time, int32_t position);
+    /// `alone` when it is the attribute's only value.
+    void AppendTime(const ToTimeKx& time, int32_t position, bool alone);
     void AppendString(const ov::StringBase& text, const Field* field);
 
     static constexpr std::string_view kUndefined = "UNDEFINED";

@@ -76,15 +76,17 @@ void InstanceWriter::WriteValues(const ToInstKx& instance, int32_t index, const 
         return WriteIntegers<int64_t>(instance, index, model_.UndefinedLongLong());
     case DataTypeCode::Float:
         return WriteEach<float>(instance, index, [&](float value, int32_t) {
-            AppendReal(value, IsNearlyEqualFloat(value, model_.UndefinedFloat()), kFloatDigits);
+            AppendReal(value, IsNearlyEqualFloat(value, model_.UndefinedFloat()), kFloatDigits, field);
         });
     case DataTypeCode::Double:
         return WriteEach<double>(instance, index, [&](double value, int32_t) {
-            AppendReal(value, IsNearlyEqualDouble(value, model_.UndefinedDouble()), kDoubleDigits);
+            AppendReal(value, IsNearlyEqualDouble(value, model_.UndefinedDouble()), kDoubleDigits, field);
         });
-    case DataTypeCode::Time:
-        return WriteEach<ToTimeKx>(instance, index,
-                                   [&](const ToTimeKx& value, int32_t position) { AppendTime(value, position); });
+    case DataTypeCode::Time: {
+        const bool alone = instance.GetValueCountAt(index) == 1;
+        return WriteEach<ToTimeKx>(
+            instance, index, [&](const ToTimeKx& value, int32_t position) { AppendTime(value, position, alone); });
+    }
     case DataTypeCode::String:
         return WriteEach<StringBase>(instance, index,
                                      [&](const StringBase& value, int32_t) { AppendString(value, field); });
@@ -97,18 +99,25 @@ void InstanceWriter::WriteValues(const ToInstKx& instance, int32_t index, const 
     }
 }
 
-void InstanceWriter::AppendReal(double value, bool isUndefined, int32_t digits)
+void InstanceWriter::AppendReal(double value, bool isUndefined, int32_t digits, const Field* field)
 {
+    // A reader finds an instance by the whole numbers of its id, and takes only those written as such for it.
+    constexpr double kWholeLimit = 0x1p63;
+    const bool isId = field && field->role == FieldRole::Id;
     if (isUndefined || std::isnan(value))
         text_ += kUndefined;
+    else if (isId && std::trunc(value) == value && std::abs(value) < kWholeLimit && !std::signbit(value))
+        text_ += NumberText(static_cast<int64_t>(value)).view();
     else
         FormatAtfReal(value, digits, text_);
 }
 
-void InstanceWriter::AppendTime(const ToTimeKx& given, int32_t position)
+void InstanceWriter::AppendTime(const ToTimeKx& given, int32_t position, bool alone)
 {
+    // A reader takes a lone UNDEFINED for no value, but an empty text for the time that a text which is no time also
+    // reads as.
     if (given == model_.UndefinedTime()) {
-        text_ += kUndefined;
+        text_ += alone && given == ToTimeKx(std::string_view()) ? "\"\"" : kUndefined;
         return;
     }
     const ToTimeKx time = ov::util::conv::shownTime(given);

@@ -32,7 +32,8 @@ TEST_F(ReadValues, LiteralsTakeTheAttributesType)
 {
     ASSERT_TRUE(ReadsCleanly(elements + Instance("Thing", R"(s = 70000; f = 70000; when = "20240229101500"; colour = 1;
                                                   n = 9,9,9,9,9,9; n = 1, 2, TRUE; x = 1, UNDEFINED, "a", 4;)") +
-                             Instance("Thing", "n = 1, UNDEFINED, 2.5, 4; s = 1; s = ; f = UNDEFINED; r = ;")));
+                             Instance("Thing", "n = 1, UNDEFINED, 2.5, 4; s = 1; s = ; f = UNDEFINED; r = ;") +
+                             Instance("Column", "Kind = \"Implicit_Linear\";")));
     EXPECT_EQ(Thing().Value<int16_t>(u"s"), 4464);
     EXPECT_EQ(Thing().Value<float>(u"f"), 70000.0F);
     EXPECT_EQ(Thing().Value<ToTimeKx>(u"when"), ToTimeKx("20240229101500"));
@@ -42,6 +43,7 @@ TEST_F(ReadValues, LiteralsTakeTheAttributesType)
     EXPECT_THAT(Values<int32_t>(Thing(2), u"n"), ElementsAre(1, nullopt, nullopt, 4));
     EXPECT_THAT(Values<int16_t>(Thing(2), u"s"), ElementsAre(nullopt));
     EXPECT_THAT(Values<float>(Thing(2), u"f"), ElementsAre(nullopt));
+    EXPECT_EQ(Text(Record(u"Column"), u"sequence_representation"), "implicit_linear") << "as the enumeration has it";
 }
 
 TEST_F(ReadValues, ANamedTypeIsConvertedAndForgesNoReference)

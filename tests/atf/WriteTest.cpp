@@ -118,7 +118,7 @@ APPLELEM Run\ 1,BASETYPE aoany
   APPLATTR Ok,DATATYPE DT_BOOLEAN,CARDINALITY 0,MANY;
   APPLATTR Raw,DATATYPE DT_BYTE;
   APPLATTR When,DATATYPE DT_DATE;
-  APPLATTR id, BASEATTR id, DATATYPE DT_LONG;
+  APPLATTR id,BASEATTR id,DATATYPE DT_LONG;
 ENDAPPLELEM;
 
 INSTELEM Run\ 1
@@ -128,11 +128,10 @@ INSTELEM Run\ 1
 ,UNDEFINED;
   Raw = 200;
   When = "20260101000000000000000";
-  Idle = UNDEFINED;
   x = DATATYPE DT_FLOAT
 ,1.
 ,2.5;
-  id=2;
+  id = 2;
 ENDINSTELEM;
 
 // Written by Orvane ATF  on DATE
@@ -147,10 +146,12 @@ TEST_F(WriteTest, AwkwardValuesSurvive)
     ASSERT_TRUE(ReadsCleanly(
         Element("A", "AoAny",
                 "APPLATTR L, DATATYPE DT_LONG, CARDINALITY 0, MANY; APPLATTR U, DATATYPE DT_UNKNOWN;"
-                "APPLATTR D, DATATYPE DT_DOUBLE, CARDINALITY 0, MANY;") +
+                "APPLATTR D, DATATYPE DT_DOUBLE, CARDINALITY 0, MANY; APPLATTR T, DATATYPE DT_DATE;") +
         Instance(
             "A",
-            R"(L = 1, UNDEFINED, 3; D = -INFINITY, NaN, Infinity; U = DATATYPE DT_SHORT, 7; a\-b = DATATYPE DT_LONG, 8;)")));
+            R"(L = 1, UNDEFINED, 3; D = -INFINITY, NaN, Infinity; U = DATATYPE DT_SHORT, 7; a\-b = DATATYPE DT_LONG, 8;)"
+            R"(T = "no time";)")));
+    const ToTimeKx noTime = Record(u"A").Value<ToTimeKx>(u"T").value();
     const StringBase longText(40'000, u'x');
     Record(u"A").SetStringValue(u"name", StringBase(WideView(u"\"\"\t\0\\<ae>€Ω\r\n", 13)) + longText);
 
@@ -159,6 +160,7 @@ TEST_F(WriteTest, AwkwardValuesSurvive)
     EXPECT_EQ(Text(record, u"name"), std::string("\"\"\t\0\\<ae>\x80?\\n", 13) + std::string(40'000, 'x'));
     EXPECT_THAT(Values<int32_t>(record, u"L"), ElementsAre(1, kNone, 3));
     EXPECT_THAT(Values<double>(record, u"D"), ElementsAre(-HUGE_VAL, model->UndefinedDouble(), HUGE_VAL));
+    EXPECT_THAT(Values<ToTimeKx>(record, u"T"), ElementsAre(noTime));
     ASSERT_EQ(record.GetValueCount(u"instance_attributes"), 2);
     EXPECT_THAT(Values<int16_t>(Target(record, u"instance_attributes", 1), u"values"), ElementsAre(7));
     EXPECT_EQ(Text(Target(record, u"instance_attributes", 2), u"name"), "a-b");
@@ -176,6 +178,19 @@ TEST_F(WriteTest, ReferencesFindTheirTargetsWhateverTheIds)
     for (int32_t position = 1; position <= 7; ++position)
         EXPECT_EQ(&Target(Record(u"A"), u"To", position), &Record(u"B", position));
     EXPECT_EQ(Record(u"B", 8).GetValueCount(u"id"), 0) << "nothing refers to it, so it needs no id";
+}
+
+TEST_F(WriteTest, AnIdOfSeveralRealsIsFoundAgain)
+{
+    ASSERT_TRUE(
+        ReadsCleanly("APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_DOUBLE, CARDINALITY 0, MANY;"
+                     "APPLATTR To, REF_TO B; ENDAPPLELEM;" +
+                     Instance("B", "Key = 4, 4;") + Instance("B", "Key = 2.5, -0.0; To = 4;")));
+
+    EXPECT_THAT(Reload(), HasSubstr("Key = 4\n,4;"));
+    EXPECT_EQ(&Target(Record(u"B", 2), u"To"), &Record(u"B"));
+    EXPECT_THAT(Values<double>(Record(u"B", 2), u"id"), ElementsAre(2.5, 0.0));
+    EXPECT_TRUE(std::signbit(Record(u"B", 2).Value<double>(u"id", 2).value()));
 }
 
 TEST_F(WriteTest, ReferenceListsNameOtherEntitiesAndBreakTheirLines)
@@ -303,6 +318,31 @@ TEST_F(WriteTest, ComponentsTakeWhatTheyCanHold)
         EXPECT_THAT(Values<double>(SequenceOf(column), u"values"), ElementsAre(1, 2, 3));
     EXPECT_THAT(Values<int32_t>(SequenceOf(4), u"values"), ElementsAre(1, kNone, 3));
     EXPECT_THAT(Values<int16_t>(SequenceOf(5), u"values"), ElementsAre(5));
+}
+
+TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
+{
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"an element that declares no id", "APPLELEM A, BASETYPE AoAny APPLATTR N, BASEATTR name; ENDAPPLELEM;"
+                                           "INSTELEM A N = \"a\"; ENDINSTELEM;"},
+        {"a reference into the base model without a value",
+         Element("A", "AoUnit", "APPLATTR Dim, BASEATTR phys_dimension, REF_TO AoPhysicalDimension;") +
+             Instance("A", "Id = 1;")},
+        {"one that an element below inherits",
+         Element("T", "AoTest") + Element("M", "AoMeasurement", "APPLATTR Up, BASEATTR test, REF_TO AoTest;") +
+             Element("Below", "M") + Instance("Below", "Id = 1;")},
+    };
+    const auto withoutDates = [](const std::string& text) {
+        return std::regex_replace(text, std::regex(R"(on \w{3} \w{3} .. \d\d:\d\d:\d\d \d{4} )"), "on DATE");
+    };
+    for (const auto& [what, body] : cases) {
+        ASSERT_EQ(Read(body), cErrCodeKx::Ok) << what;
+        const std::string first = withoutDates(Reload());
+        EXPECT_EQ(withoutDates(Write()), first) << what;
+    }
 }
 
 TEST_F(WriteTest, Refusals)

@@ -119,6 +119,8 @@ TEST_F(AtfTest, AMeasurementSurvivesEveryRoad)
     }
     EXPECT_TRUE(folder.Exists("c.R64"));
     EXPECT_THAT(folder.Read("c.atf"), HasSubstr("Fuel = 0;"));
+    EXPECT_THAT(folder.Read("c.atf"), HasSubstr("aolocalcolumn\r\n  APPLATTR Values, BASEATTR values,"))
+        << "first, where a load of it puts them";
 }
 
 TEST_F(AtfTest, ComponentsKeepEveryBit)
