@@ -347,7 +347,7 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
         {"APPLATTR Id, BASEATTR id; APPLATTR Refs, BASEATTR external_references;",
          R"(INSTELEM E Id = 1; Refs = "a", "b"; ENDINSTELEM; INSTELEM E Id = 2; Refs = "c", "d", "e", "f"; ENDINSTELEM;)",
          "ERROR: external_references should contain tuples containing always 3 elemnts!\n"
-         "ERROR: external_references should contain tuples containing always 3 elemnts!\n",
+         "The line above repeats 1 more times.\n",
          R"("Refs":["c","d","e","f","",""])"},
     };
     const std::regex time("<export_date_time>\\d+<");
