@@ -103,20 +103,18 @@ DeclaredElements::DeclaredElements(const ReadContext& context, const DOMElement*
 
 void DeclaredElements::add(IEntityKx& entity, const DOMElement* node)
 {
-    std::vector<StringBase>& names = names_[&entity];
+    auto& names = names_[&entity];
     for (const DOMElement* declaration : ChildElements(node)) {
         const WideView kind = declaration->getTagName();
         if (kind == WideView(tag::kApplicationAttribute) || kind == WideView(tag::kRelationAttribute))
-            names.push_back(context_.childName(declaration, tag::kName));
+            names.insert(context_.childName(declaration, tag::kName));
     }
 }
 
 bool DeclaredElements::declares(const IEntityKx& entity, WideView name) const
 {
     const auto names = names_.find(&entity);
-    return names != names_.end() && std::ranges::any_of(names->second, [&](const StringBase& declared) {
-               return context_.model.NamesEqual(declared, name);
-           });
+    return names != names_.end() && names->second.contains(name);
 }
 
 bool DeclaredElements::declaredAbove(IEntityKx& entity, WideView name) const
@@ -166,26 +164,26 @@ bool DeclaredElements::valuesFit(IEntityKx& entity, WideView name, const ValueFo
         }
     }
     return std::ranges::all_of(holders, [&](const Kestrix::ToEntityKx* holder) {
-        for (const auto& [tag, values] : valuesOf(*holder)) {
-            if (context_.model.NamesEqual(context_.unescapeName(tag), name) &&
-                !std::ranges::all_of(values, [&](const DOMElement* value) { return fits(value, form); }))
-                return false;
-        }
-        return true;
+        const auto& byName = valuesOf(*holder);
+        const auto values = byName.find(name);
+        return values == byName.end() ||
+               std::ranges::all_of(values->second, [&](const DOMElement* value) { return fits(value, form); });
     });
 }
 
-const ov::qkt::OrdinalMap<std::vector<const DOMElement*>>& DeclaredElements::valuesOf(const IEntityKx& entity) const
+const ov::qkt::NoCaseMap<std::vector<const DOMElement*>>& DeclaredElements::valuesOf(const IEntityKx& entity) const
 {
     auto [found, added] = values_.try_emplace(&entity);
     if (added) {
+        // Most instances of an element spell the names alike, so each tag is unescaped once.
+        ov::qkt::OrdinalMap<std::vector<const DOMElement*>*> byTag;
         for (const DOMElement* instance : instancesOf(entity)) {
             for (const DOMElement* value : ChildElements(instance)) {
                 const WideView tag = value->getTagName();
-                auto values = found->second.find(tag);
-                if (values == found->second.end())
-                    values = found->second.emplace(tag, std::vector<const DOMElement*>()).first;
-                values->second.push_back(value);
+                auto values = byTag.find(tag);
+                if (values == byTag.end())
+                    values = byTag.emplace(tag, &found->second[context_.unescapeName(tag)]).first;
+                values->second->push_back(value);
             }
         }
     }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 /// A subtype that declares a name it inherits, in another form, takes its place only where the document's values are
@@ -41,19 +42,19 @@ public:
 
 private:
     const std::vector<const DOMElement*>& instancesOf(const IEntityKx& entity) const;
-    /// The elements in the entity's instances, by their tags.
-    const ov::qkt::OrdinalMap<std::vector<const DOMElement*>>& valuesOf(const IEntityKx& entity) const;
+    /// The elements in the entity's instances, by the names that their tags spell.
+    const ov::qkt::NoCaseMap<std::vector<const DOMElement*>>& valuesOf(const IEntityKx& entity) const;
     bool fits(const DOMElement* value, const ValueForm& form) const;
     /// Whether the time format reads each time of the text, and one alone where `single` asks for it.
     bool timesFit(const char16_t* text, bool single) const;
 
     const ReadContext& context_;
     const DOMElement* instanceData_;
-    /// What each element declares itself.
-    std::unordered_map<const IEntityKx*, std::vector<StringBase>> names_;
+    /// What each element declares itself. The store that the reader fills tells names apart without regard to case.
+    std::unordered_map<const IEntityKx*, std::unordered_set<StringBase, ov::qkt::NoCaseHash, ov::qkt::NoCaseEqual>> names_;
     mutable std::optional<std::unordered_map<const IEntityKx*, std::vector<const DOMElement*>>> instances_;
     /// Of each entity that a redeclaration has asked about.
-    mutable std::unordered_map<const IEntityKx*, ov::qkt::OrdinalMap<std::vector<const DOMElement*>>> values_;
+    mutable std::unordered_map<const IEntityKx*, ov::qkt::NoCaseMap<std::vector<const DOMElement*>>> values_;
 };
 
 } // namespace ATFX
