@@ -6,6 +6,8 @@
 #include "qkt/LeadingInteger.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <unordered_set>
 
 namespace ATFX {
@@ -27,18 +29,26 @@ std::vector<WideView> tokensOf(WideView text)
     return tokens;
 }
 
-bool isInteger(WideView token)
+/// A number that the type cannot hold would be read as another: a byte of 300 as 44, a short of 40000 as -25536.
+template <std::integral T>
+bool isIntegerOf(WideView token)
 {
-    return ov::qkt::ReadLeadingInteger<int64_t>(token).length == token.size();
+    using Limits = std::numeric_limits<T>;
+    const auto read = ov::qkt::ReadLeadingInteger<int64_t>(token);
+    return read.length == token.size() && !read.overflow && read.value >= int64_t{Limits::min()} &&
+           read.value <= int64_t{Limits::max()};
 }
 
-bool isReal(WideView token)
+/// A finite number that the type cannot hold would be read as infinite.
+template <std::floating_point T>
+bool isRealOf(WideView token)
 {
     if (token == u"NaN" || token == u"INF" || token == u"-INF")
         return true;
     const char16_t* end = nullptr;
-    Kestrix::TokenToDouble(token.data(), token.data() + token.size(), end);
-    return end == token.data() + token.size();
+    const double value = Kestrix::TokenToDouble(token.data(), token.data() + token.size(), end);
+    return end == token.data() + token.size() && std::isfinite(value) &&
+           std::fabs(value) <= double{std::numeric_limits<T>::max()};
 }
 
 bool isItem(IEnumKx& items, WideView token, bool booleans)
@@ -72,16 +82,20 @@ bool tokenFits(WideView token, DataType scalar, IEnumKx* items)
 {
     switch (scalar) {
     case DataType::Short:
+        return isIntegerOf<int16_t>(token);
     case DataType::Byte:
+        return isIntegerOf<uint8_t>(token);
     case DataType::Long:
+        return isIntegerOf<int32_t>(token);
     case DataType::LongLong:
     case DataType::Id:
-        return isInteger(token);
+        return isIntegerOf<int64_t>(token);
     case DataType::Float:
-    case DataType::Double:
     case DataType::Complex:
+        return isRealOf<float>(token);
+    case DataType::Double:
     case DataType::DComplex:
-        return isReal(token);
+        return isRealOf<double>(token);
     case DataType::Boolean:
     case DataType::Enum:
         return !items || isItem(*items, token, scalar == DataType::Boolean);

@@ -301,12 +301,24 @@ TEST_F(ModelRead, ARedeclarationInAnotherFormStandsOnlyWhereTheValuesAreInThatFo
         {"DT_STRING", "DT_LONG", "x", DataTypeCode::String, true, {"x"}},
         {"DS_STRING", "DT_BLOB", "<s>a</s>", DataTypeCode::String, false, {"a"}},
         {"DS_LONG", "DS_DATE", "153 138", DataTypeCode::Long, false, {"153", "138"}},
+        // Numbers that the declared type cannot hold.
+        {"DT_SHORT", "DT_BYTE", "300", DataTypeCode::Short, true, {"300"}},
+        {"DT_SHORT", "DT_BYTE", "-1", DataTypeCode::Short, true, {"-1"}},
+        {"DS_SHORT", "DS_BYTE", "1 256", DataTypeCode::Short, false, {"1", "256"}},
+        {"DT_STRING", "DT_SHORT", "40000", DataTypeCode::String, true, {"40000"}},
+        {"DT_STRING", "DT_LONG", "99999999999", DataTypeCode::String, true, {"99999999999"}},
+        {"DT_STRING", "DT_LONGLONG", "9223372036854775808", DataTypeCode::String, true, {"9223372036854775808"}},
+        {"DT_STRING", "DT_DOUBLE", "1e400", DataTypeCode::String, true, {"1e400"}},
+        {"DT_STRING", "DT_FLOAT", "1e300", DataTypeCode::String, true, {"1e300"}},
+        {"DT_STRING", "DS_COMPLEX", "1 1e39", DataTypeCode::String, true, {"1 1e39"}},
         // Values in the form that the subtype declares, as our saves write them.
         {"DT_STRING", "DS_STRING", "<s>a b</s><s>c</s>", DataTypeCode::String, false, {"a b", "c"}},
         {"DS_LONG", "DT_LONG", " 7 ", DataTypeCode::Long, true, {"7"}},
         {"DT_BOOLEAN", "DT_SHORT", "1", DataTypeCode::Short, true, {"1"}},
         {"DT_LONG", "DT_STRING", "5", DataTypeCode::String, true, {"5"}},
         {"DT_LONG", "DS_BOOLEAN", "true false", DataTypeCode::String, false, {"true", "false"}},
+        {"DT_SHORT", "DS_BYTE", "0 255", DataTypeCode::Byte, false, {"0", "255"}},
+        {"DT_STRING", "DT_SHORT", "-32768", DataTypeCode::Short, true, {"-32768"}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.parent + " " + each.heir + " " + each.values);
