@@ -111,6 +111,31 @@ bool hasChildElements(const DOMElement* element)
 
 } // namespace
 
+std::optional<ValueForm> ownForm(const ReadContext& context, const DOMElement* declaration)
+{
+    const auto text = [declaration](const XMLCh* childTag) { return childText(declaration, childTag); };
+    if (WideView(declaration->getTagName()) == WideView(tag::kRelationAttribute)) {
+        if (childElementByName(declaration, tag::kBaseRelation))
+            return std::nullopt;
+        const StringBase most = text(tag::kMaxOccurs);
+        return ValueForm{DataType::Id, most.empty() || most == u"1"};
+    }
+    if (childElementByName(declaration, tag::kBaseAttribute))
+        return std::nullopt;
+    const DataType type = dataTypeFromName(text(tag::kDatatype));
+    const DataType scalar = scalarDataType(type);
+    ValueForm form{type, !isSequenceDataType(type)};
+    if (scalar == DataType::Boolean) {
+        form.items = context.model.FindEnum(kBoolEnum);
+    } else if (scalar == DataType::Enum) {
+        const StringBase items = text(tag::kEnumerationType);
+        form.items = context.model.FindEnum(items.empty() ? text(tag::kEnumtype) : items);
+    } else if (valueCodeFromDataType(type) == DataTypeCode::Unknown) {
+        return std::nullopt;
+    }
+    return form;
+}
+
 DeclaredElements::DeclaredElements(const ReadContext& context, const DOMElement* instanceData)
     : context_(context), instanceData_(instanceData)
 {}
@@ -121,7 +146,7 @@ void DeclaredElements::add(IEntityKx& entity, const DOMElement* node)
     for (const DOMElement* declaration : ChildElements(node)) {
         const WideView kind = declaration->getTagName();
         if (kind == WideView(tag::kApplicationAttribute) || kind == WideView(tag::kRelationAttribute))
-            names.insert(context_.childName(declaration, tag::kName));
+            names.emplace(context_.childName(declaration, tag::kName), declaration);
     }
 }
 
@@ -173,7 +198,7 @@ bool DeclaredElements::valuesFit(IEntityKx& entity, WideView name, const ValueFo
     std::unordered_set<const Kestrix::ToEntityKx*> seen(holders.begin(), holders.end());
     for (size_t next = 0; next < holders.size(); ++next) {
         for (Kestrix::ToEntityKx* subtype : holders[next]->subtypes()) {
-            if (!declares(*subtype, name) && seen.insert(subtype).second)
+            if (!keepsOwn(*subtype, name) && seen.insert(subtype).second)
                 holders.push_back(subtype);
         }
     }
@@ -183,6 +208,19 @@ bool DeclaredElements::valuesFit(IEntityKx& entity, WideView name, const ValueFo
         return values == byName.end() ||
                std::ranges::all_of(values->second, [&](const DOMElement* value) { return fits(value, form); });
     });
+}
+
+bool DeclaredElements::keepsOwn(IEntityKx& subtype, WideView name) const
+{
+    const auto names = names_.find(&subtype);
+    if (names == names_.end())
+        return false;
+    const auto declaration = names->second.find(name);
+    if (declaration == names->second.end())
+        return false;
+    // One that is left out leaves the subtype with the attribute above, and its values with it.
+    const std::optional<ValueForm> form = ownForm(context_, declaration->second);
+    return form && valuesFit(subtype, name, *form);
 }
 
 const ov::qkt::NoCaseMap<std::vector<const DOMElement*>>& DeclaredElements::valuesOf(const IEntityKx& entity) const

@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 /// A subtype that declares a name it inherits, in another form, takes its place only where the document's values are
@@ -21,6 +20,10 @@ struct ValueForm {
     /// Those of an enumeration or of booleans, else null.
     IEnumKx* items = nullptr;
 };
+
+/// The form of the values that a declaration without a base gives, or none for one that cannot take the place of
+/// another: one with a base, or of a type that is not read.
+std::optional<ValueForm> ownForm(const ReadContext& context, const DOMElement* declaration);
 
 /// The application elements of one document and, once a redeclaration asks for them, the instances of each. The
 /// context and the document must outlive it.
@@ -39,6 +42,8 @@ public:
     /// Whether each value that the document gives the attribute `name`, in an instance of the entity or of a subtype
     /// that inherits the name from it, reads whole in `form`. An empty element fits any form.
     bool valuesFit(IEntityKx& entity, WideView name, const ValueForm& form) const;
+    /// Whether the subtype's own declaration of the name stands, so that it holds the values of its instances.
+    bool keepsOwn(IEntityKx& subtype, WideView name) const;
 
 private:
     const std::vector<const DOMElement*>& instancesOf(const IEntityKx& entity) const;
@@ -51,7 +56,7 @@ private:
     const ReadContext& context_;
     const DOMElement* instanceData_;
     /// What each element declares itself. The store that the reader fills tells names apart without regard to case.
-    std::unordered_map<const IEntityKx*, std::unordered_set<StringBase, ov::qkt::NoCaseHash, ov::qkt::NoCaseEqual>> names_;
+    std::unordered_map<const IEntityKx*, ov::qkt::NoCaseMap<const DOMElement*>> names_;
     mutable std::optional<std::unordered_map<const IEntityKx*, std::vector<const DOMElement*>>> instances_;
     /// Of each entity that a redeclaration has asked about.
     mutable std::unordered_map<const IEntityKx*, ov::qkt::NoCaseMap<std::vector<const DOMElement*>>> values_;

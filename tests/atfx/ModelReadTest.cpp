@@ -242,6 +242,23 @@ TEST_F(ModelRead, AGrandchildKeepsItsOwnRedeclarationAndPassesItOn)
     EXPECT_EQ(Log(), "");
 }
 
+TEST_F(ModelRead, AGrandchildWhoseOwnRedeclarationIsLeftOutHoldsItsValuesInTheFormAboveIt)
+{
+    Read(Document(Element("P", "AoAny", Attribute("v", "DT_STRING")) + HeirOf("P", "H", Attribute("v", "DT_LONG")) +
+                      HeirOf("H", "K", Attribute("v", "DS_STRING")) +
+                      // The grandchild's number fits the parent's redeclaration.
+                      Element("Q", "AoAny", Attribute("w", "DT_STRING")) + HeirOf("Q", "R", Attribute("w", "DT_LONG")) +
+                      HeirOf("R", "S", Attribute("w", "DS_STRING")),
+                  InstanceOf("H", "2", Tag("v", "5")) + InstanceOf("K", "3", Tag("v", "five six")) +
+                      InstanceOf("R", "4", Tag("w", "5")) + InstanceOf("S", "5", Tag("w", "6"))));
+
+    EXPECT_THAT(Strings(Instance(u"H"), u"v"), ElementsAre("5"));
+    EXPECT_THAT(Strings(Instance(u"K"), u"v"), ElementsAre("five six"));
+    EXPECT_THAT(Values<int32_t>(Instance(u"R"), u"w"), ElementsAre(5));
+    EXPECT_THAT(Values<int32_t>(Instance(u"S"), u"w"), ElementsAre(6));
+    EXPECT_EQ(AttributeOf(u"S", u"w").GetDataType(), DataTypeCode::Long);
+}
+
 TEST_F(ModelRead, EachRedeclarationAnswersToTheValuesOfItsElementAndOfThoseThatInheritItFromThere)
 {
     Read(Document(Element("P", "AoAny", Attribute("v", "DT_LONG")) + HeirOf("P", "S1", Attribute("v", "DT_STRING")) +
