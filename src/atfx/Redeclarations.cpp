@@ -143,10 +143,16 @@ DeclaredElements::DeclaredElements(const ReadContext& context, const DOMElement*
 void DeclaredElements::add(IEntityKx& entity, const DOMElement* node)
 {
     auto& names = names_[&entity];
+    auto& bases = bases_[&entity];
     for (const DOMElement* declaration : ChildElements(node)) {
         const WideView kind = declaration->getTagName();
-        if (kind == WideView(tag::kApplicationAttribute) || kind == WideView(tag::kRelationAttribute))
-            names.emplace(context_.childName(declaration, tag::kName), declaration);
+        const bool relation = kind == WideView(tag::kRelationAttribute);
+        if (!relation && kind != WideView(tag::kApplicationAttribute))
+            continue;
+        names.emplace(context_.childName(declaration, tag::kName), declaration);
+        if (StringBase base = childText(declaration, relation ? tag::kBaseRelation : tag::kBaseAttribute);
+            !base.empty())
+            bases.insert(std::move(base));
     }
 }
 
@@ -159,7 +165,7 @@ bool DeclaredElements::declares(const IEntityKx& entity, WideView name) const
 bool DeclaredElements::declaredAbove(IEntityKx& entity, WideView name) const
 {
     for (IEntityKx* above = entity.GetSupertype(); above && names_.contains(above); above = above->GetSupertype()) {
-        if (declares(*above, name))
+        if (declares(*above, name) || bases_.at(above).contains(name))
             return true;
     }
     return false;

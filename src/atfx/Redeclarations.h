@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 /// A subtype that declares a name it inherits, in another form, takes its place only where the document's values are
@@ -34,7 +35,8 @@ public:
     void add(IEntityKx& entity, const DOMElement* node);
     /// Whether the document's element of the entity declares the name itself.
     bool declares(const IEntityKx& entity, WideView name) const;
-    /// Whether an element above the entity in the document declares the name.
+    /// Whether an element above the entity in the document declares the name, or derives from a base attribute or
+    /// relation of that name.
     bool declaredAbove(IEntityKx& entity, WideView name) const;
     /// The number of elements of the document above the entity.
     int32_t depth(IEntityKx& entity) const;
@@ -57,6 +59,9 @@ private:
     const DOMElement* instanceData_;
     /// What each element declares itself. The store that the reader fills tells names apart without regard to case.
     std::unordered_map<const IEntityKx*, ov::qkt::NoCaseMap<const DOMElement*>> names_;
+    /// The base attributes and relations that each element's declarations derive from.
+    std::unordered_map<const IEntityKx*, std::unordered_set<StringBase, ov::qkt::NoCaseHash, ov::qkt::NoCaseEqual>>
+        bases_;
     mutable std::optional<std::unordered_map<const IEntityKx*, std::vector<const DOMElement*>>> instances_;
     /// Of each entity that a redeclaration has asked about.
     mutable std::unordered_map<const IEntityKx*, ov::qkt::NoCaseMap<std::vector<const DOMElement*>>> values_;

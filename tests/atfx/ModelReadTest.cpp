@@ -110,6 +110,9 @@ TEST_F(ModelRead, AFaultyDeclarationIsLoggedAndTheRestIsRead)
     const auto inverse = [](const std::string& name) { return Tag("inverse_name", name); };
     const std::string dimension = Tag("base_relation", "phys_dimension");
     const std::string prefix = "[Ent:\"E\" Att:\"A\"] : ";
+    // Declares what the parent "E" derives from a base relation, whichever comes first.
+    const std::string kid = Tag("application_element", Tag("name", "K") + Tag("basetype", "AoAny") +
+                                                           Tag("inherits_from", "E") + Attribute("parent", "DT_SHORT"));
     const std::pair<std::string, std::string> cases[] = {
         {Enumeration("", ""), "ERROR: Model contains enumeration declaration that has an empty name!"},
         {Enumeration("Bool_Enum", ""), "ERROR: Enumeration of name 'Bool_Enum' does already exist"},
@@ -143,6 +146,10 @@ TEST_F(ModelRead, AFaultyDeclarationIsLoggedAndTheRestIsRead)
         {in(Relation("A", "E", inverse("B"))), "'B' for the attribute 'E.A' does not exist on target entity 'E'!\n"},
         {in(Relation("A", "E", inverse("Id"))), "'E.Id' for the attribute 'E.A' is no relation attribute!"},
         {in(Relation("A", "E", inverse("B")) + Relation("B", "Last")), "relates to entity 'Last' and not to 'E' so"},
+        {Element("E", "AoAny", Relation("Up", "E", Tag("base_relation", "parent"))) + kid,
+         "[Ent:\"K\" Att:\"parent\"] : there already exists an attribute \"Up\" which is inherited from \"parent\"."},
+        {kid + Element("E", "AoAny", Relation("Up", "E", Tag("base_relation", "parent"))),
+         "[Ent:\"K\" Att:\"parent\"] : there already exists an attribute \"Up\" which is inherited from \"parent\"."},
     };
     for (const auto& [declaration, line] : cases) {
         SCOPED_TRACE(declaration);
