@@ -75,9 +75,8 @@ TEST_F(RedeclarationTest, ASubtypesOwnEnumerationKeepsItsItemsThroughAnAtfxSave)
     SaveAs(*Load("old.atfx"), "new.atfx");
     SaveAs(*Load("new.atfx"), "again.atfx");
     for (const char* name : {"old.atfx", "new.atfx", "again.atfx"}) {
-        EXPECT_THAT(DumpText(*Load(name)),
-                    AllOf(HasSubstr(R"("entity":"P","id":2,"values":{"Id":[1],"v":["b"]})"),
-                          HasSubstr(R"("entity":"H","id":2,"values":{"Id":[2],"v":["y"]})")))
+        EXPECT_THAT(DumpText(*Load(name)), AllOf(HasSubstr(R"("entity":"P","id":2,"values":{"Id":[1],"v":["b"]})"),
+                                                 HasSubstr(R"("entity":"H","id":2,"values":{"Id":[2],"v":["y"]})")))
             << name;
     }
     EXPECT_EQ(LogText(folder, "new.atfx.log"), "");
