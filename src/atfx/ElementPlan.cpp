@@ -37,9 +37,9 @@ bool canHoldValuesOf(ToAttributeKx& base, const ToAttributeKx& attribute)
            std::ranges::none_of(attribute.owner().instances(), holdsSeveral);
 }
 
-WideView enumerationName(const ToAttributeKx& attribute)
+StringBase enumerationName(const ToAttributeKx& attribute)
 {
-    return attribute.enumeration() ? attribute.enumeration()->GetName().view() : WideView();
+    return attribute.enumeration() ? attribute.enumeration()->GetName() : StringBase();
 }
 
 bool holdsOne(const ToAttributeKx& attribute)

@@ -112,36 +112,21 @@ IAttributeKx* readAttributeDatatype(const AttributeDeclaration& declaration, Dat
     return attribute;
 }
 
-/// The form of the values that a declaration without a base gives.
-ValueForm declaredForm(const AttributeDeclaration& declaration)
-{
-    const DataType type = dataTypeFromName(declaration.text(tag::kDatatype));
-    const DataType scalar = scalarDataType(type);
-    ValueForm form{type, !isSequenceDataType(type)};
-    if (scalar == DataType::Boolean) {
-        form.items = declaration.context.model.FindEnum(kBoolEnum);
-    } else if (scalar == DataType::Enum) {
-        StringBase items = declaration.text(tag::kEnumerationType);
-        form.items = declaration.context.model.FindEnum(items.empty() ? declaration.text(tag::kEnumtype) : items);
-    }
-    return form;
-}
-
 /// Whether a declaration gives values of another type, items or number than the attribute that it would replace.
 bool declaresOtherValues(const AttributeDeclaration& declaration, IAttributeKx& present)
 {
-    const ValueForm form = declaredForm(declaration);
-    const DataType scalar = scalarDataType(form.type);
-    const bool enumerated = scalar == DataType::Boolean || scalar == DataType::Enum;
-    if (!enumerated && valueCodeFromDataType(form.type) == DataTypeCode::Unknown)
+    const std::optional<ValueForm> form = ownForm(declaration.context, declaration.element);
+    if (!form)
         return false;
+    const DataType scalar = scalarDataType(form->type);
+    const bool enumerated = scalar == DataType::Boolean || scalar == DataType::Enum;
     StringBase items = scalar == DataType::Boolean ? StringBase(kBoolEnum) : declaration.text(tag::kEnumerationType);
     if (scalar == DataType::Enum && items.empty())
         items = declaration.text(tag::kEnumtype);
     IEnumKx* presentItems = present.GetEnumeration();
-    if (enumerated != (presentItems != nullptr) || form.single != present.IsSingleValued())
+    if (enumerated != (presentItems != nullptr) || form->single != present.IsSingleValued())
         return true;
-    return enumerated ? items != presentItems->GetName() : valueCodeFromDataType(form.type) != present.GetDataType();
+    return enumerated ? items != presentItems->GetName() : valueCodeFromDataType(form->type) != present.GetDataType();
 }
 
 } // namespace
@@ -157,7 +142,7 @@ void createApplicationAttribute(const AttributeDeclaration& declaration)
     if (IAttributeKx* present = declaration.findNamesake(tag::kBaseAttribute)) {
         const bool otherForm =
             declaration.mayRedeclare(*present, tag::kBaseAttribute) && declaresOtherValues(declaration, *present);
-        if (otherForm && declaration.redeclares(declaredForm(declaration))) {
+        if (otherForm && declaration.redeclares(*ownForm(declaration.context, declaration.element))) {
             const DataType type = dataTypeFromName(declaration.text(tag::kDatatype));
             return declaration.redeclare(
                 *present, [type](const AttributeDeclaration& spelled) { return readAttributeDatatype(spelled, type); });

@@ -213,9 +213,10 @@ struct Declaration {
     Read read;
 };
 
-/// Attributes, then relations, each in document order. A declaration of a name that an element above declares too is
-/// read at the end, after that one, wherever the two stand and whichever is a relation: so each finds what it would
-/// redeclare. The upper ones come first.
+/// Attributes, then relations, each in document order. A declaration of a name that an element above declares too, or
+/// that an element above derives from a base attribute or relation, is read at the end, after that one, wherever the
+/// two stand and whichever is a relation: so each finds what it would redeclare, or collide with. The upper ones come
+/// first.
 void readDeclarations(const ReadContext& context, const DeclaredElements& declared,
                       std::span<const ApplicationElement> elements)
 {

@@ -6,6 +6,8 @@
 #include "qkt/LeadingInteger.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <unordered_set>
 
 namespace ATFX {
@@ -27,18 +29,26 @@ std::vector<WideView> tokensOf(WideView text)
     return tokens;
 }
 
-bool isInteger(WideView token)
+/// A number that the type cannot hold would be read as another: a byte of 300 as 44, a short of 40000 as -25536.
+template <std::integral T>
+bool isIntegerOf(WideView token)
 {
-    return ov::qkt::ReadLeadingInteger<int64_t>(token).length == token.size();
+    using Limits = std::numeric_limits<T>;
+    const auto read = ov::qkt::ReadLeadingInteger<int64_t>(token);
+    return read.length == token.size() && !read.overflow && read.value >= int64_t{Limits::min()} &&
+           read.value <= int64_t{Limits::max()};
 }
 
-bool isReal(WideView token)
+/// A finite number that the type cannot hold would be read as infinite.
+template <std::floating_point T>
+bool isRealOf(WideView token)
 {
     if (token == u"NaN" || token == u"INF" || token == u"-INF")
         return true;
     const char16_t* end = nullptr;
-    Kestrix::TokenToDouble(token.data(), token.data() + token.size(), end);
-    return end == token.data() + token.size();
+    const double value = Kestrix::TokenToDouble(token.data(), token.data() + token.size(), end);
+    return end == token.data() + token.size() && std::isfinite(value) &&
+           std::fabs(value) <= double{std::numeric_limits<T>::max()};
 }
 
 bool isItem(IEnumKx& items, WideView token, bool booleans)
@@ -72,16 +82,20 @@ bool tokenFits(WideView token, DataType scalar, IEnumKx* items)
 {
     switch (scalar) {
     case DataType::Short:
+        return isIntegerOf<int16_t>(token);
     case DataType::Byte:
+        return isIntegerOf<uint8_t>(token);
     case DataType::Long:
+        return isIntegerOf<int32_t>(token);
     case DataType::LongLong:
     case DataType::Id:
-        return isInteger(token);
+        return isIntegerOf<int64_t>(token);
     case DataType::Float:
-    case DataType::Double:
     case DataType::Complex:
+        return isRealOf<float>(token);
+    case DataType::Double:
     case DataType::DComplex:
-        return isReal(token);
+        return isRealOf<double>(token);
     case DataType::Boolean:
     case DataType::Enum:
         return !items || isItem(*items, token, scalar == DataType::Boolean);
@@ -97,32 +111,61 @@ bool hasChildElements(const DOMElement* element)
 
 } // namespace
 
+std::optional<ValueForm> ownForm(const ReadContext& context, const DOMElement* declaration)
+{
+    const auto text = [declaration](const XMLCh* childTag) { return childText(declaration, childTag); };
+    if (WideView(declaration->getTagName()) == WideView(tag::kRelationAttribute)) {
+        if (childElementByName(declaration, tag::kBaseRelation))
+            return std::nullopt;
+        const StringBase most = text(tag::kMaxOccurs);
+        return ValueForm{DataType::Id, most.empty() || most == u"1"};
+    }
+    if (childElementByName(declaration, tag::kBaseAttribute))
+        return std::nullopt;
+    const DataType type = dataTypeFromName(text(tag::kDatatype));
+    const DataType scalar = scalarDataType(type);
+    ValueForm form{type, !isSequenceDataType(type)};
+    if (scalar == DataType::Boolean) {
+        form.items = context.model.FindEnum(kBoolEnum);
+    } else if (scalar == DataType::Enum) {
+        const StringBase items = text(tag::kEnumerationType);
+        form.items = context.model.FindEnum(items.empty() ? text(tag::kEnumtype) : items);
+    } else if (valueCodeFromDataType(type) == DataTypeCode::Unknown) {
+        return std::nullopt;
+    }
+    return form;
+}
+
 DeclaredElements::DeclaredElements(const ReadContext& context, const DOMElement* instanceData)
     : context_(context), instanceData_(instanceData)
 {}
 
 void DeclaredElements::add(IEntityKx& entity, const DOMElement* node)
 {
-    std::vector<StringBase>& names = names_[&entity];
+    auto& names = names_[&entity];
+    auto& bases = bases_[&entity];
     for (const DOMElement* declaration : ChildElements(node)) {
         const WideView kind = declaration->getTagName();
-        if (kind == WideView(tag::kApplicationAttribute) || kind == WideView(tag::kRelationAttribute))
-            names.push_back(context_.childName(declaration, tag::kName));
+        const bool relation = kind == WideView(tag::kRelationAttribute);
+        if (!relation && kind != WideView(tag::kApplicationAttribute))
+            continue;
+        names.emplace(context_.childName(declaration, tag::kName), declaration);
+        if (StringBase base = childText(declaration, relation ? tag::kBaseRelation : tag::kBaseAttribute);
+            !base.empty())
+            bases.insert(std::move(base));
     }
 }
 
 bool DeclaredElements::declares(const IEntityKx& entity, WideView name) const
 {
     const auto names = names_.find(&entity);
-    return names != names_.end() && std::ranges::any_of(names->second, [&](const StringBase& declared) {
-               return context_.model.NamesEqual(declared, name);
-           });
+    return names != names_.end() && names->second.contains(name);
 }
 
 bool DeclaredElements::declaredAbove(IEntityKx& entity, WideView name) const
 {
     for (IEntityKx* above = entity.GetSupertype(); above && names_.contains(above); above = above->GetSupertype()) {
-        if (declares(*above, name))
+        if (declares(*above, name) || bases_.at(above).contains(name))
             return true;
     }
     return false;
@@ -161,31 +204,44 @@ bool DeclaredElements::valuesFit(IEntityKx& entity, WideView name, const ValueFo
     std::unordered_set<const Kestrix::ToEntityKx*> seen(holders.begin(), holders.end());
     for (size_t next = 0; next < holders.size(); ++next) {
         for (Kestrix::ToEntityKx* subtype : holders[next]->subtypes()) {
-            if (!declares(*subtype, name) && seen.insert(subtype).second)
+            if (!keepsOwn(*subtype, name) && seen.insert(subtype).second)
                 holders.push_back(subtype);
         }
     }
     return std::ranges::all_of(holders, [&](const Kestrix::ToEntityKx* holder) {
-        for (const auto& [tag, values] : valuesOf(*holder)) {
-            if (context_.model.NamesEqual(context_.unescapeName(tag), name) &&
-                !std::ranges::all_of(values, [&](const DOMElement* value) { return fits(value, form); }))
-                return false;
-        }
-        return true;
+        const auto& byName = valuesOf(*holder);
+        const auto values = byName.find(name);
+        return values == byName.end() ||
+               std::ranges::all_of(values->second, [&](const DOMElement* value) { return fits(value, form); });
     });
 }
 
-const ov::qkt::OrdinalMap<std::vector<const DOMElement*>>& DeclaredElements::valuesOf(const IEntityKx& entity) const
+bool DeclaredElements::keepsOwn(IEntityKx& subtype, WideView name) const
+{
+    const auto names = names_.find(&subtype);
+    if (names == names_.end())
+        return false;
+    const auto declaration = names->second.find(name);
+    if (declaration == names->second.end())
+        return false;
+    // One that is left out leaves the subtype with the attribute above, and its values with it.
+    const std::optional<ValueForm> form = ownForm(context_, declaration->second);
+    return form && valuesFit(subtype, name, *form);
+}
+
+const ov::qkt::NoCaseMap<std::vector<const DOMElement*>>& DeclaredElements::valuesOf(const IEntityKx& entity) const
 {
     auto [found, added] = values_.try_emplace(&entity);
     if (added) {
+        // Most instances of an element spell the names alike, so each tag is unescaped once.
+        ov::qkt::OrdinalMap<std::vector<const DOMElement*>*> byTag;
         for (const DOMElement* instance : instancesOf(entity)) {
             for (const DOMElement* value : ChildElements(instance)) {
                 const WideView tag = value->getTagName();
-                auto values = found->second.find(tag);
-                if (values == found->second.end())
-                    values = found->second.emplace(tag, std::vector<const DOMElement*>()).first;
-                values->second.push_back(value);
+                auto values = byTag.find(tag);
+                if (values == byTag.end())
+                    values = byTag.emplace(tag, &found->second[context_.unescapeName(tag)]).first;
+                values->second->push_back(value);
             }
         }
     }

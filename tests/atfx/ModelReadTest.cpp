@@ -110,6 +110,9 @@ TEST_F(ModelRead, AFaultyDeclarationIsLoggedAndTheRestIsRead)
     const auto inverse = [](const std::string& name) { return Tag("inverse_name", name); };
     const std::string dimension = Tag("base_relation", "phys_dimension");
     const std::string prefix = "[Ent:\"E\" Att:\"A\"] : ";
+    // Declares what the parent "E" derives from a base relation, whichever comes first.
+    const std::string kid = Tag("application_element", Tag("name", "K") + Tag("basetype", "AoAny") +
+                                                           Tag("inherits_from", "E") + Attribute("parent", "DT_SHORT"));
     const std::pair<std::string, std::string> cases[] = {
         {Enumeration("", ""), "ERROR: Model contains enumeration declaration that has an empty name!"},
         {Enumeration("Bool_Enum", ""), "ERROR: Enumeration of name 'Bool_Enum' does already exist"},
@@ -143,6 +146,10 @@ TEST_F(ModelRead, AFaultyDeclarationIsLoggedAndTheRestIsRead)
         {in(Relation("A", "E", inverse("B"))), "'B' for the attribute 'E.A' does not exist on target entity 'E'!\n"},
         {in(Relation("A", "E", inverse("Id"))), "'E.Id' for the attribute 'E.A' is no relation attribute!"},
         {in(Relation("A", "E", inverse("B")) + Relation("B", "Last")), "relates to entity 'Last' and not to 'E' so"},
+        {Element("E", "AoAny", Relation("Up", "E", Tag("base_relation", "parent"))) + kid,
+         "[Ent:\"K\" Att:\"parent\"] : there already exists an attribute \"Up\" which is inherited from \"parent\"."},
+        {kid + Element("E", "AoAny", Relation("Up", "E", Tag("base_relation", "parent"))),
+         "[Ent:\"K\" Att:\"parent\"] : there already exists an attribute \"Up\" which is inherited from \"parent\"."},
     };
     for (const auto& [declaration, line] : cases) {
         SCOPED_TRACE(declaration);
@@ -242,6 +249,23 @@ TEST_F(ModelRead, AGrandchildKeepsItsOwnRedeclarationAndPassesItOn)
     EXPECT_EQ(Log(), "");
 }
 
+TEST_F(ModelRead, AGrandchildWhoseOwnRedeclarationIsLeftOutHoldsItsValuesInTheFormAboveIt)
+{
+    Read(Document(Element("P", "AoAny", Attribute("v", "DT_STRING")) + HeirOf("P", "H", Attribute("v", "DT_LONG")) +
+                      HeirOf("H", "K", Attribute("v", "DS_STRING")) +
+                      // The grandchild's number fits the parent's redeclaration.
+                      Element("Q", "AoAny", Attribute("w", "DT_STRING")) + HeirOf("Q", "R", Attribute("w", "DT_LONG")) +
+                      HeirOf("R", "S", Attribute("w", "DS_STRING")),
+                  InstanceOf("H", "2", Tag("v", "5")) + InstanceOf("K", "3", Tag("v", "five six")) +
+                      InstanceOf("R", "4", Tag("w", "5")) + InstanceOf("S", "5", Tag("w", "6"))));
+
+    EXPECT_THAT(Strings(Instance(u"H"), u"v"), ElementsAre("5"));
+    EXPECT_THAT(Strings(Instance(u"K"), u"v"), ElementsAre("five six"));
+    EXPECT_THAT(Values<int32_t>(Instance(u"R"), u"w"), ElementsAre(5));
+    EXPECT_THAT(Values<int32_t>(Instance(u"S"), u"w"), ElementsAre(6));
+    EXPECT_EQ(AttributeOf(u"S", u"w").GetDataType(), DataTypeCode::Long);
+}
+
 TEST_F(ModelRead, EachRedeclarationAnswersToTheValuesOfItsElementAndOfThoseThatInheritItFromThere)
 {
     Read(Document(Element("P", "AoAny", Attribute("v", "DT_LONG")) + HeirOf("P", "S1", Attribute("v", "DT_STRING")) +
@@ -301,12 +325,24 @@ TEST_F(ModelRead, ARedeclarationInAnotherFormStandsOnlyWhereTheValuesAreInThatFo
         {"DT_STRING", "DT_LONG", "x", DataTypeCode::String, true, {"x"}},
         {"DS_STRING", "DT_BLOB", "<s>a</s>", DataTypeCode::String, false, {"a"}},
         {"DS_LONG", "DS_DATE", "153 138", DataTypeCode::Long, false, {"153", "138"}},
+        // Numbers that the declared type cannot hold.
+        {"DT_SHORT", "DT_BYTE", "300", DataTypeCode::Short, true, {"300"}},
+        {"DT_SHORT", "DT_BYTE", "-1", DataTypeCode::Short, true, {"-1"}},
+        {"DS_SHORT", "DS_BYTE", "1 256", DataTypeCode::Short, false, {"1", "256"}},
+        {"DT_STRING", "DT_SHORT", "40000", DataTypeCode::String, true, {"40000"}},
+        {"DT_STRING", "DT_LONG", "99999999999", DataTypeCode::String, true, {"99999999999"}},
+        {"DT_STRING", "DT_LONGLONG", "9223372036854775808", DataTypeCode::String, true, {"9223372036854775808"}},
+        {"DT_STRING", "DT_DOUBLE", "1e400", DataTypeCode::String, true, {"1e400"}},
+        {"DT_STRING", "DT_FLOAT", "1e300", DataTypeCode::String, true, {"1e300"}},
+        {"DT_STRING", "DS_COMPLEX", "1 1e39", DataTypeCode::String, true, {"1 1e39"}},
         // Values in the form that the subtype declares, as our saves write them.
         {"DT_STRING", "DS_STRING", "<s>a b</s><s>c</s>", DataTypeCode::String, false, {"a b", "c"}},
         {"DS_LONG", "DT_LONG", " 7 ", DataTypeCode::Long, true, {"7"}},
         {"DT_BOOLEAN", "DT_SHORT", "1", DataTypeCode::Short, true, {"1"}},
         {"DT_LONG", "DT_STRING", "5", DataTypeCode::String, true, {"5"}},
         {"DT_LONG", "DS_BOOLEAN", "true false", DataTypeCode::String, false, {"true", "false"}},
+        {"DT_SHORT", "DS_BYTE", "0 255", DataTypeCode::Byte, false, {"0", "255"}},
+        {"DT_STRING", "DT_SHORT", "-32768", DataTypeCode::Short, true, {"-32768"}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.parent + " " + each.heir + " " + each.values);

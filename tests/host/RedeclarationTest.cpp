@@ -48,5 +48,39 @@ TEST_F(RedeclarationTest, ASubtypesOwnDeclarationKeepsItsValuesInEveryFormat)
     }
 }
 
+/// The save compares what the two declarations hold, not where their names once stood: the names here have one length.
+TEST_F(RedeclarationTest, ASubtypesOwnEnumerationKeepsItsItemsThroughAnAtfxSave)
+{
+    const auto enumeration = [](const std::string& name, const std::string& first, const std::string& second) {
+        return "<application_enumeration><name>" + name + "</name><item><name>" + first +
+               "</name><value>0</value></item><item><name>" + second +
+               "</name><value>1</value></item></application_enumeration>";
+    };
+    const auto attribute = [](const std::string& items) {
+        return "<application_attribute><name>v</name><datatype>DT_ENUM</datatype><enumeration_type>" + items +
+               "</enumeration_type></application_attribute>";
+    };
+    folder.Write("old.atfx", "<atfx_file version='atfx_file: V1.1.0' xmlns='http://www.asam.net/ODS/5.1/Schema'>"
+                             "<base_model_version>asam29</base_model_version><application_model>" +
+                                 enumeration("Ea", "a", "b") + enumeration("Eb", "x", "y") +
+                                 "<application_element><name>P</name><basetype>AoAny</basetype>"
+                                 "<application_attribute><name>Id</name><base_attribute>id</base_attribute>"
+                                 "</application_attribute>" +
+                                 attribute("Ea") +
+                                 "</application_element><application_element><name>H</name><basetype>AoAny</basetype>"
+                                 "<inherits_from>P</inherits_from>" +
+                                 attribute("Eb") +
+                                 "</application_element></application_model><instance_data>"
+                                 "<P><Id>1</Id><v>b</v></P><H><Id>2</Id><v>y</v></H></instance_data></atfx_file>");
+    SaveAs(*Load("old.atfx"), "new.atfx");
+    SaveAs(*Load("new.atfx"), "again.atfx");
+    for (const char* name : {"old.atfx", "new.atfx", "again.atfx"}) {
+        EXPECT_THAT(DumpText(*Load(name)), AllOf(HasSubstr(R"("entity":"P","id":2,"values":{"Id":[1],"v":["b"]})"),
+                                                 HasSubstr(R"("entity":"H","id":2,"values":{"Id":[2],"v":["y"]})")))
+            << name;
+    }
+    EXPECT_EQ(LogText(folder, "new.atfx.log"), "");
+}
+
 } // namespace
 } // namespace test
