@@ -488,6 +488,64 @@ TEST_F(FileSetTest, NoTwoFaultsLeaveAnyContentNowhere)
         }
 }
 
+TEST_F(FileSetTest, WhenEveryCallFailsFromSomePointOnTheFailureSaysWhereEachFileIs)
+{
+    // d/run.atfx goes onto e/run.atfx, which has components of the same names; one component of the source is a link
+    // to a file elsewhere, and another's file stands at its new name. The way back fails as well.
+    const auto reset = [this] {
+        Clear();
+        const auto header = [](const std::string& components, const std::string& rest) {
+            return "<atfx_file><files>" + components + "</files>" + rest + "</atfx_file>";
+        };
+        const auto component = [](const std::string& name) {
+            return "<component><filename>" + name + "</filename></component>";
+        };
+        folder.Write("d/run.atfx",
+                     header(component("run.atfx.bin") + component("run_x.bin") + component("lnk.bin"), ""));
+        folder.Write("d/run.atfx.bin", "SOURCE-DATA");
+        folder.Write("d/run_x.bin", "SOURCE-X");
+        folder.Write("o/outside.bin", "OUTSIDE");
+        folder.Link("d/lnk.bin", "../o/outside.bin");
+        folder.Write("e/run.atfx", header(component("run.atfx.bin") + component("run_x.bin"), "<old/>"));
+        folder.Write("e/run.atfx.bin", "TARGET-OLD");
+        folder.Write("e/run_x.bin", "TARGET-X");
+        folder.Write("e/lnk.bin", "ANOTHER'S");
+    };
+    for (const int error : {EIO, EPERM})
+        for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+            SCOPED_TRACE(std::string(operation == &plugin::IFile::Copy ? "copy" : "rename") + ", errno " +
+                         std::to_string(error));
+            reset();
+            const auto before = Everything();
+            int failures = 0;
+            for (int ordinal = 1;; ++ordinal) {
+                reset();
+                std::string failure;
+                {
+                    const FileFault fault(FileCall::Every, ordinal, error, Lasting::FromThenOn);
+                    failure = Try(operation, "d/run.atfx", "e/run.atfx");
+                    if (!fault.struck())
+                        break;
+                }
+                const bool complete = IsComplete(failure);
+                failures += !complete;
+                const auto now = Everything();
+                for (const auto& [name, content] : before) {
+                    // A complete rename rewrites the header it moves.
+                    if (complete && (name.starts_with("e/run") || name == "d/run.atfx"))
+                        continue;
+                    const auto place =
+                        std::ranges::find_if(now, [&](const auto& entry) { return entry.second == content; });
+                    ASSERT_NE(place, now.end()) << name << " is lost after " << ordinal << ": " << failure;
+                    if (!complete && (!now.contains(name) || now.at(name) != content)) {
+                        EXPECT_THAT(failure, HasSubstr(folder.Path(place->first))) << name << " after " << ordinal;
+                    }
+                }
+            }
+            EXPECT_GT(failures, 100);
+        }
+}
+
 TEST_F(FileSetTest, ANameTooLongForTheFolderFailsBeforeAnyFileMoves)
 {
     // ch0.bin would move first; the name of the other one grows past what a folder holds.
