@@ -59,8 +59,10 @@ void DeclareOne(Element& element)
 /// Written in that place, they keep it when the file is saved again.
 void PutValuesFirst(std::vector<Field>& fields)
 {
-    std::ranges::stable_partition(
-        fields, [](const Field& field) { return field.role == FieldRole::ColumnValues && !field.isInherited; });
+    // The iterator form: clang cannot yet instantiate the subrange that the ranges form answers.
+    std::stable_partition(fields.begin(), fields.end(), [](const Field& field) {
+        return field.role == FieldRole::ColumnValues && !field.isInherited;
+    });
 }
 
 FieldRole RoleOf(const ToAttributeKx& attribute)

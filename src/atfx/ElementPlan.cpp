@@ -120,7 +120,8 @@ private:
         }
         plan.documentOrder.resize(plan.attributes.size());
         std::iota(plan.documentOrder.begin(), plan.documentOrder.end(), size_t{0});
-        std::ranges::stable_partition(plan.documentOrder, [&plan](size_t position) {
+        // The iterator form: clang cannot yet instantiate the subrange that the ranges form answers.
+        std::stable_partition(plan.documentOrder.begin(), plan.documentOrder.end(), [&plan](size_t position) {
             return !isDeclaredAsRelation(*plan.attributes[position].stored);
         });
         rows_[&entity] = plans_.size();
@@ -166,7 +167,7 @@ std::vector<ElementPlan> planElements(ToStructureKx& model, std::span<const Gain
         planner.addWithAncestors(*entity);
     std::vector<ElementPlan> plans = planner.take();
     // A reader makes the elements that inherit after all others.
-    std::ranges::stable_partition(plans, [](const ElementPlan& plan) { return plan.parent == nullptr; });
+    std::stable_partition(plans.begin(), plans.end(), [](const ElementPlan& plan) { return plan.parent == nullptr; });
     return plans;
 }
 
