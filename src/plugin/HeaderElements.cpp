@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 
 namespace PLUGIN::header_elements {
 namespace {
@@ -21,11 +22,20 @@ struct Registry {
     std::vector<Told> told;
 };
 
-/// Never destroyed, as a driver that a host keeps until it exits may be destroyed after the library's statics.
+/// Never destroyed, as a driver that a host keeps until it exits may be destroyed after the library's statics. It lies
+/// in the library's own storage and lets go of its list once it is empty, so unloading the library leaks nothing.
 Registry& TheRegistry()
 {
-    static auto* registry = new Registry;
+    alignas(Registry) static unsigned char storage[sizeof(Registry)];
+    static Registry* registry = new (storage) Registry;
     return *registry;
+}
+
+void Erase(Registry& registry, const void* driver)
+{
+    std::erase_if(registry.told, [&](const Told& each) { return each.driver == driver; });
+    if (registry.told.empty())
+        std::vector<Told>().swap(registry.told);
 }
 
 } // namespace
@@ -39,7 +49,7 @@ void Tell(const void* driver, IModelKx& model, const ToStructureKx& store)
     }
     Registry& registry = TheRegistry();
     const std::scoped_lock lock(registry.guard);
-    std::erase_if(registry.told, [&](const Told& each) { return each.driver == driver; });
+    Erase(registry, driver);
     if (!names.empty())
         registry.told.push_back({driver, &model, std::move(names)});
 }
@@ -48,7 +58,7 @@ void Forget(const void* driver)
 {
     Registry& registry = TheRegistry();
     const std::scoped_lock lock(registry.guard);
-    std::erase_if(registry.told, [&](const Told& each) { return each.driver == driver; });
+    Erase(registry, driver);
 }
 
 std::vector<StringBase> Of(IModelKx& model)
