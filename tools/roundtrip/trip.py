@@ -17,6 +17,7 @@ from areas import losses, saves
 SAVES = ("atfx", "atfx components", "atf", "atf components", "stp")
 _EXTENSIONS = {losses.ATFX: ".atfx", losses.ATF: ".atf", losses.STEP: ".stp"}
 _FAILED = re.compile(rb"^tavhost: (.*?): status (\d+) \(([^)]*)\)", re.M)
+_REPEATS = re.compile(r"The line above repeats \d+ more times\.$")
 _READER_MESSAGE = re.compile(rb"\*\*\* *(.*?) *\*\*\*")
 RAW = 160   # the width of a raw pair or message
 
@@ -95,8 +96,9 @@ def _messages(folder: pathlib.Path, log: str) -> list[str]:
     lines = []
     path = folder / log
     if path.is_file():
-        lines += [line.strip() for line in observe.decode_log(path.read_bytes()).decode(errors="replace").splitlines()
-                  if line.strip()]
+        text = observe.decode_log(path.read_bytes()).decode(errors="replace")
+        # The log counts a line that repeats the one before it; the count is no message of its own.
+        lines += [line.strip() for line in text.splitlines() if line.strip() and not _REPEATS.match(line.strip())]
     reader = folder / (log + ".readerlog")
     if reader.is_file():
         lines += [found.group(1).decode("cp1252", errors="replace")
