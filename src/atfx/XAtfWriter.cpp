@@ -68,23 +68,7 @@ void checkIdCanBeAdded(const GainedId& gained)
 /// The ids of the elements below give way to the inherited one.
 void addId(const GainedId& gained)
 {
-    class Replacing {
-    public:
-        explicit Replacing(std::vector<ToEntityKx*> entities) : entities_(std::move(entities)) { set(true); }
-        Replacing(const Replacing&) = delete;
-        Replacing& operator=(const Replacing&) = delete;
-        ~Replacing() { set(false); }
-
-    private:
-        void set(bool on)
-        {
-            for (ToEntityKx* entity : entities_)
-                entity->SetReplaceAttributes(on);
-        }
-        std::vector<ToEntityKx*> entities_;
-    };
-
-    const Replacing replacing(ownersOfIdsBelow(*gained.entity));
+    const Kestrix::ReplacingAttributes replacing(ownersOfIdsBelow(*gained.entity));
     gained.entity->DeriveAttribute(gained.name, attr::kId);
 }
 

@@ -205,4 +205,21 @@ inline ToEntityKx* AsStored(IEntityKx* entity)
     return static_cast<ToEntityKx*>(entity);
 }
 
+/// Lets the entities take an attribute in place of one of the same name while it lives.
+class ReplacingAttributes {
+public:
+    explicit ReplacingAttributes(std::vector<ToEntityKx*> entities) : entities_(std::move(entities)) { Set(true); }
+    ReplacingAttributes(const ReplacingAttributes&) = delete;
+    ReplacingAttributes& operator=(const ReplacingAttributes&) = delete;
+    ~ReplacingAttributes() { Set(false); }
+
+private:
+    void Set(bool on)
+    {
+        for (ToEntityKx* entity : entities_)
+            entity->SetReplaceAttributes(on);
+    }
+    std::vector<ToEntityKx*> entities_;
+};
+
 } // namespace Kestrix

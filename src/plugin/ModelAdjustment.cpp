@@ -39,23 +39,6 @@ void Relate(const RelationEnd& from, const RelationEnd& to)
     forward->SetInverse(to.entity.CreateRelationTo(to.relation.alias, to.relation.baseName, &from.entity));
 }
 
-/// Lets the elements take an attribute in place of one of the same name while it lives.
-class Replacing {
-public:
-    explicit Replacing(std::vector<ToEntityKx*> entities) : entities_(std::move(entities)) { Set(true); }
-    Replacing(const Replacing&) = delete;
-    Replacing& operator=(const Replacing&) = delete;
-    ~Replacing() { Set(false); }
-
-private:
-    void Set(bool on)
-    {
-        for (ToEntityKx* entity : entities_)
-            entity->SetReplaceAttributes(on);
-    }
-    std::vector<ToEntityKx*> entities_;
-};
-
 /// An element passes its id on to its subtypes, and only one right below the base model can derive it. An element
 /// below that holds an id of its own gives it up for the inherited one, which takes the name of the first such id, so
 /// that the values that the host gives it under that name are the element's id.
@@ -69,7 +52,7 @@ void AddMissingIds(ToStructureKx& store)
         std::erase_if(owners, [](const ToEntityKx* heir) { return !heir->HasAttribute(u"id"); });
         const StringBase name =
             owners.empty() ? StringBase(u"Id") : owners.front()->FindStoredAttribute(u"id")->GetMappedName();
-        const Replacing replacing(std::move(owners));
+        const ReplacingAttributes replacing(std::move(owners));
         entity->DeriveAttribute(name, u"id");
     }
 }
