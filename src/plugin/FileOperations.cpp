@@ -190,11 +190,12 @@ bool IsTheSameName(const StringBase& first, const StringBase& second)
            platform::IsSameFile(FolderOf(one), FolderOf(other));
 }
 
-/// A target that is a link is written through, as a save writes through one: the file that it leads to is replaced,
-/// and the components go beside that file, where its document names them.
-StringBase ResolveTarget(const StringBase& path)
+/// A link at a name that the host gives stands for the file that it leads to, as a save writes through one: every
+/// operation reads, replaces, moves or deletes that file, finds its components beside it, where its document names
+/// them, and leaves the link as it is. A link to a file of another extension names no document.
+StringBase DocumentAt(const StringBase& path)
 {
-    return StringBase(WideView(platform::RealPath(ResolvePath(path))));
+    return StringBase(WideView(platform::DocumentPath(ResolvePath(path))));
 }
 
 /// The header, then its components. `header` is resolved.
@@ -216,13 +217,13 @@ bool IsWritable(const StringBase& header)
 
 ov::StringBaseVector ListDataFile(const StringBase& path)
 {
-    return FilesOf(ResolvePath(path));
+    return FilesOf(DocumentAt(path));
 }
 
 /// A file that cannot be looked at, or a header that cannot be read, cannot be written either.
 bool IsDataFileWritable(const StringBase& path)
 try {
-    const StringBase header = ResolvePath(path);
+    const StringBase header = DocumentAt(path);
     if (platform::Exists(header) && !ov::util::file::canOpenFile(header, ov::util::file::OpenCheck::SharedRead, false))
         return false;
     return IsWritable(header);
@@ -232,8 +233,8 @@ try {
 
 void CopyDataFile(const StringBase& givenSource, const StringBase& givenTarget)
 {
-    const StringBase source = ResolvePath(givenSource);
-    const StringBase target = ResolveTarget(givenTarget);
+    const StringBase source = DocumentAt(givenSource);
+    const StringBase target = DocumentAt(givenTarget);
     // Under any name: the steps would rewrite the source's own header.
     if (platform::IsSameFile(source, target))
         FailFileOperation(u"A file cannot be copied onto itself. The copy was not performed.");
@@ -265,8 +266,8 @@ void CopyDataFile(const StringBase& givenSource, const StringBase& givenTarget)
 
 void RenameDataFile(const StringBase& givenSource, const StringBase& givenTarget)
 {
-    const StringBase source = ResolvePath(givenSource);
-    const StringBase target = ResolveTarget(givenTarget);
+    const StringBase source = DocumentAt(givenSource);
+    const StringBase target = DocumentAt(givenTarget);
     if (IsTheSameName(source, target))
         return;
     if (!IsWritable(source))
@@ -306,7 +307,7 @@ void RenameDataFile(const StringBase& givenSource, const StringBase& givenTarget
 
 void DeleteDataFile(const StringBase& path)
 {
-    const StringBase header = ResolvePath(path);
+    const StringBase header = DocumentAt(path);
     if (!IsWritable(header))
         FailFileOperation(u"One of the files is write-protected. The delete was not performed.");
 
