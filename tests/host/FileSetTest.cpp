@@ -670,10 +670,20 @@ TEST_F(FileSetTest, TavhostAnswersWithTheStatusWhereAFolderCannotBeSearched)
     folder.Write("nx/vibration.atfx", folder.Read("vibration.atfx"));
     std::filesystem::permissions(folder.Path("nx"), static_cast<std::filesystem::perms>(0666));
 
-    for (const char* arguments : {"convert vibration.atfx nx/x.atfx", "dump nx/vibration.atfx"}) {
+    // Each names the file and the reason, with the status of a file that may not be opened.
+    const std::pair<const char*, const char*> cases[] = {
+        {"convert vibration.atfx nx/x.atfx", "Unable to look at 'nx/x.atfx' (Permission denied)."},
+        {"convert vibration.atfx nx/x.atf", "Unable to look at 'nx/x.atf' (Permission denied)."},
+        {"convert vibration.atfx nx/x.stp", "Unable to look at 'nx/x.stp' (Permission denied)."},
+        {"dump nx/vibration.atfx", "Unable to read 'nx/vibration.atfx' (Permission denied)."},
+        {"list nx/x.atf", "Unable to read 'nx/x.atf' (Permission denied)."},
+        {"list nx/x.stp", "Unable to read 'nx/x.stp' (Permission denied)."},
+    };
+    for (const auto& [arguments, message] : cases) {
         const ShellResult result = Shell(as + "'" TAVHOST_PATH "' " + arguments);
         EXPECT_EQ(result.exitCode, 1) << arguments;
-        EXPECT_THAT(result.errors, ContainsRegex("^tavhost: nx/[a-z]+\\.atfx: status [0-9]+ \\(")) << arguments;
+        EXPECT_THAT(result.errors, ContainsRegex("^tavhost: nx/[a-z]+\\.[a-z]+: status [0-9]+ \\(")) << arguments;
+        EXPECT_THAT(result.errors, AllOf(HasSubstr(": status 83 ("), HasSubstr(message))) << arguments;
     }
     std::filesystem::permissions(folder.Path("nx"), std::filesystem::perms::owner_all);
 }
