@@ -70,12 +70,16 @@ ToIntMsgKx ReadStep(ToStructureKx& store, const DriverOptions& options)
     return ToIntMsgKx(store.ReadExpressFileWithLog(options.dataFile, !readerLog.empty(), readerLog));
 }
 
-/// The readers would take a file that may not be opened for a damaged one.
+/// The readers would take a file that may not be opened for a damaged one, and the ATFX reader would write a log
+/// about a file that is not there.
 std::optional<ToIntMsgKx> WhyItCannotBeRead(const DriverOptions& options)
 {
     const StringBase& path = options.dataFile;
     try {
         const std::optional<ov::platform::FileStatus> status = ov::platform::StatusOf(path);
+        const bool readAsAtfx = options.format == FileFormat::Atfx || options.format == FileFormat::Unknown;
+        if (!status && readAsAtfx)
+            return ToIntMsgKx(cErrCodeKx::Failed, u"There is no file '" + path + u"'.");
         if (status && status->kind == ov::platform::FileKind::Regular) {
             const ov::platform::File probe(path);
         }

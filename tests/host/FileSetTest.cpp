@@ -688,6 +688,39 @@ TEST_F(FileSetTest, TavhostAnswersWithTheStatusWhereAFolderCannotBeSearched)
     std::filesystem::permissions(folder.Path("nx"), std::filesystem::perms::owner_all);
 }
 
+TEST_F(FileSetTest, TavhostWritesNoLogForAFileThatIsNotThereAndNamesAnExtensionThatChoosesNoFormat)
+{
+    folder.Write("notes.txt", "no data file");
+    const struct {
+        const char* arguments;
+        const char* message;
+        /// Where no log may appear.
+        const char* log;
+    } cases[] = {
+        {"list gone.atfx", "There is no such file.", "gone.atfx.log"},
+        {"dump gone.xatf", "There is no such file.", "gone.xatf.log"},
+        {"list gone.xyz",
+         "  The extension '.xyz' chooses no format (.atfx, .xatf, .atf, .atm, .stp, .tsf, .exp), so "
+         "the file is read as ATFX.\n  There is no such file.\n",
+         "gone.xyz.log"},
+        {"list gone", "  A name without an extension chooses no format", "gone.log"},
+        {"list notes.txt", "  The extension '.txt' chooses no format", nullptr},
+        {"convert vibration.atfx out.xyz",
+         "  The extension '.xyz' chooses no format to write (.atfx, .xatf, .atf, .atm, .stp, .tsf).\n", nullptr},
+    };
+    for (const auto& [arguments, message, log] : cases) {
+        const ShellResult result = Tavhost(arguments);
+        EXPECT_EQ(result.exitCode, 1) << arguments;
+        EXPECT_THAT(result.errors, HasSubstr(message)) << arguments;
+        if (log) {
+            EXPECT_FALSE(folder.Exists(log)) << arguments;
+        }
+    }
+    // Nor does any host's.
+    EXPECT_EQ(ThrownCode([&] { Load("gone.atfx"); }), cErrCodeKx::Failed);
+    EXPECT_FALSE(folder.Exists("gone.atfx.log"));
+}
+
 TEST_F(FileSetTest, AFileThatCannotBeLookedAtIsNotWritable)
 {
     // As in a folder without search permission, or with a header that cannot be read; neither stops root.
