@@ -86,7 +86,7 @@ protected:
             (files.get()->*operation)(PathOf(source), PathOf(target));
         } catch (const ToIntMsgKx& status) {
             EXPECT_EQ(status.GetCode(), cErrCodeKx::FileOperationFailed);
-            return ov::NarrowStringBase(status.GetMessage().view()).c_str();
+            return Utf8(status.GetMessage());
         }
         return {};
     }
@@ -635,7 +635,7 @@ TEST_F(FileSetTest, NoSaveCopyOrRenameWritesThroughALinkAtTheDocumentsNameToAFil
         /// What the failure says, where the format's writer tells the reason.
         const char* reason;
     } cases[] = {
-        {"w.atfx", "v.atfx.bin", "is a link to a file of another extension"},
+        {"wé.atfx", "v.atfx.bin", "is a link to a file of another extension"},
         {"w.atf", "v.R64", ""},
         {"w.stp", "v.atfx.bin", ""},
         {"w.xatf", "v.atfx.bin", "is a link to a file of another extension"},
@@ -650,7 +650,8 @@ TEST_F(FileSetTest, NoSaveCopyOrRenameWritesThroughALinkAtTheDocumentsNameToAFil
         EXPECT_EQ(folder.Read(component), bytes);
         EXPECT_TRUE(std::filesystem::is_symlink(folder.Path(target)));
         if (std::string_view(target).ends_with(".atfx")) {
-            EXPECT_THAT(Try(&plugin::IFile::Copy, "v.atfx", target), HasSubstr(reason));
+            EXPECT_THAT(Try(&plugin::IFile::Copy, "v.atfx", target),
+                        HasSubstr("'" + folder.Path(target) + "' " + reason));
             EXPECT_THAT(Try(&plugin::IFile::Rename, "v.atfx", target), HasSubstr(reason));
             EXPECT_FALSE(files->IsWritable(PathOf(target)));
         }
