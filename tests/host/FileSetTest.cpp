@@ -896,6 +896,11 @@ TEST_F(FileSetTest, ALinkAtAGivenNameStandsForTheDocumentThatItLeadsTo)
         folder.Write("o/run.bin", "OURS");
         folder.Write("e/run.bin", "ANOTHER'S");
         folder.Link("e/x.atfx", "../o/run.atfx");
+        // As a save through a link once left it, the component of this one lies beside the link alone.
+        folder.Write("o/old.atfx", "<atfx_file><files><component><filename>old.bin</filename></component>"
+                                   "</files></atfx_file>");
+        folder.Write("e/old.bin", "BESIDE THE LINK");
+        folder.Link("e/old.atfx", "../o/old.atfx");
         std::filesystem::create_directory(folder.Path("f"));
     };
     const auto relative = [this](const ov::StringBaseVector& paths) {
@@ -946,6 +951,19 @@ TEST_F(FileSetTest, ALinkAtAGivenNameStandsForTheDocumentThatItLeadsTo)
         {"copy", [&] { return Try(&plugin::IFile::Copy, "e/x.atfx", "f/new.atfx"); }, "", {{"f/new.bin", "OURS"}}},
         {"rename", [&] { return Try(&plugin::IFile::Rename, "e/x.atfx", "f/new.atfx"); }, "", moved},
         {"move", [&] { return Try(&plugin::IFile::Move, "e/x.atfx", "f/new.atfx"); }, "", moved},
+        {"components beside the link alone",
+         [&] {
+             ov::StringBaseVector paths;
+             files->GetComponentFiles(PathOf("e/old.atfx"), paths);
+             return relative(paths);
+         },
+         "o/old.atfx e/old.bin ",
+         {}},
+        // A file outside the header's folder is copied, never moved.
+        {"rename with the component beside the link alone",
+         [&] { return Try(&plugin::IFile::Rename, "e/old.atfx", "f/new.atfx"); },
+         "",
+         {{"o/old.atfx", std::nullopt}, {"f/new.bin", "BESIDE THE LINK"}}},
     };
     for (const auto& [operation, run, answer, changes] : cases) {
         SCOPED_TRACE(operation);
