@@ -8,12 +8,26 @@
 namespace Kestrix::step {
 namespace {
 
-void InheritFromSupertypes(ToEntityKx& entity)
+int64_t AllowedPlaces(const ToStructureKx& store)
+{
+    int64_t declarations = 0;
+    for (const auto& entity : store.entities())
+        declarations += 1 + entity->AttributeCount();
+    return kInheritedPlacesAtLeast + kInheritedPlacesPerDeclaration * declarations;
+}
+
+/// Each supertype's attributes make the entity's list anew, so each costs the places of the whole list. Answers false,
+/// and stops, when that would pass what is left of `places`.
+bool InheritFromSupertypes(ToEntityKx& entity, int64_t& places)
 {
     for (int32_t index = entity.SupertypeCount(); index >= 1; --index) {
         ToEntityKx& supertype = *entity.GetDirectSupertype(index);
+        places -= int64_t{supertype.AttributeCount()} + entity.AttributeCount();
+        if (places < 0)
+            return false;
         entity.InheritAttributes(supertype, supertype.AttributeCount());
     }
+    return true;
 }
 
 } // namespace
@@ -51,10 +65,13 @@ InheritanceLevels ComputeInheritanceLevels(ToStructureKx& store)
             break;
     }
     if (!awaitedSupertypes.empty())
-        return {highest, false};
-    for (ToEntityKx* heir : heirsInOrder)
-        InheritFromSupertypes(*heir);
-    return {highest, true};
+        return {highest, InheritanceOutcome::Unordered};
+    int64_t places = AllowedPlaces(store);
+    for (ToEntityKx* heir : heirsInOrder) {
+        if (!InheritFromSupertypes(*heir, places))
+            return {highest, InheritanceOutcome::TooManyAttributes};
+    }
+    return {highest, InheritanceOutcome::Complete};
 }
 
 int32_t CollectSubtypes(ToEntityKx& entity)

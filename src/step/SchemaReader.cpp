@@ -28,6 +28,8 @@ AggregateKind AggregateKindOf(std::string_view token)
 }
 
 constexpr std::string_view kBadSupertypes = "\nSupertypes form a cycle or are nested too deeply.\n";
+constexpr std::string_view kTooManyInherited =
+    "\nSupertypes hand down more attributes than a schema of this size may have.\n";
 
 } // namespace
 
@@ -44,8 +46,14 @@ void SchemaReader::EndSchema()
     const bool byName = EqualsNoCase(store_.GetSchemaName().view().substr(0, 2), u"GE");
     store_.SortEntities(byName ? EntityOrder::ByName : EntityOrder::ById);
     store_.LinkInverseAttributes();
-    if (!ComputeInheritanceLevels(store_).complete)
+    switch (ComputeInheritanceLevels(store_).outcome) {
+    case InheritanceOutcome::Complete:
+        return;
+    case InheritanceOutcome::Unordered:
         log_.Stop(kBadSupertypes);
+    case InheritanceOutcome::TooManyAttributes:
+        log_.Stop(kTooManyInherited);
+    }
 }
 
 void SchemaReader::AddSizedTypeName(std::string_view name)

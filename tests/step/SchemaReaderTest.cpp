@@ -196,5 +196,43 @@ TEST_F(SchemaReader, ATooDeepChainFailsBeforeAnyEntityInheritsAttributes)
     }
 }
 
+TEST_F(SchemaReader, SupertypesThatHandDownMoreThanTheSchemaIsWorthFailBeforeTheyCostMore)
+{
+    const auto entity = [](const std::string& name, const std::string& supertypes, bool attribute) {
+        return "ENTITY " + name + (supertypes.empty() ? "" : " SUBTYPE OF (" + supertypes + ")") + ";" +
+               (attribute ? " a_" + name + " : INTEGER;" : "") + " END_ENTITY;\n";
+    };
+    std::string chain = entity("e0", "", true);
+    for (int n = 1; n < step::kMaxInheritanceLevel; ++n)
+        chain += entity("e" + std::to_string(n), "e" + std::to_string(n - 1), true);
+    ReadSchema(chain);
+
+    // Below a chain, each entity holds all of its attributes; each supertype of many makes the list anew.
+    std::string wide;
+    for (int n = 0; n < 300; ++n)
+        wide += entity("e" + std::to_string(n), n > 0 ? "e" + std::to_string(n - 1) : "", true);
+    for (int n = 0; n < 500; ++n)
+        wide += entity("leaf" + std::to_string(n), "e299", false);
+    std::string many;
+    std::string supertypes;
+    for (int n = 0; n < 2000; ++n) {
+        many += entity("s" + std::to_string(n), "", true);
+        supertypes += (n > 0 ? ", s" : "s") + std::to_string(n);
+    }
+    many += entity("all", supertypes, false);
+
+    // Entities and attributes.
+    const std::pair<std::string, int64_t> cases[] = {{wide, 800 + 300}, {many, 2001 + 2000}};
+    for (const auto& [declarations, declared] : cases) {
+        Reset();
+        EXPECT_EQ(Read(Schema(declarations)), cErrCodeKx::Failed);
+        EXPECT_THAT(Log(), HasSubstr("Supertypes hand down more attributes than a schema of this size may have."));
+        int64_t attributes = 0;
+        for (const auto& each : store->entities())
+            attributes += each->AttributeCount();
+        EXPECT_LE(attributes, step::kInheritedPlacesAtLeast + step::kInheritedPlacesPerDeclaration * declared);
+    }
+}
+
 } // namespace
 } // namespace test
