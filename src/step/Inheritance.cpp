@@ -1,6 +1,7 @@
 #include "step/Inheritance.h"
 
 #include "model/Structure.h"
+#include "step/Allowance.h"
 
 #include <unordered_map>
 #include <utility>
@@ -8,22 +9,13 @@
 namespace Kestrix::step {
 namespace {
 
-int64_t AllowedPlaces(const ToStructureKx& store)
-{
-    int64_t declarations = 0;
-    for (const auto& entity : store.entities())
-        declarations += 1 + entity->AttributeCount();
-    return kInheritedPlacesAtLeast + kInheritedPlacesPerDeclaration * declarations;
-}
-
 /// Each supertype's attributes make the entity's list anew, so each costs the places of the whole list. Answers false,
-/// and stops, when that would pass what is left of `places`.
-bool InheritFromSupertypes(ToEntityKx& entity, int64_t& places)
+/// and stops, where that would pass the allowance.
+bool InheritFromSupertypes(ToEntityKx& entity, SchemaAllowance& allowance)
 {
     for (int32_t index = entity.SupertypeCount(); index >= 1; --index) {
         ToEntityKx& supertype = *entity.GetDirectSupertype(index);
-        places -= int64_t{supertype.AttributeCount()} + entity.AttributeCount();
-        if (places < 0)
+        if (!allowance.Take(PlacesOf(supertype) + entity.AttributeCount()))
             return false;
         entity.InheritAttributes(supertype, supertype.AttributeCount());
     }
@@ -32,7 +24,7 @@ bool InheritFromSupertypes(ToEntityKx& entity, int64_t& places)
 
 } // namespace
 
-InheritanceLevels ComputeInheritanceLevels(ToStructureKx& store)
+InheritanceLevels ComputeInheritanceLevels(ToStructureKx& store, SchemaAllowance& allowance)
 {
     // An entity's list of subtypes will not do: it also holds those that do not name it as their supertype.
     std::unordered_map<const ToEntityKx*, std::vector<ToEntityKx*>> heirs;
@@ -66,10 +58,9 @@ InheritanceLevels ComputeInheritanceLevels(ToStructureKx& store)
     }
     if (!awaitedSupertypes.empty())
         return {highest, InheritanceOutcome::Unordered};
-    int64_t places = AllowedPlaces(store);
     for (ToEntityKx* heir : heirsInOrder) {
-        if (!InheritFromSupertypes(*heir, places))
-            return {highest, InheritanceOutcome::TooManyAttributes};
+        if (!InheritFromSupertypes(*heir, allowance))
+            return {highest, InheritanceOutcome::PastAllowance};
     }
     return {highest, InheritanceOutcome::Complete};
 }

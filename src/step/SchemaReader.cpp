@@ -2,6 +2,7 @@
 
 #include "model/Structure.h"
 #include "qkt/LeadingInteger.h"
+#include "step/Allowance.h"
 #include "step/Inheritance.h"
 
 #include <algorithm>
@@ -28,8 +29,8 @@ AggregateKind AggregateKindOf(std::string_view token)
 }
 
 constexpr std::string_view kBadSupertypes = "\nSupertypes form a cycle or are nested too deeply.\n";
-constexpr std::string_view kTooManyInherited =
-    "\nSupertypes hand down more attributes than a schema of this size may have.\n";
+constexpr std::string_view kPastAllowance =
+    "\nSupertypes and selects would make more attributes and references than a schema of this size may have.\n";
 
 } // namespace
 
@@ -41,18 +42,20 @@ void SchemaReader::BeginSchema(std::string_view name)
 void SchemaReader::EndSchema()
 {
     log_.Write("\nExpress-File read successfully.\n");
-    ResolveExpressTypes(store_, aggregateAliases_);
+    SchemaAllowance allowance(store_);
+    if (!ResolveExpressTypes(store_, aggregateAliases_, allowance))
+        log_.Stop(kPastAllowance);
     // The order shows in the instance numbers of stored files.
     const bool byName = EqualsNoCase(store_.GetSchemaName().view().substr(0, 2), u"GE");
     store_.SortEntities(byName ? EntityOrder::ByName : EntityOrder::ById);
     store_.LinkInverseAttributes();
-    switch (ComputeInheritanceLevels(store_).outcome) {
+    switch (ComputeInheritanceLevels(store_, allowance).outcome) {
     case InheritanceOutcome::Complete:
         return;
     case InheritanceOutcome::Unordered:
         log_.Stop(kBadSupertypes);
-    case InheritanceOutcome::TooManyAttributes:
-        log_.Stop(kTooManyInherited);
+    case InheritanceOutcome::PastAllowance:
+        log_.Stop(kPastAllowance);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "StepTest.h"
 
+#include "step/Allowance.h"
 #include "step/Inheritance.h"
 
 namespace test {
@@ -196,41 +197,62 @@ TEST_F(SchemaReader, ATooDeepChainFailsBeforeAnyEntityInheritsAttributes)
     }
 }
 
-TEST_F(SchemaReader, SupertypesThatHandDownMoreThanTheSchemaIsWorthFailBeforeTheyCostMore)
+TEST_F(SchemaReader, AModelFarLargerThanItsSchemaFailsBeforeItCostsMore)
 {
-    const auto entity = [](const std::string& name, const std::string& supertypes, bool attribute) {
-        return "ENTITY " + name + (supertypes.empty() ? "" : " SUBTYPE OF (" + supertypes + ")") + ";" +
-               (attribute ? " a_" + name + " : INTEGER;" : "") + " END_ENTITY;\n";
+    const auto entity = [](const std::string& name, const std::string& supertypes, const std::string& attributes) {
+        return "ENTITY " + name + (supertypes.empty() ? "" : " SUBTYPE OF (" + supertypes + ")") + ";" + attributes +
+               " END_ENTITY;\n";
     };
-    std::string chain = entity("e0", "", true);
+    const auto named = [](const std::string& prefix, int count) {
+        std::string names;
+        for (int n = 0; n < count; ++n)
+            names += (n > 0 ? ", " : "") + prefix + std::to_string(n);
+        return names;
+    };
+    std::string chain = entity("e0", "", " a0 : INTEGER;");
     for (int n = 1; n < step::kMaxInheritanceLevel; ++n)
-        chain += entity("e" + std::to_string(n), "e" + std::to_string(n - 1), true);
+        chain += entity("e" + std::to_string(n), "e" + std::to_string(n - 1), " a" + std::to_string(n) + " : INTEGER;");
     ReadSchema(chain);
+    ReadSchema("TYPE t = SELECT (a, b, a); END_TYPE;" + entity("a", "", "") + entity("b", "", "") +
+               entity("c", "", " x : t;"));
+    EXPECT_EQ(Attribute(u"c", u"x").GetReferenceTargetCount(), 2);
 
-    // Below a chain, each entity holds all of its attributes; each supertype of many makes the list anew.
+    // Below a chain, each entity holds all of its attributes, and each supertype of many makes the list anew.
     std::string wide;
     for (int n = 0; n < 300; ++n)
-        wide += entity("e" + std::to_string(n), n > 0 ? "e" + std::to_string(n - 1) : "", true);
+        wide += entity("e" + std::to_string(n), n > 0 ? "e" + std::to_string(n - 1) : "",
+                       " a" + std::to_string(n) + " : INTEGER;");
     for (int n = 0; n < 500; ++n)
-        wide += entity("leaf" + std::to_string(n), "e299", false);
+        wide += entity("leaf" + std::to_string(n), "e299", "");
     std::string many;
-    std::string supertypes;
-    for (int n = 0; n < 2000; ++n) {
-        many += entity("s" + std::to_string(n), "", true);
-        supertypes += (n > 0 ? ", s" : "s") + std::to_string(n);
-    }
-    many += entity("all", supertypes, false);
+    for (int n = 0; n < 2000; ++n)
+        many += entity("s" + std::to_string(n), "", " a" + std::to_string(n) + " : INTEGER;");
+    many += entity("all", named("s", 2000), "");
+    // Each attribute of a select type lists all its entities, and so does each copy that an entity inherits.
+    std::string select = "TYPE t = SELECT (" + named("s", 500) + "); END_TYPE;";
+    for (int n = 0; n < 500; ++n)
+        select += entity("s" + std::to_string(n), "", "");
+    std::string attributes;
+    for (int n = 0; n < 300; ++n)
+        attributes += " x" + std::to_string(n) + " : t;";
+    const std::string selects = select + entity("u", "", attributes);
+    std::string inherited = select + entity("e0", "", " x : t;");
+    for (int n = 1; n < 300; ++n)
+        inherited += entity("e" + std::to_string(n), "e" + std::to_string(n - 1), " x" + std::to_string(n) + " : t;");
 
     // Entities and attributes.
-    const std::pair<std::string, int64_t> cases[] = {{wide, 800 + 300}, {many, 2001 + 2000}};
+    const std::pair<std::string, int64_t> cases[] = {
+        {wide, 800 + 300}, {many, 2001 + 2000}, {selects, 502 + 300}, {inherited, 801 + 300}};
     for (const auto& [declarations, declared] : cases) {
         Reset();
         EXPECT_EQ(Read(Schema(declarations)), cErrCodeKx::Failed);
-        EXPECT_THAT(Log(), HasSubstr("Supertypes hand down more attributes than a schema of this size may have."));
-        int64_t attributes = 0;
+        EXPECT_THAT(Log(), HasSubstr("Supertypes and selects would make more attributes and references than a schema "
+                                     "of this size may have."));
+        int64_t places = 0;
         for (const auto& each : store->entities())
-            attributes += each->AttributeCount();
-        EXPECT_LE(attributes, step::kInheritedPlacesAtLeast + step::kInheritedPlacesPerDeclaration * declared);
+            places += step::PlacesOf(*each);
+        using step::SchemaAllowance;
+        EXPECT_LE(places, SchemaAllowance::kPlacesAtLeast + (SchemaAllowance::kPlacesPerDeclaration + 1) * declared);
     }
 }
 
