@@ -100,11 +100,13 @@ void SchemaReader::AddSupertypes()
 
 void SchemaReader::AddSubtypes(std::string_view constraint)
 {
-    // Each goes to the front, so they end up as written, also those that were linked before.
-    entity_->SetSubtypesFirst(true);
-    for (; !names_.empty(); names_.pop_back())
-        entity_->AddSubtype(EntityOrPlaceholder(names_.back()));
-    entity_->SetSubtypesFirst(false);
+    // Placeholders are made from the last name to the first, an order that the model keeps.
+    std::vector<ToEntityKx*> subtypes(names_.size());
+    for (size_t index = names_.size(); index-- > 0;)
+        subtypes[index] = &EntityOrPlaceholder(names_[index]);
+    names_.clear();
+    // They end up as written, also those that were linked before.
+    entity_->PutSubtypesFirst(subtypes);
     if (const SupertypeConstraint kind = ConstraintOf(constraint); kind != SupertypeConstraint::None)
         entity_->SetSupertypeConstraint(kind);
 }

@@ -111,6 +111,22 @@ TEST_F(SchemaReader, PutsInheritedAttributesFirstWhateverTheOrderOfDeclarations)
     EXPECT_EQ(AttributeNames(u"z"), "a1 a2");
 }
 
+TEST_F(SchemaReader, AClauseThatNamesAnEntityTwiceLinksItOnce)
+{
+    std::string names;
+    std::string expected;
+    for (int n = 0; n < 20; ++n) {
+        names += "p" + std::to_string(n) + ", ";
+        expected += (n > 0 ? " p" : "p") + std::to_string(n);
+    }
+    ReadSchema("ENTITY t SUBTYPE OF (r); END_ENTITY; ENTITY a SUBTYPE OF (" + names +
+               "p3, p19); END_ENTITY; ENTITY r SUPERTYPE OF (ONEOF(" + names + "a, t, p0, a)); END_ENTITY;");
+    EXPECT_EQ(EntityNames(Entity(u"a").supertypes()), expected);
+    EXPECT_EQ(EntityNames(Entity(u"p3").subtypes()), "a");
+    EXPECT_EQ(EntityNames(Entity(u"r").subtypes()), expected + " a t");
+    EXPECT_EQ(EntityNames(Entity(u"t").supertypes()), "r");
+}
+
 TEST_F(SchemaReader, RemovesOnlyPlaceholdersThatNothingRefersTo)
 {
     ReadSchema(R"(TYPE loop = loop; END_TYPE;  TYPE none = SELECT (x, y); END_TYPE;
