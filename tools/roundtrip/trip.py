@@ -67,10 +67,12 @@ def plan(rng, source: str, load: list[str], folder: pathlib.Path, number: int) -
         return [Save("stp", losses.STEP, False, f"{root}/stp", (), tuple(_schema_option(source, load, folder)))]
     atfx = [option for option in saves._atfx_options(rng) if not option.startswith("components=")]
     atf = [option for option in saves._atf_options(rng) if not option.startswith("components=")]
-    if source.endswith((".atfx", ".xatf")):
-        # One pattern reads the source and writes the save: the source's own.
+    given = tuple(option for option in load if option.startswith("timeformat="))
+    if source.endswith((".atfx", ".xatf")) or given:
+        # One pattern reads the source and writes the save: the source's own, or the one its load was given (an ATF
+        # classic or ISO 10303-21 file that a walk saved keeps the pattern of the walk, and the driver writes with it).
         atfx = [option for option in atfx if not option.startswith("timeformat=")]
-        read_atfx = tuple(option for option in load if option.startswith("timeformat="))
+        read_atfx = given
     else:
         read_atfx = tuple(option for option in atfx if option.startswith("timeformat="))
     pattern = next((option.split("=", 1)[1] for option in read_atfx), "")
