@@ -76,6 +76,9 @@ def plan(rng, source: str, load: list[str], folder: pathlib.Path, number: int) -
     else:
         read_atfx = tuple(option for option in atfx if option.startswith("timeformat="))
     pattern = next((option.split("=", 1)[1] for option in read_atfx), "")
+    # A load told to leave the external components alone reads the ATFX save the same way: the instances that declare
+    # them are kept as they were, and so is the column that already holds values.
+    read_atfx += tuple(option for option in load if option == "readexternalcomponents=no")
     return [Save("atfx", losses.ATFX, False, f"{root}/atfx", tuple(atfx), read_atfx, pattern),
             Save("atfx components", losses.ATFX, True, f"{root}/atfx-components", (*atfx, "components=yes"),
                  read_atfx, pattern),
