@@ -228,6 +228,17 @@ def local_columns(difference: Difference) -> bool:
     return False
 
 
+# the test hierarchy: in ATF classic a parent also lists, after its own, each child that names it.
+HIERARCHY_LISTS = ("children", "measurement_quantities", "submatrices", "local_columns")
+
+
+def test_hierarchy(difference: Difference) -> bool:
+    if difference.format != ATF or difference.base_attribute not in HIERARCHY_LISTS:
+        return False
+    before, after = difference.before or [], difference.after or []
+    return len(after) > len(before) and after[:len(before)] == before
+
+
 # instance attributes: ATFX keeps only the first of several strings; ATF classic not those without a value; ISO
 # 10303-21 none.
 def instance_attributes(difference: Difference) -> bool:
@@ -247,7 +258,7 @@ def instance_carried(format: str, element: str, values: dict) -> bool:
 
 
 RULES = (digits_of_a_double, digits_of_a_float, times, integers_of_64_bits, undefined, texts, names, ids, model,
-         local_columns, instance_attributes)
+         local_columns, test_hierarchy, instance_attributes)
 
 
 def carried_over(difference: Difference) -> str | None:
