@@ -144,14 +144,19 @@ def integers_of_64_bits(difference: Difference) -> bool:
 UNDEFINED_MARKER = 1234567890
 
 
-# become undefined: in ATF classic NaN and the marker for "none" (±1234567890), in ISO 10303-21 NaN and infinities.
+UNDEFINED_TEXT = ";;;;;"
+
+
+# become undefined: in ATF classic NaN, the marker for "none" (±1234567890) and the text ";;;;;", in ISO 10303-21 NaN,
+# infinities and ";;;;;".
 def undefined(difference: Difference) -> bool:
     if difference.format == ATFX or not difference.before:
         return False
 
     def lost(value) -> bool:
         if isinstance(value, str):   # the dump writes NaN and the infinities as texts
-            return value.lower() == "nan" or difference.format == STEP and value.lower() in ("inf", "-inf")
+            return value.lower() == "nan" or value == UNDEFINED_TEXT or \
+                difference.format == STEP and value.lower() in ("inf", "-inf")
         return _number(value) and difference.format == ATF and abs(value) == UNDEFINED_MARKER
     if difference.after in (None, []):
         return all(lost(value) for value in difference.before)
