@@ -210,7 +210,8 @@ TEST_F(ReadValues, ACalibratedColumnWithoutItsThreeParametersIsLogged)
         {Instance("Calibrated", "Kind = \"raw_linear_calibrated\"; P = 1, 2, 10;"), false},
         {Instance("Calibrated", "Kind = \"raw_linear\"; P = 1, 2;"), false},
     };
-    const std::string message = "\n*** ERROR: Attribute 'generation_parameters' is not set. Three values required!! ***\n";
+    const std::string message =
+        "\n*** ERROR: Attribute 'generation_parameters' is not set. Three values required!! ***\n";
     for (const auto& [instance, logged] : cases) {
         ASSERT_EQ(Read(elements + calibrated + instance), cErrCodeKx::Ok) << instance;
         EXPECT_EQ(log.find(message) != std::string::npos, logged) << instance << log;

@@ -239,8 +239,8 @@ TEST_F(WriteTest, AParentListsTheChildrenThatNameIt)
 {
     ASSERT_TRUE(ReadsCleanly(Element("Test", "AoTest", "APPLATTR Runs, BASEATTR children, REF_TO Run;") +
                              Element("Run", "AoMeasurement", "APPLATTR Up, BASEATTR test, REF_TO Test;") +
-                             Instance("Test", "Id = 1;") + Instance("Test", "Id = 2;") + Instance("Run", "Id = 1; Up = 1;") +
-                             Instance("Run", "Id = 2; Up = 2;")));
+                             Instance("Test", "Id = 1;") + Instance("Test", "Id = 2;") +
+                             Instance("Run", "Id = 1; Up = 1;") + Instance("Run", "Id = 2; Up = 2;")));
     ASSERT_EQ(Record(u"Run").SetReferenceValue(u"test", &Record(u"Test", 2)), cErrCodeKx::Ok);
 
     const std::string first = Reload();
