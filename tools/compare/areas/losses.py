@@ -6,11 +6,11 @@ its row allows the difference. A rule sees one attribute of one instance at a ti
     Difference  the format saved to, the attribute's values before and after (None where the dump has none), and
                 what the model says of it (its base attribute, its element's base element)
 
-and answers True when its row covers the change. Three questions are asked apart, as they concern no one value:
+and answers True when its row covers the change. Four questions are asked apart, as they concern no one value:
 `instance_carried` (whether a format holds an instance of the base model's own elements at all), `model_in_a_save`
-(whether a line of a second save differs from the first by the row of the model) and `failure_reason` (the row whose
-reason a failed save's message gives). Nothing here is known that the table does not say; where a rule proves wrong,
-the table changes with it."""
+and `texts_in_a_save` (whether a line of a second save differs from the first by the row of the model, or of texts)
+and `failure_reason` (the row whose reason a failed save's message gives). Nothing here is known that the table does
+not say; where a rule proves wrong, the table changes with it."""
 
 import dataclasses
 import math
@@ -231,6 +231,17 @@ def model_in_a_save(format: str, first: str, second: str) -> bool:
     """Whether a line of a second save differs from the first save's by the row of the model: ATF classic reads an
     own enumeration as a text, so the save of a reload declares DT_STRING where the first declared DT_ENUM."""
     return format == ATF and _OWN_ENUMERATION.sub("DATATYPE DT_STRING", first) == second != first
+
+
+_ATF_ESCAPE = re.compile(r"\\(.)")
+
+
+def texts_in_a_save(format: str, first: str, second: str) -> bool:
+    """Whether a line of a second save differs from the first save's by the row of texts: ATF classic writes a line
+    break as a backslash and an n, which a load reads as they stand, so the next save writes that backslash again."""
+    if format != ATF:
+        return False
+    return _ATF_ESCAPE.sub(lambda found: "\\\\n" if found.group(1) == "n" else found.group(0), first) == second != first
 
 
 # local columns: ATFX folds raw_linear_calibrated into raw_linear; ATF classic makes one without a representation
