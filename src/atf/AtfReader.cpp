@@ -1,5 +1,6 @@
 #include "atf/AtfReader.h"
 
+#include "atf/Columns.h"
 #include "atf/Hierarchy.h"
 #include "atf/ReadState.h"
 #include "model/NameMapCache.h"
@@ -30,6 +31,7 @@ cErrCodeKx ReadAtfFile(ToStructureKx& model, WideView path, ReadMode mode, WideV
     model.GetNameMapCache().ClearNameMapCache();
     if (Includes(mode, ReadMode::LinkHierarchy))
         LinkTestHierarchy(model, state.log);
+    LogUncalibratedColumns(model, state.log);
     state.log.WriteStatus(result);
     return result == ParseResult::Accepted ? cErrCodeKx::Ok : cErrCodeKx::Failed;
 }

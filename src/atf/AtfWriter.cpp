@@ -3,7 +3,9 @@
 #include "atf/Columns.h"
 #include "atf/ComponentWriter.h"
 #include "atf/ElementWriter.h"
+#include "atf/Hierarchy.h"
 #include "atf/InstanceWriter.h"
+#include "atf/ReadLog.h"
 #include "model/Structure.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -50,6 +52,12 @@ void WriteBody(BufferedWriter& out, ToStructureKx& model, const IModelNamespaceK
                const WriteOptions& options, ReplacementSet& files)
 {
     const bool withInstances = options.componentMode != ComponentMode::ModelOnly;
+    if (withInstances) {
+        // A file names only the parent of a child, so a load lists the child there whatever the file says. What a
+        // host left unlisted is listed before the save, so that the file loads as it is written.
+        ReadLog unwritten;
+        LinkTestHierarchy(model, unwritten);
+    }
     OutputNames names(model);
     const std::vector<Element> elements = PlanElements(model, baseNamespace, names, options);
     // Such a file would not load.

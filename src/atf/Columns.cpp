@@ -1,9 +1,11 @@
 #include "atf/Columns.h"
 
+#include "atf/ReadLog.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace Kestrix::atf {
@@ -11,6 +13,8 @@ namespace {
 
 constexpr WideView kImplicitConstant = u"implicit_constant";
 constexpr WideView kImplicitLinear = u"implicit_linear";
+constexpr WideView kCalibrated[] = {u"raw_linear_calibrated", u"raw_linear_calibrated_external"};
+constexpr int32_t kCalibrationParameters = 3;
 
 StringBase RepresentationOf(const ToInstKx& column)
 {
@@ -101,6 +105,21 @@ void NormalizeColumns(ToStructureKx& model)
     // This also drops the repeats of a sequence that several columns have released.
     std::erase_if(released, [&](const ToInstKx* sequence) { return !spared.insert(sequence).second; });
     ThrowIfFailed(model.DeleteRecords(released));
+}
+
+void LogUncalibratedColumns(const ToStructureKx& model, ReadLog& log)
+{
+    for (const ToInstKx* column : AllColumns(model)) {
+        const StringBase representation = RepresentationOf(*column);
+        if (std::ranges::none_of(kCalibrated, [&](WideView calibrated) { return representation == calibrated; }))
+            continue;
+        for (int32_t position = 1; position <= kCalibrationParameters; ++position) {
+            if (!column->Value<double>(names::kGenerationParameters, position)) {
+                log.Error("\n*** ERROR: Attribute 'generation_parameters' is not set. Three values required!! ***\n");
+                break;
+            }
+        }
+    }
 }
 
 const ToInstKx* SequenceToWrite(const ToInstKx& column)

@@ -11,12 +11,18 @@ class ToStructureKx;
 /// Local columns and their value sequences, and what the writer does about them.
 namespace Kestrix::atf {
 
+class ReadLog;
+
 bool IsLocalColumn(const ToEntityKx& entity);
 std::vector<ToInstKx*> AllColumns(const ToStructureKx& model);
 
 /// Makes an undefined sequence representation explicit, and gives an implicit linear column that lacks generation
 /// parameters the first two of its values. A sequence that held no more is deleted once no column uses it.
 void NormalizeColumns(ToStructureKx& model);
+
+/// Logs, once for each, the columns of a calibrated representation that lack one of the three generation parameters,
+/// in the words in which an ATFX load of them does: the calibration cannot be folded into a linear representation.
+void LogUncalibratedColumns(const ToStructureKx& model, ReadLog& log);
 
 /// Null when the column has none, or is implicit and its generation parameters say all that the sequence does.
 const ToInstKx* SequenceToWrite(const ToInstKx& column);

@@ -192,6 +192,32 @@ TEST_F(ReadValues, ColumnValuesGoIntoASequence)
     EXPECT_THAT(log, HasSubstr("\nWrong sequence entity!!!\n"));
 }
 
+// An ATFX load folds a calibrated column into a linear one, and says so where it cannot for want of a parameter; so
+// does this load, which keeps the column as it is, so that a save as ATFX loads again without a word more.
+TEST_F(ReadValues, ACalibratedColumnWithoutItsThreeParametersIsLogged)
+{
+    const std::string calibrated =
+        Element("Calibrated", "AoLocalColumn",
+                "APPLATTR Kind, BASEATTR sequence_representation, DATATYPE DT_ENUM;"
+                "APPLATTR P, BASEATTR generation_parameters, DATATYPE DT_DOUBLE, CARDINALITY 0, MANY;");
+    const struct {
+        std::string instance;
+        bool logged;
+    } cases[] = {
+        {Instance("Calibrated", "Kind = \"raw_linear_calibrated\"; P = 1, 2;"), true},
+        {Instance("Calibrated", "Kind = \"raw_linear_calibrated_external\";"), true},
+        {Instance("Column", "Kind = \"raw_linear_calibrated\";"), true},
+        {Instance("Calibrated", "Kind = \"raw_linear_calibrated\"; P = 1, 2, 10;"), false},
+        {Instance("Calibrated", "Kind = \"raw_linear\"; P = 1, 2;"), false},
+    };
+    const std::string message =
+        "\n*** ERROR: Attribute 'generation_parameters' is not set. Three values required!! ***\n";
+    for (const auto& [instance, logged] : cases) {
+        ASSERT_EQ(Read(elements + calibrated + instance), cErrCodeKx::Ok) << instance;
+        EXPECT_EQ(log.find(message) != std::string::npos, logged) << instance << log;
+    }
+}
+
 class ReadComponents : public ReadValues {
 protected:
     /// The file holds the 32-bit integers from 0 up.

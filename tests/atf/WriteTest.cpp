@@ -54,6 +54,12 @@ protected:
         return Instance("C", "R = \"" + representation + "\"; values = DATATYPE " + values + ";" + more);
     }
 
+    /// The text without the times of saving.
+    static std::string WithoutDates(const std::string& text)
+    {
+        return std::regex_replace(text, std::regex(R"(on \w{3} \w{3} .. \d\d:\d\d:\d\d \d{4} )"), "on DATE");
+    }
+
     ToInstKx& SequenceOf(int32_t column) const { return Target(Record(u"C", column), u"values"); }
 };
 
@@ -227,6 +233,24 @@ TEST_F(WriteTest, ASecondKindOfChildDoesNotTakeOverTheListOfTheFirst)
     EXPECT_EQ(&Target(Record(u"Run"), u"test"), &Record(u"Test", 2));
 }
 
+// A load enters each child into the list of the parent it names, so a parent that does not list one, as a host may
+// leave it, is written with it: the save then loads as it was written, and saves again to the same text.
+TEST_F(WriteTest, AParentListsTheChildrenThatNameIt)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("Test", "AoTest", "APPLATTR Runs, BASEATTR children, REF_TO Run;") +
+                             Element("Run", "AoMeasurement", "APPLATTR Up, BASEATTR test, REF_TO Test;") +
+                             Instance("Test", "Id = 1;") + Instance("Test", "Id = 2;") +
+                             Instance("Run", "Id = 1; Up = 1;") + Instance("Run", "Id = 2; Up = 2;")));
+    ASSERT_EQ(Record(u"Run").SetReferenceValue(u"test", &Record(u"Test", 2)), cErrCodeKx::Ok);
+
+    const std::string first = Reload();
+    const ToInstKx* runs[] = {&Record(u"Run"), &Record(u"Run", 2)};
+    EXPECT_THAT(Values<ToInstKx*>(Record(u"Test"), u"children"), ElementsAre(runs[0]));
+    EXPECT_THAT(Values<ToInstKx*>(Record(u"Test", 2), u"children"), ElementsAre(runs[1], runs[0]));
+    EXPECT_EQ(&Target(*runs[0], u"test"), &Record(u"Test", 2));
+    EXPECT_EQ(WithoutDates(Write()), WithoutDates(first));
+}
+
 TEST_F(WriteTest, EveryApplicationElementIsDeclaredAfterItsBase)
 {
     ASSERT_TRUE(ReadsCleanly(Element("First", "AoAny", "APPLATTR To, REF_TO Third;") + Element("AoMine", "AoAny") +
@@ -335,13 +359,10 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
          Element("T", "AoTest") + Element("M", "AoMeasurement", "APPLATTR Up, BASEATTR test, REF_TO AoTest;") +
              Element("Below", "M") + Instance("Below", "Id = 1;")},
     };
-    const auto withoutDates = [](const std::string& text) {
-        return std::regex_replace(text, std::regex(R"(on \w{3} \w{3} .. \d\d:\d\d:\d\d \d{4} )"), "on DATE");
-    };
     for (const auto& [what, body] : cases) {
         ASSERT_EQ(Read(body), cErrCodeKx::Ok) << what;
-        const std::string first = withoutDates(Reload());
-        EXPECT_EQ(withoutDates(Write()), first) << what;
+        const std::string first = WithoutDates(Reload());
+        EXPECT_EQ(WithoutDates(Write()), first) << what;
     }
 }
 

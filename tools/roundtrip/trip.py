@@ -68,13 +68,18 @@ def plan(rng, source: str, load: list[str], folder: pathlib.Path, number: int) -
         return [Save("stp", losses.STEP, False, f"{root}/stp", (), tuple(_schema_option(source, load, folder)))]
     atfx = [option for option in saves._atfx_options(rng) if not option.startswith("components=")]
     atf = [option for option in saves._atf_options(rng) if not option.startswith("components=")]
-    if source.endswith((".atfx", ".xatf")):
-        # One pattern reads the source and writes the save: the source's own.
+    given = tuple(option for option in load if option.startswith("timeformat="))
+    if source.endswith((".atfx", ".xatf")) or given:
+        # One pattern reads the source and writes the save: the source's own, or the one its load was given (an ATF
+        # classic or ISO 10303-21 file that a walk saved keeps the pattern of the walk, and the driver writes with it).
         atfx = [option for option in atfx if not option.startswith("timeformat=")]
-        read_atfx = tuple(option for option in load if option.startswith("timeformat="))
+        read_atfx = given
     else:
         read_atfx = tuple(option for option in atfx if option.startswith("timeformat="))
     pattern = next((option.split("=", 1)[1] for option in read_atfx), "")
+    # A load told to leave the external components alone reads the ATFX save the same way: the instances that declare
+    # them are kept as they were, and so is the column that already holds values.
+    read_atfx += tuple(option for option in load if option == "readexternalcomponents=no")
     return [Save("atfx", losses.ATFX, False, f"{root}/atfx", tuple(atfx), read_atfx, pattern),
             Save("atfx components", losses.ATFX, True, f"{root}/atfx-components", (*atfx, "components=yes"),
                  read_atfx, pattern),
@@ -176,14 +181,15 @@ def line_shape(line: str, names: set[str], atf: bool) -> str:
 
 
 def _first_change(before: list[str], after: list[str], format: str) -> tuple[int, str, str] | None:
-    """Where the lines part first, bar the changes that the row of the model allows, and the first line of each side
+    """Where the lines part first, bar the changes that the rows of the model and of texts allow, and the first line of each side
     of that block ("(none)" for a side without)."""
     matcher = difflib.SequenceMatcher(None, before, after, autojunk=False)
     for tag, i1, i2, j1, j2 in matcher.get_opcodes():
         if tag == "equal":
             continue
         if tag == "replace" and i2 - i1 == j2 - j1 and all(
-                losses.model_in_a_save(format, b, a) for b, a in zip(before[i1:i2], after[j1:j2])):
+                losses.model_in_a_save(format, b, a) or losses.texts_in_a_save(format, b, a)
+                for b, a in zip(before[i1:i2], after[j1:j2])):
             continue
         return i1, before[i1].strip() if i1 < i2 else "(none)", after[j1].strip() if j1 < j2 else "(none)"
     return None

@@ -6,11 +6,11 @@ its row allows the difference. A rule sees one attribute of one instance at a ti
     Difference  the format saved to, the attribute's values before and after (None where the dump has none), and
                 what the model says of it (its base attribute, its element's base element)
 
-and answers True when its row covers the change. Three questions are asked apart, as they concern no one value:
+and answers True when its row covers the change. Four questions are asked apart, as they concern no one value:
 `instance_carried` (whether a format holds an instance of the base model's own elements at all), `model_in_a_save`
-(whether a line of a second save differs from the first by the row of the model) and `failure_reason` (the row whose
-reason a failed save's message gives). Nothing here is known that the table does not say; where a rule proves wrong,
-the table changes with it."""
+and `texts_in_a_save` (whether a line of a second save differs from the first by the row of the model, or of texts)
+and `failure_reason` (the row whose reason a failed save's message gives). Nothing here is known that the table does
+not say; where a rule proves wrong, the table changes with it."""
 
 import dataclasses
 import math
@@ -144,18 +144,31 @@ def integers_of_64_bits(difference: Difference) -> bool:
 UNDEFINED_MARKER = 1234567890
 
 
-# become undefined: in ATF classic NaN and the marker for "none" (±1234567890), in ISO 10303-21 NaN and infinities.
+UNDEFINED_TEXT = ";;;;;"
+
+
+# become undefined: in ATF classic NaN, the marker for "none" (±1234567890) and the text ";;;;;", in ISO 10303-21 NaN,
+# infinities and ";;;;;".
 def undefined(difference: Difference) -> bool:
     if difference.format == ATFX or not difference.before:
         return False
 
     def lost(value) -> bool:
         if isinstance(value, str):   # the dump writes NaN and the infinities as texts
-            return value.lower() == "nan" or difference.format == STEP and value.lower() in ("inf", "-inf")
+            return value.lower() == "nan" or value == UNDEFINED_TEXT or \
+                difference.format == STEP and value.lower() in ("inf", "-inf")
         return _number(value) and difference.format == ATF and abs(value) == UNDEFINED_MARKER
     if difference.after in (None, []):
         return all(lost(value) for value in difference.before)
-    return False
+    if difference.format != ATF:
+        return False
+    # In a list, the values after the last one kept are not counted, and an integer lost before it reads as 0.
+    kept = list(difference.before)
+    while kept and lost(kept[-1]):
+        kept.pop()
+    if len(kept) != len(difference.after):
+        return False
+    return all(b == a or lost(b) and isinstance(b, int) and a == 0 for b, a in zip(kept, difference.after))
 
 
 _XML_FORBIDDEN = re.compile("[\x00-\x08\x0b\x0c\x0e-\x1f\ufffe\uffff]|[\ud800-\udfff]")
@@ -220,12 +233,38 @@ def model_in_a_save(format: str, first: str, second: str) -> bool:
     return format == ATF and _OWN_ENUMERATION.sub("DATATYPE DT_STRING", first) == second != first
 
 
-# local columns: ATFX folds raw_linear_calibrated into raw_linear; ISO 10303-21 holds no values of the base model.
+_ATF_ESCAPE = re.compile(r"\\(.)")
+
+
+def texts_in_a_save(format: str, first: str, second: str) -> bool:
+    """Whether a line of a second save differs from the first save's by the row of texts: ATF classic writes a line
+    break as a backslash and an n, which a load reads as they stand, so the next save writes that backslash again."""
+    if format != ATF:
+        return False
+    return _ATF_ESCAPE.sub(lambda found: "\\\\n" if found.group(1) == "n" else found.group(0), first) == second != first
+
+
+# local columns: ATFX folds raw_linear_calibrated into raw_linear; ATF classic makes one without a representation
+# explicit; ISO 10303-21 holds no values of the base model.
 def local_columns(difference: Difference) -> bool:
     if difference.format == ATFX and difference.base_attribute == "sequence_representation":
         return _each(difference, lambda b, a: str(b).lower().replace("raw_linear_calibrated", "raw_linear") ==
                      str(a).lower())
+    if difference.format == ATF and difference.base_attribute == "sequence_representation":
+        return difference.before in (None, [], ["UNDEFINED"]) and \
+            [str(value).lower() for value in difference.after or []] == ["explicit"]
     return False
+
+
+# the test hierarchy: in ATF classic a parent also lists, after its own, each child that names it.
+HIERARCHY_LISTS = ("children", "measurement_quantities", "submatrices", "local_columns")
+
+
+def test_hierarchy(difference: Difference) -> bool:
+    if difference.format != ATF or difference.base_attribute not in HIERARCHY_LISTS:
+        return False
+    before, after = difference.before or [], difference.after or []
+    return len(after) > len(before) and after[:len(before)] == before
 
 
 # instance attributes: ATFX keeps only the first of several strings; ATF classic not those without a value; ISO
@@ -247,7 +286,7 @@ def instance_carried(format: str, element: str, values: dict) -> bool:
 
 
 RULES = (digits_of_a_double, digits_of_a_float, times, integers_of_64_bits, undefined, texts, names, ids, model,
-         local_columns, instance_attributes)
+         local_columns, test_hierarchy, instance_attributes)
 
 
 def carried_over(difference: Difference) -> str | None:
