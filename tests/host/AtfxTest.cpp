@@ -372,6 +372,36 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
     }
 }
 
+TEST_F(AtfxTest, WhatAReaderWouldSayOfTheSavedModelTheAtfClassicLoadSays)
+{
+    const struct {
+        std::string elements;
+        /// The reader's complaint about the saved document, which the load of ATF classic logs already.
+        std::string logged;
+    } cases[] = {
+        {"APPLELEM Any, BASETYPE AoAny APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
+         "APPLELEM Sub, BASETYPE AoSubTest APPLATTR Id, BASEATTR id; APPLATTR Up, BASEATTR parent_test, REF_TO Any;",
+         R"(ERROR: [Ent:"Sub" Att:"Up"] : Any is not derived from aotestabstract)"},
+        // A document names a base relation only right below the base model, so nothing is checked here.
+        {"APPLELEM Top, BASETYPE AoAny APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
+         "APPLELEM Col, BASETYPE AoLocalColumn APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
+         "APPLELEM Low, BASETYPE Top APPLATTR Up, BASEATTR parent, REF_TO Col;",
+         ""},
+    };
+    for (const auto& [elements, logged] : cases) {
+        SCOPED_TRACE(elements);
+        folder.Write("old.atf", "ATF_FILE V1.4;\n" + elements + " ENDAPPLELEM;\nATF_END;\n");
+        SaveAs(*Load("old.atf", {u"logfile=" + StringBase(folder.WidePath("plugin.log"))}), "saved.atfx");
+        const std::string atfLog = folder.Read("plugin.log.readerlog");
+        Load("saved.atfx");
+        EXPECT_EQ(LogText(folder, "saved.atfx.log"), logged.empty() ? "" : logged + "\n");
+        if (logged.empty())
+            EXPECT_THAT(atfLog, Not(AnyOf(HasSubstr("***"), HasSubstr("not derived"))));
+        else
+            EXPECT_THAT(atfLog, HasSubstr("*** " + logged + " ***"));
+    }
+}
+
 TEST_F(AtfxTest, AnIdBelowAnElementWithoutOneBecomesTheInheritedOne)
 {
     folder.Write("ids.atfx",
