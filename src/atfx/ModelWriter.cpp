@@ -83,18 +83,13 @@ bool hasNameToEscape(const ElementPlan& element)
            });
 }
 
-/// Null for none, for one that is gone, and for one that does not lead back to the relation's own element, which a
-/// reader refuses as an inverse. A reader may have kept its alias.
-IAttributeKx* inverseOf(const ToAttributeKx& relation, ToEntityKx& target)
+/// The stored inverse of a relation, or null for none and for one that is gone. A reader may have kept its alias.
+ToAttributeKx* storedInverseOf(const ToAttributeKx& relation, ToEntityKx& target)
 {
     const StringBase& name = relation.GetInverseName();
     if (name.empty())
         return nullptr;
-    IAttributeKx* inverse =
-        target.HasAttribute(name) ? target.FindStoredAttribute(name) : target.FindAttributeByName(name);
-    const auto* partner = AsStored(inverse);
-    return partner && partner->IsReference() && partner->GetReferenceTargetByIndex(1) == &relation.owner() ? inverse
-                                                                                                           : nullptr;
+    return AsStored(target.HasAttribute(name) ? target.FindStoredAttribute(name) : target.FindAttributeByName(name));
 }
 
 bool isComplex(ToAttributeKx& attribute)
@@ -255,8 +250,23 @@ void XAtfWriter::writeRelation(DOMElement* element, const AttributePlan& plan)
         appendSanitizedTextElement(declaration, tag::kMaxOccurs,
                                    shape.max < 1 ? kManyText : NumberText(shape.max).wide());
     }
-    if (IAttributeKx* inverse = inverseOf(relation, target))
+    if (ToAttributeKx* inverse = inverseOf(relation, target))
         appendSanitizedTextElement(declaration, tag::kInverseName, escapeName(inverse->GetMappedName()));
+}
+
+/// The inverse as a reader finds it: the declaration that the target's element has in the document under that name.
+/// Null where that does not lead back to the relation's own element, which a reader refuses as an inverse.
+ToAttributeKx* XAtfWriter::inverseOf(const ToAttributeKx& relation, ToEntityKx& target) const
+{
+    ToAttributeKx* inverse = storedInverseOf(relation, target);
+    if (!inverse)
+        return nullptr;
+    const auto plan = std::ranges::find(elements_, &target, &ElementPlan::entity);
+    const int32_t index = target.FindAttributeIndex(inverse->name());
+    ToAttributeKx* declared =
+        plan != elements_.end() && index > 0 ? plan->attributes[index - 1].declared : inverse;
+    return declared->IsReference() && declared->GetReferenceTargetByIndex(1) == &relation.owner() ? declared
+                                                                                                 : nullptr;
 }
 
 } // namespace ATFX

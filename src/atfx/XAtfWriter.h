@@ -48,6 +48,7 @@ private:
     void writeElement(DOMElement* applicationModel, const ElementPlan& plan);
     void writeAttribute(DOMElement* element, const AttributePlan& plan, WideView name);
     void writeRelation(DOMElement* element, const AttributePlan& plan);
+    ToAttributeKx* inverseOf(const ToAttributeKx& relation, ToEntityKx& target) const;
     void writeAddedId(DOMElement* element, const ElementPlan& plan);
 
     void writeEntityInstances(DOMElement* instanceData, const ElementPlan& plan);

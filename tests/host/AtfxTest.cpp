@@ -378,6 +378,7 @@ TEST_F(AtfxTest, WhatAReaderWouldSayOfTheSavedModelTheAtfClassicLoadSays)
         std::string elements;
         /// The reader's complaint about the saved document, which the load of ATF classic logs already.
         std::string logged;
+        std::string inverse = {};
     } cases[] = {
         {"APPLELEM Any, BASETYPE AoAny APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
          "APPLELEM Sub, BASETYPE AoSubTest APPLATTR Id, BASEATTR id; APPLATTR Up, BASEATTR parent_test, REF_TO Any;",
@@ -387,8 +388,14 @@ TEST_F(AtfxTest, WhatAReaderWouldSayOfTheSavedModelTheAtfClassicLoadSays)
          "APPLELEM Col, BASETYPE AoLocalColumn APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
          "APPLELEM Low, BASETYPE Top APPLATTR Up, BASEATTR parent, REF_TO Col;",
          ""},
+        // The inverse is the name under which the element inherits it.
+        {"APPLELEM T, BASETYPE AoTest APPLATTR Id, BASEATTR id; APPLATTR children, BASEATTR children, REF_TO S;"
+         "ENDAPPLELEM; APPLELEM Sub, BASETYPE AoSubTest APPLATTR Id, BASEATTR id; "
+         "APPLATTR Up, BASEATTR parent_test, REF_TO T; ENDAPPLELEM;"
+         "APPLELEM S, BASETYPE Sub APPLATTR parent_test, BASEATTR parent_test, REF_TO T;",
+         "", "<inverse_name>Up</inverse_name>"},
     };
-    for (const auto& [elements, logged] : cases) {
+    for (const auto& [elements, logged, inverse] : cases) {
         SCOPED_TRACE(elements);
         folder.Write("old.atf", "ATF_FILE V1.4;\n" + elements + " ENDAPPLELEM;\nATF_END;\n");
         SaveAs(*Load("old.atf", {u"logfile=" + StringBase(folder.WidePath("plugin.log"))}), "saved.atfx");
@@ -399,6 +406,7 @@ TEST_F(AtfxTest, WhatAReaderWouldSayOfTheSavedModelTheAtfClassicLoadSays)
             EXPECT_THAT(atfLog, Not(AnyOf(HasSubstr("***"), HasSubstr("not derived"))));
         else
             EXPECT_THAT(atfLog, HasSubstr("*** " + logged + " ***"));
+        EXPECT_THAT(folder.Read("saved.atfx"), HasSubstr(inverse));
     }
 }
 
