@@ -171,6 +171,11 @@ std::vector<ElementPlan> planElements(ToStructureKx& model, std::span<const Gain
     return plans;
 }
 
+ToAttributeKx* declaredBaseOf(ToAttributeKx& attribute)
+{
+    return planBelowBase(attribute).base;
+}
+
 bool holdsColumnValues(const ToAttributeKx& attribute)
 {
     return attribute.IsReference() && attribute.owner().category() == Kestrix::EntityCategory::LocalColumn &&

@@ -54,6 +54,10 @@ struct ElementPlan {
 /// derive from the base model.
 std::vector<ElementPlan> planElements(ToStructureKx& model, std::span<const GainedId> gainingId);
 
+/// The base attribute with which a document declares an attribute of an element right below the base model, or null
+/// where it declares the attribute as one of the element's own.
+ToAttributeKx* declaredBaseOf(ToAttributeKx& attribute);
+
 /// The reference from a local column to its value sequence, which a file shows as the values themselves.
 bool holdsColumnValues(const ToAttributeKx& attribute);
 

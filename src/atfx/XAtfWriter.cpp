@@ -6,6 +6,7 @@
 #include "instances/Instance.h"
 #include "model/Structure.h"
 #include "plugin/logging/Log.h"
+#include "qkt/TextCompare.h"
 
 #include <algorithm>
 
@@ -25,11 +26,27 @@ bool hasOwnIdentity(const ToEntityKx& entity)
 }
 
 /// An element further down gets its id from the one right below the base model.
-bool lacksIdAttribute(ToEntityKx& entity)
+bool takesIdFromBase(ToEntityKx& entity)
 {
     IEntityKx* base = entity.GetBaseEntity();
-    return base && base == entity.GetSupertype() && hasOwnIdentity(entity) && !entity.HasAttribute(attr::kId) &&
-           base->FindAttributeByInternalName(attr::kId);
+    return base && base == entity.GetSupertype() && hasOwnIdentity(entity) && base->FindAttributeByInternalName(attr::kId);
+}
+
+bool lacksIdAttribute(ToEntityKx& entity)
+{
+    return takesIdFromBase(entity) && !entity.HasAttribute(attr::kId);
+}
+
+/// An id list whose values the base's id cannot hold is declared as an attribute of the element's own, so a reader
+/// gives the element no id, unless the document adds one, as the save of what it reads does. Below an element, that
+/// one's id would take the list's place in the document.
+bool declaresIdAsOwnAttribute(ToEntityKx& entity)
+{
+    ToAttributeKx* id = entity.FindStoredAttribute(attr::kId);
+    if (!id || !takesIdFromBase(entity) || entity.SubtypeCount() != 0 || declaredBaseOf(*id))
+        return false;
+    IAttributeKx* namesake = entity.FindAttributeByName(attr::kAddedIdName);
+    return !namesake || !ov::qkt::EqualsNoCase(namesake->GetMappedName(), attr::kAddedIdName);
 }
 
 /// The elements below that hold an id of their own.
@@ -79,7 +96,7 @@ XAtfWriter::XAtfWriter(ToStructureKx& model, const StringBase& path, const Expor
       documentFile_(files_.Add(path))
 {
     for (const auto& entity : model.entities()) {
-        if (lacksIdAttribute(*entity) && needsId(*entity)) {
+        if ((lacksIdAttribute(*entity) && needsId(*entity)) || declaresIdAsOwnAttribute(*entity)) {
             GainedId gained{entity.get(), addedIdName(*entity)};
             checkIdCanBeAdded(gained);
             gainingId_.push_back(std::move(gained));

@@ -349,6 +349,9 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
          "ERROR: external_references should contain tuples containing always 3 elemnts!\n"
          "The line above repeats 1 more times.\n",
          R"("Refs":["c","d","e","f","",""])"},
+        // An id list that the base's id cannot hold, which a document declares beside the id that it adds.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY;",
+         "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM E Key = 101, 22; ENDINSTELEM;", "", R"("Key":[2,22])"},
     };
     const std::regex time("<export_date_time>\\d+<");
     for (const auto& [declarations, instances, log, kept] : cases) {
