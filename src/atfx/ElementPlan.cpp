@@ -121,9 +121,12 @@ private:
         plan.documentOrder.resize(plan.attributes.size());
         std::iota(plan.documentOrder.begin(), plan.documentOrder.end(), size_t{0});
         // The iterator form: clang cannot yet instantiate the subrange that the ranges form answers.
-        std::stable_partition(plan.documentOrder.begin(), plan.documentOrder.end(), [&plan](size_t position) {
-            return !isDeclaredAsRelation(*plan.attributes[position].stored);
-        });
+        const auto rank = [&plan](size_t position) {
+            const AttributePlan& attribute = plan.attributes[position];
+            return isDeclaredAsRelation(*attribute.stored) ? 2 : attribute.replacesRelation ? 1 : 0;
+        };
+        std::stable_sort(plan.documentOrder.begin(), plan.documentOrder.end(),
+                         [&rank](size_t left, size_t right) { return rank(left) < rank(right); });
         rows_[&entity] = plans_.size();
         plans_.push_back(std::move(plan));
     }
@@ -140,8 +143,12 @@ private:
             if (index == 0)
                 continue;
             const AttributePlan& inherited = above->attributes[index - 1];
-            if (!inherited.base && redeclaresForm(attribute, *inherited.declared))
-                break;
+            if (!inherited.base && redeclaresForm(attribute, *inherited.declared)) {
+                const StringBase& spelling = inherited.name();
+                return {&attribute, &attribute, nullptr,
+                        spelling.view() == attribute.GetMappedName().view() ? StringBase() : spelling,
+                        !attribute.IsReference() && inherited.declared->IsReference()};
+            }
             return {&attribute, inherited.declared, inherited.base};
         }
         return {&attribute, &attribute, nullptr};
@@ -154,6 +161,11 @@ private:
 };
 
 } // namespace
+
+const StringBase& AttributePlan::name() const
+{
+    return inheritedSpelling.empty() ? declared->GetMappedName() : inheritedSpelling;
+}
 
 bool ElementPlan::inheritsAddedId() const
 {

@@ -15,8 +15,15 @@ struct AttributePlan {
     ToAttributeKx* declared;
     /// The base attribute that the declaration names, or null.
     ToAttributeKx* base;
+    /// Of a redeclaration whose name differs in case from the one that it takes the place of, that one's, which a
+    /// reader keeps; else empty.
+    StringBase inheritedSpelling = {};
+    /// It takes the place of an inherited relation, which a reader gives its subtypes after their own attributes.
+    bool replacesRelation = false;
 
     bool isInherited() const { return declared != stored; }
+    /// What the document calls it.
+    const StringBase& name() const;
     /// The attribute whose type and bounds the reader gives it.
     ToAttributeKx& form() const { return base ? *base : *declared; }
 };

@@ -69,7 +69,7 @@ void XAtfWriter::writeEntityInstances(DOMElement* instanceData, const ElementPla
     const StringBase idTag = plan.id ? escapeName(plan.idName) : StringBase();
     Tags tags{escapeName(plan.entity->GetMappedName()), idTag, {}};
     for (const AttributePlan& attribute : plan.attributes)
-        tags.attributes.push_back(escapeName(attribute.declared->GetMappedName()));
+        tags.attributes.push_back(escapeName(attribute.name()));
     for (const auto& instance : plan.entity->instances())
         writeInstance(appendElement(instanceData, tags.element.c_str()), plan, tags, *instance);
 }

@@ -79,7 +79,7 @@ bool hasNameToEscape(const ElementPlan& element)
 {
     return needsEscaping(element.entity->GetMappedName()) ||
            std::ranges::any_of(element.attributes, [](const AttributePlan& attribute) {
-               return needsEscaping(attribute.declared->GetMappedName());
+               return needsEscaping(attribute.name());
            });
 }
 
@@ -198,7 +198,7 @@ void XAtfWriter::writeElement(DOMElement* applicationModel, const ElementPlan& p
             log_.Warning() << "Attribute '" << *plan.entity << "." << *attribute.stored
                            << "' has no type and is not saved.\n";
         else if (!relations)
-            writeAttribute(element, attribute, attribute.stored->GetMappedName());
+            writeAttribute(element, attribute, attribute.name());
         else if (attribute.stored->GetMappedName().view() != attr::kInstanceAttributes)
             writeRelation(element, attribute);
     }
@@ -239,7 +239,7 @@ void XAtfWriter::writeRelation(DOMElement* element, const AttributePlan& plan)
 {
     ToAttributeKx& relation = *plan.stored;
     DOMElement* declaration = appendElement(element, tag::kRelationAttribute);
-    appendSanitizedTextElement(declaration, tag::kName, escapeName(relation.GetMappedName()));
+    appendSanitizedTextElement(declaration, tag::kName, escapeName(plan.name()));
     ToEntityKx& target = *AsStored(relation.GetReferenceTarget(nullptr));
     appendSanitizedTextElement(declaration, tag::kRefTo, escapeName(target.GetMappedName()));
     if (plan.base) {

@@ -349,6 +349,11 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
          "ERROR: external_references should contain tuples containing always 3 elemnts!\n"
          "The line above repeats 1 more times.\n",
          R"("Refs":["c","d","e","f","",""])"},
+        // A subtype's attribute in place of an inherited relation, which a reader spells as that one and puts after
+        // the subtype's own attributes.
+        {"APPLATTR Id, BASEATTR id; APPLATTR Tone, REF_TO E; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR TONE, DATATYPE DT_LONGLONG; APPLATTR Pitch, DATATYPE DT_FLOAT;",
+         "INSTELEM Low Id = 1; TONE = 5; Pitch = 1.5; ENDINSTELEM;", "", R"("Pitch":[1.5],"Tone":[5])"},
         // An id list that the base's id cannot hold, which a document declares beside the id that it adds.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY;",
          "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM E Key = 101, 22; ENDINSTELEM;", "", R"("Key":[2,22])"},
