@@ -5,6 +5,7 @@
 #include "instances/Instance.h"
 #include "model/Structure.h"
 #include "plugin/hosttypes/Status.h"
+#include "qkt/TextCompare.h"
 
 #include <algorithm>
 #include <numeric>
@@ -111,6 +112,9 @@ private:
             plan.idName = plan.id->GetMappedName();
         }
         const ToAttributeKx* ownId = parent && plan.inheritsAddedId() ? entity.FindStoredAttribute(attr::kId) : nullptr;
+        // An id list that the element above keeps as an attribute comes down as that.
+        if (ownId && ownId->Is(Kestrix::Inheritance::Inherited))
+            ownId = nullptr;
         for (const auto& attribute : entity.attributes()) {
             if (attribute.get() == ownId) {
                 plan.attributes.push_back({attribute.get(), plan.id, plan.id});
@@ -144,9 +148,10 @@ private:
                 continue;
             const AttributePlan& inherited = above->attributes[index - 1];
             if (!inherited.base && redeclaresForm(attribute, *inherited.declared)) {
-                const StringBase& spelling = inherited.name();
-                return {&attribute, &attribute, nullptr,
-                        spelling.view() == attribute.GetMappedName().view() ? StringBase() : spelling,
+                const WideView spelling = inherited.name().view();
+                const WideView own = attribute.GetMappedName().view();
+                const bool respelt = spelling != own && ov::qkt::EqualsNoCase(spelling, own);
+                return {&attribute, &attribute, nullptr, respelt ? StringBase(spelling) : StringBase(),
                         !attribute.IsReference() && inherited.declared->IsReference()};
             }
             return {&attribute, inherited.declared, inherited.base};

@@ -92,7 +92,7 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
         try {
             if (column)
                 writeValues(element, name, readColumnValues(instance, index));
-            else if (plan.gainsId && attribute.stored->name() == attr::kId && showsKeyFirst(attribute.form()))
+            else if (plan.inheritsAddedId() && attribute.stored->name() == attr::kId && showsKeyFirst(attribute.form()))
                 // An id list that the document declares as an attribute of its own, beside the id that it adds.
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
                                      numberedIdList(instance, index));

@@ -38,15 +38,20 @@ bool lacksIdAttribute(ToEntityKx& entity)
 }
 
 /// An id list whose values the base's id cannot hold is declared as an attribute of the element's own, so a reader
-/// gives the element no id, unless the document adds one, as the save of what it reads does. Below an element, that
-/// one's id would take the list's place in the document.
+/// gives the element no id, unless the document adds one, as the save of what it reads does. The elements below
+/// inherit the list, and an id of their own gives way to the added one, unless it is a list too.
 bool declaresIdAsOwnAttribute(ToEntityKx& entity)
 {
     ToAttributeKx* id = entity.FindStoredAttribute(attr::kId);
-    if (!id || !takesIdFromBase(entity) || entity.SubtypeCount() != 0 || declaredBaseOf(*id))
+    if (!id || !takesIdFromBase(entity) || declaredBaseOf(*id))
         return false;
+    const auto inheritsId = [](const ToEntityKx* heir) {
+        ToAttributeKx* own = heir->FindStoredAttribute(attr::kId);
+        return !own || own->Is(Kestrix::Inheritance::Inherited) || own->IsSingleValued();
+    };
     IAttributeKx* namesake = entity.FindAttributeByName(attr::kAddedIdName);
-    return !namesake || !ov::qkt::EqualsNoCase(namesake->GetMappedName(), attr::kAddedIdName);
+    return std::ranges::all_of(entity.Descendants(), inheritsId) &&
+           (!namesake || !ov::qkt::EqualsNoCase(namesake->GetMappedName(), attr::kAddedIdName));
 }
 
 /// The elements below that hold an id of their own.
@@ -96,8 +101,9 @@ XAtfWriter::XAtfWriter(ToStructureKx& model, const StringBase& path, const Expor
       documentFile_(files_.Add(path))
 {
     for (const auto& entity : model.entities()) {
-        if ((lacksIdAttribute(*entity) && needsId(*entity)) || declaresIdAsOwnAttribute(*entity)) {
-            GainedId gained{entity.get(), addedIdName(*entity)};
+        const bool keepsList = declaresIdAsOwnAttribute(*entity);
+        if (keepsList || (lacksIdAttribute(*entity) && needsId(*entity))) {
+            GainedId gained{entity.get(), keepsList ? StringBase(attr::kAddedIdName) : addedIdName(*entity)};
             checkIdCanBeAdded(gained);
             gainingId_.push_back(std::move(gained));
         }
