@@ -112,8 +112,11 @@ private:
             plan.idName = plan.id->GetMappedName();
         }
         const ToAttributeKx* ownId = parent && plan.inheritsAddedId() ? entity.FindStoredAttribute(attr::kId) : nullptr;
-        // An id list that the element above keeps as an attribute comes down as that.
-        if (ownId && ownId->Is(Kestrix::Inheritance::Inherited))
+        // An id list that the element above keeps as an attribute comes down as that, also where the element
+        // declares it again; a single id of its own gives way to the added one.
+        const ToAttributeKx* listAbove = parent ? parent->entity->FindStoredAttribute(attr::kId) : nullptr;
+        if (ownId && listAbove && listAbove != parent->id &&
+            (ownId->Is(Kestrix::Inheritance::Inherited) || ownId->IsAggregate()))
             ownId = nullptr;
         for (const auto& attribute : entity.attributes()) {
             if (attribute.get() == ownId) {

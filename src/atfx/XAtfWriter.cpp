@@ -38,20 +38,19 @@ bool lacksIdAttribute(ToEntityKx& entity)
 }
 
 /// An id list whose values the base's id cannot hold is declared as an attribute of the element's own, so a reader
-/// gives the element no id, unless the document adds one, as the save of what it reads does. The elements below
-/// inherit the list, and an id of their own gives way to the added one, unless it is a list too.
+/// gives the element no id, unless the document adds one, as the save of what it reads does.
 bool declaresIdAsOwnAttribute(ToEntityKx& entity)
 {
     ToAttributeKx* id = entity.FindStoredAttribute(attr::kId);
     if (!id || !takesIdFromBase(entity) || declaredBaseOf(*id))
         return false;
-    const auto inheritsId = [](const ToEntityKx* heir) {
-        ToAttributeKx* own = heir->FindStoredAttribute(attr::kId);
-        return !own || own->Is(Kestrix::Inheritance::Inherited) || own->IsSingleValued();
-    };
-    IAttributeKx* namesake = entity.FindAttributeByName(attr::kAddedIdName);
-    return std::ranges::all_of(entity.Descendants(), inheritsId) &&
-           (!namesake || !ov::qkt::EqualsNoCase(namesake->GetMappedName(), attr::kAddedIdName));
+    // Nor may the added one hide an attribute of that name, here or below.
+    std::vector<ToEntityKx*> holders = entity.Descendants();
+    holders.push_back(&entity);
+    return std::ranges::none_of(holders, [](ToEntityKx* holder) {
+        IAttributeKx* namesake = holder->FindAttributeByName(attr::kAddedIdName);
+        return namesake && ov::qkt::EqualsNoCase(namesake->GetMappedName(), attr::kAddedIdName);
+    });
 }
 
 /// The elements below that hold an id of their own.

@@ -357,9 +357,13 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
         // An id list that the base's id cannot hold, which a document declares beside the id that it adds.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY;",
          "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM E Key = 101, 22; ENDINSTELEM;", "", R"("Key":[2,22])"},
-        // The same list in an element below, which inherits it.
+        // The same list in an element below, which inherits it, or declares it again.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY; ENDAPPLELEM; "
          "APPLELEM Low, BASETYPE E APPLATTR N, DATATYPE DT_LONG;",
+         "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM Low Key = 7, 8; N = 1; ENDINSTELEM;", "",
+         R"("Low","id":2,"values":{"Key":[2,8])"},
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR Key, BASEATTR id; APPLATTR N, DATATYPE DT_LONG;",
          "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM Low Key = 7, 8; N = 1; ENDINSTELEM;", "",
          R"("Low","id":2,"values":{"Key":[2,8])"},
     };
