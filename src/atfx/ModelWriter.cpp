@@ -78,9 +78,8 @@ WideView baseTypeName(WideView name)
 bool hasNameToEscape(const ElementPlan& element)
 {
     return needsEscaping(element.entity->GetMappedName()) ||
-           std::ranges::any_of(element.attributes, [](const AttributePlan& attribute) {
-               return needsEscaping(attribute.name());
-           });
+           std::ranges::any_of(element.attributes,
+                               [](const AttributePlan& attribute) { return needsEscaping(attribute.name()); });
 }
 
 /// The stored inverse of a relation, or null for none and for one that is gone. A reader may have kept its alias.
@@ -263,10 +262,8 @@ ToAttributeKx* XAtfWriter::inverseOf(const ToAttributeKx& relation, ToEntityKx& 
         return nullptr;
     const auto plan = std::ranges::find(elements_, &target, &ElementPlan::entity);
     const int32_t index = target.FindAttributeIndex(inverse->name());
-    ToAttributeKx* declared =
-        plan != elements_.end() && index > 0 ? plan->attributes[index - 1].declared : inverse;
-    return declared->IsReference() && declared->GetReferenceTargetByIndex(1) == &relation.owner() ? declared
-                                                                                                 : nullptr;
+    ToAttributeKx* declared = plan != elements_.end() && index > 0 ? plan->attributes[index - 1].declared : inverse;
+    return declared->IsReference() && declared->GetReferenceTargetByIndex(1) == &relation.owner() ? declared : nullptr;
 }
 
 } // namespace ATFX

@@ -29,7 +29,8 @@ bool hasOwnIdentity(const ToEntityKx& entity)
 bool takesIdFromBase(ToEntityKx& entity)
 {
     IEntityKx* base = entity.GetBaseEntity();
-    return base && base == entity.GetSupertype() && hasOwnIdentity(entity) && base->FindAttributeByInternalName(attr::kId);
+    return base && base == entity.GetSupertype() && hasOwnIdentity(entity) &&
+           base->FindAttributeByInternalName(attr::kId);
 }
 
 bool lacksIdAttribute(ToEntityKx& entity)
