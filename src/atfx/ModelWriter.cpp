@@ -5,11 +5,13 @@
 #include "atfx/NameEscape.h"
 #include "atfx/Names.h"
 #include "atfx/XAtfWriter.h"
+#include "model/BaseModelBuilder.h"
 #include "model/Structure.h"
 #include "platform/Clock.h"
 #include "platform/Module.h"
 #include "plugin/logging/Log.h"
 #include "qkt/Format.h"
+#include "qkt/LeadingInteger.h"
 #include "qkt/NumberText.h"
 #include "qkt/TextCompare.h"
 #include "qkt/osdep/Path.h"
@@ -24,6 +26,9 @@ namespace {
 
 using namespace domHelper;
 using ov::qkt::NumberText;
+
+/// The version of the base model that a reader builds for a document that names none it knows.
+constexpr int32_t kDefaultBaseModelVersion = 29;
 
 /// The store keeps these in lower case.
 constexpr WideView kBaseElementNames[] = {
@@ -230,7 +235,8 @@ void XAtfWriter::writeAttribute(DOMElement* element, const AttributePlan& plan, 
     }
     // A reader gives a derived attribute the bounds of its base, whatever a store from ATF classic held.
     ToAttributeKx& form = plan.form();
-    if (holdsOneValue(form) && form.shape().min == form.shape().max)
+    const Kestrix::AttributeShape bounds = plan.base ? readersBounds(*plan.base) : form.shape();
+    if (bounds.max == (isComplex(form) ? 2 : 1) && bounds.min == bounds.max)
         appendSanitizedTextElement(declaration, tag::kObligatory, u"true");
 }
 
@@ -251,6 +257,22 @@ void XAtfWriter::writeRelation(DOMElement* element, const AttributePlan& plan)
     }
     if (ToAttributeKx* inverse = inverseOf(relation, target))
         appendSanitizedTextElement(declaration, tag::kInverseName, escapeName(inverse->GetMappedName()));
+}
+
+Kestrix::AttributeShape XAtfWriter::readersBounds(const ToAttributeKx& base)
+{
+    if (!readersBaseModel_) {
+        // As a reader takes the version from the document.
+        constexpr WideView kPrefix = u"asam";
+        const WideView version = options_.baseModelVersion.view();
+        readersBaseModel_ = Kestrix::CreateStructure();
+        Kestrix::ToBaseModelBuilderKx(version.starts_with(kPrefix) ? ov::qkt::Atoi(version.substr(kPrefix.size()))
+                                                                   : kDefaultBaseModelVersion)
+            .BuildAsamBaseModel(readersBaseModel_.get());
+    }
+    const ToEntityKx* element = readersBaseModel_->FindEntityByName(base.owner().GetInternalName());
+    const ToAttributeKx* same = element ? element->FindStoredAttribute(base.name()) : nullptr;
+    return same ? same->shape() : base.shape();
 }
 
 /// The inverse as a reader finds it: the declaration that the target's element has in the document under that name.

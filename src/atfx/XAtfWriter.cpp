@@ -112,6 +112,8 @@ XAtfWriter::XAtfWriter(ToStructureKx& model, const StringBase& path, const Expor
     planIds();
 }
 
+XAtfWriter::~XAtfWriter() = default;
+
 std::vector<ToEntityKx*> XAtfWriter::numberedEntities() const
 {
     std::vector<ToEntityKx*> entities;
