@@ -141,12 +141,11 @@ TEST_P(BaseModelSourceTest, ASchemaFileThatCannotServeLeavesTheWorkingFolderAlon
 TEST_P(BaseModelSourceTest, AnAtfxSaveDeclaresWhatTheReadersBaseModelHolds)
 {
     // A base model whose id and name may be left out.
-    folder.Write(GetParam().schemaFile,
-                 "SCHEMA asam;\nENTITY asam_base_entity ABSTRACT SUPERTYPE OF (ONEOF(aoany));\n"
-                 "  name : OPTIONAL STRING; id : OPTIONAL INTEGER;\nEND_ENTITY;\n"
-                 "ENTITY name_map; entity_name : STRING; alias_names : LIST [0:?] OF STRING; "
-                 "base_element_name : STRING; END_ENTITY;\n"
-                 "ENTITY aoany SUBTYPE OF (asam_base_entity); END_ENTITY;\nEND_SCHEMA;\n");
+    folder.Write(GetParam().schemaFile, "SCHEMA asam;\nENTITY asam_base_entity ABSTRACT SUPERTYPE OF (ONEOF(aoany));\n"
+                                        "  name : OPTIONAL STRING; id : OPTIONAL INTEGER;\nEND_ENTITY;\n"
+                                        "ENTITY name_map; entity_name : STRING; alias_names : LIST [0:?] OF STRING; "
+                                        "base_element_name : STRING; END_ENTITY;\n"
+                                        "ENTITY aoany SUBTYPE OF (asam_base_entity); END_ENTITY;\nEND_SCHEMA;\n");
     folder.Write("thing.atf", "ATF_FILE " + std::string(GetParam().text) +
                                   ";\nAPPLELEM Thing, BASETYPE AoAny APPLATTR Id, BASEATTR id; "
                                   "APPLATTR Name, BASEATTR name; ENDAPPLELEM;\n"
