@@ -39,11 +39,14 @@ bool HasBasePrefix(WideView name)
 }
 
 /// A test's or sub-test's list of children may hold measurements and sub-tests.
-bool ListsTestLevel(const ToAttributeKx& relation, const ToEntityKx& target)
+bool ListsTestLevel(const ToEntityKx& baseElement, const ToAttributeKx& relation, ToEntityKx& target)
 {
+    const WideView base = baseElement.GetInternalName().view();
+    if (relation.name() != u"children" || (base != u"aotest" && base != u"aosubtest"))
+        return false;
     const ToStructureKx& model = target.GetStructure();
-    return relation.name() == u"children" && (target.DescendsFrom(model.FindEntityByName(u"aomeasurement")) ||
-                                              target.DescendsFrom(model.FindEntityByName(u"aosubtest")));
+    return target.DescendsFrom(model.FindEntityByName(u"aomeasurement")) ||
+           target.DescendsFrom(model.FindEntityByName(u"aosubtest"));
 }
 
 bool HasBaseModel(const ToStructureKx& model)
@@ -239,16 +242,24 @@ bool ElementReader::IsLeftOut(const ToEntityKx& element, WideView name) const
     return names != leftOut_.end() && names->second.contains(name);
 }
 
-/// A base relation leads to elements of its base's target, as a reader of the saved file checks.
+/// A base relation leads to elements of its base's target. A document names the base relation only for an element right
+/// below the base model, and its reader checks the target there, against its base model: this log says what that
+/// reader will say of the saved document.
 void ElementReader::CheckBaseRelations()
 {
-    for (const auto& [relation, baseTarget] : std::exchange(baseRelations_, {})) {
-        const ToEntityKx* target = relation->GetReferenceTargetByIndex(1);
-        if (!target || IsPlaceholder(*target) || target->DescendsFrom(baseTarget) || ListsTestLevel(*relation, *target))
+    for (const auto& [relation, declaredTarget] : std::exchange(baseRelations_, {})) {
+        ToEntityKx& owner = relation->owner();
+        ToEntityKx* target = relation->GetReferenceTargetByIndex(1);
+        const auto* baseElement = static_cast<ToEntityKx*>(owner.GetBaseEntity());
+        if (!target || IsPlaceholder(*target) || !baseElement || owner.GetLastSupertype() != baseElement)
             continue;
-        log_.Error(ov::Format("\n%s.%s refers to %s, which is not derived from %s.\n",
-                              relation->owner().GetInternalName().view(), relation->GetMappedName().view(),
-                              target->GetInternalName().view(), baseTarget->GetInternalName().view()));
+        const ToAttributeKx* base = baseElement->FindStoredAttribute(relation->name());
+        const ToEntityKx* baseTarget = base && !base->targets().empty() ? base->targets().front() : declaredTarget;
+        if (target->DescendsFrom(baseTarget) || ListsTestLevel(*baseElement, *relation, *target))
+            continue;
+        log_.Error(ov::Format("\n*** ERROR: [Ent:\"%s\" Att:\"%s\"] : %s is not derived from %s ***\n",
+                              owner.GetMappedName().view(), relation->GetMappedName().view(),
+                              target->GetMappedName().view(), baseTarget->GetInternalName().view()));
     }
 }
 

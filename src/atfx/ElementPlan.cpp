@@ -5,6 +5,7 @@
 #include "instances/Instance.h"
 #include "model/Structure.h"
 #include "plugin/hosttypes/Status.h"
+#include "qkt/TextCompare.h"
 
 #include <algorithm>
 #include <numeric>
@@ -111,6 +112,12 @@ private:
             plan.idName = plan.id->GetMappedName();
         }
         const ToAttributeKx* ownId = parent && plan.inheritsAddedId() ? entity.FindStoredAttribute(attr::kId) : nullptr;
+        // An id list that the element above keeps as an attribute comes down as that, also where the element
+        // declares it again; a single id of its own gives way to the added one.
+        const ToAttributeKx* listAbove = parent ? parent->entity->FindStoredAttribute(attr::kId) : nullptr;
+        if (ownId && listAbove && listAbove != parent->id &&
+            (ownId->Is(Kestrix::Inheritance::Inherited) || ownId->IsAggregate()))
+            ownId = nullptr;
         for (const auto& attribute : entity.attributes()) {
             if (attribute.get() == ownId) {
                 plan.attributes.push_back({attribute.get(), plan.id, plan.id});
@@ -121,9 +128,12 @@ private:
         plan.documentOrder.resize(plan.attributes.size());
         std::iota(plan.documentOrder.begin(), plan.documentOrder.end(), size_t{0});
         // The iterator form: clang cannot yet instantiate the subrange that the ranges form answers.
-        std::stable_partition(plan.documentOrder.begin(), plan.documentOrder.end(), [&plan](size_t position) {
-            return !isDeclaredAsRelation(*plan.attributes[position].stored);
-        });
+        const auto rank = [&plan](size_t position) {
+            const AttributePlan& attribute = plan.attributes[position];
+            return isDeclaredAsRelation(*attribute.stored) ? 2 : attribute.replacesRelation ? 1 : 0;
+        };
+        std::stable_sort(plan.documentOrder.begin(), plan.documentOrder.end(),
+                         [&rank](size_t left, size_t right) { return rank(left) < rank(right); });
         rows_[&entity] = plans_.size();
         plans_.push_back(std::move(plan));
     }
@@ -140,8 +150,13 @@ private:
             if (index == 0)
                 continue;
             const AttributePlan& inherited = above->attributes[index - 1];
-            if (!inherited.base && redeclaresForm(attribute, *inherited.declared))
-                break;
+            if (!inherited.base && redeclaresForm(attribute, *inherited.declared)) {
+                const WideView spelling = inherited.name().view();
+                const WideView own = attribute.GetMappedName().view();
+                const bool respelt = spelling != own && ov::qkt::EqualsNoCase(spelling, own);
+                return {&attribute, &attribute, nullptr, respelt ? StringBase(spelling) : StringBase(),
+                        !attribute.IsReference() && inherited.declared->IsReference()};
+            }
             return {&attribute, inherited.declared, inherited.base};
         }
         return {&attribute, &attribute, nullptr};
@@ -154,6 +169,11 @@ private:
 };
 
 } // namespace
+
+const StringBase& AttributePlan::name() const
+{
+    return inheritedSpelling.empty() ? declared->GetMappedName() : inheritedSpelling;
+}
 
 bool ElementPlan::inheritsAddedId() const
 {
@@ -169,6 +189,11 @@ std::vector<ElementPlan> planElements(ToStructureKx& model, std::span<const Gain
     // A reader makes the elements that inherit after all others.
     std::stable_partition(plans.begin(), plans.end(), [](const ElementPlan& plan) { return plan.parent == nullptr; });
     return plans;
+}
+
+ToAttributeKx* declaredBaseOf(ToAttributeKx& attribute)
+{
+    return planBelowBase(attribute).base;
 }
 
 bool holdsColumnValues(const ToAttributeKx& attribute)

@@ -15,8 +15,15 @@ struct AttributePlan {
     ToAttributeKx* declared;
     /// The base attribute that the declaration names, or null.
     ToAttributeKx* base;
+    /// Of a redeclaration whose name differs in case from the one that it takes the place of, that one's, which a
+    /// reader keeps; else empty.
+    StringBase inheritedSpelling = {};
+    /// It takes the place of an inherited relation, which a reader gives its subtypes after their own attributes.
+    bool replacesRelation = false;
 
     bool isInherited() const { return declared != stored; }
+    /// What the document calls it.
+    const StringBase& name() const;
     /// The attribute whose type and bounds the reader gives it.
     ToAttributeKx& form() const { return base ? *base : *declared; }
 };
@@ -53,6 +60,10 @@ struct ElementPlan {
 /// planned as if they had the id attribute that a save gives them. Throws a `ToIntMsgKx` for an entity that does not
 /// derive from the base model.
 std::vector<ElementPlan> planElements(ToStructureKx& model, std::span<const GainedId> gainingId);
+
+/// The base attribute with which a document declares an attribute of an element right below the base model, or null
+/// where it declares the attribute as one of the element's own.
+ToAttributeKx* declaredBaseOf(ToAttributeKx& attribute);
 
 /// The reference from a local column to its value sequence, which a file shows as the values themselves.
 bool holdsColumnValues(const ToAttributeKx& attribute);

@@ -69,7 +69,7 @@ void XAtfWriter::writeEntityInstances(DOMElement* instanceData, const ElementPla
     const StringBase idTag = plan.id ? escapeName(plan.idName) : StringBase();
     Tags tags{escapeName(plan.entity->GetMappedName()), idTag, {}};
     for (const AttributePlan& attribute : plan.attributes)
-        tags.attributes.push_back(escapeName(attribute.declared->GetMappedName()));
+        tags.attributes.push_back(escapeName(attribute.name()));
     for (const auto& instance : plan.entity->instances())
         writeInstance(appendElement(instanceData, tags.element.c_str()), plan, tags, *instance);
 }
@@ -92,6 +92,10 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
         try {
             if (column)
                 writeValues(element, name, readColumnValues(instance, index));
+            else if (plan.inheritsAddedId() && attribute.stored->name() == attr::kId && showsKeyFirst(attribute.form()))
+                // An id list that the document declares as an attribute of its own, beside the id that it adds.
+                writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
+                                     numberedIdList(instance, index));
             else
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
                                      readValues(instance, index));

@@ -5,11 +5,13 @@
 #include "atfx/NameEscape.h"
 #include "atfx/Names.h"
 #include "atfx/XAtfWriter.h"
+#include "model/BaseModelBuilder.h"
 #include "model/Structure.h"
 #include "platform/Clock.h"
 #include "platform/Module.h"
 #include "plugin/logging/Log.h"
 #include "qkt/Format.h"
+#include "qkt/LeadingInteger.h"
 #include "qkt/NumberText.h"
 #include "qkt/TextCompare.h"
 #include "qkt/osdep/Path.h"
@@ -24,6 +26,9 @@ namespace {
 
 using namespace domHelper;
 using ov::qkt::NumberText;
+
+/// The version of the base model that a reader builds for a document that names none it knows.
+constexpr int32_t kDefaultBaseModelVersion = 29;
 
 /// The store keeps these in lower case.
 constexpr WideView kBaseElementNames[] = {
@@ -78,23 +83,17 @@ WideView baseTypeName(WideView name)
 bool hasNameToEscape(const ElementPlan& element)
 {
     return needsEscaping(element.entity->GetMappedName()) ||
-           std::ranges::any_of(element.attributes, [](const AttributePlan& attribute) {
-               return needsEscaping(attribute.declared->GetMappedName());
-           });
+           std::ranges::any_of(element.attributes,
+                               [](const AttributePlan& attribute) { return needsEscaping(attribute.name()); });
 }
 
-/// Null for none, for one that is gone, and for one that does not lead back to the relation's own element, which a
-/// reader refuses as an inverse. A reader may have kept its alias.
-IAttributeKx* inverseOf(const ToAttributeKx& relation, ToEntityKx& target)
+/// The stored inverse of a relation, or null for none and for one that is gone. A reader may have kept its alias.
+ToAttributeKx* storedInverseOf(const ToAttributeKx& relation, ToEntityKx& target)
 {
     const StringBase& name = relation.GetInverseName();
     if (name.empty())
         return nullptr;
-    IAttributeKx* inverse =
-        target.HasAttribute(name) ? target.FindStoredAttribute(name) : target.FindAttributeByName(name);
-    const auto* partner = AsStored(inverse);
-    return partner && partner->IsReference() && partner->GetReferenceTargetByIndex(1) == &relation.owner() ? inverse
-                                                                                                           : nullptr;
+    return AsStored(target.HasAttribute(name) ? target.FindStoredAttribute(name) : target.FindAttributeByName(name));
 }
 
 bool isComplex(ToAttributeKx& attribute)
@@ -203,7 +202,7 @@ void XAtfWriter::writeElement(DOMElement* applicationModel, const ElementPlan& p
             log_.Warning() << "Attribute '" << *plan.entity << "." << *attribute.stored
                            << "' has no type and is not saved.\n";
         else if (!relations)
-            writeAttribute(element, attribute, attribute.stored->GetMappedName());
+            writeAttribute(element, attribute, attribute.name());
         else if (attribute.stored->GetMappedName().view() != attr::kInstanceAttributes)
             writeRelation(element, attribute);
     }
@@ -236,7 +235,8 @@ void XAtfWriter::writeAttribute(DOMElement* element, const AttributePlan& plan, 
     }
     // A reader gives a derived attribute the bounds of its base, whatever a store from ATF classic held.
     ToAttributeKx& form = plan.form();
-    if (holdsOneValue(form) && form.shape().min == form.shape().max)
+    const Kestrix::AttributeShape bounds = plan.base ? readersBounds(*plan.base) : form.shape();
+    if (bounds.max == (isComplex(form) ? 2 : 1) && bounds.min == bounds.max)
         appendSanitizedTextElement(declaration, tag::kObligatory, u"true");
 }
 
@@ -244,7 +244,7 @@ void XAtfWriter::writeRelation(DOMElement* element, const AttributePlan& plan)
 {
     ToAttributeKx& relation = *plan.stored;
     DOMElement* declaration = appendElement(element, tag::kRelationAttribute);
-    appendSanitizedTextElement(declaration, tag::kName, escapeName(relation.GetMappedName()));
+    appendSanitizedTextElement(declaration, tag::kName, escapeName(plan.name()));
     ToEntityKx& target = *AsStored(relation.GetReferenceTarget(nullptr));
     appendSanitizedTextElement(declaration, tag::kRefTo, escapeName(target.GetMappedName()));
     if (plan.base) {
@@ -255,8 +255,37 @@ void XAtfWriter::writeRelation(DOMElement* element, const AttributePlan& plan)
         appendSanitizedTextElement(declaration, tag::kMaxOccurs,
                                    shape.max < 1 ? kManyText : NumberText(shape.max).wide());
     }
-    if (IAttributeKx* inverse = inverseOf(relation, target))
+    if (ToAttributeKx* inverse = inverseOf(relation, target))
         appendSanitizedTextElement(declaration, tag::kInverseName, escapeName(inverse->GetMappedName()));
+}
+
+Kestrix::AttributeShape XAtfWriter::readersBounds(const ToAttributeKx& base)
+{
+    if (!readersBaseModel_) {
+        // As a reader takes the version from the document.
+        constexpr WideView kPrefix = u"asam";
+        const WideView version = options_.baseModelVersion.view();
+        readersBaseModel_ = Kestrix::CreateStructure();
+        Kestrix::ToBaseModelBuilderKx(version.starts_with(kPrefix) ? ov::qkt::Atoi(version.substr(kPrefix.size()))
+                                                                   : kDefaultBaseModelVersion)
+            .BuildAsamBaseModel(readersBaseModel_.get());
+    }
+    const ToEntityKx* element = readersBaseModel_->FindEntityByName(base.owner().GetInternalName());
+    const ToAttributeKx* same = element ? element->FindStoredAttribute(base.name()) : nullptr;
+    return same ? same->shape() : base.shape();
+}
+
+/// The inverse as a reader finds it: the declaration that the target's element has in the document under that name.
+/// Null where that does not lead back to the relation's own element, which a reader refuses as an inverse.
+ToAttributeKx* XAtfWriter::inverseOf(const ToAttributeKx& relation, ToEntityKx& target) const
+{
+    ToAttributeKx* inverse = storedInverseOf(relation, target);
+    if (!inverse)
+        return nullptr;
+    const auto plan = std::ranges::find(elements_, &target, &ElementPlan::entity);
+    const int32_t index = target.FindAttributeIndex(inverse->name());
+    ToAttributeKx* declared = plan != elements_.end() && index > 0 ? plan->attributes[index - 1].declared : inverse;
+    return declared->IsReference() && declared->GetReferenceTargetByIndex(1) == &relation.owner() ? declared : nullptr;
 }
 
 } // namespace ATFX

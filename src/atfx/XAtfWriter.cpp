@@ -6,6 +6,7 @@
 #include "instances/Instance.h"
 #include "model/Structure.h"
 #include "plugin/logging/Log.h"
+#include "qkt/TextCompare.h"
 
 #include <algorithm>
 
@@ -25,11 +26,32 @@ bool hasOwnIdentity(const ToEntityKx& entity)
 }
 
 /// An element further down gets its id from the one right below the base model.
-bool lacksIdAttribute(ToEntityKx& entity)
+bool takesIdFromBase(ToEntityKx& entity)
 {
     IEntityKx* base = entity.GetBaseEntity();
-    return base && base == entity.GetSupertype() && hasOwnIdentity(entity) && !entity.HasAttribute(attr::kId) &&
+    return base && base == entity.GetSupertype() && hasOwnIdentity(entity) &&
            base->FindAttributeByInternalName(attr::kId);
+}
+
+bool lacksIdAttribute(ToEntityKx& entity)
+{
+    return takesIdFromBase(entity) && !entity.HasAttribute(attr::kId);
+}
+
+/// An id list whose values the base's id cannot hold is declared as an attribute of the element's own, so a reader
+/// gives the element no id, unless the document adds one, as the save of what it reads does.
+bool declaresIdAsOwnAttribute(ToEntityKx& entity)
+{
+    ToAttributeKx* id = entity.FindStoredAttribute(attr::kId);
+    if (!id || !takesIdFromBase(entity) || declaredBaseOf(*id))
+        return false;
+    // Nor may the added one hide an attribute of that name, here or below.
+    std::vector<ToEntityKx*> holders = entity.Descendants();
+    holders.push_back(&entity);
+    return std::ranges::none_of(holders, [](ToEntityKx* holder) {
+        IAttributeKx* namesake = holder->FindAttributeByName(attr::kAddedIdName);
+        return namesake && ov::qkt::EqualsNoCase(namesake->GetMappedName(), attr::kAddedIdName);
+    });
 }
 
 /// The elements below that hold an id of their own.
@@ -79,8 +101,9 @@ XAtfWriter::XAtfWriter(ToStructureKx& model, const StringBase& path, const Expor
       documentFile_(files_.Add(path))
 {
     for (const auto& entity : model.entities()) {
-        if (lacksIdAttribute(*entity) && needsId(*entity)) {
-            GainedId gained{entity.get(), addedIdName(*entity)};
+        const bool keepsList = declaresIdAsOwnAttribute(*entity);
+        if (keepsList || (lacksIdAttribute(*entity) && needsId(*entity))) {
+            GainedId gained{entity.get(), keepsList ? StringBase(attr::kAddedIdName) : addedIdName(*entity)};
             checkIdCanBeAdded(gained);
             gainingId_.push_back(std::move(gained));
         }
@@ -88,6 +111,8 @@ XAtfWriter::XAtfWriter(ToStructureKx& model, const StringBase& path, const Expor
     elements_ = planElements(model, gainingId_);
     planIds();
 }
+
+XAtfWriter::~XAtfWriter() = default;
 
 std::vector<ToEntityKx*> XAtfWriter::numberedEntities() const
 {

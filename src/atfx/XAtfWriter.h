@@ -3,10 +3,12 @@
 #include "atfx/ElementPlan.h"
 #include "atfx/Export.h"
 #include "atfx/XmlAttribute.h"
+#include "model/AttributeProperty.h"
 #include "platform/ReplacementFile.h"
 #include "util/binaryfiles/IFile.h"
 #include "util/xml/Parse.h"
 
+#include <memory>
 #include <unordered_map>
 
 namespace ATFX {
@@ -19,6 +21,7 @@ public:
     /// Throws, with the store as it was, where an application element that lacks an id attribute could not be given
     /// one.
     XAtfWriter(ToStructureKx& model, const StringBase& path, const ExportOptions& options, ILog& log);
+    ~XAtfWriter();
 
     void writeModel();
     void writeInstanceData();
@@ -48,6 +51,10 @@ private:
     void writeElement(DOMElement* applicationModel, const ElementPlan& plan);
     void writeAttribute(DOMElement* element, const AttributePlan& plan, WideView name);
     void writeRelation(DOMElement* element, const AttributePlan& plan);
+    ToAttributeKx* inverseOf(const ToAttributeKx& relation, ToEntityKx& target) const;
+    /// The bounds that a reader gives an attribute derived from `base`: those of its own base model, which the store's
+    /// need not be, when the store's came from a schema file.
+    Kestrix::AttributeShape readersBounds(const ToAttributeKx& base);
     void writeAddedId(DOMElement* element, const ElementPlan& plan);
 
     void writeEntityInstances(DOMElement* instanceData, const ElementPlan& plan);
@@ -86,6 +93,8 @@ private:
     ov::IntrusivePtr<ov::util::file::bin::IFile> binaryFile_;
     ov::util::xml::DocumentPtr document_;
     DOMElement* root_ = nullptr;
+    /// What a reader of the document builds as its base model; made when first asked for.
+    std::unique_ptr<ToStructureKx> readersBaseModel_;
 };
 
 } // namespace ATFX

@@ -218,7 +218,7 @@ TEST_F(ReadModel, DeclarationsThatCannotMeanWhatTheySayAreLogged)
              Element("Kid", "Top", "APPLATTR parent, DATATYPE DT_SHORT;"),
          "\nKid.parent is left out: it would hide Top.Up, which it inherits under that name.\n"},
         {Element("Any", "AoAny") + Element("Sub", "AoSubTest", "APPLATTR Up, BASEATTR parent_test, REF_TO Any;"),
-         "\nSub.Up refers to Any, which is not derived from aotestabstract.\n"},
+         "\n*** ERROR: [Ent:\"Sub\" Att:\"Up\"] : Any is not derived from aotestabstract ***\n"},
     };
     for (const auto& [body, logged] : cases) {
         ASSERT_EQ(Read(body), cErrCodeKx::Ok) << body;

@@ -349,6 +349,23 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
          "ERROR: external_references should contain tuples containing always 3 elemnts!\n"
          "The line above repeats 1 more times.\n",
          R"("Refs":["c","d","e","f","",""])"},
+        // A subtype's attribute in place of an inherited relation, which a reader spells as that one and puts after
+        // the subtype's own attributes.
+        {"APPLATTR Id, BASEATTR id; APPLATTR Tone, REF_TO E; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR TONE, DATATYPE DT_LONGLONG; APPLATTR Pitch, DATATYPE DT_FLOAT;",
+         "INSTELEM Low Id = 1; TONE = 5; Pitch = 1.5; ENDINSTELEM;", "", R"("Pitch":[1.5],"Tone":[5])"},
+        // An id list that the base's id cannot hold, which a document declares beside the id that it adds.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY;",
+         "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM E Key = 101, 22; ENDINSTELEM;", "", R"("Key":[2,22])"},
+        // The same list in an element below, which inherits it, or declares it again.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR N, DATATYPE DT_LONG;",
+         "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM Low Key = 7, 8; N = 1; ENDINSTELEM;", "",
+         R"("Low","id":2,"values":{"Key":[2,8])"},
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR Key, BASEATTR id; APPLATTR N, DATATYPE DT_LONG;",
+         "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM Low Key = 7, 8; N = 1; ENDINSTELEM;", "",
+         R"("Low","id":2,"values":{"Key":[2,8])"},
     };
     const std::regex time("<export_date_time>\\d+<");
     for (const auto& [declarations, instances, log, kept] : cases) {
@@ -369,6 +386,44 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
             EXPECT_EQ(std::regex_replace(folder.Read("again.atfx"), time, ""),
                       std::regex_replace(folder.Read("saved.atfx"), time, ""));
         }
+    }
+}
+
+TEST_F(AtfxTest, WhatAReaderWouldSayOfTheSavedModelTheAtfClassicLoadSays)
+{
+    const struct {
+        std::string elements;
+        /// The reader's complaint about the saved document, which the load of ATF classic logs already.
+        std::string logged;
+        std::string inverse = {};
+    } cases[] = {
+        {"APPLELEM Any, BASETYPE AoAny APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
+         "APPLELEM Sub, BASETYPE AoSubTest APPLATTR Id, BASEATTR id; APPLATTR Up, BASEATTR parent_test, REF_TO Any;",
+         R"(ERROR: [Ent:"Sub" Att:"Up"] : Any is not derived from aotestabstract)"},
+        // A document names a base relation only right below the base model, so nothing is checked here.
+        {"APPLELEM Top, BASETYPE AoAny APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
+         "APPLELEM Col, BASETYPE AoLocalColumn APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
+         "APPLELEM Low, BASETYPE Top APPLATTR Up, BASEATTR parent, REF_TO Col;",
+         ""},
+        // The inverse is the name under which the element inherits it.
+        {"APPLELEM T, BASETYPE AoTest APPLATTR Id, BASEATTR id; APPLATTR children, BASEATTR children, REF_TO S;"
+         "ENDAPPLELEM; APPLELEM Sub, BASETYPE AoSubTest APPLATTR Id, BASEATTR id; "
+         "APPLATTR Up, BASEATTR parent_test, REF_TO T; ENDAPPLELEM;"
+         "APPLELEM S, BASETYPE Sub APPLATTR parent_test, BASEATTR parent_test, REF_TO T;",
+         "", "<inverse_name>Up</inverse_name>"},
+    };
+    for (const auto& [elements, logged, inverse] : cases) {
+        SCOPED_TRACE(elements);
+        folder.Write("old.atf", "ATF_FILE V1.4;\n" + elements + " ENDAPPLELEM;\nATF_END;\n");
+        SaveAs(*Load("old.atf", {u"logfile=" + StringBase(folder.WidePath("plugin.log"))}), "saved.atfx");
+        const std::string atfLog = folder.Read("plugin.log.readerlog");
+        Load("saved.atfx");
+        EXPECT_EQ(LogText(folder, "saved.atfx.log"), logged.empty() ? "" : logged + "\n");
+        if (logged.empty())
+            EXPECT_THAT(atfLog, Not(AnyOf(HasSubstr("***"), HasSubstr("not derived"))));
+        else
+            EXPECT_THAT(atfLog, HasSubstr("*** " + logged + " ***"));
+        EXPECT_THAT(folder.Read("saved.atfx"), HasSubstr(inverse));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <regex>
+
 namespace test {
 namespace {
 
@@ -134,6 +136,26 @@ TEST_P(BaseModelSourceTest, ASchemaFileThatCannotServeLeavesTheWorkingFolderAlon
         }
         Shell("rm -f run.log*");
     }
+}
+
+TEST_P(BaseModelSourceTest, AnAtfxSaveDeclaresWhatTheReadersBaseModelHolds)
+{
+    // A base model whose id and name may be left out.
+    folder.Write(GetParam().schemaFile, "SCHEMA asam;\nENTITY asam_base_entity ABSTRACT SUPERTYPE OF (ONEOF(aoany));\n"
+                                        "  name : OPTIONAL STRING; id : OPTIONAL INTEGER;\nEND_ENTITY;\n"
+                                        "ENTITY name_map; entity_name : STRING; alias_names : LIST [0:?] OF STRING; "
+                                        "base_element_name : STRING; END_ENTITY;\n"
+                                        "ENTITY aoany SUBTYPE OF (asam_base_entity); END_ENTITY;\nEND_SCHEMA;\n");
+    folder.Write("thing.atf", "ATF_FILE " + std::string(GetParam().text) +
+                                  ";\nAPPLELEM Thing, BASETYPE AoAny APPLATTR Id, BASEATTR id; "
+                                  "APPLATTR Name, BASEATTR name; ENDAPPLELEM;\n"
+                                  "INSTELEM Thing Id = 1; Name = \"n\"; ENDINSTELEM;\nATF_END;\n");
+    ASSERT_EQ(Tavhost("convert thing.atf saved.atfx").exitCode, 0);
+    ASSERT_EQ(Tavhost("convert saved.atfx again.atfx").exitCode, 0);
+    const std::regex time("<export_date_time>\\d+<");
+    EXPECT_EQ(std::regex_replace(folder.Read("again.atfx"), time, ""),
+              std::regex_replace(folder.Read("saved.atfx"), time, ""));
+    EXPECT_THAT(folder.Read("saved.atfx"), HasSubstr("<obligatory>true</obligatory>"));
 }
 
 TEST_P(BaseModelSourceTest, AbsentSchemaFileIsNotMentioned)
