@@ -91,7 +91,7 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
         const bool column = holdsColumnValues(attribute.form());
         try {
             if (column)
-                writeValues(element, name, readColumnValues(instance, index));
+                writeColumnValues(element, name, instance, index);
             else
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
                                      readValues(instance, index));
@@ -162,13 +162,16 @@ ValueSequence XAtfWriter::readValues(const ToInstKx& instance, int32_t index) co
     return values;
 }
 
-ValueSequence XAtfWriter::readColumnValues(const ToInstKx& localColumn, int32_t index) const
+void XAtfWriter::writeColumnValues(DOMElement* element, const StringBase& tag, const ToInstKx& localColumn,
+                                   int32_t index)
 {
     // In ATF classic, an element below a local column keeps the values themselves.
-    if (localColumn.GetDataTypeAt(index) != DataTypeCode::Reference)
-        return readValues(localColumn, index);
-    const ToInstKx* sequence = localColumn.ValueAt<ToInstKx*>(index).value_or(nullptr);
-    return sequence ? readValues(*sequence, sequence->FindAttribute(attr::kValues)) : ValueSequence();
+    const bool own = localColumn.GetDataTypeAt(index) != DataTypeCode::Reference;
+    const ToInstKx* sequence = own ? &localColumn : localColumn.ValueAt<ToInstKx*>(index).value_or(nullptr);
+    if (!sequence)
+        return;
+    const int32_t values = own ? index : sequence->FindAttribute(attr::kValues);
+    writeValues(element, tag, sequence->GetDataTypeAt(values), readValues(*sequence, values));
 }
 
 void XAtfWriter::writeReferences(DOMElement* element, const ValueSequence& references)
@@ -217,18 +220,18 @@ void XAtfWriter::writeInstanceAttributes(DOMElement* element, const ToInstKx& in
     }
 }
 
-void XAtfWriter::writeValues(DOMElement* element, const StringBase& tag, const ValueSequence& values)
+void XAtfWriter::writeValues(DOMElement* element, const StringBase& tag, DataTypeCode type, const ValueSequence& values)
 {
-    if (values.GetCount() == 0)
-        return;
-    if (values.GetType() == DataTypeCode::Reference)
+    if (type == DataTypeCode::Reference)
         throw cErrCodeKx::WrongValueType;
+    const WideView kind = valuesElementName(dataTypeFromValueCode(type, false));
+    if (kind.empty())
+        return;
     DOMElement* child = appendElement(element, tag.c_str());
-    if (options_.components && IsNumberType(values.GetType())) {
+    if (options_.components && IsNumberType(type) && values.GetCount() > 0) {
         appendBinaryValues(child, values);
         return;
     }
-    const WideView kind = valuesElementName(dataTypeFromValueCode(values.GetType(), false));
     valueText_.writeValues(appendElement(child, kind.data()), false, 0, values);
 }
 
