@@ -2,8 +2,8 @@
 put to the rules of what the format does not carry, and what they do not allow answered as a shape and a raw pair.
 
 Instances are matched by their element and their place among its instances, and a reference by the place of its
-target, since the numbers of handles may be given anew at a load. The records of instance attributes have no place of
-their own in a file, as each is written inside the instance that holds it: they are matched through their holders."""
+target, since the numbers of handles may be given anew at a load. Instance attributes and value sequences have no place
+of their own in a file, as each is written inside the instance that holds it: they are matched through their holders."""
 
 import dataclasses
 import json
@@ -59,14 +59,15 @@ def _carried(elements: dict[str, list[dict]], format: str) -> dict[str, list[dic
 SAVING_TIMES = {("FILE_NAME", "time_stamp")}
 
 
-def _is_record(element: str) -> bool:
-    return element.endswith("_attribute")
+def _is_part(element: str) -> bool:
+    """Instance attributes and value sequences, which a file writes inside the instance that holds them."""
+    return element.endswith("_attribute") or element.endswith("_sequence")
 
 
-def _records_by_holder(elements: dict[str, list[dict]], order: list[str]) -> dict[str, list[dict]]:
-    """The records of instance attributes in the order that their holders, taken element by element in `order`,
-    refer to them; those that nothing refers to follow in their own order."""
-    placed: dict[str, list[dict]] = {name: [] for name in elements if _is_record(name)}
+def _parts_by_holder(elements: dict[str, list[dict]], order: list[str]) -> dict[str, list[dict]]:
+    """The parts of instances in the order that their holders, taken element by element in `order`, refer to them;
+    those that nothing refers to follow in their own order."""
+    placed: dict[str, list[dict]] = {name: [] for name in elements if _is_part(name)}
     taken: set[tuple] = set()
     by_id = {(name, instance.get("id")): instance for name in placed for instance in elements[name]}
 
@@ -77,7 +78,7 @@ def _records_by_holder(elements: dict[str, list[dict]], order: list[str]) -> dic
             placed[name].append(instance)
 
     for name in order:
-        for holder in elements.get(name, []) if not _is_record(name) else []:
+        for holder in elements.get(name, []) if not _is_part(name) else []:
             for values in holder.get("values", {}).values():
                 for value in values if isinstance(values, list) else []:
                     if isinstance(value, dict) and (value.get("entity"), value.get("id")) in by_id:
@@ -155,7 +156,7 @@ def compare(first_text: bytes, again_text: bytes, save, model) -> list[Loss]:
     """What the reload lost or changed that no rule of `save`'s format allows."""
     first, again = _carried(parse(first_text), save.format), parse(again_text)
     order = list(first) + [name for name in again if name not in first]
-    first, again = _records_by_holder(first, order), _records_by_holder(again, order)
+    first, again = _parts_by_holder(first, order), _parts_by_holder(again, order)
     first_places, again_places = _places(first), _places(again)
     found: list[Loss] = []
     for element in order:
