@@ -211,9 +211,15 @@ void XAtfWriter::writeInstanceAttributes(DOMElement* element, const ToInstKx& in
             continue;
         DOMElement* child = appendElement(list, kind.data());
         setAttribute(child, tag::kName, sanitized(record->Value<StringBase>(attr::kName).value_or(u"")).c_str());
-        // The schema gives these elements plain text, so several strings have no form.
+        // The schema gives these elements plain text, so several strings have no form, and a text without a value
+        // is written as the empty one that a reader makes of it.
+        ValueSequence values = readValues(*record, record->FindAttribute(attr::kValues));
+        if (values.GetCount() == 0 && record->GetDataType(attr::kValues) == DataTypeCode::String) {
+            const StringBase empty;
+            values = ValueSequence(DataTypeCode::String, 1, &empty);
+        }
         try {
-            valueText_.writeValues(child, true, 0, readValues(*record, record->FindAttribute(attr::kValues)));
+            valueText_.writeValues(child, true, 0, values);
         } catch (const UnwritableTime& fault) {
             throw unwritableTime(fault, instance, record->Value<StringBase>(attr::kName).value_or(u""), false);
         }

@@ -362,6 +362,9 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
          "INSTELEM E Id = 1; N = 5; ENDINSTELEM;",
          "Warning: Attribute 'E.U' has no type and is not saved.\n"
          "Warning: Attribute 'E.B' has no type and is not saved.\n"},
+        // An instance attribute whose text has no value, which a document holds as the empty text.
+        {"APPLATTR Id, BASEATTR id;", "INSTELEM E Id = 1; Note = DATATYPE DT_STRING; ENDINSTELEM;", "",
+         R"({"entity":"string_attribute","id":2,"values":{"name":["Note"],"values":[""]}})"},
         // External references that are not triples, whose last one keeps what it has.
         {"APPLATTR Id, BASEATTR id; APPLATTR Refs, BASEATTR external_references;",
          R"(INSTELEM E Id = 1; Refs = "a", "b"; ENDINSTELEM; INSTELEM E Id = 2; Refs = "c", "d", "e", "f"; ENDINSTELEM;)",
