@@ -97,13 +97,15 @@ void readInstanceValues(const ReadContext& context, ToInstKx& column, IAttribute
     }
 
     const int32_t index = sequence->FindAttribute(attr::kValues);
+    // An empty element is a sequence without values, as a save writes one.
     if (type == DataTypeCode::String) {
-        if (typed)
+        if (typed && typed->hasChildNodes())
             storeStringSequence(context, *sequence, index, typed);
         return;
     }
     const ElementText text(typed ? typed : element);
-    const bool stored = storeAll(*sequence, index, context.valueText.readValuesToStore(text.view(), type, attribute));
+    const ValueSequence values = context.valueText.readValuesToStore(text.view(), type, attribute);
+    const bool stored = values.GetCount() == 0 || storeAll(*sequence, index, values);
     // Values in elements of their own, as byte fields have them, are not read.
     if (!stored || firstChildElement(typed))
         context.log.Warning() << "BulkData could not be added to the instance\n";

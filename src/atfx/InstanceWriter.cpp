@@ -91,7 +91,7 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
         const bool column = holdsColumnValues(attribute.form());
         try {
             if (column)
-                writeValues(element, name, readColumnValues(instance, index));
+                writeColumnValues(element, name, instance, index);
             else if (plan.inheritsAddedId() && attribute.stored->name() == attr::kId && showsKeyFirst(attribute.form()))
                 // An id list that the document declares as an attribute of its own, beside the id that it adds.
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
@@ -166,13 +166,16 @@ ValueSequence XAtfWriter::readValues(const ToInstKx& instance, int32_t index) co
     return values;
 }
 
-ValueSequence XAtfWriter::readColumnValues(const ToInstKx& localColumn, int32_t index) const
+void XAtfWriter::writeColumnValues(DOMElement* element, const StringBase& tag, const ToInstKx& localColumn,
+                                   int32_t index)
 {
     // In ATF classic, an element below a local column keeps the values themselves.
-    if (localColumn.GetDataTypeAt(index) != DataTypeCode::Reference)
-        return readValues(localColumn, index);
-    const ToInstKx* sequence = localColumn.ValueAt<ToInstKx*>(index).value_or(nullptr);
-    return sequence ? readValues(*sequence, sequence->FindAttribute(attr::kValues)) : ValueSequence();
+    const bool own = localColumn.GetDataTypeAt(index) != DataTypeCode::Reference;
+    const ToInstKx* sequence = own ? &localColumn : localColumn.ValueAt<ToInstKx*>(index).value_or(nullptr);
+    if (!sequence)
+        return;
+    const int32_t values = own ? index : sequence->FindAttribute(attr::kValues);
+    writeValues(element, tag, sequence->GetDataTypeAt(values), readValues(*sequence, values));
 }
 
 void XAtfWriter::writeReferences(DOMElement* element, const ValueSequence& references)
@@ -212,27 +215,33 @@ void XAtfWriter::writeInstanceAttributes(DOMElement* element, const ToInstKx& in
             continue;
         DOMElement* child = appendElement(list, kind.data());
         setAttribute(child, tag::kName, sanitized(record->Value<StringBase>(attr::kName).value_or(u"")).c_str());
-        // The schema gives these elements plain text, so several strings have no form.
+        // The schema gives these elements plain text, so several strings have no form, and a text without a value
+        // is written as the empty one that a reader makes of it.
+        ValueSequence values = readValues(*record, record->FindAttribute(attr::kValues));
+        if (values.GetCount() == 0 && record->GetDataType(attr::kValues) == DataTypeCode::String) {
+            const StringBase empty;
+            values = ValueSequence(DataTypeCode::String, 1, &empty);
+        }
         try {
-            valueText_.writeValues(child, true, 0, readValues(*record, record->FindAttribute(attr::kValues)));
+            valueText_.writeValues(child, true, 0, values);
         } catch (const UnwritableTime& fault) {
             throw unwritableTime(fault, instance, record->Value<StringBase>(attr::kName).value_or(u""), false);
         }
     }
 }
 
-void XAtfWriter::writeValues(DOMElement* element, const StringBase& tag, const ValueSequence& values)
+void XAtfWriter::writeValues(DOMElement* element, const StringBase& tag, DataTypeCode type, const ValueSequence& values)
 {
-    if (values.GetCount() == 0)
-        return;
-    if (values.GetType() == DataTypeCode::Reference)
+    if (type == DataTypeCode::Reference)
         throw cErrCodeKx::WrongValueType;
+    const WideView kind = valuesElementName(dataTypeFromValueCode(type, false));
+    if (kind.empty())
+        return;
     DOMElement* child = appendElement(element, tag.c_str());
-    if (options_.components && IsNumberType(values.GetType())) {
+    if (options_.components && IsNumberType(type) && values.GetCount() > 0) {
         appendBinaryValues(child, values);
         return;
     }
-    const WideView kind = valuesElementName(dataTypeFromValueCode(values.GetType(), false));
     valueText_.writeValues(appendElement(child, kind.data()), false, 0, values);
 }
 

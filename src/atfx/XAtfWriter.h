@@ -67,11 +67,12 @@ private:
     void writeReferences(DOMElement* element, const ValueSequence& references);
     void writeExternalReferences(DOMElement* element, const ValueSequence& strings);
     void writeInstanceAttributes(DOMElement* element, const ToInstKx& instance);
-    void writeValues(DOMElement* element, const StringBase& tag, const ValueSequence& values);
+    /// A sequence without values keeps its type, so a reader makes it again.
+    void writeValues(DOMElement* element, const StringBase& tag, DataTypeCode type, const ValueSequence& values);
     void appendBinaryValues(DOMElement* values, const ValueSequence& numbers);
     void addFilesEntry();
     ValueSequence readValues(const ToInstKx& instance, int32_t index) const;
-    ValueSequence readColumnValues(const ToInstKx& localColumn, int32_t index) const;
+    void writeColumnValues(DOMElement* element, const StringBase& tag, const ToInstKx& localColumn, int32_t index);
     /// The failure of a save that meets a time it cannot write, naming the instance and the attribute.
     ToIntMsgKx unwritableTime(const UnwritableTime& fault, const ToInstKx& instance, WideView attribute,
                               bool list) const;

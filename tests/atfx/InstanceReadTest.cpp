@@ -96,6 +96,8 @@ TEST_F(InstanceRead, AColumnGetsTheSequenceOfItsType)
         {Tag("Values", Tag("A_INT8", "200")), u"byte_sequence", {200}},
         {Tag("Values", Tag("A_BOOLEAN", "true false 1")), u"short_sequence", {1, 0, 1}},
         {"<Values datatype='A_INT32'>3 4</Values>", u"long_sequence", {3, 4}},
+        {Tag("Values", Tag("A_FLOAT64", "")), u"double_sequence", {}},
+        {"<Values datatype='A_INT16'/>", u"short_sequence", {}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.values);
@@ -157,7 +159,8 @@ TEST_F(InstanceRead, FaultyDataIsLoggedAndTheRestIsRead)
         {Column(Tag("Values", "1 2")), "ERROR: Values: There is no datatype given\n"},
         {Column(Tag("Values", "<A_BYTEFIELD> <sequence>1 2</sequence> </A_BYTEFIELD>")),
          "Warning: BulkData could not be added to the instance\n"},
-        {Column(Tag("Values", "<A_FLOAT64/>")), "Warning: BulkData could not be added to the instance\n"},
+        // A sequence without values, as a save writes one.
+        {Column(Tag("Values", "<A_FLOAT64/>")), ""},
     };
     for (const auto& [data, lines] : cases) {
         ReadData(data + Tag("Child", Tag("Real", "3")));

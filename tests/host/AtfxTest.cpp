@@ -84,6 +84,25 @@ TEST_F(AtfxTest, ExamplesAndTheirCopiesAgreeAndAreValid)
     EXPECT_EQ(folder.Read("run 10:20.atfx.bin").size(), folder.Read("vibration.bin").size());
 }
 
+TEST_F(AtfxTest, ColumnsWhoseSequencesHoldNoValuesKeepThem)
+{
+    Edit("engine.atfx", "<A_INT32>1500 2500 3500 4500 5500</A_INT32>", "<A_INT32/>");
+    Edit("engine.atfx",
+         "<A_UTF8STRING><s>warm</s><s>boost reached</s><s>peak torque</s><s>steady</s><s>peak power</s>"
+         "</A_UTF8STRING>",
+         "<A_UTF8STRING/>");
+    const auto file = Load("engine.atfx");
+    EXPECT_EQ(LogText(folder, "engine.atfx.log"), "");
+    const std::string content = Content(*file);
+    EXPECT_THAT(content, AllOf(HasSubstr(R"({"entity":"long_sequence","id":2,"values":{}})"),
+                               HasSubstr(R"({"entity":"string_sequence","id":2,"values":{}})")));
+    EXPECT_THAT(ExpectSavedAsHeld(*file, u"components=no").document,
+                AllOf(HasSubstr("<A_INT32/>"), HasSubstr("<A_UTF8STRING/>")));
+    SaveAs(*file, "parted.atfx", {u"components=yes"});
+    EXPECT_EQ(Content(*Load("parted.atfx")), content);
+    EXPECT_EQ(LogText(folder, "parted.atfx.log"), "");
+}
+
 TEST_F(AtfxTest, ValidationWarnsOfAWrongModelAndOfWrongValues)
 {
     Edit("engine.atfx", "<Rows>5<", "<Rows>five<");
@@ -343,6 +362,9 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
          "INSTELEM E Id = 1; N = 5; ENDINSTELEM;",
          "Warning: Attribute 'E.U' has no type and is not saved.\n"
          "Warning: Attribute 'E.B' has no type and is not saved.\n"},
+        // An instance attribute whose text has no value, which a document holds as the empty text.
+        {"APPLATTR Id, BASEATTR id;", "INSTELEM E Id = 1; Note = DATATYPE DT_STRING; ENDINSTELEM;", "",
+         R"({"entity":"string_attribute","id":2,"values":{"name":["Note"],"values":[""]}})"},
         // External references that are not triples, whose last one keeps what it has.
         {"APPLATTR Id, BASEATTR id; APPLATTR Refs, BASEATTR external_references;",
          R"(INSTELEM E Id = 1; Refs = "a", "b"; ENDINSTELEM; INSTELEM E Id = 2; Refs = "c", "d", "e", "f"; ENDINSTELEM;)",

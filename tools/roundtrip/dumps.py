@@ -2,7 +2,8 @@
 put to the rules of what the format does not carry, and what they do not allow answered as a shape and a raw pair.
 
 Instances are matched by their element and their place among its instances, and a reference by the place of its
-target, since the numbers of handles may be given anew at a load."""
+target, since the numbers of handles may be given anew at a load. Instance attributes and value sequences have no place
+of their own in a file, as each is written inside the instance that holds it: they are matched through their holders."""
 
 import dataclasses
 import json
@@ -56,6 +57,36 @@ def _carried(elements: dict[str, list[dict]], format: str) -> dict[str, list[dic
 
 # The header's time of saving, which an ISO 10303-21 file carries as a record.
 SAVING_TIMES = {("FILE_NAME", "time_stamp")}
+
+
+def _is_part(element: str) -> bool:
+    """Instance attributes and value sequences, which a file writes inside the instance that holds them."""
+    return element.endswith("_attribute") or element.endswith("_sequence")
+
+
+def _parts_by_holder(elements: dict[str, list[dict]], order: list[str]) -> dict[str, list[dict]]:
+    """The parts of instances in the order that their holders, taken element by element in `order`, refer to them;
+    those that nothing refers to follow in their own order."""
+    placed: dict[str, list[dict]] = {name: [] for name in elements if _is_part(name)}
+    taken: set[tuple] = set()
+    by_id = {(name, instance.get("id")): instance for name in placed for instance in elements[name]}
+
+    def take(name: str, instance: dict) -> None:
+        key = (name, instance.get("id"))
+        if key not in taken:
+            taken.add(key)
+            placed[name].append(instance)
+
+    for name in order:
+        for holder in elements.get(name, []) if not _is_part(name) else []:
+            for values in holder.get("values", {}).values():
+                for value in values if isinstance(values, list) else []:
+                    if isinstance(value, dict) and (value.get("entity"), value.get("id")) in by_id:
+                        take(value.get("entity"), by_id[(value.get("entity"), value.get("id"))])
+    for name in placed:
+        for instance in elements[name]:
+            take(name, instance)
+    return {name: placed.get(name, instances) for name, instances in elements.items()}
 
 
 def _value_shape(value) -> str:
@@ -124,9 +155,11 @@ def _target_has_text_id(values, first: dict[str, list[dict]], model) -> bool:
 def compare(first_text: bytes, again_text: bytes, save, model) -> list[Loss]:
     """What the reload lost or changed that no rule of `save`'s format allows."""
     first, again = _carried(parse(first_text), save.format), parse(again_text)
+    order = list(first) + [name for name in again if name not in first]
+    first, again = _parts_by_holder(first, order), _parts_by_holder(again, order)
     first_places, again_places = _places(first), _places(again)
     found: list[Loss] = []
-    for element in list(first) + [name for name in again if name not in first]:
+    for element in order:
         before_all, after_all = first.get(element, []), again.get(element, [])
         ids = _id_values(before_all, model, element)
         for place in range(max(len(before_all), len(after_all))):

@@ -7,8 +7,11 @@ import re
 
 _XML_ELEMENT = re.compile(r"<application_element>(.*?)</application_element>", re.S)
 _XML_ATTRIBUTE = re.compile(r"<(?:application|relation)_attribute>(.*?)</(?:application|relation)_attribute>", re.S)
-_ATF_ELEMENT = re.compile(r"^APPLELEM\s+([^,\s]+)\s*,\s*BASETYPE\s+(\w+)(.*?)^ENDAPPLELEM", re.S | re.M)
-_ATF_ATTRIBUTE = re.compile(r"^\s*APPLATTR\s+([^,;]+?)\s*[,;](.*)$", re.M)
+_ATF_ELEMENT = re.compile(r"^APPLELEM\s+((?:\\.|[^,\s\\])+)\s*,\s*BASETYPE\s+((?:\\.|[^,\s\\])+)(.*?)^ENDAPPLELEM",
+                          re.S | re.M)
+_ATF_ATTRIBUTE = re.compile(r"^\s*APPLATTR\s+((?:\\.|[^,;\\])+?)\s*[,;](.*)$", re.M)
+_ATF_ESCAPE = re.compile(r"\\(.)")
+_XML_ESCAPE = re.compile(r"_([0-9A-Fa-f]{2})")
 
 
 def _tag(text: str, name: str) -> str:
@@ -58,29 +61,35 @@ class Model:
 
 
 def _from_atfx(text: str, model: Model) -> None:
+    escaped = _tag(text.split("<application_model>")[0], "escape_special_chars") == "true"
+
+    def named(text: str, tag: str) -> str:
+        name = _tag(text, tag)
+        return _XML_ESCAPE.sub(lambda code: chr(int(code.group(1), 16)), name) if escaped else name
+
     for element in _XML_ELEMENT.finditer(text):
         body = element.group(1)
-        name = _tag(body.split("<application_attribute>")[0].split("<relation_attribute>")[0], "name")
+        name = named(body.split("<application_attribute>")[0].split("<relation_attribute>")[0], "name")
         model.bases.setdefault(name, _tag(body, "basetype").lower())
         if _tag(body, "inherits_from"):
-            model.parents[name] = _tag(body, "inherits_from")
+            model.parents[name] = named(body, "inherits_from")
         for attribute in _XML_ATTRIBUTE.finditer(body):
             part = attribute.group(1)
-            model.declare(name, _tag(part, "name"), (_tag(part, "base_attribute") or _tag(part, "base_relation")).lower(),
+            model.declare(name, named(part, "name"), (_tag(part, "base_attribute") or _tag(part, "base_relation")).lower(),
                           _tag(part, "datatype").upper())
 
 
 def _from_atf(text: str, model: Model) -> None:
     for element in _ATF_ELEMENT.finditer(text):
-        name = element.group(1)
-        if not element.group(2).lower().startswith("ao"):
-            model.parents.setdefault(name, element.group(2))
-        model.bases.setdefault(name, element.group(2).lower())
+        name, parent = (_ATF_ESCAPE.sub(r"\1", element.group(index)) for index in (1, 2))
+        if not parent.lower().startswith("ao"):
+            model.parents.setdefault(name, parent)
+        model.bases.setdefault(name, parent.lower())
         for attribute in _ATF_ATTRIBUTE.finditer(element.group(3)):
             rest = attribute.group(2)
             base = re.search(r"BASEATTR\s+(\w+)", rest)
             datatype = re.search(r"DATATYPE\s+(\w+)", rest)
-            model.declare(name, attribute.group(1), base.group(1).lower() if base else "",
+            model.declare(name, _ATF_ESCAPE.sub(r"\1", attribute.group(1)), base.group(1).lower() if base else "",
                           datatype.group(1).upper() if datatype else "")
 
 

@@ -267,12 +267,28 @@ def test_hierarchy(difference: Difference) -> bool:
     return len(after) > len(before) and after[:len(before)] == before
 
 
-# instance attributes: ATFX keeps only the first of several strings; ATF classic not those without a value; ISO
-# 10303-21 none.
+# instance attributes: ATFX keeps only the first of several strings, and gives a text without a value the empty one;
+# ATF classic not those without a value; ISO 10303-21 none.
 def instance_attributes(difference: Difference) -> bool:
     if difference.format == ATFX and difference.element == "string_attribute" and difference.attribute == "values":
-        return bool(difference.before) and difference.after == difference.before[:1]
+        if not difference.before:
+            return difference.after == [""]
+        return difference.after == difference.before[:1]
     return False
+
+
+# external references: ATFX holds them in threes, and completes the last one with empty texts.
+def external_references(difference: Difference) -> bool:
+    if difference.format != ATFX or "external_references" not in (difference.base_attribute,
+                                                                  difference.attribute.lower()):
+        return False
+    before, after = difference.before or [], difference.after or []
+    added = len(after) - len(before)
+    if not (0 < added < 3 and len(after) % 3 == 0 and after[len(before):] == [""] * added):
+        return False
+    # The texts that were there may owe a change to another row.
+    kept = dataclasses.replace(difference, after=after[:len(before)])
+    return kept.after == before or carried_over(kept) is not None
 
 
 def instance_carried(format: str, element: str, values: dict) -> bool:
@@ -286,7 +302,7 @@ def instance_carried(format: str, element: str, values: dict) -> bool:
 
 
 RULES = (digits_of_a_double, digits_of_a_float, times, integers_of_64_bits, undefined, texts, names, ids, model,
-         local_columns, test_hierarchy, instance_attributes)
+         local_columns, test_hierarchy, instance_attributes, external_references)
 
 
 def carried_over(difference: Difference) -> str | None:
