@@ -27,6 +27,9 @@ ToEntityKx* ClaimEntity(ToStructureKx& model, WideView name, ToEntityKx& base)
     if (!IsPlaceholder(*entity) || base.IsKindOf(entity))
         return nullptr;
     entity->EraseAttribute(names::kPlaceholderMark);
+    // The elements keep the order of their declarations, not of the references that named them first, so that a
+    // file saved again lists them as it did.
+    model.MoveEntityToEnd(*entity);
     return entity;
 }
 

@@ -200,6 +200,11 @@ TEST_F(ReadModel, NamesMayBeUsedBeforeTheyAreDeclared)
     EXPECT_TRUE(Entity(u"Second").IsKindOf(&Entity(u"aoany")));
     EXPECT_EQ(Attribute(u"Child", u"p").targets()[0], &Entity(u"Other"));
     EXPECT_FALSE(Entity(u"Other").HasAttribute(u"x_object_vbq"));
+    // In the order of their declarations, which a save keeps.
+    const auto at = [&](WideView name) { return model->IndexOfEntity(&Entity(name)); };
+    EXPECT_LT(at(u"Child"), at(u"Second"));
+    EXPECT_LT(at(u"Second"), at(u"Parent"));
+    EXPECT_LT(at(u"Parent"), at(u"Other"));
 
     EXPECT_FALSE(model->HasEntity(u"Ghost"));
     EXPECT_FALSE(Entity(u"Child").HasAttribute(u"g"));
