@@ -23,10 +23,21 @@ bool TakesItemsFromBase(const ToAttributeKx& attribute)
            (original == &attribute || !attribute.Is(Inheritance::Own));
 }
 
+bool HoldsValues(const ToEntityKx& entity, int32_t index)
+{
+    return index > 0 && std::ranges::any_of(entity.instances(),
+                                            [&](const auto& instance) { return instance->GetValueCountAt(index) > 0; });
+}
+
+/// Also where an element below gives it values: that one's declaration of it stands for this one, and it reads back
+/// as the base attribute only where this one declares it too.
 bool IsInUse(const Field& field)
 {
-    return std::ranges::any_of(field.attribute->owner().instances(),
-                               [&](const auto& instance) { return instance->GetValueCountAt(field.index) > 0; });
+    const ToEntityKx& owner = field.attribute->owner();
+    const WideView name = field.attribute->name();
+    return HoldsValues(owner, field.index) || std::ranges::any_of(owner.Descendants(), [&](const ToEntityKx* heir) {
+               return HoldsValues(*heir, heir->FindAttributeIndex(name));
+           });
 }
 
 bool IsInherited(const ToAttributeKx& attribute)

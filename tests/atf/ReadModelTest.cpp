@@ -9,6 +9,7 @@ namespace {
 
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 using ReadModel = ReadFixture;
 
 TEST_F(ReadModel, TheVersionChoosesTheBaseModel)
@@ -43,6 +44,18 @@ TEST_F(ReadModel, AttributesTakeTheirBaseNamesTypesAndBounds)
     EXPECT_EQ(Attribute(u"Channel", u"Peers").shape(), AttributeShape::Sequence(1, 4));
     EXPECT_EQ(Attribute(u"Channel", u"Odd").type(), DataTypeCode::Float);
     EXPECT_EQ(Entity(u"Key").GetLastSupertype(), &Entity(u"aouser"));
+}
+
+TEST_F(ReadModel, AnElementTwoLevelsDownDeclaresAnInheritedBaseAttributeAgain)
+{
+    constexpr const char* kId = "APPLATTR x\\.y, BASEATTR id, DATATYPE DT_LONGLONG;";
+    ASSERT_TRUE(ReadsCleanly("APPLELEM Step, BASETYPE AoUnit " + std::string(kId) + " ENDAPPLELEM;" +
+                             "APPLELEM Sub, BASETYPE Step APPLATTR Note, DATATYPE DT_STRING; ENDAPPLELEM;" +
+                             "APPLELEM Low, BASETYPE Sub " + kId + " ENDAPPLELEM;" + Instance("Low", "x\\.y = 7;")));
+    EXPECT_THAT(log, Not(HasSubstr("read as an attribute of its own")));
+    EXPECT_TRUE(Attribute(u"Low", u"id").Is(Inheritance::Redeclared));
+    EXPECT_FALSE(Entity(u"Low").HasAttribute(u"x.y"));
+    EXPECT_THAT(Values<int64_t>(Record(u"Low"), u"id"), testing::ElementsAre(7));
 }
 
 TEST_F(ReadModel, EqualItemListsShareOneUnattachedEnumeration)

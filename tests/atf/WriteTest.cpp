@@ -180,6 +180,16 @@ TEST_F(WriteTest, ReferencesFindTheirTargetsWhateverTheIds)
     EXPECT_EQ(Record(u"B", 8).GetValueCount(u"id"), 0) << "nothing refers to it, so it needs no id";
 }
 
+TEST_F(WriteTest, AnElementDeclaresTheBaseRelationThatOnlyAnElementBelowGivesValues)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("Top", "AoAny", "APPLATTR Owner, BASEATTR parent;") +
+                             Element("Low", "Top", "APPLATTR Up, BASEATTR parent, REF_TO Low;") +
+                             Instance("Low", "Id = 1;") + Instance("Low", "Id = 2; Up = 1;")));
+    EXPECT_THAT(Reload(), HasSubstr("APPLATTR Owner,BASEATTR parent,REF_TO aoany;"));
+    EXPECT_TRUE(Attribute(u"Low", u"parent").Is(Inheritance::Redeclared));
+    EXPECT_EQ(&Target(Record(u"Low", 2), u"parent"), &Record(u"Low"));
+}
+
 TEST_F(WriteTest, AnIdOfSeveralRealsIsFoundAgain)
 {
     ASSERT_TRUE(
