@@ -3,6 +3,7 @@
 #include "atf/Columns.h"
 #include "atf/Inheritance.h"
 #include "atf/ItemLists.h"
+#include "atf/ModelPasses.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
@@ -84,6 +85,42 @@ FieldRole RoleOf(const ToAttributeKx& attribute)
         return FieldRole::Id;
     const bool holdsValues = attribute.name() == names::kValues && attribute.IsReference();
     return holdsValues && IsLocalColumn(attribute.owner()) ? FieldRole::ColumnValues : FieldRole::Plain;
+}
+
+/// An element below that holds a text id of its own would read back with the given one in its place.
+bool HoldsTextIdBelow(const ToEntityKx& entity)
+{
+    return std::ranges::any_of(entity.Descendants(), [](const ToEntityKx* heir) {
+        const ToAttributeKx* id = heir->FindStoredAttribute(names::kId);
+        return id && id->Is(Inheritance::Own) && !IsNumberType(id->type());
+    });
+}
+
+/// Only an element that has instances needs the id it is given, or one whose declaration it is the only statement of.
+bool IsGivenId(const Element& element)
+{
+    return !element.hasId &&
+           (!element.entity->instances().empty() || std::ranges::none_of(element.fields, &Field::isDeclared) ||
+            !HoldsTextIdBelow(*element.entity));
+}
+
+/// A reader adds the other side of a base relation of an element with an id to its target by itself, so that a file
+/// that declares it and one that does not read the same. Where it holds no values, it is left to the reader, as a save
+/// of a file without it would else declare what the file did not.
+void LeaveAddedInversesToTheReader(std::vector<Element>& elements)
+{
+    std::unordered_set<const ToEntityKx*> withIds;
+    for (const Element& element : elements) {
+        if (element.isDeclared && (element.hasId || element.isGivenId))
+            withIds.insert(element.entity);
+    }
+    for (Element& element : elements) {
+        for (Field& field : element.fields) {
+            if (field.isDeclared && field.attribute->IsReference() && !IsInUse(field) &&
+                IsAddedInverse(*field.attribute) && withIds.contains(field.attribute->GetReferenceTargetByIndex(1)))
+                field.isDeclared = false;
+        }
+    }
 }
 
 class Planner {
@@ -182,8 +219,12 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
             PutValuesFirst(element.fields);
             element.hasId = HasId(element.fields);
             DeclareOne(element);
+            element.isGivenId = IsGivenId(element);
         }
     }
+    LeaveAddedInversesToTheReader(elements);
+    for (Element& element : elements)
+        element.isGivenId = IsGivenId(element);
     return elements;
 }
 

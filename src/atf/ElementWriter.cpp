@@ -79,23 +79,6 @@ std::string Declaration(const Field& field, OutputNames& names)
     return text.append(TypePart(field, names)).append(attribute.IsAggregate() ? kManyValues : "");
 }
 
-/// An element below that holds a text id of its own would read back with the given one in its place.
-bool HoldsTextIdBelow(const ToEntityKx& entity)
-{
-    return std::ranges::any_of(entity.Descendants(), [](const ToEntityKx* heir) {
-        const ToAttributeKx* id = heir->FindStoredAttribute(names::kId);
-        return id && id->Is(Inheritance::Own) && !IsNumberType(id->type());
-    });
-}
-
-/// Only an element that has instances needs the id it is given, or one whose declaration it is the only statement of.
-bool IsGivenId(const Element& element)
-{
-    return !element.hasId &&
-           (!element.entity->instances().empty() || std::ranges::none_of(element.fields, &Field::isDeclared) ||
-            !HoldsTextIdBelow(*element.entity));
-}
-
 } // namespace
 
 void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, OutputNames& names)
@@ -106,7 +89,7 @@ void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, Ou
         if (field.isDeclared)
             out.WriteText("  APPLATTR " + field.name + Declaration(field, names) + ";\n");
     }
-    if (IsGivenId(element))
+    if (element.isGivenId)
         out.WriteText(kGivenId);
     out.WriteText("ENDAPPLELEM;\n\n");
 }

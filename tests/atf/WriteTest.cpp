@@ -190,6 +190,22 @@ TEST_F(WriteTest, AnElementDeclaresTheBaseRelationThatOnlyAnElementBelowGivesVal
     EXPECT_EQ(&Target(Record(u"Low", 2), u"parent"), &Record(u"Low"));
 }
 
+TEST_F(WriteTest, TheOtherSideOfARelationIsLeftToTheReader)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("A", "AoAny", "APPLATTR Up, BASEATTR parent, REF_TO A;") +
+                             Instance("A", "Id = 1;") + Instance("A", "Id = 2; Up = 1;")));
+    // As a model from elsewhere may hold the relation: without the side that a reader adds to its target.
+    Entity(u"A").EraseAttribute(u"children");
+    const auto withoutDates = [](const std::string& text) {
+        return std::regex_replace(text, std::regex(R"(on \w{3} \w{3} .. \d\d:\d\d:\d\d \d{4} )"), "on DATE");
+    };
+    const std::string first = withoutDates(Reload());
+    EXPECT_THAT(first, Not(HasSubstr("children")));
+    EXPECT_TRUE(Attribute(u"A", u"children").IsReference());
+    EXPECT_EQ(withoutDates(Write()), first);
+    EXPECT_EQ(&Target(Record(u"A", 2), u"parent"), &Record(u"A"));
+}
+
 TEST_F(WriteTest, AnIdOfSeveralRealsIsFoundAgain)
 {
     ASSERT_TRUE(
