@@ -123,6 +123,22 @@ void LeaveAddedInversesToTheReader(std::vector<Element>& elements)
     }
 }
 
+/// There is one top level of tests: a reader derives each further element that asks for it from the level below.
+void MarkLowerTestLevels(std::vector<Element>& elements, const ToStructureKx& model)
+{
+    const ToEntityKx* top = model.FindEntityByName(u"aotest");
+    if (!top || !model.HasEntity(u"aosubtest"))
+        return;
+    std::unordered_set<const ToEntityKx*> lower;
+    bool isTaken = false;
+    for (const Element* element : DeclarationOrder(elements)) {
+        if (element->entity->GetLastSupertype() == top && std::exchange(isTaken, true))
+            lower.insert(element->entity);
+    }
+    for (Element& element : elements)
+        element.isLowerTestLevel = lower.contains(element.entity);
+}
+
 class Planner {
 public:
     Planner(const IModelNamespaceKx& baseNamespace, const OutputNames& names, const WriteOptions& options)
@@ -225,6 +241,7 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
     LeaveAddedInversesToTheReader(elements);
     for (Element& element : elements)
         element.isGivenId = IsGivenId(element);
+    MarkLowerTestLevels(elements, model);
     return elements;
 }
 

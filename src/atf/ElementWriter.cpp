@@ -23,8 +23,11 @@ bool IsOwnBase(ToEntityKx& entity)
     return ToBaseModelBuilderKx::IsAoElement(entity) && entity.GetBaseEntity() == &entity;
 }
 
-std::string BaseType(ToEntityKx& entity, OutputNames& names)
+std::string BaseType(const Element& element, OutputNames& names)
 {
+    if (element.isLowerTestLevel)
+        return "aosubtest";
+    ToEntityKx& entity = *element.entity;
     ToEntityKx* base = IsOwnBase(entity) ? &entity : entity.GetLastSupertype();
     if (base && base->GetBaseEntity() == base)
         return EscapeAtfName(base->GetInternalName());
@@ -84,7 +87,7 @@ std::string Declaration(const Field& field, OutputNames& names)
 void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, OutputNames& names)
 {
     ToEntityKx& entity = *element.entity;
-    out.WriteText("APPLELEM " + names.AtfOutputEntityName(entity) + ",BASETYPE " + BaseType(entity, names) + "\n");
+    out.WriteText("APPLELEM " + names.AtfOutputEntityName(entity) + ",BASETYPE " + BaseType(element, names) + "\n");
     for (const Field& field : element.fields) {
         if (field.isDeclared)
             out.WriteText("  APPLATTR " + field.name + Declaration(field, names) + ";\n");

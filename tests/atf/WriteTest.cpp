@@ -206,6 +206,25 @@ TEST_F(WriteTest, TheOtherSideOfARelationIsLeftToTheReader)
     EXPECT_EQ(&Target(Record(u"A", 2), u"parent"), &Record(u"A"));
 }
 
+TEST_F(WriteTest, ASecondTopLevelOfTestsIsWrittenAsTheLevelBelow)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("One", "AoTest") + Element("Two", "AoSubTest") + Instance("Two", "Id = 1;")));
+    // As a model from elsewhere may hold it: a file reads only one element as the top level.
+    ToEntityKx& two = Entity(u"Two");
+    Entity(u"aosubtest").RemoveSubtype(two);
+    two.RemoveSupertype(Entity(u"aosubtest"));
+    two.AddSupertype(Entity(u"aotest"));
+    Entity(u"aotest").AddSubtype(two);
+
+    const auto withoutDates = [](const std::string& text) {
+        return std::regex_replace(text, std::regex(R"(on \w{3} \w{3} .. \d\d:\d\d:\d\d \d{4} )"), "on DATE");
+    };
+    const std::string first = withoutDates(Reload());
+    EXPECT_THAT(first, HasSubstr("APPLELEM One,BASETYPE aotest\n"));
+    EXPECT_THAT(first, HasSubstr("APPLELEM Two,BASETYPE aosubtest\n"));
+    EXPECT_EQ(withoutDates(Write()), first);
+}
+
 TEST_F(WriteTest, AnIdOfSeveralRealsIsFoundAgain)
 {
     ASSERT_TRUE(
