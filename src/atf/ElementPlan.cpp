@@ -104,9 +104,18 @@ bool IsGivenId(const Element& element)
             !HoldsTextIdBelow(*element.entity));
 }
 
+/// A reader gives every element right below the local column its values.
+bool IsImplicitValues(const Field& field)
+{
+    const ToEntityKx* parent = field.attribute->owner().GetLastSupertype();
+    return field.role == FieldRole::ColumnValues && !field.isInherited && field.name == "values" && parent &&
+           ov::qkt::EqualsNoCase(parent->GetInternalName(), names::kLocalColumn);
+}
+
 /// A reader adds the other side of a base relation of an element with an id to its target by itself, so that a file
-/// that declares it and one that does not read the same. Where it holds no values, it is left to the reader, as a save
-/// of a file without it would else declare what the file did not.
+/// that declares it and one that does not read the same, and it gives a local column its values. Where such an
+/// attribute holds no values, it is left to the reader, as a save of a file without it would else declare what the
+/// file did not.
 void LeaveAddedInversesToTheReader(std::vector<Element>& elements)
 {
     std::unordered_set<const ToEntityKx*> withIds;
@@ -117,7 +126,8 @@ void LeaveAddedInversesToTheReader(std::vector<Element>& elements)
     for (Element& element : elements) {
         for (Field& field : element.fields) {
             if (field.isDeclared && field.attribute->IsReference() && !IsInUse(field) &&
-                IsAddedInverse(*field.attribute) && withIds.contains(field.attribute->GetReferenceTargetByIndex(1)))
+                (IsImplicitValues(field) ||
+                 (IsAddedInverse(*field.attribute) && withIds.contains(field.attribute->GetReferenceTargetByIndex(1)))))
                 field.isDeclared = false;
         }
     }

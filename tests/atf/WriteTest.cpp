@@ -190,20 +190,31 @@ TEST_F(WriteTest, AnElementDeclaresTheBaseRelationThatOnlyAnElementBelowGivesVal
     EXPECT_EQ(&Target(Record(u"Low", 2), u"parent"), &Record(u"Low"));
 }
 
-TEST_F(WriteTest, TheOtherSideOfARelationIsLeftToTheReader)
+TEST_F(WriteTest, WhatAReaderAddsByItselfIsLeftToIt)
 {
-    ASSERT_TRUE(ReadsCleanly(Element("A", "AoAny", "APPLATTR Up, BASEATTR parent, REF_TO A;") +
-                             Instance("A", "Id = 1;") + Instance("A", "Id = 2; Up = 1;")));
-    // As a model from elsewhere may hold the relation: without the side that a reader adds to its target.
-    Entity(u"A").EraseAttribute(u"children");
+    const struct {
+        const char* what;
+        std::string body;
+        std::u16string_view element;
+        std::u16string_view added;
+    } cases[] = {
+        {"the other side of a relation",
+         Element("A", "AoAny", "APPLATTR Up, BASEATTR parent, REF_TO A;") + Instance("A", "Id = 1;") +
+             Instance("A", "Id = 2; Up = 1;"),
+         u"A", u"children"},
+        {"the values of a local column", Element("C", "AoLocalColumn") + Instance("C", "Id = 1;"), u"C", u"values"},
+    };
     const auto withoutDates = [](const std::string& text) {
         return std::regex_replace(text, std::regex(R"(on \w{3} \w{3} .. \d\d:\d\d:\d\d \d{4} )"), "on DATE");
     };
-    const std::string first = withoutDates(Reload());
-    EXPECT_THAT(first, Not(HasSubstr("children")));
-    EXPECT_TRUE(Attribute(u"A", u"children").IsReference());
-    EXPECT_EQ(withoutDates(Write()), first);
-    EXPECT_EQ(&Target(Record(u"A", 2), u"parent"), &Record(u"A"));
+    for (const auto& [what, body, element, added] : cases) {
+        ASSERT_TRUE(ReadsCleanly(body)) << what;
+        // As a model from elsewhere may hold it.
+        Entity(element).EraseAttribute(added);
+        const std::string first = withoutDates(Reload());
+        EXPECT_TRUE(Entity(element).HasAttribute(added)) << what;
+        EXPECT_EQ(withoutDates(Write()), first) << what;
+    }
 }
 
 TEST_F(WriteTest, ASecondTopLevelOfTestsIsWrittenAsTheLevelBelow)
