@@ -1,5 +1,6 @@
 #include "atf/ElementWriter.h"
 
+#include "atf/ElementMapping.h"
 #include "atf/Inheritance.h"
 #include "atf/Spelling.h"
 #include "atf/TypeNames.h"
@@ -13,6 +14,7 @@ namespace Kestrix::atf {
 namespace {
 
 constexpr std::string_view kManyValues = ",CARDINALITY 0,MANY";
+constexpr std::string_view kOneValue = ",CARDINALITY 0,1";
 /// The id of an element that declares none. A reader takes it for a declared one, so it is spelled as one, and the
 /// file saved again keeps its bytes.
 constexpr std::string_view kGivenId = "  APPLATTR id,BASEATTR id,DATATYPE DT_LONG;\n";
@@ -77,9 +79,17 @@ std::string Declaration(const Field& field, OutputNames& names)
     const ToAttributeKx& attribute = *field.attribute;
     const ToAttributeKx& original = field.isInherited ? Original(attribute) : attribute;
     std::string text;
-    if (!original.Is(Inheritance::Own) || IsOwnBase(original.owner()) || IsIdOfDerivedElement(field, original))
+    const bool writesBase =
+        !original.Is(Inheritance::Own) || IsOwnBase(original.owner()) || IsIdOfDerivedElement(field, original);
+    if (writesBase)
         text.append(",BASEATTR ").append(EscapeAtfName(attribute.name()));
-    return text.append(TypePart(field, names)).append(attribute.IsAggregate() ? kManyValues : "");
+    text.append(TypePart(field, names));
+    if (attribute.IsAggregate())
+        return text.append(kManyValues);
+    // Without a cardinality, a reader takes that of the base attribute, which may hold many.
+    const ToEntityKx* parent = IsOwnBase(attribute.owner()) ? nullptr : attribute.owner().GetLastSupertype();
+    const ToAttributeKx* base = writesBase && parent ? FindInheritedAttribute(*parent, attribute.name()) : nullptr;
+    return base && base->IsAggregate() ? text.append(kOneValue) : text;
 }
 
 } // namespace
