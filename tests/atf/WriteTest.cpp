@@ -55,6 +55,12 @@ protected:
     }
 
     ToInstKx& SequenceOf(int32_t column) const { return Target(Record(u"C", column), u"values"); }
+
+    /// The text with the dates of the header and the footer left out.
+    static std::string WithoutDates(const std::string& text)
+    {
+        return std::regex_replace(text, std::regex(R"(on \w{3} \w{3} .. \d\d:\d\d:\d\d \d{4} )"), "on DATE");
+    }
 };
 
 TEST(Spelling, Reals)
@@ -204,16 +210,13 @@ TEST_F(WriteTest, WhatAReaderAddsByItselfIsLeftToIt)
          u"A", u"children"},
         {"the values of a local column", Element("C", "AoLocalColumn") + Instance("C", "Id = 1;"), u"C", u"values"},
     };
-    const auto withoutDates = [](const std::string& text) {
-        return std::regex_replace(text, std::regex(R"(on \w{3} \w{3} .. \d\d:\d\d:\d\d \d{4} )"), "on DATE");
-    };
     for (const auto& [what, body, element, added] : cases) {
         ASSERT_TRUE(ReadsCleanly(body)) << what;
         // As a model from elsewhere may hold it.
         Entity(element).EraseAttribute(added);
-        const std::string first = withoutDates(Reload());
+        const std::string first = WithoutDates(Reload());
         EXPECT_TRUE(Entity(element).HasAttribute(added)) << what;
-        EXPECT_EQ(withoutDates(Write()), first) << what;
+        EXPECT_EQ(WithoutDates(Write()), first) << what;
     }
 }
 
@@ -227,13 +230,10 @@ TEST_F(WriteTest, ASecondTopLevelOfTestsIsWrittenAsTheLevelBelow)
     two.AddSupertype(Entity(u"aotest"));
     Entity(u"aotest").AddSubtype(two);
 
-    const auto withoutDates = [](const std::string& text) {
-        return std::regex_replace(text, std::regex(R"(on \w{3} \w{3} .. \d\d:\d\d:\d\d \d{4} )"), "on DATE");
-    };
-    const std::string first = withoutDates(Reload());
+    const std::string first = WithoutDates(Reload());
     EXPECT_THAT(first, HasSubstr("APPLELEM One,BASETYPE aotest\n"));
     EXPECT_THAT(first, HasSubstr("APPLELEM Two,BASETYPE aosubtest\n"));
-    EXPECT_EQ(withoutDates(Write()), first);
+    EXPECT_EQ(WithoutDates(Write()), first);
 }
 
 TEST_F(WriteTest, AnIdOfSeveralRealsIsFoundAgain)
@@ -394,13 +394,10 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
          Element("Run", "AoAny", "APPLATTR Engine, BASEATTR children, REF_TO Run, CARDINALITY 0, 1;") +
              Instance("Run", "Id = 1; Engine = 1;")},
     };
-    const auto withoutDates = [](const std::string& text) {
-        return std::regex_replace(text, std::regex(R"(on \w{3} \w{3} .. \d\d:\d\d:\d\d \d{4} )"), "on DATE");
-    };
     for (const auto& [what, body] : cases) {
         ASSERT_EQ(Read(body), cErrCodeKx::Ok) << what;
-        const std::string first = withoutDates(Reload());
-        EXPECT_EQ(withoutDates(Write()), first) << what;
+        const std::string first = WithoutDates(Reload());
+        EXPECT_EQ(WithoutDates(Write()), first) << what;
     }
 }
 
