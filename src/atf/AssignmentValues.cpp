@@ -223,6 +223,9 @@ void Assignment::LogValueError(std::string_view problem)
                           declared ? declared->GetMappedName().view() : attribute_.name.view(), problem));
 }
 
+/// What an item number that names no item is held as.
+constexpr WideView kIllegalItem = u"UNDEFINED";
+
 void Assignment::StoreItemName(int32_t value)
 {
     IEnumKx* items = attribute_.enumeration ? attribute_.enumeration : attribute_.declaredItems;
@@ -231,7 +234,7 @@ void Assignment::StoreItemName(int32_t value)
     if (items->HasItemValue(value))
         return Store(items->GetItemName(value));
     log_.Error(" *** Illegal enumeration ***\n");
-    Store(StringBase(u"UNDEFINED"));
+    Store(StringBase(kIllegalItem));
 }
 
 void Assignment::StoreText(const std::string& text)
@@ -242,6 +245,11 @@ void Assignment::StoreText(const std::string& text)
     // An item is named without regard to case, and kept as the enumeration spells it, as every other road keeps it.
     if (attribute_.enumeration->HasItemName(wide))
         return Store(attribute_.enumeration->GetItemSpelling(wide));
+    // What a number that names no item is held as reads back as the same, so a saved file loads as its source did.
+    if (wide.view() == kIllegalItem) {
+        log_.Error(" *** Illegal enumeration ***\n");
+        return Store(wide);
+    }
     log_.Error(" *** Illegal enumeration: ");
     log_.Trace(text);
     log_.Trace(" ***\n");

@@ -27,6 +27,9 @@ ToEntityKx* ClaimEntity(ToStructureKx& model, WideView name, ToEntityKx& base)
     if (!IsPlaceholder(*entity) || base.IsKindOf(entity))
         return nullptr;
     entity->EraseAttribute(names::kPlaceholderMark);
+    // The elements keep the order of their declarations, not of the references that named them first, so that a
+    // file saved again lists them as it did.
+    model.MoveEntityToEnd(*entity);
     return entity;
 }
 
@@ -42,12 +45,6 @@ void AddImplicitAttributes(ToEntityKx& entity, WideView baseName)
                                  AttributeShape::Optional());
     entity.SetAttributeBaseNameByName(names::kValues, names::kValues);
     entity.SetAttributeProperty(names::kValues, Inheritance::Redeclared);
-}
-
-const ToAttributeKx* FindBaseAttribute(const ToEntityKx& entity, const AttributeDeclaration& declaration)
-{
-    const ToEntityKx* base = entity.GetLastSupertype();
-    return base && !declaration.baseName.empty() ? base->FindStoredAttribute(declaration.baseName) : nullptr;
 }
 
 cErrCodeKx CreateAttribute(ToEntityKx& entity, WideView name, const AttributeDeclaration& declaration,
@@ -125,6 +122,28 @@ const ToAttributeKx* FindInheritedAttribute(const ToEntityKx& base, WideView nam
             return nullptr;
     }
     return holder ? holder->FindStoredAttribute(name) : nullptr;
+}
+
+const ToAttributeKx* FindBaseAttribute(const ToEntityKx& entity, const AttributeDeclaration& declaration)
+{
+    const ToEntityKx* parent = entity.GetLastSupertype();
+    if (!parent || declaration.baseName.empty())
+        return nullptr;
+    if (const ToAttributeKx* attribute = parent->FindStoredAttribute(declaration.baseName))
+        return attribute;
+    // One that an element further up declares under the same name reaches the parent once all are read, and stays
+    // the base attribute where the element declares it again, as a save of such an element does.
+    int32_t steps = entity.GetStructure().EntityCount();
+    for (const ToEntityKx* holder = parent->GetLastSupertype();
+         holder && IsApplicationElement(*holder) && IsApplicationElement(*parent) && steps-- > 0;
+         holder = holder->GetLastSupertype()) {
+        const ToAttributeKx* attribute = holder->FindStoredAttribute(declaration.baseName);
+        const WideView written = attribute && !attribute->GetBaseName().empty() ? attribute->GetBaseName().view()
+                                                                                : declaration.baseName.view();
+        if (attribute)
+            return EqualsNoCase(written, declaration.name) ? attribute : nullptr;
+    }
+    return nullptr;
 }
 
 const StringBase& StoreNameOf(const ToEntityKx& entity, const AttributeDeclaration& declaration)

@@ -30,6 +30,9 @@ struct AttributeDeclaration {
 /// takes the type, target and bounds of a base attribute that no element above declares from the base element, and
 /// holds it as its own; one that an element above the base declares comes down to it.
 const ToAttributeKx* FindInheritedAttribute(const ToEntityKx& base, WideView name);
+/// The attribute that the declaration derives the entity's attribute from: its parent's of the base attribute's name,
+/// or, under the name that it declares too, one of an element further up. Null for an attribute of its own.
+const ToAttributeKx* FindBaseAttribute(const ToEntityKx& entity, const AttributeDeclaration& declaration);
 /// The base attribute's name when the entity's base has that attribute, else the declared name.
 const StringBase& StoreNameOf(const ToEntityKx& entity, const AttributeDeclaration& declaration);
 /// Adds the attribute under its store name; where that is a base attribute's, the declared name becomes its alias.

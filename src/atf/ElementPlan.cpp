@@ -3,6 +3,7 @@
 #include "atf/Columns.h"
 #include "atf/Inheritance.h"
 #include "atf/ItemLists.h"
+#include "atf/ModelPasses.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
@@ -23,10 +24,21 @@ bool TakesItemsFromBase(const ToAttributeKx& attribute)
            (original == &attribute || !attribute.Is(Inheritance::Own));
 }
 
+bool HoldsValues(const ToEntityKx& entity, int32_t index)
+{
+    return index > 0 && std::ranges::any_of(entity.instances(),
+                                            [&](const auto& instance) { return instance->GetValueCountAt(index) > 0; });
+}
+
+/// Also where an element below gives it values: that one's declaration of it stands for this one, and it reads back
+/// as the base attribute only where this one declares it too.
 bool IsInUse(const Field& field)
 {
-    return std::ranges::any_of(field.attribute->owner().instances(),
-                               [&](const auto& instance) { return instance->GetValueCountAt(field.index) > 0; });
+    const ToEntityKx& owner = field.attribute->owner();
+    const WideView name = field.attribute->name();
+    return HoldsValues(owner, field.index) || std::ranges::any_of(owner.Descendants(), [&](const ToEntityKx* heir) {
+               return HoldsValues(*heir, heir->FindAttributeIndex(name));
+           });
 }
 
 bool IsInherited(const ToAttributeKx& attribute)
@@ -73,6 +85,68 @@ FieldRole RoleOf(const ToAttributeKx& attribute)
         return FieldRole::Id;
     const bool holdsValues = attribute.name() == names::kValues && attribute.IsReference();
     return holdsValues && IsLocalColumn(attribute.owner()) ? FieldRole::ColumnValues : FieldRole::Plain;
+}
+
+/// An element below that holds a text id of its own would read back with the given one in its place.
+bool HoldsTextIdBelow(const ToEntityKx& entity)
+{
+    return std::ranges::any_of(entity.Descendants(), [](const ToEntityKx* heir) {
+        const ToAttributeKx* id = heir->FindStoredAttribute(names::kId);
+        return id && id->Is(Inheritance::Own) && !IsNumberType(id->type());
+    });
+}
+
+/// Only an element that has instances needs the id it is given, or one whose declaration it is the only statement of.
+bool IsGivenId(const Element& element)
+{
+    return !element.hasId &&
+           (!element.entity->instances().empty() || std::ranges::none_of(element.fields, &Field::isDeclared) ||
+            !HoldsTextIdBelow(*element.entity));
+}
+
+/// A reader gives every element right below the local column its values.
+bool IsImplicitValues(const Field& field)
+{
+    const ToEntityKx* parent = field.attribute->owner().GetLastSupertype();
+    return field.role == FieldRole::ColumnValues && !field.isInherited && field.name == "values" && parent &&
+           ov::qkt::EqualsNoCase(parent->GetInternalName(), names::kLocalColumn);
+}
+
+/// A reader adds the other side of a base relation of an element with an id to its target by itself, so that a file
+/// that declares it and one that does not read the same, and it gives a local column its values. Where such an
+/// attribute holds no values, it is left to the reader, as a save of a file without it would else declare what the
+/// file did not.
+void LeaveAddedInversesToTheReader(std::vector<Element>& elements)
+{
+    std::unordered_set<const ToEntityKx*> withIds;
+    for (const Element& element : elements) {
+        if (element.isDeclared && (element.hasId || element.isGivenId))
+            withIds.insert(element.entity);
+    }
+    for (Element& element : elements) {
+        for (Field& field : element.fields) {
+            if (field.isDeclared && field.attribute->IsReference() && !IsInUse(field) &&
+                (IsImplicitValues(field) ||
+                 (IsAddedInverse(*field.attribute) && withIds.contains(field.attribute->GetReferenceTargetByIndex(1)))))
+                field.isDeclared = false;
+        }
+    }
+}
+
+/// There is one top level of tests: a reader derives each further element that asks for it from the level below.
+void MarkLowerTestLevels(std::vector<Element>& elements, const ToStructureKx& model)
+{
+    const ToEntityKx* top = model.FindEntityByName(u"aotest");
+    if (!top || !model.HasEntity(u"aosubtest"))
+        return;
+    std::unordered_set<const ToEntityKx*> lower;
+    bool isTaken = false;
+    for (const Element* element : DeclarationOrder(elements)) {
+        if (element->entity->GetLastSupertype() == top && std::exchange(isTaken, true))
+            lower.insert(element->entity);
+    }
+    for (Element& element : elements)
+        element.isLowerTestLevel = lower.contains(element.entity);
 }
 
 class Planner {
@@ -171,8 +245,13 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
             PutValuesFirst(element.fields);
             element.hasId = HasId(element.fields);
             DeclareOne(element);
+            element.isGivenId = IsGivenId(element);
         }
     }
+    LeaveAddedInversesToTheReader(elements);
+    for (Element& element : elements)
+        element.isGivenId = IsGivenId(element);
+    MarkLowerTestLevels(elements, model);
     return elements;
 }
 

@@ -38,6 +38,11 @@ struct Element {
     std::vector<Field> fields;
     /// Whether the element holds an id that the file declares or passes down to it. The others are given one.
     bool hasId = false;
+    /// Whether its declaration ends with the id it is given.
+    bool isGivenId = false;
+    /// Derived from the top level of tests after another element is: a reader takes it for a level below, and so it is
+    /// written as one.
+    bool isLowerTestLevel = false;
 };
 
 /// The entities that the file declares or holds instances of, in the store's order.

@@ -211,8 +211,9 @@ void ElementReader::EndAttribute()
 const ToAttributeKx* ElementReader::BaseAttributeOf(const Statement& statement) const
 {
     const ToEntityKx* parent = element_->GetLastSupertype();
-    const ToAttributeKx* base =
-        parent && !statement.baseName.empty() ? FindInheritedAttribute(*parent, statement.baseName) : nullptr;
+    const ToAttributeKx* base = FindBaseAttribute(*element_, statement);
+    if (!base && parent && !statement.baseName.empty())
+        base = FindInheritedAttribute(*parent, statement.baseName);
     if (!statement.baseName.empty() && !base) {
         log_.Write(ov::Format("\n%s.%s: %s has no base attribute %s; it is read as an attribute of its own.\n",
                               element_->GetInternalName().view(), statement.name.view(),

@@ -1,5 +1,6 @@
 #include "atf/ElementWriter.h"
 
+#include "atf/ElementMapping.h"
 #include "atf/Inheritance.h"
 #include "atf/Spelling.h"
 #include "atf/TypeNames.h"
@@ -13,6 +14,7 @@ namespace Kestrix::atf {
 namespace {
 
 constexpr std::string_view kManyValues = ",CARDINALITY 0,MANY";
+constexpr std::string_view kOneValue = ",CARDINALITY 0,1";
 /// The id of an element that declares none. A reader takes it for a declared one, so it is spelled as one, and the
 /// file saved again keeps its bytes.
 constexpr std::string_view kGivenId = "  APPLATTR id,BASEATTR id,DATATYPE DT_LONG;\n";
@@ -23,8 +25,11 @@ bool IsOwnBase(ToEntityKx& entity)
     return ToBaseModelBuilderKx::IsAoElement(entity) && entity.GetBaseEntity() == &entity;
 }
 
-std::string BaseType(ToEntityKx& entity, OutputNames& names)
+std::string BaseType(const Element& element, OutputNames& names)
 {
+    if (element.isLowerTestLevel)
+        return "aosubtest";
+    ToEntityKx& entity = *element.entity;
     ToEntityKx* base = IsOwnBase(entity) ? &entity : entity.GetLastSupertype();
     if (base && base->GetBaseEntity() == base)
         return EscapeAtfName(base->GetInternalName());
@@ -74,26 +79,17 @@ std::string Declaration(const Field& field, OutputNames& names)
     const ToAttributeKx& attribute = *field.attribute;
     const ToAttributeKx& original = field.isInherited ? Original(attribute) : attribute;
     std::string text;
-    if (!original.Is(Inheritance::Own) || IsOwnBase(original.owner()) || IsIdOfDerivedElement(field, original))
+    const bool writesBase =
+        !original.Is(Inheritance::Own) || IsOwnBase(original.owner()) || IsIdOfDerivedElement(field, original);
+    if (writesBase)
         text.append(",BASEATTR ").append(EscapeAtfName(attribute.name()));
-    return text.append(TypePart(field, names)).append(attribute.IsAggregate() ? kManyValues : "");
-}
-
-/// An element below that holds a text id of its own would read back with the given one in its place.
-bool HoldsTextIdBelow(const ToEntityKx& entity)
-{
-    return std::ranges::any_of(entity.Descendants(), [](const ToEntityKx* heir) {
-        const ToAttributeKx* id = heir->FindStoredAttribute(names::kId);
-        return id && id->Is(Inheritance::Own) && !IsNumberType(id->type());
-    });
-}
-
-/// Only an element that has instances needs the id it is given, or one whose declaration it is the only statement of.
-bool IsGivenId(const Element& element)
-{
-    return !element.hasId &&
-           (!element.entity->instances().empty() || std::ranges::none_of(element.fields, &Field::isDeclared) ||
-            !HoldsTextIdBelow(*element.entity));
+    text.append(TypePart(field, names));
+    if (attribute.IsAggregate())
+        return text.append(kManyValues);
+    // Without a cardinality, a reader takes that of the base attribute, which may hold many.
+    const ToEntityKx* parent = IsOwnBase(attribute.owner()) ? nullptr : attribute.owner().GetLastSupertype();
+    const ToAttributeKx* base = writesBase && parent ? FindInheritedAttribute(*parent, attribute.name()) : nullptr;
+    return base && base->IsAggregate() ? text.append(kOneValue) : text;
 }
 
 } // namespace
@@ -101,12 +97,12 @@ bool IsGivenId(const Element& element)
 void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, OutputNames& names)
 {
     ToEntityKx& entity = *element.entity;
-    out.WriteText("APPLELEM " + names.AtfOutputEntityName(entity) + ",BASETYPE " + BaseType(entity, names) + "\n");
+    out.WriteText("APPLELEM " + names.AtfOutputEntityName(entity) + ",BASETYPE " + BaseType(element, names) + "\n");
     for (const Field& field : element.fields) {
         if (field.isDeclared)
             out.WriteText("  APPLATTR " + field.name + Declaration(field, names) + ";\n");
     }
-    if (IsGivenId(element))
+    if (element.isGivenId)
         out.WriteText(kGivenId);
     out.WriteText("ENDAPPLELEM;\n\n");
 }

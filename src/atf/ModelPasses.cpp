@@ -6,6 +6,7 @@
 #include "atf/ReadLog.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
+#include "model/NameMapCache.h"
 #include "model/Structure.h"
 #include "qkt/Format.h"
 
@@ -33,15 +34,27 @@ StringBase InverseNameOf(ToEntityKx& entity, const StringBase& relation)
     return leadsUp ? u"children" : u"";
 }
 
-void AddInverse(ToEntityKx& target, WideView name, const ToEntityKx& baseTarget, const ToAttributeKx& relation)
+/// The shape and kind of an added inverse, after the base model's.
+struct InversePattern {
+    AttributeShape shape;
+    RelationKind kind;
+};
+
+InversePattern PatternOf(const ToEntityKx& baseTarget, WideView name)
 {
     const ToAttributeKx* pattern = baseTarget.FindStoredAttribute(name);
     AttributeShape shape = pattern ? pattern->shape() : AttributeShape::Sequence(0);
     shape.max = shape.max == -1 ? 0 : shape.max;
-    if (Failed(target.AddReferenceAttribute(name, &relation.owner(), shape)))
+    return {shape, pattern ? pattern->Get<RelationKind>() : RelationKind::Unspecified};
+}
+
+void AddInverse(ToEntityKx& target, WideView name, const ToEntityKx& baseTarget, const ToAttributeKx& relation)
+{
+    const InversePattern pattern = PatternOf(baseTarget, name);
+    if (Failed(target.AddReferenceAttribute(name, &relation.owner(), pattern.shape)))
         return;
     ToAttributeKx& inverse = *target.FindStoredAttribute(name);
-    inverse.Set(pattern ? pattern->Get<RelationKind>() : RelationKind::Unspecified);
+    inverse.Set(pattern.kind);
     inverse.Set(Inheritance::Redeclared);
     target.SetInverseAttribute(name, relation.name());
     PassToHeirs(target, name);
@@ -116,7 +129,65 @@ void CompleteInverseOfBaseTarget(ToEntityKx& entity, int32_t index, const BaseEn
     }
 }
 
+/// The relation of the inverse's target that `CompleteInverse` would give the inverse as its other side, with the
+/// target of its base relation. The inverse names that the store holds are not asked: not every reader sets them.
+std::pair<const ToAttributeKx*, const ToEntityKx*> ForwardOf(const ToAttributeKx& inverse)
+{
+    ToEntityKx* source = inverse.GetReferenceTargetByIndex(1);
+    const ToEntityKx& target = inverse.owner();
+    const ToEntityKx* parent = source ? source->GetLastSupertype() : nullptr;
+    if (!parent)
+        return {};
+    for (const auto& relation : source->attributes()) {
+        if (!relation->IsReference() || relation.get() == &inverse ||
+            relation->GetReferenceTargetByIndex(1) != &target || relation->name() == names::kInstanceAttributes)
+            continue;
+        const ToEntityKx* baseTarget = parent->GetReferenceTargetByName(relation->name(), 1);
+        if (baseTarget && target.DescendsFrom(baseTarget) &&
+            InverseNameOf(*source, relation->name()).view() == inverse.name().view())
+            return {relation.get(), baseTarget};
+    }
+    return {};
+}
+
+/// Whether the attribute is the relation's other side as `CompleteInverse` would add it, where its source has an id.
+bool WouldBeAdded(const ToAttributeKx& inverse)
+{
+    if (!inverse.IsReference() || !inverse.Is(Inheritance::Redeclared))
+        return false;
+    const auto [forward, baseTarget] = ForwardOf(inverse);
+    if (!forward)
+        return false;
+    // The file carries no kinds of relations: only the shape tells one that the reader adds from one declared.
+    const InversePattern pattern = PatternOf(*baseTarget, inverse.name());
+    const std::vector<ToEntityKx*> below = inverse.owner().Descendants();
+    return inverse.IsAggregate() == pattern.shape.aggregate && std::ranges::none_of(below, [&](const ToEntityKx* heir) {
+               const ToAttributeKx* namesake = heir->FindStoredAttribute(inverse.name());
+               return namesake && !namesake->Is(Inheritance::Inherited);
+           });
+}
+
 } // namespace
+
+bool IsAddedInverse(const ToAttributeKx& inverse)
+{
+    // One that the pass added has no name of the file's. Either side of a relation could be added from the other, and
+    // the one that was stays the one that is.
+    const auto added = [](const ToAttributeKx& attribute) {
+        ToEntityKx& owner = attribute.owner();
+        const StringBase& alias = owner.GetStructure().GetNameMapCache().LookupAttributeName(
+            owner, attribute.name(), NameDirection::NameToAlias);
+        return attribute.GetBaseName().empty() && alias.view() == attribute.name().view() && WouldBeAdded(attribute);
+    };
+    if (!added(inverse))
+        return false;
+    const ToAttributeKx& forward = *ForwardOf(inverse).first;
+    const auto position = [](const ToAttributeKx& attribute) {
+        const ToEntityKx& owner = attribute.owner();
+        return std::pair(owner.GetStructure().IndexOfEntity(&owner), owner.FindAttributeIndex(attribute.name()));
+    };
+    return !added(forward) || position(forward) < position(inverse);
+}
 
 void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log, const PlaceholderUses& uses)
 {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 namespace Kestrix {
+class ToAttributeKx;
 class ToEntityKx;
 class ToStructureKx;
 } // namespace Kestrix
@@ -29,6 +30,9 @@ void RemoveUndefinedReferences(ToStructureKx& model, ReadLog& log, const Placeho
 /// Gives the base relations of the elements that have an id their other side, as the base model has it, except where
 /// an element below the target has an attribute of that name, which the log then names.
 void CompleteInverseReferences(ToStructureKx& model, const IdAttributes& idAttributes, ReadLog& log);
+/// Whether the attribute is the other side of a relation of an element with an id, as the pass above adds it. A file
+/// need not declare it: a reader adds it again.
+bool IsAddedInverse(const ToAttributeKx& inverse);
 /// Both of the above.
 void FinishAtfReferences(ToStructureKx& model, ReadLog& log, const IdAttributes& idAttributes);
 /// Once the instances are read: a base relation that kept the base entity as its target has no element on its other

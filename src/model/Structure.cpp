@@ -175,6 +175,15 @@ void ToStructureKx::ReindexEntity(ToEntityKx& entity)
     nameMaps_.ClearNameMapCache();
 }
 
+void ToStructureKx::MoveEntityToEnd(const ToEntityKx& entity)
+{
+    const auto found = std::ranges::find(entities_, &entity, &std::unique_ptr<ToEntityKx>::get);
+    if (found == entities_.end() || found + 1 == entities_.end())
+        return;
+    std::rotate(found, found + 1, entities_.end());
+    ForgetPositions();
+}
+
 // A selection sort: its swaps decide the order of ties, which shows in written files. The set finds each minimum.
 void ToStructureKx::SortEntities(EntityOrder order)
 {

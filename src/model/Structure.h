@@ -53,6 +53,8 @@ public:
     int32_t RemoveEntities(std::span<ToEntityKx* const> entities);
     cErrCodeKx DeleteEntityByName(WideView name) final;
     void ReindexEntity(ToEntityKx& entity);
+    /// Puts the entity after all others, as though it had been created last.
+    void MoveEntityToEnd(const ToEntityKx& entity);
     void SortEntities(EntityOrder order);
 
     /// What the model holds at one moment. `RollBack` removes all that came later, as after a read that failed halfway:

@@ -9,6 +9,7 @@ namespace {
 
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 using ReadModel = ReadFixture;
 
 TEST_F(ReadModel, TheVersionChoosesTheBaseModel)
@@ -43,6 +44,18 @@ TEST_F(ReadModel, AttributesTakeTheirBaseNamesTypesAndBounds)
     EXPECT_EQ(Attribute(u"Channel", u"Peers").shape(), AttributeShape::Sequence(1, 4));
     EXPECT_EQ(Attribute(u"Channel", u"Odd").type(), DataTypeCode::Float);
     EXPECT_EQ(Entity(u"Key").GetLastSupertype(), &Entity(u"aouser"));
+}
+
+TEST_F(ReadModel, AnElementTwoLevelsDownDeclaresAnInheritedBaseAttributeAgain)
+{
+    constexpr const char* kId = "APPLATTR x\\.y, BASEATTR id, DATATYPE DT_LONGLONG;";
+    ASSERT_TRUE(ReadsCleanly("APPLELEM Step, BASETYPE AoUnit " + std::string(kId) + " ENDAPPLELEM;" +
+                             "APPLELEM Sub, BASETYPE Step APPLATTR Note, DATATYPE DT_STRING; ENDAPPLELEM;" +
+                             "APPLELEM Low, BASETYPE Sub " + kId + " ENDAPPLELEM;" + Instance("Low", "x\\.y = 7;")));
+    EXPECT_THAT(log, Not(HasSubstr("read as an attribute of its own")));
+    EXPECT_TRUE(Attribute(u"Low", u"id").Is(Inheritance::Redeclared));
+    EXPECT_FALSE(Entity(u"Low").HasAttribute(u"x.y"));
+    EXPECT_THAT(Values<int64_t>(Record(u"Low"), u"id"), testing::ElementsAre(7));
 }
 
 TEST_F(ReadModel, EqualItemListsShareOneUnattachedEnumeration)
@@ -200,6 +213,11 @@ TEST_F(ReadModel, NamesMayBeUsedBeforeTheyAreDeclared)
     EXPECT_TRUE(Entity(u"Second").IsKindOf(&Entity(u"aoany")));
     EXPECT_EQ(Attribute(u"Child", u"p").targets()[0], &Entity(u"Other"));
     EXPECT_FALSE(Entity(u"Other").HasAttribute(u"x_object_vbq"));
+    // In the order of their declarations, which a save keeps.
+    const auto at = [&](WideView name) { return model->IndexOfEntity(&Entity(name)); };
+    EXPECT_LT(at(u"Child"), at(u"Second"));
+    EXPECT_LT(at(u"Second"), at(u"Parent"));
+    EXPECT_LT(at(u"Parent"), at(u"Other"));
 
     EXPECT_FALSE(model->HasEntity(u"Ghost"));
     EXPECT_FALSE(Entity(u"Child").HasAttribute(u"g"));

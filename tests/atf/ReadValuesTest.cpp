@@ -74,6 +74,15 @@ TEST_F(ReadValues, FaultsAreLoggedAndReadingGoesOn)
     }
 }
 
+TEST_F(ReadValues, AnItemNumberThatNamesNoItemReadsBackAsItIsHeld)
+{
+    for (const char* kind : {"99", "\"UNDEFINED\""}) {
+        EXPECT_EQ(Read(elements + Instance("Column", std::string("Kind = ") + kind + ";")), cErrCodeKx::Ok) << kind;
+        EXPECT_EQ(Text(Record(u"Column"), u"sequence_representation"), "UNDEFINED") << kind;
+        EXPECT_THAT(log, HasSubstr(" *** Illegal enumeration ***\n")) << kind;
+    }
+}
+
 TEST_F(ReadValues, ReferencesById)
 {
     ASSERT_TRUE(ReadsCleanly(

@@ -186,6 +186,56 @@ TEST_F(WriteTest, ReferencesFindTheirTargetsWhateverTheIds)
     EXPECT_EQ(Record(u"B", 8).GetValueCount(u"id"), 0) << "nothing refers to it, so it needs no id";
 }
 
+TEST_F(WriteTest, AnElementDeclaresTheBaseRelationThatOnlyAnElementBelowGivesValues)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("Top", "AoAny", "APPLATTR Owner, BASEATTR parent;") +
+                             Element("Low", "Top", "APPLATTR Up, BASEATTR parent, REF_TO Low;") +
+                             Instance("Low", "Id = 1;") + Instance("Low", "Id = 2; Up = 1;")));
+    EXPECT_THAT(Reload(), HasSubstr("APPLATTR Owner,BASEATTR parent,REF_TO aoany;"));
+    EXPECT_TRUE(Attribute(u"Low", u"parent").Is(Inheritance::Redeclared));
+    EXPECT_EQ(&Target(Record(u"Low", 2), u"parent"), &Record(u"Low"));
+}
+
+TEST_F(WriteTest, WhatAReaderAddsByItselfIsLeftToIt)
+{
+    const struct {
+        const char* what;
+        std::string body;
+        std::u16string_view element;
+        std::u16string_view added;
+    } cases[] = {
+        {"the other side of a relation",
+         Element("A", "AoAny", "APPLATTR Up, BASEATTR parent, REF_TO A;") + Instance("A", "Id = 1;") +
+             Instance("A", "Id = 2; Up = 1;"),
+         u"A", u"children"},
+        {"the values of a local column", Element("C", "AoLocalColumn") + Instance("C", "Id = 1;"), u"C", u"values"},
+    };
+    for (const auto& [what, body, element, added] : cases) {
+        ASSERT_TRUE(ReadsCleanly(body)) << what;
+        // As a model from elsewhere may hold it.
+        Entity(element).EraseAttribute(added);
+        const std::string first = WithoutDates(Reload());
+        EXPECT_TRUE(Entity(element).HasAttribute(added)) << what;
+        EXPECT_EQ(WithoutDates(Write()), first) << what;
+    }
+}
+
+TEST_F(WriteTest, ASecondTopLevelOfTestsIsWrittenAsTheLevelBelow)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("One", "AoTest") + Element("Two", "AoSubTest") + Instance("Two", "Id = 1;")));
+    // As a model from elsewhere may hold it: a file reads only one element as the top level.
+    ToEntityKx& two = Entity(u"Two");
+    Entity(u"aosubtest").RemoveSubtype(two);
+    two.RemoveSupertype(Entity(u"aosubtest"));
+    two.AddSupertype(Entity(u"aotest"));
+    Entity(u"aotest").AddSubtype(two);
+
+    const std::string first = WithoutDates(Reload());
+    EXPECT_THAT(first, HasSubstr("APPLELEM One,BASETYPE aotest\n"));
+    EXPECT_THAT(first, HasSubstr("APPLELEM Two,BASETYPE aosubtest\n"));
+    EXPECT_EQ(WithoutDates(Write()), first);
+}
+
 TEST_F(WriteTest, AnIdOfSeveralRealsIsFoundAgain)
 {
     ASSERT_TRUE(
@@ -358,6 +408,9 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
         {"one that an element below inherits",
          Element("T", "AoTest") + Element("M", "AoMeasurement", "APPLATTR Up, BASEATTR test, REF_TO AoTest;") +
              Element("Below", "M") + Instance("Below", "Id = 1;")},
+        {"a single reference derived from a list",
+         Element("Run", "AoAny", "APPLATTR Engine, BASEATTR children, REF_TO Run, CARDINALITY 0, 1;") +
+             Instance("Run", "Id = 1; Engine = 1;")},
     };
     for (const auto& [what, body] : cases) {
         ASSERT_EQ(Read(body), cErrCodeKx::Ok) << what;

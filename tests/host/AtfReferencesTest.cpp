@@ -253,8 +253,9 @@ TEST_F(AtfReferencesTest, ChildrenAreListedAsTheParentsRelationAllows)
     constexpr std::string_view kInstances = "INSTELEM TestB Id = 2; Name = \"b\"; ENDINSTELEM;\n"
                                             "INSTELEM Sub Id = 1; Name = \"s\"; Owner = 2; ENDINSTELEM;\n"
                                             "INSTELEM Meas Id = 1; Name = \"m\"; TstRef = 2; ENDINSTELEM;\n";
-    const std::vector<std::string> toMeas = {"TestB b.Kids = Meas m", "Meas m.TstRef = TestB b",
-                                             "Sub s.Owner = TestB b"};
+    // The elements in the order of their declarations, though TestB names Meas first.
+    const std::vector<std::string> toMeas = {"TestB b.Kids = Meas m", "Sub s.Owner = TestB b",
+                                             "Meas m.TstRef = TestB b"};
     constexpr std::string_view kSubLeftOut =
         "\nThe instances of Sub are not entered into TestB.children, which refers to Meas.\n";
     struct Case {
