@@ -120,7 +120,8 @@ private:
 
     void PutValue(int16_t value)
     {
-        if (attribute_->Is(LogicalKind::None))
+        // A logical value holds 0, 1 or 2; any other number reads back only as itself.
+        if (attribute_->Is(LogicalKind::None) || value < 0 || value > 2)
             Put(NumberText(value), kShortWidth);
         else
             Put(value == 0 ? ".F." : value == 1 ? ".T." : ".U.", kShortWidth);
