@@ -538,8 +538,9 @@ TEST_F(SavedTimeTest, ATimeBeyondTheYear9999InATFClassicOrAPhysicalFileIsLoggedA
             text.replace(text.find(quote + original + quote), original.size() + 2, quote + time + quote);
             folder.Write(file, text);
             Load(file, {u"logfile=" + StringBase(folder.WidePath("plugin.log"))});
+            // In the form of the other messages of the readers' logs.
             const std::string line =
-                "Attribute " + attribute + ": the time '" + time + "' lies beyond the years 0 to 9999.";
+                "*** Attribute " + attribute + ": the time '" + time + "' lies beyond the years 0 to 9999. ***";
             EXPECT_EQ(Count(folder.Read("plugin.log.readerlog"), line), logged ? 1u : 0u);
             EXPECT_EQ(Count(folder.Read("plugin.log.readerlog"), "lies beyond"), logged ? 1u : 0u);
             std::filesystem::remove(folder.Path("plugin.log.readerlog"));
