@@ -151,7 +151,9 @@ private:
     {
         constexpr size_t kWholeSeconds = 14;
         constexpr std::string_view kEmptyGroup = "000";
-        if (value == store_.UndefinedTime())
+        // The marker for "none" is by default the time that a text which is no time reads as, and a host reads it
+        // as that time; so is it written where it is the default.
+        if (value == store_.UndefinedTime() && value != ToTimeKx(std::string_view()))
             return PutAbsent();
         const ToTimeKx shown = ov::util::conv::shownTime(value);
         AsamDateYears().Check(shown, position_);

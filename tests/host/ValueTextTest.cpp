@@ -471,6 +471,8 @@ TEST_F(SavedTimeTest, ATimeInATFClassicOrAPhysicalFileReadsBackAsItselfOrTheSave
     } cases[] = {
         {Sequence({TimeOf(2024, 3, 5, 10, 0.25)}), ""},
         {Sequence({TimeOf(0, 1, 1, 10)}), ""},
+        // The time that a text which is no time reads as.
+        {Sequence({TimeOf(0, 1, 1)}), ""},
         {Sequence({TimeOf(9999, 12, 31, 23, 0.999'999'999'7)}), ""},
         {Sequence({TimeOf(1903, 12, 31, 23, 0.75)}), ""},
         // The year has four digits, and a sign would be read as one of them.
