@@ -278,6 +278,30 @@ TEST_F(ValueTextTest, ATimeWhoseFractionCarriesItPastTheYear9999IsWarnedOf)
     }
 }
 
+TEST_F(ValueTextTest, ATimeThatATFClassicAndPhysicalFilesCannotHoldIsWarnedOf)
+{
+    const struct {
+        std::string begin;
+        const char16_t* pattern;
+        /// The time, as a file that holds it in another text names it too; empty where it is not warned of.
+        std::string named;
+    } cases[] = {
+        {"-0011231000000000000", u"YYYYMMDDhhmmssffffff", "-0001-12-31T00:00:00"},
+        {"-9990101000000", u"YYYYMMDDhhmmss", "-0999-01-01T00:00:00"},
+        // The fraction carries it into the year 0.
+        {"-0011231235959" + std::string(16, '9'), u"YYYYMMDDhhmmssffffff", ""},
+        {"0000-01-01T00:00:00", u"YYYY-MM-DDThh:mm:ss", ""},
+        {"9999-12-31T23:59:59", u"YYYY-MM-DDThh:mm:ss", ""},
+    };
+    for (const auto& [begin, pattern, named] : cases) {
+        const auto [log, read] = LoadBegin(begin, {u"timeformat=" + StringBase(pattern)});
+        const std::string line = "Warning: Attribute 'Measurement.Begin': the time " + named +
+                                 " lies beyond the years 0 to 9999 of ATF classic and ISO 10303-21\n";
+        EXPECT_EQ(Count(log, line), named.empty() ? 0u : 1u) << begin << "\n" << log;
+        EXPECT_EQ(Count(log, "'Measurement.Begin'"), named.empty() ? 0u : 1u) << begin;
+    }
+}
+
 TEST_F(ValueTextTest, ATimeIsShownAsItIsSaved)
 {
     const struct {
