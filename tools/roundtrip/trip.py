@@ -72,7 +72,9 @@ def plan(rng, source: str, load: list[str], folder: pathlib.Path, number: int) -
         atfx = [option for option in atfx if not option.startswith("timeformat=")]
         read_atfx = tuple(option for option in load if option.startswith("timeformat="))
     else:
-        read_atfx = tuple(option for option in atfx if option.startswith("timeformat="))
+        # The load's options go to the save too, before its own, and the first pattern given is the one that
+        # writes it.
+        read_atfx = tuple([option for option in (*load, *atfx) if option.startswith("timeformat=")][:1])
     pattern = next((option.split("=", 1)[1] for option in read_atfx), "")
     return [Save("atfx", losses.ATFX, False, f"{root}/atfx", tuple(atfx), read_atfx, pattern),
             Save("atfx components", losses.ATFX, True, f"{root}/atfx-components", (*atfx, "components=yes"),
