@@ -419,9 +419,10 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
         // The year is not written, so any will do.
         {Sequence({TimeOf(20'000, 1, 1, 10)}), u"hh:mm:ss", "", TimeOf(0, 1, 1, 10)},
         {Sequence({TimeOf(2024, 3, 5, 10)}), u"hh:mm:ss", "", TimeOf(0, 1, 1, 10)},
-        // Without a year and a month, the day counts the days of a span; year 0 has no leap day.
-        {Sequence({TimeOf(0, 1, 2)}), u"DD hh:mm", "writes the time 0000-01-02T00:00:00 as '02 00:00', which it reads"},
+        // Year 0 has no leap day.
         {Sequence({TimeOf(2024, 2, 29)}), u"MM-DD", "writes the time 2024-02-29T00:00:00 as '02-29', which it reads"},
+        // Without a year and a month, the day counts the days of a span, and is written so.
+        {Sequence({TimeOf(0, 1, 2, 10)}), u"DD hh:mm", ""},
         {Sequence({TimeOf(2024, 3, 5, 10)}), u"DD.MM.YYYY hh:mm:ss", ""},
         // Literal text before the first field is written where the reader has a place for it.
         {Sequence({TimeOf(2024, 3, 5)}), u"xYYYYMMDD", ""},
