@@ -187,7 +187,9 @@ void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& given, int32_t
     if (!timeFormat_)
         return appendIsoTime(out, fields);
     // Without a month, and without a year or in the year 0, the day is read as the days of a span from 0000-01-01,
-    // so a time that a span can reach is written as one; a time that is not set breaks down as 0000-01-01.
+    // so a time that a span can reach is written as one, and any other as the span to its day of the month in
+    // January of the year 0, which keeps the fields that the pattern writes. A time that is not set breaks down as
+    // 0000-01-01.
     ov::util::conv::TimeFields written = fields;
     if (!written_[1] && (!written_[0] || fields.year == 0)) {
         constexpr int64_t kSecondsPerDay = 86'400;
@@ -196,6 +198,8 @@ void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& given, int32_t
             written.day = 0;
         else if (seconds >= -ToTimeKx::kEpoch && seconds <= std::numeric_limits<int32_t>::max() - ToTimeKx::kEpoch)
             written.day = static_cast<uint32_t>((seconds + ToTimeKx::kEpoch) / kSecondsPerDay);
+        else
+            written.day = fields.day - 1;
     }
     const size_t start = out.size();
     timeFormat_->append(out, written);

@@ -428,7 +428,8 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
         {Sequence({TimeOf(2024, 3, 5)}), u"xYYYYMMDD", ""},
         {Sequence({TimeOf(2024, 3, 5, 10)}), u"T hh:mmxYYYYMMDD", ""},
         {Sequence({TimeOf(2024, 3, 5)}), u"xMM", "", TimeOf(0, 3, 1)},
-        {Sequence({TimeOf(2024, 3, 5)}), u"at D", "writes the time 2024-03-05T00:00:00 as 'at 5', which it reads"},
+        // A date that no span reaches keeps its day of the month.
+        {Sequence({TimeOf(2024, 3, 5)}), u"at D", "", TimeOf(0, 1, 5)},
         {Sequence({TimeOf(0, 1, 1)}), kIso, ""},
         {Sequence({TimeOf(9999, 12, 31, 23, 0.5)}), kDefault, ""},
         {Sequence({TimeOf(-1, 12, 31, 23)}), kDefault, ""},

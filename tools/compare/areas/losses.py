@@ -114,12 +114,9 @@ def _nanoseconds(text: str) -> int:
 # The last digit kept may be rounded.
 def times(difference: Difference) -> bool:
     pattern = (difference.time_pattern or "YYYYMMDDhhmmssffffff") if difference.format == ATFX else "YYYYMMDDhhmmss"
-    # Without a year and a month, the day counts the days of a span.
-    spans = "D" in pattern and "Y" not in pattern and "M" not in pattern
 
     def allows(before, after) -> bool:
-        if spans or not (isinstance(before, str) and isinstance(after, str) and TIME.match(before) and
-                         TIME.match(after)):
+        if not (isinstance(before, str) and isinstance(after, str) and TIME.match(before) and TIME.match(after)):
             return False
         held, digits = _as_held(before, pattern)
         kept = 14 + digits
