@@ -114,10 +114,11 @@ void InstanceWriter::AppendReal(double value, bool isUndefined, int32_t digits, 
 
 void InstanceWriter::AppendTime(const ToTimeKx& given, int32_t position, bool alone)
 {
-    // A reader takes a lone UNDEFINED for no value, but an empty text for the time that a text which is no time also
-    // reads as.
-    if (given == model_.UndefinedTime()) {
-        text_ += alone && given == ToTimeKx(std::string_view()) ? "\"\"" : kUndefined;
+    // A reader takes UNDEFINED for no value. The marker for "none" is by default the time that a text which is no
+    // time reads as, and a host reads it as that time: alone it is written as an empty text, in a list as its digits.
+    const bool isDefaultMarker = given == ToTimeKx(std::string_view());
+    if (given == model_.UndefinedTime() && (alone || !isDefaultMarker)) {
+        text_ += isDefaultMarker ? "\"\"" : kUndefined;
         return;
     }
     const ToTimeKx time = ov::util::conv::shownTime(given);

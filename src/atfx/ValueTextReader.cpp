@@ -140,6 +140,7 @@ void ValueTextReader::reset(const char16_t* text, DataTypeCode dataType)
     cursor_ = start_;
     unreadTime_ = {};
     unreadTimeFault_ = TimeFault::None;
+    timeBeyondDateTexts_.reset();
     skipSpace();
     if (readsReferences() && (!skipOver(kListStart) || !*cursor_))
         throw cErrCodeKx::WrongValueType;
@@ -233,14 +234,27 @@ bool ValueTextReader::readDigitTime(ToTimeKx& time)
 void ValueTextReader::check(const TimeFields& fields, WideView text, const ToTimeKx& time)
 {
     static const Kestrix::WritableYears years(kFirstYear, kLastYear);
+    static const Kestrix::WritableYears& dateTextYears = Kestrix::AsamDateYears();
+    if (!unreadTime_.empty() && timeBeyondDateTexts_)
+        return;
     if (unreadTime_.empty()) {
         unreadTimeFault_ = faultOf(fields, text);
-        // Fields of the last second of a year with a fraction that rounds up to the next.
-        if (unreadTimeFault_ == TimeFault::None && writesYear_ && !years.Holds(ov::util::conv::shownTime(time)))
-            unreadTimeFault_ = TimeFault::BeyondYears;
         if (unreadTimeFault_ != TimeFault::None)
             unreadTime_ = text;
     }
+    // Nearly every time lies here, and in the years of an ATFX save too, however its fraction is shown.
+    if (dateTextYears.HoldsWithRoom(time))
+        return;
+    // Fields of the last second of a year with a fraction that rounds up to the next.
+    const ToTimeKx shown = ov::util::conv::shownTime(time);
+    if (unreadTime_.empty() && writesYear_ && !years.Holds(shown)) {
+        unreadTimeFault_ = TimeFault::BeyondYears;
+        unreadTime_ = text;
+    }
+    // Told of also where the text has a fault, as an ATFX save writes the time that it reads as. One beyond the
+    // years of an ATFX save fails every save, and is told of so already.
+    if (!timeBeyondDateTexts_ && years.Holds(shown) && !dateTextYears.Holds(shown))
+        timeBeyondDateTexts_ = shown;
 }
 
 bool ValueTextReader::endsWhole(WideView text) const

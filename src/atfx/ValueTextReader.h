@@ -5,6 +5,7 @@
 #include "util/conv/TimeFormat.h"
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace ATFX {
@@ -49,6 +50,9 @@ public:
     /// time that its fields give.
     WideView unreadTime() const { return unreadTime_; }
     TimeFault unreadTimeFault() const { return unreadTimeFault_; }
+    /// The first time so far in the years that an ATFX save writes, but beyond those of the date texts of ATF classic
+    /// and ISO 10303-21, whose saves would fail on it. Its text may be another in another file, so it is the time.
+    const std::optional<ToTimeKx>& timeBeyondDateTexts() const { return timeBeyondDateTexts_; }
     /// Fills `values` with numbers or times of the reader's type and answers how many there were, at most `count`.
     /// Text that is no number gives 0, but for a short "true" gives 1: booleans are held as shorts.
     int32_t read(void* values, int32_t count);
@@ -111,6 +115,7 @@ private:
     size_t openFractionEnd_ = std::numeric_limits<size_t>::max();
     WideView unreadTime_;
     TimeFault unreadTimeFault_ = TimeFault::None;
+    std::optional<ToTimeKx> timeBeyondDateTexts_;
     /// The day of the last time read, and its days from 0000-01-01.
     struct Day {
         int32_t year = 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace ATFX {
 namespace {
@@ -182,14 +183,26 @@ void ValueTextWriter::appendTime(StringBase& out, const ToTimeKx& given, int32_t
     const ToTimeKx time = ov::util::conv::shownTime(given);
     if (!timeFormat_ || written_[0])
         years.Check(time, index + 1);
-    ov::util::conv::TimeFields fields = ov::util::conv::fieldsOf(time);
+    const ov::util::conv::TimeFields fields = ov::util::conv::fieldsOf(time);
     if (!timeFormat_)
         return appendIsoTime(out, fields);
-    // Without a month the day counts the days of a span, and 0000-01-01 is none.
-    if (time == ToTimeKx::NotSet() && !written_[1])
-        fields.day = 0;
+    // Without a month, and without a year or in the year 0, the day is read as the days of a span from 0000-01-01,
+    // so a time that a span can reach is written as one, and any other as the span to its day of the month in
+    // January of the year 0, which keeps the fields that the pattern writes. A time that is not set breaks down as
+    // 0000-01-01.
+    ov::util::conv::TimeFields written = fields;
+    if (!written_[1] && (!written_[0] || fields.year == 0)) {
+        constexpr int64_t kSecondsPerDay = 86'400;
+        const int64_t seconds = time.GetSecondsField();
+        if (time == ToTimeKx::NotSet())
+            written.day = 0;
+        else if (seconds >= -ToTimeKx::kEpoch && seconds <= std::numeric_limits<int32_t>::max() - ToTimeKx::kEpoch)
+            written.day = static_cast<uint32_t>((seconds + ToTimeKx::kEpoch) / kSecondsPerDay);
+        else
+            written.day = fields.day - 1;
+    }
     const size_t start = out.size();
-    timeFormat_->append(out, fields);
+    timeFormat_->append(out, written);
     if (time != ToTimeKx::NotSet() && !readsBack(out.c_str() + start, fields)) {
         StringBase iso;
         appendIsoTime(iso, fields);

@@ -93,6 +93,8 @@ private:
     mutable size_t roomBytes_ = 0;
     /// Times that the format cannot read are told once for each attribute, however many instances hold them.
     mutable std::set<std::pair<const IAttributeKx*, std::u16string>> unreadTimesTold_;
+    /// So are times that ATF classic and ISO 10303-21 cannot save.
+    mutable std::set<std::pair<const IAttributeKx*, std::u16string>> timesBeyondDateTextsTold_;
 };
 
 } // namespace ATFX

@@ -2,10 +2,12 @@
 
 #include "atfx/DomBuilder.h"
 #include "atfx/StringChildReader.h"
+#include "instances/UnwritableTime.h"
 #include "plugin/hosttypes/AttributeInterface.h"
 #include "plugin/hosttypes/Status.h"
 #include "plugin/hosttypes/ValueSequenceBuffer.h"
 #include "plugin/logging/Log.h"
+#include "qkt/Format.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -140,24 +142,36 @@ int32_t XmlAttribute::widenRoom(size_t elementSize, int32_t used) const
 
 void XmlAttribute::warnOfUnreadTime(const ValueTextReader& values, IAttributeKx* attribute, WideView ownName) const
 {
+    using enum ValueTextReader::TimeFault;
+    const auto line = [&]() -> ILogOut& {
+        ILogOut& out = log_.Warning();
+        if (attribute && !ownName.empty())
+            return out << "Attribute '" << *attribute->GetEntity() << "." << ownName << "': the";
+        if (attribute)
+            return out << "Attribute '" << *attribute->GetEntity() << "." << *attribute << "': the";
+        return out << "The";
+    };
     const WideView unread = values.unreadTime();
-    if (unread.empty() || !unreadTimesTold_.emplace(attribute, ownName).second)
-        return;
-    ILogOut& line = log_.Warning();
-    if (attribute && !ownName.empty())
-        line << "Attribute '" << *attribute->GetEntity() << "." << ownName << "': the";
-    else if (attribute)
-        line << "Attribute '" << *attribute->GetEntity() << "." << *attribute << "': the";
-    else
-        line << "The";
-    if (values.unreadTimeFault() == ValueTextReader::TimeFault::BeyondYears)
-        line << " time '" << unread << "' lies beyond the years " << ValueTextReader::kFirstYear << " to "
-             << ValueTextReader::kLastYear << "\n";
-    else if (values.unreadTimeFault() == ValueTextReader::TimeFault::LongSpan)
-        line << " time format '" << timeFormat_ << "' reads '" << unread
-             << "' as a span that is too long: of more than " << std::numeric_limits<int32_t>::max() << " seconds\n";
-    else
-        line << " time format '" << timeFormat_ << "' cannot read '" << unread << "'\n";
+    if (!unread.empty() && unreadTimesTold_.emplace(attribute, ownName).second) {
+        if (values.unreadTimeFault() == BeyondYears)
+            line() << " time '" << unread << "' lies beyond the years " << ValueTextReader::kFirstYear << " to "
+                   << ValueTextReader::kLastYear << "\n";
+        else if (values.unreadTimeFault() == LongSpan)
+            line() << " time format '" << timeFormat_ << "' reads '" << unread
+                   << "' as a span that is too long: of more than " << std::numeric_limits<int32_t>::max()
+                   << " seconds\n";
+        else
+            line() << " time format '" << timeFormat_ << "' cannot read '" << unread << "'\n";
+    }
+    if (const auto& beyond = values.timeBeyondDateTexts();
+        beyond && timesBeyondDateTextsTold_.emplace(attribute, ownName).second) {
+        const Kestrix::DateTime date = beyond->GetDateTime();
+        line() << ov::Format(u" time %s%04d-%02d-%02dT%02d:%02d:%02d lies beyond the years %d to %d of ATF classic and "
+                             u"ISO 10303-21\n",
+                             date.year < 0 ? u"-" : u"", std::abs(date.year), date.month, date.day, date.hour,
+                             date.minute, date.second, Kestrix::AsamDateYears().First(),
+                             Kestrix::AsamDateYears().Last());
+    }
 }
 
 void XmlAttribute::readAllValues(const DOMElement* element, DataTypeCode type, bool single, ValueSequenceBuffer& out,

@@ -24,6 +24,13 @@ public:
     /// Whether the time lies in those years. A time that is not set does: lists hold it where they have no value, and
     /// it is written as what it breaks down as.
     bool Holds(const ToTimeKx& time) const;
+    /// Whether the time lies in those years before their last second, so that a fraction shown as the next second
+    /// cannot take it out of them. Cheaper than `Holds` of the time as shown.
+    bool HoldsWithRoom(const ToTimeKx& time) const
+    {
+        const int64_t seconds = time.GetSecondsField();
+        return seconds >= start_ && seconds < end_ - 1;
+    }
     /// Throws `UnwritableTime` for a time that `Holds` refuses.
     void Check(const ToTimeKx& time, int32_t position) const;
     int32_t First() const { return first_; }

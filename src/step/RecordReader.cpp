@@ -166,7 +166,7 @@ void RecordReader::String(std::string_view text)
     const ToTimeKx time(digits.view());
     // A save could not write it, and would fail on a time that the file does not show.
     if (const WritableYears& years = AsamDateYears(); !years.Holds(time))
-        log_.Write(ov::Format("\nAttribute %s.%s: the time '%.64s' lies beyond the years %d to %d.\n",
+        log_.Write(ov::Format("\n*** Attribute %s.%s: the time '%.64s' lies beyond the years %d to %d. ***\n",
                               instance_->GetEntity().GetMappedName().view(),
                               instance_->GetAttribute(attribute_)->GetMappedName().view(), digits.view(), years.First(),
                               years.Last()));

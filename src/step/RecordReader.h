@@ -27,7 +27,7 @@ public:
     void BeginInstance(std::string_view number, std::string_view name);
 
     void BeginData() { cache_.emplace(); }
-    void EndData() { cache_->ResolveStepReferences(); }
+    void EndData() { cache_->ResolveStepReferences(store_); }
 
     void OpenList() { ++listLevel_; }
     void CloseList() { --listLevel_; }

@@ -120,7 +120,8 @@ private:
 
     void PutValue(int16_t value)
     {
-        if (attribute_->Is(LogicalKind::None))
+        // A logical value holds 0, 1 or 2; any other number reads back only as itself.
+        if (attribute_->Is(LogicalKind::None) || value < 0 || value > 2)
             Put(NumberText(value), kShortWidth);
         else
             Put(value == 0 ? ".F." : value == 1 ? ".T." : ".U.", kShortWidth);
@@ -150,7 +151,9 @@ private:
     {
         constexpr size_t kWholeSeconds = 14;
         constexpr std::string_view kEmptyGroup = "000";
-        if (value == store_.UndefinedTime())
+        // The marker for "none" is by default the time that a text which is no time reads as, and a host reads it
+        // as that time; so is it written where it is the default.
+        if (value == store_.UndefinedTime() && value != ToTimeKx(std::string_view()))
             return PutAbsent();
         const ToTimeKx shown = ov::util::conv::shownTime(value);
         AsamDateYears().Check(shown, position_);

@@ -2,6 +2,10 @@
 
 #include "instances/Instance.h"
 #include "model/Entity.h"
+#include "model/Structure.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Kestrix::step {
 namespace {
@@ -24,15 +28,33 @@ int32_t FindInverse(const ToAttributeKx& attribute, const ToEntityKx& target)
     return ofSupertype;
 }
 
-bool Link(const StepCache::Reference& reference, ToInstKx* target)
+/// An instance to enter into an inverse list of another.
+struct InverseLink {
+    ToInstKx* target;
+    int32_t inverse;
+    ToInstKx* holder;
+};
+
+/// False where the reference cannot be set. `links` gets its inverse, if the target's entity has one.
+bool Link(const StepCache::Reference& reference, ToInstKx* target, std::vector<InverseLink>& links)
 {
     ToInstKx* holder = reference.holder;
     ToChaHandleKx* channel = holder->GetChannelAt(reference.attribute);
     if (!channel || Failed(channel->SetValue(reference.position, target)))
         return false;
     if (const int32_t inverse = FindInverse(*channel->GetAttribute(), target->GetEntity()))
-        target->AddValueAt(inverse, &holder, DataTypeCode::Reference);
+        links.push_back({target, inverse, holder});
     return true;
+}
+
+/// The references of one record follow each other, and the records come in the order of the file, which is the
+/// order of the instances of each entity; the entities are ordered by the store.
+void SortByStoreOrder(std::vector<InverseLink>& links, const ToStructureKx& store)
+{
+    std::unordered_map<const ToEntityKx*, size_t> places;
+    for (const auto& entity : store.entities())
+        places.emplace(entity.get(), places.size());
+    std::ranges::stable_sort(links, {}, [&](const InverseLink& link) { return places[&link.holder->GetEntity()]; });
 }
 
 } // namespace
@@ -43,13 +65,17 @@ void StepCache::AddReference(const Reference& reference)
         references_.push_back(reference);
 }
 
-size_t StepCache::ResolveStepReferences() const
+size_t StepCache::ResolveStepReferences(const ToStructureKx& store) const
 {
     size_t unresolved = 0;
+    std::vector<InverseLink> links;
     for (const Reference& reference : references_) {
         const auto found = instances_.find(reference.number);
-        unresolved += found == instances_.end() || !Link(reference, found->second);
+        unresolved += found == instances_.end() || !Link(reference, found->second, links);
     }
+    SortByStoreOrder(links, store);
+    for (const auto& [target, inverse, holder] : links)
+        target->AddValueAt(inverse, &holder, DataTypeCode::Reference);
     return unresolved;
 }
 

@@ -7,7 +7,8 @@
 
 namespace Kestrix {
 class ToInstKx;
-}
+class ToStructureKx;
+} // namespace Kestrix
 
 namespace Kestrix::step {
 
@@ -26,8 +27,9 @@ public:
     /// The number 0 means no instance.
     void AddReference(const Reference& reference);
 
-    /// Sets the references in the order of the file, and their inverses. Answers how many stay unset.
-    size_t ResolveStepReferences() const;
+    /// Sets the references, and answers how many stay unset. An inverse list takes its instances in the order that
+    /// the store keeps them, which is the order a save writes them in, so that it reads back alike.
+    size_t ResolveStepReferences(const ToStructureKx& store) const;
 
 private:
     std::unordered_map<uint64_t, ToInstKx*> instances_;

@@ -152,11 +152,12 @@ TEST_F(WriteTest, AwkwardValuesSurvive)
     ASSERT_TRUE(ReadsCleanly(
         Element("A", "AoAny",
                 "APPLATTR L, DATATYPE DT_LONG, CARDINALITY 0, MANY; APPLATTR U, DATATYPE DT_UNKNOWN;"
-                "APPLATTR D, DATATYPE DT_DOUBLE, CARDINALITY 0, MANY; APPLATTR T, DATATYPE DT_DATE;") +
+                "APPLATTR D, DATATYPE DT_DOUBLE, CARDINALITY 0, MANY; APPLATTR T, DATATYPE DT_DATE;"
+                "APPLATTR Ts, DATATYPE DT_DATE, CARDINALITY 0, MANY;") +
         Instance(
             "A",
             R"(L = 1, UNDEFINED, 3; D = -INFINITY, NaN, Infinity; U = DATATYPE DT_SHORT, 7; a\-b = DATATYPE DT_LONG, 8;)"
-            R"(T = "no time";)")));
+            R"(T = "no time"; Ts = "20240305", "no time";)")));
     const ToTimeKx noTime = Record(u"A").Value<ToTimeKx>(u"T").value();
     const StringBase longText(40'000, u'x');
     Record(u"A").SetStringValue(u"name", StringBase(WideView(u"\"\"\t\0\\<ae>€Ω\r\n", 13)) + longText);
@@ -167,6 +168,7 @@ TEST_F(WriteTest, AwkwardValuesSurvive)
     EXPECT_THAT(Values<int32_t>(record, u"L"), ElementsAre(1, kNone, 3));
     EXPECT_THAT(Values<double>(record, u"D"), ElementsAre(-HUGE_VAL, model->UndefinedDouble(), HUGE_VAL));
     EXPECT_THAT(Values<ToTimeKx>(record, u"T"), ElementsAre(noTime));
+    EXPECT_THAT(Values<ToTimeKx>(record, u"Ts"), ElementsAre(ToTimeKx("20240305"), noTime));
     ASSERT_EQ(record.GetValueCount(u"instance_attributes"), 2);
     EXPECT_THAT(Values<int16_t>(Target(record, u"instance_attributes", 1), u"values"), ElementsAre(7));
     EXPECT_EQ(Text(Target(record, u"instance_attributes", 2), u"name"), "a-b");

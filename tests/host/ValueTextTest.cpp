@@ -278,6 +278,30 @@ TEST_F(ValueTextTest, ATimeWhoseFractionCarriesItPastTheYear9999IsWarnedOf)
     }
 }
 
+TEST_F(ValueTextTest, ATimeThatATFClassicAndPhysicalFilesCannotHoldIsWarnedOf)
+{
+    const struct {
+        std::string begin;
+        const char16_t* pattern;
+        /// The time, as a file that holds it in another text names it too; empty where it is not warned of.
+        std::string named;
+    } cases[] = {
+        {"-0011231000000000000", u"YYYYMMDDhhmmssffffff", "-0001-12-31T00:00:00"},
+        {"-9990101000000", u"YYYYMMDDhhmmss", "-0999-01-01T00:00:00"},
+        // The fraction carries it into the year 0.
+        {"-0011231235959" + std::string(16, '9'), u"YYYYMMDDhhmmssffffff", ""},
+        {"0000-01-01T00:00:00", u"YYYY-MM-DDThh:mm:ss", ""},
+        {"9999-12-31T23:59:59", u"YYYY-MM-DDThh:mm:ss", ""},
+    };
+    for (const auto& [begin, pattern, named] : cases) {
+        const auto [log, read] = LoadBegin(begin, {u"timeformat=" + StringBase(pattern)});
+        const std::string line = "Warning: Attribute 'Measurement.Begin': the time " + named +
+                                 " lies beyond the years 0 to 9999 of ATF classic and ISO 10303-21\n";
+        EXPECT_EQ(Count(log, line), named.empty() ? 0u : 1u) << begin << "\n" << log;
+        EXPECT_EQ(Count(log, "'Measurement.Begin'"), named.empty() ? 0u : 1u) << begin;
+    }
+}
+
 TEST_F(ValueTextTest, ATimeIsShownAsItIsSaved)
 {
     const struct {
@@ -395,15 +419,17 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
         // The year is not written, so any will do.
         {Sequence({TimeOf(20'000, 1, 1, 10)}), u"hh:mm:ss", "", TimeOf(0, 1, 1, 10)},
         {Sequence({TimeOf(2024, 3, 5, 10)}), u"hh:mm:ss", "", TimeOf(0, 1, 1, 10)},
-        // Without a year and a month, the day counts the days of a span; year 0 has no leap day.
-        {Sequence({TimeOf(0, 1, 2)}), u"DD hh:mm", "writes the time 0000-01-02T00:00:00 as '02 00:00', which it reads"},
+        // Year 0 has no leap day.
         {Sequence({TimeOf(2024, 2, 29)}), u"MM-DD", "writes the time 2024-02-29T00:00:00 as '02-29', which it reads"},
+        // Without a year and a month, the day counts the days of a span, and is written so.
+        {Sequence({TimeOf(0, 1, 2, 10)}), u"DD hh:mm", ""},
         {Sequence({TimeOf(2024, 3, 5, 10)}), u"DD.MM.YYYY hh:mm:ss", ""},
         // Literal text before the first field is written where the reader has a place for it.
         {Sequence({TimeOf(2024, 3, 5)}), u"xYYYYMMDD", ""},
         {Sequence({TimeOf(2024, 3, 5, 10)}), u"T hh:mmxYYYYMMDD", ""},
         {Sequence({TimeOf(2024, 3, 5)}), u"xMM", "", TimeOf(0, 3, 1)},
-        {Sequence({TimeOf(2024, 3, 5)}), u"at D", "writes the time 2024-03-05T00:00:00 as 'at 5', which it reads"},
+        // A date that no span reaches keeps its day of the month.
+        {Sequence({TimeOf(2024, 3, 5)}), u"at D", "", TimeOf(0, 1, 5)},
         {Sequence({TimeOf(0, 1, 1)}), kIso, ""},
         {Sequence({TimeOf(9999, 12, 31, 23, 0.5)}), kDefault, ""},
         {Sequence({TimeOf(-1, 12, 31, 23)}), kDefault, ""},
@@ -471,6 +497,8 @@ TEST_F(SavedTimeTest, ATimeInATFClassicOrAPhysicalFileReadsBackAsItselfOrTheSave
     } cases[] = {
         {Sequence({TimeOf(2024, 3, 5, 10, 0.25)}), ""},
         {Sequence({TimeOf(0, 1, 1, 10)}), ""},
+        // The time that a text which is no time reads as.
+        {Sequence({TimeOf(0, 1, 1)}), ""},
         {Sequence({TimeOf(9999, 12, 31, 23, 0.999'999'999'7)}), ""},
         {Sequence({TimeOf(1903, 12, 31, 23, 0.75)}), ""},
         // The year has four digits, and a sign would be read as one of them.
@@ -538,8 +566,9 @@ TEST_F(SavedTimeTest, ATimeBeyondTheYear9999InATFClassicOrAPhysicalFileIsLoggedA
             text.replace(text.find(quote + original + quote), original.size() + 2, quote + time + quote);
             folder.Write(file, text);
             Load(file, {u"logfile=" + StringBase(folder.WidePath("plugin.log"))});
+            // In the form of the other messages of the readers' logs.
             const std::string line =
-                "Attribute " + attribute + ": the time '" + time + "' lies beyond the years 0 to 9999.";
+                "*** Attribute " + attribute + ": the time '" + time + "' lies beyond the years 0 to 9999. ***";
             EXPECT_EQ(Count(folder.Read("plugin.log.readerlog"), line), logged ? 1u : 0u);
             EXPECT_EQ(Count(folder.Read("plugin.log.readerlog"), "lies beyond"), logged ? 1u : 0u);
             std::filesystem::remove(folder.Path("plugin.log.readerlog"));

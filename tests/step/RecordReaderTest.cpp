@@ -56,6 +56,32 @@ TEST_F(RecordReader, SetsBothSidesOfRelationsThatPointEitherWay)
     EXPECT_EQ(Records(), "#1=WHOLE();\n#2=PART(#5,1);\n#3=PART(#5,2);\n#4=PART($,3);\n#5=CRATE('c');\n");
 }
 
+TEST_F(RecordReader, AnInverseListReadsAlikeFromTheFileThatASaveWrites)
+{
+    constexpr std::string_view kSchema = R"(ENTITY holder; owner : whole; END_ENTITY;
+        ENTITY whole; INVERSE held : SET [0:?] OF holder FOR owner; END_ENTITY;
+        ENTITY piece SUBTYPE OF (holder); END_ENTITY;)";
+    ReadSchema(kSchema);
+    const auto held = [&] {
+        std::string names;
+        const ToInstKx& whole = Last(u"whole");
+        for (int32_t position = 1; position <= whole.GetValueCount(u"held"); ++position) {
+            const ToInstKx* holder = *whole.Value<ToInstKx*>(u"held", position);
+            names += Utf8(holder->GetEntity().GetInternalName()) + std::to_string(holder->GetId()) + " ";
+        }
+        return names;
+    };
+    // The save writes the records of each entity together, in the order of the entities.
+    ReadData("#1=WHOLE(); #2=PIECE(#1); #3=HOLDER(#1); #4=PIECE(#1);");
+    const std::string read = held();
+    EXPECT_EQ(Records(), "#1=HOLDER(#2);\n#2=WHOLE();\n#3=PIECE(#2);\n#4=PIECE(#2);\n");
+    const std::string saved = folder.Read("out.stp");
+    Reset();
+    ReadSchema(kSchema);
+    ASSERT_EQ(Read(saved), cErrCodeKx::Ok) << Log();
+    EXPECT_EQ(held(), read);
+}
+
 TEST_F(RecordReader, AStarTakesItsValueFromBeforeTheOwnAttributes)
 {
     ReadSchema(R"(ENTITY top; a : INTEGER; b : INTEGER; END_ENTITY;

@@ -74,6 +74,18 @@ TEST_F(Writer, NumbersReadBack)
     EXPECT_EQ(RoundTrip(std::vector<int32_t>(19, 7)).first, "7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,\n7");
 }
 
+TEST_F(Writer, ALogicalNumberOtherThanFalseTrueOrUnknownIsWrittenAsTheNumber)
+{
+    ReadSchema("ENTITY e; x : LIST [0:?] OF LOGICAL; END_ENTITY;");
+    ReadData("#1=E((.F.,.T.,.U.,12,-3));");
+    EXPECT_EQ(Records(), "#1=E((.F.,.T.,.U.,12,-3));\n");
+    ASSERT_EQ(Read(folder.Read("out.stp")), cErrCodeKx::Ok) << Log();
+    std::vector<std::optional<int16_t>> read;
+    for (int32_t position = 1; position <= 5; ++position)
+        read.push_back(Last(u"e").ValueAt<int16_t>(1, position));
+    EXPECT_THAT(read, testing::ElementsAre(0, 1, 2, 12, -3));
+}
+
 TEST_F(Writer, EveryAttributeKeepsItsPlace)
 {
     store->SetSchemaName(u"base");

@@ -75,7 +75,9 @@ def plan(rng, source: str, load: list[str], folder: pathlib.Path, number: int) -
         atfx = [option for option in atfx if not option.startswith("timeformat=")]
         read_atfx = given
     else:
-        read_atfx = tuple(option for option in atfx if option.startswith("timeformat="))
+        # The load's options go to the save too, before its own, and the first pattern given is the one that
+        # writes it.
+        read_atfx = tuple([option for option in (*load, *atfx) if option.startswith("timeformat=")][:1])
     pattern = next((option.split("=", 1)[1] for option in read_atfx), "")
     # A load told to leave the external components alone reads the ATFX save the same way: the instances that declare
     # them are kept as they were, and so is the column that already holds values.

@@ -296,12 +296,15 @@ private:
         while (!text.empty() && (next != runs_.end() || pieces_.size() < runs_.size())) {
             const WideView number = takeDigits(text);
             const WideView separator = text.empty() ? text : takeRepetitions(text);
+            const auto follows = next;
             next = std::ranges::find_if(next, runs_.end(), [&](const Run& run) {
                 return run.length == separator.size() && run.character == separator.front();
             });
             leading = leading && number.empty();
+            // Literal runs that follow each other in the pattern, as in "MM - DD", keep their places in the text too.
+            const bool adjacent = number.empty() && next == follows;
             if (next != runs_.end())
-                alignPieces(static_cast<size_t>(next++ - runs_.begin()), !number.empty(), leading);
+                alignPieces(static_cast<size_t>(next++ - runs_.begin()), !number.empty(), leading || adjacent);
             if (!number.empty())
                 pieces_.push_back(number);
             pieces_.push_back(separator);
@@ -309,10 +312,11 @@ private:
         return text;
     }
 
-    /// The literal text that a pattern starts with keeps its place, so that the first field stands behind it.
-    void alignPieces(size_t separatorIndex, bool numberPending, bool leading) const
+    /// The literal text that a pattern starts with keeps its place, so that the first field stands behind it, and so
+    /// does literal text that follows other literal text.
+    void alignPieces(size_t separatorIndex, bool numberPending, bool keepsOwnPlace) const
     {
-        const bool keepsPlace = !numberPending && (leading || dialect_ == Dialect::Version1_3);
+        const bool keepsPlace = !numberPending && (keepsOwnPlace || dialect_ == Dialect::Version1_3);
         if (separatorIndex > 0)
             pieces_.resize(keepsPlace ? separatorIndex : separatorIndex - 1);
     }

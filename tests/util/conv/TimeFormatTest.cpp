@@ -72,6 +72,9 @@ TEST(TimeFormat, Reads)
         {u"xMM", u"x03", {0, 3}},
         {u"at D", u"at 5", {.day = 5}},
         {u"at D hh", u"at 5 10", {.day = 5, .hour = 10}},
+        // Literal runs that follow each other, as a save writes them.
+        {u"YYYY-MM - DD", u"2024-04 - 08", {2024, 4, 8}},
+        {u"DD.MM.YYYY - hh:mm", u"08.04.2024 - 10:20", {2024, 4, 8, 10, 20}},
         {u"", u"2024", {}},
     };
     for (const Case& c : cases)

@@ -87,17 +87,17 @@ def digits_of_a_float(difference: Difference) -> bool:
 
 
 TIME = re.compile(r"^\d{23}$")
-_PATTERN_DIGITS = {"Y": 4, "M": 2, "D": 2, "h": 2, "m": 2, "s": 2}
+# The fields of a dumped time (YYYYMMDDhhmmss and nine digits of the fraction), where they stand, and what a pattern
+# that leaves one out gives for it.
+_FIELDS = (("Y", 0, 4, "0000"), ("M", 4, 6, "01"), ("D", 6, 8, "01"), ("h", 8, 10, "00"), ("m", 10, 12, "00"),
+           ("s", 12, 14, "00"))
 
 
-def _time_digits(pattern: str) -> int:
-    """How many digits of a dumped time (YYYYMMDDhhmmss and nine of the fraction) a pattern keeps."""
-    kept = 0
-    for field, width in _PATTERN_DIGITS.items():
-        if field not in pattern:
-            return kept
-        kept += width
-    return kept + min(9, pattern.count("f"))
+def _as_held(time: str, pattern: str) -> tuple[str, int]:
+    """A dumped time with the fields that a pattern leaves out at their first value, and how many digits of the
+    fraction the pattern keeps."""
+    return "".join(time[start:end] if letter in pattern else first for letter, start, end, first in _FIELDS) + \
+        time[14:], min(9, pattern.count("f"))
 
 
 def _nanoseconds(text: str) -> int:
@@ -109,21 +109,21 @@ def _nanoseconds(text: str) -> int:
     return seconds * 10 ** 9 + int(text[14:23])
 
 
-# times: to the microsecond in ATFX by default, else as its pattern holds them; whole seconds in ATF classic and
-# ISO 10303-21. A year beyond what the format holds fails the save. The last digit kept may be rounded.
+# times: to the microsecond in ATFX by default, else as its pattern holds them, a field that it leaves out coming back
+# as the first; whole seconds in ATF classic and ISO 10303-21. A year beyond what the format holds fails the save.
+# The last digit kept may be rounded.
 def times(difference: Difference) -> bool:
-    if difference.format == ATFX:
-        kept = _time_digits(difference.time_pattern or "YYYYMMDDhhmmssffffff")
-    else:
-        kept = 14
+    pattern = (difference.time_pattern or "YYYYMMDDhhmmssffffff") if difference.format == ATFX else "YYYYMMDDhhmmss"
 
     def allows(before, after) -> bool:
         if not (isinstance(before, str) and isinstance(after, str) and TIME.match(before) and TIME.match(after)):
             return False
-        if before[:kept] == after[:kept] and after[kept:].strip("0") == "":
+        held, digits = _as_held(before, pattern)
+        kept = 14 + digits
+        if held[:kept] == after[:kept] and after[kept:].strip("0") == "":
             return True
-        half_a_digit = 10 ** (9 - (kept - 14)) // 2
-        return kept >= 14 and abs(_nanoseconds(after) - _nanoseconds(before)) <= half_a_digit
+        half_a_digit = 10 ** (9 - digits) // 2
+        return (digits > 0 or "s" in pattern) and abs(_nanoseconds(after) - _nanoseconds(held)) <= half_a_digit
     return _each(difference, allows)
 
 
