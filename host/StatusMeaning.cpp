@@ -50,7 +50,7 @@ constexpr Meaning kMeanings[] = {
     {NumberTooLong, "a number is too long"},
     {FileOperationFailed, "a file is missing, incomplete or cannot be written"},
     {OutOfMemory, "out of memory"},
-    {ReadOnly, "a file is read-only"},
+    {ReadOnly, "a file is read-only or may not be opened"},
     {NoFilterOperator, "a filter lacks an operator"},
     {NoFilter, "no filter was given"},
     {UnopenedParenthesis, "a filter closes a parenthesis that is not open"},

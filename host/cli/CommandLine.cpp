@@ -20,7 +20,7 @@ const std::string_view kOptionsHelp = R"(
   convert   loads IN and saves it as OUT
 
 The extension chooses the format: .atfx or .xatf (ATFX), .atf or .atm (ATF classic),
-.stp or .tsf (ISO 10303-21), .exp (EXPRESS schema, read only).
+.stp or .tsf (ISO 10303-21), .exp (EXPRESS schema, read only); a file of any other is read as ATFX.
 
 Options:
   components=yes                  save numeric columns in binary component files

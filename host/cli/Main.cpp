@@ -6,6 +6,7 @@
 #include "platform/SystemError.h"
 #include "platform/TextFile.h"
 #include "qkt/Format.h"
+#include "qkt/TextCompare.h"
 #include "qkt/TextTools.h"
 #include "qkt/osdep/Path.h"
 
@@ -52,6 +53,32 @@ std::optional<WideView> SurelyNoFile(const StringBase& path) noexcept
     return std::nullopt;
 }
 
+/// The extensions by which the plugin chooses a format; it reads a file of any other as ATFX.
+constexpr struct {
+    WideView extension;
+    bool writable;
+} kExtensions[] = {{u".atfx", true}, {u".xatf", true}, {u".atf", true}, {u".atm", true},
+                   {u".stp", true},  {u".tsf", true},  {u".exp", false}};
+
+/// A line that names the extension of `file` where it chooses no format, for the report of a failure.
+StringBase ExtensionNote(WideView file, bool saved)
+{
+    const WideView extension = ov::SplitPath(file).extension;
+    StringBase known;
+    for (const auto& [candidate, writable] : kExtensions) {
+        if (writable || !saved) {
+            if (ov::qkt::EqualsNoCase(extension, candidate))
+                return {};
+            known += (known.empty() ? u"" : u", ") + StringBase(candidate);
+        }
+    }
+    const StringBase what = extension.empty() ? StringBase(u"A name without an extension")
+                                              : u"The extension '" + StringBase(extension) + u"'";
+    return ov::Format(saved ? u"  %s chooses no format to write (%s).\n"
+                            : u"  %s chooses no format (%s), so the file is read as ATFX.\n",
+                      what, known);
+}
+
 bool IsSurelyThere(const StringBase& path) noexcept
 {
     return SurelyAnswers([](const StringBase& file) { return platform::Exists(file); }, path);
@@ -70,10 +97,11 @@ void Load(DataFile& data, const CommandLine& line)
     }
 }
 
-StringBase Describe(const ToIntMsgKx& status, WideView subject)
+/// `note` comes before the plugin's message, and ends with a line break.
+StringBase Describe(const ToIntMsgKx& status, WideView subject, WideView note = {})
 {
     StringBase text =
-        ov::Format(u"tavhost: %s: status %d (%s)\n", subject, status.GetCode(), MeaningOf(status.GetCode()));
+        ov::Format(u"tavhost: %s: status %d (%s)\n", subject, status.GetCode(), MeaningOf(status.GetCode())) + note;
     if (const StringBase message = ov::qkt::Trimmed(status.GetMessage(), u" \r\n"); !message.empty())
         ov::AppendFormat(text, u"  %s\n", message);
     return text;
@@ -134,7 +162,10 @@ bool Run(const Plugin& plugin, const CommandLine& line, StringBase& file)
 
 void Report(const ToIntMsgKx& status, const StringBase& file, const CommandLine& line)
 {
-    platform::WriteStandardError((Describe(status, file) + LogLines(line, file)).view());
+    const bool saved = line.files.size() > 1 && file == line.files[1];
+    const bool loaded = file == line.files[0] && !line.Option(u"model");
+    const StringBase note = saved || loaded ? ExtensionNote(file, saved) : StringBase();
+    platform::WriteStandardError((Describe(status, file, note) + LogLines(line, file)).view());
 }
 
 ExitCode Execute(const CommandLine& line)

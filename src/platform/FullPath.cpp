@@ -1,5 +1,8 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Unicode.h"
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <utility>
@@ -84,6 +87,19 @@ private:
     std::u16string walked_;
 };
 
+/// From the last `.` of the last name on; empty where that name has none.
+PathView ExtensionOf(PathView path)
+{
+    const PathView name = path.substr(std::min(path.find_last_of(kSeparators) + 1, path.size()));
+    const size_t dot = name.rfind(u'.');
+    return dot == PathView::npos ? PathView() : name.substr(dot);
+}
+
+bool HaveSameExtension(PathView first, PathView second)
+{
+    return std::ranges::equal(ExtensionOf(first), ExtensionOf(second), {}, FoldCase, FoldCase);
+}
+
 } // namespace
 
 std::u16string FullPath(PathView path)
@@ -94,6 +110,16 @@ std::u16string FullPath(PathView path)
 std::u16string RealPath(PathView path)
 {
     return PathWalk(Links::Follow).Resolve(path);
+}
+
+std::u16string DocumentPath(PathView path)
+{
+    std::u16string real = RealPath(path);
+    if (!HaveSameExtension(path, real))
+        throw SystemError(
+            EINVAL,
+            ToUtf8(u"'" + FullPath(path) + u"' is a link to a file of another extension, '" + real + u"'").c_str());
+    return real;
 }
 
 bool IsBeneath(PathView path, PathView folder)

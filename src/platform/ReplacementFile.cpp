@@ -76,7 +76,7 @@ void SyncFolder(const std::string& nativeFolder) noexcept
 } // namespace
 
 ReplacementFile::ReplacementFile(PathView target, Links links)
-    : target_(links == Links::Follow ? RealPath(target) : RealPathKeepingLastLink(target))
+    : target_(links == Links::Follow ? DocumentPath(target) : RealPathKeepingLastLink(target))
 {
     nativeTarget_ = ToNativePath(target_);
     nativeFolder_ = nativeTarget_.substr(0, nativeTarget_.rfind('/') + 1);

@@ -13,8 +13,9 @@ namespace ov::platform {
 /// replacement that is not committed leaves nothing behind. Every failure throws `SystemError`.
 ///
 /// The target need not exist. One that does keeps its permissions. A symbolic link at the target's name stays and the
-/// file behind it is replaced, unless `links` keeps it: then the link itself is replaced. Any other target that is
-/// read-only, no regular file or locked by a writer is refused by the constructor.
+/// file behind it is replaced, unless `links` keeps it: then the link itself is replaced. A link that leads to a file
+/// of another extension is refused (see `DocumentPath`), as is any other target that is read-only, no regular file or
+/// locked by a writer.
 class ReplacementFile {
 public:
     explicit ReplacementFile(PathView target, Links links = Links::Follow);
@@ -62,8 +63,9 @@ private:
 /// once the first of them is deleted; one that cannot be deleted after that stays as a second name beside its file.
 ///
 /// A save through a link at the document's name writes the file that it leads to, and its components beside that
-/// file, so that the document never parts from them. A link at a component's name is replaced, never written through:
-/// what it leads to may be another document's.
+/// file, so that the document never parts from them; a link there that leads to a file of another extension is
+/// refused. A link at a component's name is replaced, never written through: what it leads to may be another
+/// document's.
 class ReplacementSet {
 public:
     /// Add the document first: the first file is the last to be replaced. A component named beside the document, as

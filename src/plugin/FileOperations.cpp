@@ -190,56 +190,65 @@ bool IsTheSameName(const StringBase& first, const StringBase& second)
            platform::IsSameFile(FolderOf(one), FolderOf(other));
 }
 
-/// A target that is a link is written through, as a save writes through one: the file that it leads to is replaced,
-/// and the components go beside that file, where its document names them.
-StringBase ResolveTarget(const StringBase& path)
+/// A data file as the host names it, and the header that the name leads to.
+struct DataFile {
+    StringBase name;
+    StringBase header;
+};
+
+/// A link at a name that the host gives stands for the file that it leads to, as a save writes through one: every
+/// operation reads, replaces, moves or deletes that file, finds its components where the reader does, and leaves the
+/// link as it is. A link to a file of another extension names no document.
+DataFile DataFileAt(const StringBase& path)
 {
-    return StringBase(WideView(platform::RealPath(ResolvePath(path))));
+    StringBase name = ResolvePath(path);
+    StringBase header = WideView(platform::DocumentPath(name));
+    return {std::move(name), std::move(header)};
 }
 
-/// The header, then its components. `header` is resolved.
-ov::StringBaseVector FilesOf(const StringBase& header)
+/// The header, then its components.
+ov::StringBaseVector FilesOf(const DataFile& file)
 {
-    ov::StringBaseVector files{header};
-    for (StringBase& component : ReadComponentPaths(header))
+    ov::StringBaseVector files{file.header};
+    for (StringBase& component : ReadComponentPaths(file.name))
         files.push_back(std::move(component));
     return files;
 }
 
-/// `header` is resolved.
-bool IsWritable(const StringBase& header)
+bool IsWritable(const DataFile& file)
 {
-    return !platform::Exists(header) || std::ranges::all_of(FilesOf(header), IsFileWritable);
+    return !platform::Exists(file.header) || std::ranges::all_of(FilesOf(file), IsFileWritable);
 }
 
 } // namespace
 
 ov::StringBaseVector ListDataFile(const StringBase& path)
 {
-    return FilesOf(ResolvePath(path));
+    return FilesOf(DataFileAt(path));
 }
 
 /// A file that cannot be looked at, or a header that cannot be read, cannot be written either.
 bool IsDataFileWritable(const StringBase& path)
 try {
-    const StringBase header = ResolvePath(path);
-    if (platform::Exists(header) && !ov::util::file::canOpenFile(header, ov::util::file::OpenCheck::SharedRead, false))
+    const DataFile file = DataFileAt(path);
+    if (platform::Exists(file.header) &&
+        !ov::util::file::canOpenFile(file.header, ov::util::file::OpenCheck::SharedRead, false))
         return false;
-    return IsWritable(header);
+    return IsWritable(file);
 } catch (const platform::SystemError&) {
     return false;
 }
 
 void CopyDataFile(const StringBase& givenSource, const StringBase& givenTarget)
 {
-    const StringBase source = ResolvePath(givenSource);
-    const StringBase target = ResolveTarget(givenTarget);
+    const DataFile source = DataFileAt(givenSource);
+    const DataFile target = DataFileAt(givenTarget);
     // Under any name: the steps would rewrite the source's own header.
-    if (platform::IsSameFile(source, target))
+    if (platform::IsSameFile(source.header, target.header))
         FailFileOperation(u"A file cannot be copied onto itself. The copy was not performed.");
     if (!IsWritable(target))
         FailFileOperation(u"The target cannot be written. The copy was not performed.");
-    const Relocation plan = PlanRelocation(source, target);
+    const Relocation plan = PlanRelocation(source.name, source.header, target.header);
     constexpr WideView kAction = u"Unable to copy ";
     for (const auto& [from, to] : plan.components)
         if (!CanBeCopied(from) || !CanBeWrittenAt(to))
@@ -255,7 +264,7 @@ void CopyDataFile(const StringBase& givenSource, const StringBase& givenTarget)
         for (const auto& [from, to] : plan.components)
             if (!platform::IsSameFile(from, to))
                 copies.push_back({Transfer(copy, from, to, kAction), to});
-        RewriteHeader(plan.sourceHeader, plan.components, header);
+        RewriteHeader(plan.sourceName, plan.components, header);
 
         PlaceCopies(steps, copies, kAction);
         Transfer(std::bind_front(&FileTransaction::Move, &steps), header, plan.targetHeader, kHeaderAction);
@@ -265,15 +274,15 @@ void CopyDataFile(const StringBase& givenSource, const StringBase& givenTarget)
 
 void RenameDataFile(const StringBase& givenSource, const StringBase& givenTarget)
 {
-    const StringBase source = ResolvePath(givenSource);
-    const StringBase target = ResolveTarget(givenTarget);
-    if (IsTheSameName(source, target))
+    const DataFile source = DataFileAt(givenSource);
+    const DataFile target = DataFileAt(givenTarget);
+    if (IsTheSameName(source.header, target.header))
         return;
     if (!IsWritable(source))
         FailFileOperation(u"One of the files cannot be written. The rename was not performed.");
     if (!IsWritable(target))
         FailFileOperation(u"The target cannot be written.  The rename was not performed.");
-    const Relocation plan = PlanRelocation(source, target);
+    const Relocation plan = PlanRelocation(source.name, source.header, target.header);
     constexpr WideView kAction = u"Unable to rename ";
     const RenameSteps components = PlanRenameSteps(plan, kAction);
 
@@ -283,7 +292,7 @@ void RenameDataFile(const StringBase& givenSource, const StringBase& givenTarget
         const auto move = std::bind_front(&FileTransaction::Move, &steps);
         const StringBase header = Transfer(copy, plan.sourceHeader, plan.temporaryHeader, u"Unable to rename header ",
                                            u"' to temporary location '");
-        RewriteHeader(plan.sourceHeader, plan.components, header);
+        RewriteHeader(plan.sourceName, plan.components, header);
         // The links first, while what they lead to is still there.
         std::vector<StagedCopy> copies;
         for (const auto& [from, to] : components.copies)
@@ -306,14 +315,14 @@ void RenameDataFile(const StringBase& givenSource, const StringBase& givenTarget
 
 void DeleteDataFile(const StringBase& path)
 {
-    const StringBase header = ResolvePath(path);
-    if (!IsWritable(header))
+    const DataFile file = DataFileAt(path);
+    if (!IsWritable(file))
         FailFileOperation(u"One of the files is write-protected. The delete was not performed.");
 
     // Decided before anything goes, since deleting a link changes where other paths lead.
-    std::vector<StringBase> doomed{header};
-    for (const StringBase& component : ReadComponentPaths(header))
-        if (BelongsTo(component, header))
+    std::vector<StringBase> doomed{file.header};
+    for (const StringBase& component : ReadComponentPaths(file.name))
+        if (BelongsTo(component, file.header))
             doomed.push_back(component);
 
     StringBase failures;

@@ -53,7 +53,7 @@ struct Reference {
     StringBase path;
 };
 
-std::vector<Reference> FindReferences(const XercesDOMParserHelper& parsed, WideView header, const Messages& messages)
+std::vector<Reference> FindReferences(const XercesDOMParserHelper& parsed, WideView document, const Messages& messages)
 {
     const DOMElement* root = GetDocumentElement(parsed);
     if (!root)
@@ -62,14 +62,13 @@ std::vector<Reference> FindReferences(const XercesDOMParserHelper& parsed, WideV
         FailFileOperation(messages.wrongRoot);
 
     std::vector<Reference> references;
-    const WideView folder = ov::SplitPath(header).folder();
     auto component = ElementIterator::FirstChild(FindChildElement(root, u"files"), u"component");
     for (; component.get(); component.Next()) {
         DOMElement* element = FindChildElement(component.get(), u"filename");
         // All of the text, as the reader takes it: a name may stand in CDATA or behind a comment.
         const StringBase name = element ? element->getTextContent() : nullptr;
         if (!name.empty())
-            references.push_back({element, ResolveRelativeTo(name, folder)});
+            references.push_back({element, ComponentPath(name, document)});
     }
     return references;
 }
@@ -106,27 +105,27 @@ bool PathOrder::operator()(WideView left, WideView right) const
     return order != 0 ? order < 0 : left < right;
 }
 
-std::vector<StringBase> ReadComponentPaths(const StringBase& header)
+std::vector<StringBase> ReadComponentPaths(const StringBase& document)
 {
     // The parser would only say that it failed.
-    if (!ov::platform::Exists(header))
-        FailFileOperation(u"There is no file '" + header + u"'.");
+    if (!ov::platform::Exists(document))
+        FailFileOperation(u"There is no file '" + document + u"'.");
     std::set<StringBase, PathOrder> paths;
     ReportingXercesErrors(kReading, [&] {
-        for (Reference& reference : FindReferences(XercesDOMFileParser(header), header, kReading))
+        for (Reference& reference : FindReferences(XercesDOMFileParser(document), document, kReading))
             paths.insert(std::move(reference.path));
     });
     return {paths.begin(), paths.end()};
 }
 
-void RewriteHeader(const StringBase& sourceHeader, const NameMap& names, const StringBase& headerCopy)
+void RewriteHeader(const StringBase& sourceDocument, const NameMap& names, const StringBase& headerCopy)
 {
     if (names.empty())
         return;
     ReportingXercesErrors(kRewriting, [&] {
         const XercesDOMFileParser parsed(headerCopy);
         bool changed = false;
-        for (const Reference& reference : FindReferences(parsed, sourceHeader, kRewriting)) {
+        for (const Reference& reference : FindReferences(parsed, sourceDocument, kRewriting)) {
             const auto entry = names.find(reference.path);
             if (entry == names.end())
                 FailFileOperation(
@@ -142,11 +141,11 @@ void RewriteHeader(const StringBase& sourceHeader, const NameMap& names, const S
     });
 }
 
-StringBase ResolveRelativeTo(WideView path, WideView folder)
+StringBase ComponentPath(WideView name, WideView document)
 {
-    if (ov::platform::IsAbsolute(path))
-        return path;
-    return ResolvePath(StringBase(folder) + path);
+    if (ov::platform::IsAbsolute(name))
+        return name;
+    return WideView(ov::platform::CompanionPath(document, name));
 }
 
 StringBase ResolvePath(WideView path)

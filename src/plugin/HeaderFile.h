@@ -20,16 +20,18 @@ struct PathOrder {
 /// From the absolute path of each component to its new one.
 using NameMap = std::map<StringBase, StringBase, PathOrder>;
 
-/// The absolute paths of the components, each once, in `PathOrder`. `header` is absolute.
-std::vector<StringBase> ReadComponentPaths(const StringBase& header);
+/// The absolute paths of the components, each once, in `PathOrder`, as `ComponentPath` finds them. `document` is
+/// absolute.
+std::vector<StringBase> ReadComponentPaths(const StringBase& document);
 
-/// Makes `headerCopy`, a copy of `sourceHeader`, name the new components as files in its own folder. Where every
-/// name stays as it is written, the copy keeps its bytes.
-void RewriteHeader(const StringBase& sourceHeader, const NameMap& names, const StringBase& headerCopy);
+/// Makes `headerCopy`, a copy of the header of `sourceDocument`, name the new components as files in its own folder.
+/// Where every name stays as it is written, the copy keeps its bytes.
+void RewriteHeader(const StringBase& sourceDocument, const NameMap& names, const StringBase& headerCopy);
 
-/// A name in a header: an absolute path stays as it is, as the reader takes it; a relative one starts from `folder`,
-/// by default the current one.
-StringBase ResolveRelativeTo(WideView path, WideView folder = {});
+/// A name in the header of `document`, which is absolute and may be a link, as the reader takes it: an absolute path
+/// stays as it is; a relative one lies beside the file that `document` leads to, unless only the folder of `document`
+/// itself holds it, where a save through a link once left it.
+StringBase ComponentPath(WideView name, WideView document);
 
 /// A path that a host gives, as the reader takes it too: absolute, without `.` and `..` (see `FullPath`). Resolved
 /// once, it is the one path by which every step looks at the file, writes it and takes it back.

@@ -26,7 +26,7 @@ auto IFileImp::Run(Operation operation, const Paths&... paths)
         if (!error.path().empty())
             FailFileOperation(u"Unable to look at '" + StringBase(ov::WideView(error.path())) + u"' (" +
                               StringBase(ov::WideView(error.text())) + u").");
-        FailFileOperation(StringBase(error.what()));
+        FailFileOperation(ov::WideView(error.text()));
     } catch (const std::exception& error) {
         FailFileOperation(StringBase(error.what()));
     } catch (...) {

@@ -4,6 +4,8 @@
 #include "atfx/Import.h"
 #include "model/StepFileSniffer.h"
 #include "model/Structure.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
 #include "plugin/BaseModel.h"
 #include "plugin/FilterSchema.h"
 #include "plugin/SchemaFiles.h"
@@ -68,10 +70,33 @@ ToIntMsgKx ReadStep(ToStructureKx& store, const DriverOptions& options)
     return ToIntMsgKx(store.ReadExpressFileWithLog(options.dataFile, !readerLog.empty(), readerLog));
 }
 
+/// The readers would take a file that may not be opened for a damaged one, and the ATFX reader would write a log
+/// about a file that is not there.
+std::optional<ToIntMsgKx> WhyItCannotBeRead(const DriverOptions& options)
+{
+    const StringBase& path = options.dataFile;
+    try {
+        const std::optional<ov::platform::FileStatus> status = ov::platform::StatusOf(path);
+        const bool readAsAtfx = options.format == FileFormat::Atfx || options.format == FileFormat::Unknown;
+        if (!status && readAsAtfx)
+            return ToIntMsgKx(cErrCodeKx::Failed, u"There is no file '" + path + u"'.");
+        if (status && status->kind == ov::platform::FileKind::Regular) {
+            const ov::platform::File probe(path);
+        }
+    } catch (const ov::platform::SystemError& error) {
+        if (error.IsAccessDenied())
+            return ToIntMsgKx(cErrCodeKx::ReadOnly,
+                              u"Unable to read '" + path + u"' (" + StringBase(WideView(error.text())) + u").");
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 ToIntMsgKx readModelFile(ToStructureKx& store, const DriverOptions& options, IModelKx& hostModel, Logging::ILog& log)
 {
+    if (std::optional<ToIntMsgKx> failure = WhyItCannotBeRead(options))
+        return *std::move(failure);
     if (options.format == FileFormat::Step)
         return ReadStep(store, options);
     if (options.format == FileFormat::Express) {

@@ -34,11 +34,11 @@ StringBase NewName(WideView name, const PathParts& source, const PathParts& targ
     return name;
 }
 
-NameMap BuildNameMap(const StringBase& sourceHeader, const StringBase& targetHeader)
+NameMap BuildNameMap(const Relocation& plan)
 {
-    const std::vector<StringBase> components = ReadComponentPaths(sourceHeader);
-    const PathParts source = SplitPath(sourceHeader);
-    const PathParts target = SplitPath(targetHeader);
+    const std::vector<StringBase> components = ReadComponentPaths(plan.sourceName);
+    const PathParts source = SplitPath(plan.sourceHeader);
+    const PathParts target = SplitPath(plan.targetHeader);
     if (!EqualsNoCase(source.extension, target.extension))
         FailFileOperation(u"You cannot give the copied file a different file extension than the original file.");
 
@@ -138,12 +138,13 @@ void CheckNothingIsOverwritten(const Relocation& plan, const FileKeys& sources)
 
 } // namespace
 
-Relocation PlanRelocation(const StringBase& source, const StringBase& target)
+Relocation PlanRelocation(const StringBase& sourceName, const StringBase& source, const StringBase& target)
 {
     Relocation plan;
+    plan.sourceName = sourceName;
     plan.sourceHeader = source;
     plan.targetHeader = target;
-    plan.components = BuildNameMap(plan.sourceHeader, plan.targetHeader);
+    plan.components = BuildNameMap(plan);
     plan.temporaryHeader = TemporaryName(plan.targetHeader);
     const FileKeys sources = SourceFiles(plan);
     AvoidOtherFiles(plan, OwnFiles(plan, sources));

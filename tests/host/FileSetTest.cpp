@@ -86,7 +86,7 @@ protected:
             (files.get()->*operation)(PathOf(source), PathOf(target));
         } catch (const ToIntMsgKx& status) {
             EXPECT_EQ(status.GetCode(), cErrCodeKx::FileOperationFailed);
-            return ov::NarrowStringBase(status.GetMessage().view()).c_str();
+            return Utf8(status.GetMessage());
         }
         return {};
     }
@@ -622,6 +622,45 @@ TEST_F(FileSetTest, ASaveFollowsALinkAtTheDocumentsNameAndReplacesOneAtAComponen
     }
 }
 
+TEST_F(FileSetTest, NoSaveCopyOrRenameWritesThroughALinkAtTheDocumentsNameToAFileOfAnotherKind)
+{
+    // v's component, which a link at w's name leads to, would become w's document.
+    ASSERT_EQ(Tavhost("convert vibration.atfx v.atfx components=yes").exitCode, 0);
+    ASSERT_EQ(Tavhost("convert vibration.atfx v.atf components=yes").exitCode, 0);
+    const std::string atfx = DumpText(*Load("v.atfx"));
+    const std::string atf = DumpText(*Load("v.atf"));
+    const struct {
+        const char* target;
+        const char* component;
+        /// What the failure says, where the format's writer tells the reason.
+        const char* reason;
+    } cases[] = {
+        {"wé.atfx", "v.atfx.bin", "is a link to a file of another extension"},
+        {"w.atf", "v.R64", ""},
+        {"w.stp", "v.atfx.bin", ""},
+        {"w.xatf", "v.atfx.bin", "is a link to a file of another extension"},
+    };
+    for (const auto& [target, component, reason] : cases) {
+        SCOPED_TRACE(target);
+        folder.Link(target, component);
+        const std::string bytes = folder.Read(component);
+        const ShellResult result = Tavhost(std::string("convert vibration.atfx ") + target + " components=yes");
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_THAT(result.errors, HasSubstr(reason));
+        EXPECT_EQ(folder.Read(component), bytes);
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.Path(target)));
+        if (std::string_view(target).ends_with(".atfx")) {
+            EXPECT_THAT(Try(&plugin::IFile::Copy, "v.atfx", target),
+                        HasSubstr("'" + folder.Path(target) + "' " + reason));
+            EXPECT_THAT(Try(&plugin::IFile::Rename, "v.atfx", target), HasSubstr(reason));
+            EXPECT_FALSE(files->IsWritable(PathOf(target)));
+        }
+        std::filesystem::remove(folder.Path(target));
+    }
+    EXPECT_EQ(DumpText(*Load("v.atfx")), atfx);
+    EXPECT_EQ(DumpText(*Load("v.atf")), atf);
+}
+
 TEST_F(FileSetTest, TavhostAnswersWithTheStatusWhereAFolderCannotBeSearched)
 {
     // Root searches any folder, so the host runs as nobody there.
@@ -632,12 +671,55 @@ TEST_F(FileSetTest, TavhostAnswersWithTheStatusWhereAFolderCannotBeSearched)
     folder.Write("nx/vibration.atfx", folder.Read("vibration.atfx"));
     std::filesystem::permissions(folder.Path("nx"), static_cast<std::filesystem::perms>(0666));
 
-    for (const char* arguments : {"convert vibration.atfx nx/x.atfx", "dump nx/vibration.atfx"}) {
+    // Each names the file and the reason, with the status of a file that may not be opened.
+    const std::pair<const char*, const char*> cases[] = {
+        {"convert vibration.atfx nx/x.atfx", "Unable to look at 'nx/x.atfx' (Permission denied)."},
+        {"convert vibration.atfx nx/x.atf", "Unable to look at 'nx/x.atf' (Permission denied)."},
+        {"convert vibration.atfx nx/x.stp", "Unable to look at 'nx/x.stp' (Permission denied)."},
+        {"dump nx/vibration.atfx", "Unable to read 'nx/vibration.atfx' (Permission denied)."},
+        {"list nx/x.atf", "Unable to read 'nx/x.atf' (Permission denied)."},
+        {"list nx/x.stp", "Unable to read 'nx/x.stp' (Permission denied)."},
+    };
+    for (const auto& [arguments, message] : cases) {
         const ShellResult result = Shell(as + "'" TAVHOST_PATH "' " + arguments);
         EXPECT_EQ(result.exitCode, 1) << arguments;
-        EXPECT_THAT(result.errors, ContainsRegex("^tavhost: nx/[a-z]+\\.atfx: status [0-9]+ \\(")) << arguments;
+        EXPECT_THAT(result.errors, ContainsRegex("^tavhost: nx/[a-z]+\\.[a-z]+: status [0-9]+ \\(")) << arguments;
+        EXPECT_THAT(result.errors, AllOf(HasSubstr(": status 83 ("), HasSubstr(message))) << arguments;
     }
     std::filesystem::permissions(folder.Path("nx"), std::filesystem::perms::owner_all);
+}
+
+TEST_F(FileSetTest, TavhostWritesNoLogForAFileThatIsNotThereAndNamesAnExtensionThatChoosesNoFormat)
+{
+    folder.Write("notes.txt", "no data file");
+    const struct {
+        const char* arguments;
+        const char* message;
+        /// Where no log may appear.
+        const char* log;
+    } cases[] = {
+        {"list gone.atfx", "There is no such file.", "gone.atfx.log"},
+        {"dump gone.xatf", "There is no such file.", "gone.xatf.log"},
+        {"list gone.xyz",
+         "  The extension '.xyz' chooses no format (.atfx, .xatf, .atf, .atm, .stp, .tsf, .exp), so "
+         "the file is read as ATFX.\n  There is no such file.\n",
+         "gone.xyz.log"},
+        {"list gone", "  A name without an extension chooses no format", "gone.log"},
+        {"list notes.txt", "  The extension '.txt' chooses no format", nullptr},
+        {"convert vibration.atfx out.xyz",
+         "  The extension '.xyz' chooses no format to write (.atfx, .xatf, .atf, .atm, .stp, .tsf).\n", nullptr},
+    };
+    for (const auto& [arguments, message, log] : cases) {
+        const ShellResult result = Tavhost(arguments);
+        EXPECT_EQ(result.exitCode, 1) << arguments;
+        EXPECT_THAT(result.errors, HasSubstr(message)) << arguments;
+        if (log) {
+            EXPECT_FALSE(folder.Exists(log)) << arguments;
+        }
+    }
+    // Nor does any host's.
+    EXPECT_EQ(ThrownCode([&] { Load("gone.atfx"); }), cErrCodeKx::Failed);
+    EXPECT_FALSE(folder.Exists("gone.atfx.log"));
 }
 
 TEST_F(FileSetTest, AFileThatCannotBeLookedAtIsNotWritable)
@@ -800,6 +882,105 @@ TEST_F(FileSetTest, ACopyOrRenameOntoALinkWritesThroughItAsASaveDoes)
         EXPECT_EQ(Everything()["e/x.atfx"], "-> ../o/t.atfx");
         EXPECT_THAT(Components("o/t.atfx"), ElementsAre("t.atfx", "t.bin"));
         EXPECT_EQ(folder.Read("o/t.bin"), "run.bin of run.atfx");
+    }
+}
+
+TEST_F(FileSetTest, ALinkAtAGivenNameStandsForTheDocumentThatItLeadsTo)
+{
+    // Beside the link lies another's file of the component's name. Each operation works on the document that the link
+    // leads to, with the component beside it, and leaves the link as it is.
+    const auto reset = [this] {
+        Clear();
+        folder.Write("o/run.atfx", "<atfx_file><files><component><filename>run.bin</filename></component>"
+                                   "</files></atfx_file>");
+        folder.Write("o/run.bin", "OURS");
+        folder.Write("e/run.bin", "ANOTHER'S");
+        folder.Link("e/x.atfx", "../o/run.atfx");
+        // As a save through a link once left it, the component of this one lies beside the link alone.
+        folder.Write("o/old.atfx", "<atfx_file><files><component><filename>old.bin</filename></component>"
+                                   "</files></atfx_file>");
+        folder.Write("e/old.bin", "BESIDE THE LINK");
+        folder.Link("e/old.atfx", "../o/old.atfx");
+        std::filesystem::create_directory(folder.Path("f"));
+    };
+    const auto relative = [this](const ov::StringBaseVector& paths) {
+        std::string names;
+        for (const StringBase& path : paths)
+            names += Utf8(path).substr(folder.Path().size() + 1) + " ";
+        return names;
+    };
+    const auto writable = [this](const char* path) { return files->IsWritable(PathOf(path)) ? "writable" : "not"; };
+    using Changes = std::map<std::string, std::optional<std::string>>;
+    const Changes moved = {{"o/run.atfx", std::nullopt}, {"o/run.bin", std::nullopt}, {"f/new.bin", "OURS"}};
+    const struct {
+        const char* operation;
+        std::function<std::string()> run;
+        std::string answer;
+        /// What becomes of the files: a new content, or none.
+        Changes changes;
+    } cases[] = {
+        {"components",
+         [&] {
+             ov::StringBaseVector paths;
+             files->GetComponentFiles(PathOf("e/x.atfx"), paths);
+             return relative(paths);
+         },
+         "o/run.atfx o/run.bin ",
+         {}},
+        {"writable though another's file beside the link is protected",
+         [&] {
+             std::filesystem::permissions(folder.Path("e/run.bin"), std::filesystem::perms(0444));
+             return writable("e/x.atfx");
+         },
+         "writable",
+         {}},
+        {"writable with a protected component",
+         [&] {
+             std::filesystem::permissions(folder.Path("o/run.bin"), std::filesystem::perms(0444));
+             return writable("e/x.atfx");
+         },
+         "not",
+         {}},
+        {"delete",
+         [&] {
+             files->Delete(PathOf("e/x.atfx"));
+             return "";
+         },
+         "",
+         {{"o/run.atfx", std::nullopt}, {"o/run.bin", std::nullopt}}},
+        {"copy", [&] { return Try(&plugin::IFile::Copy, "e/x.atfx", "f/new.atfx"); }, "", {{"f/new.bin", "OURS"}}},
+        {"rename", [&] { return Try(&plugin::IFile::Rename, "e/x.atfx", "f/new.atfx"); }, "", moved},
+        {"move", [&] { return Try(&plugin::IFile::Move, "e/x.atfx", "f/new.atfx"); }, "", moved},
+        {"components beside the link alone",
+         [&] {
+             ov::StringBaseVector paths;
+             files->GetComponentFiles(PathOf("e/old.atfx"), paths);
+             return relative(paths);
+         },
+         "o/old.atfx e/old.bin ",
+         {}},
+        // A file outside the header's folder is copied, never moved.
+        {"rename with the component beside the link alone",
+         [&] { return Try(&plugin::IFile::Rename, "e/old.atfx", "f/new.atfx"); },
+         "",
+         {{"o/old.atfx", std::nullopt}, {"f/new.bin", "BESIDE THE LINK"}}},
+    };
+    for (const auto& [operation, run, answer, changes] : cases) {
+        SCOPED_TRACE(operation);
+        reset();
+        auto expected = Everything();
+        EXPECT_EQ(run(), answer);
+        for (const auto& [name, content] : changes) {
+            if (content)
+                expected[name] = *content;
+            else
+                expected.erase(name);
+        }
+        auto now = Everything();
+        if (now.erase("f/new.atfx") > 0) {
+            EXPECT_THAT(Components("f/new.atfx"), ElementsAre("new.atfx", "new.bin"));
+        }
+        EXPECT_EQ(now, expected);
     }
 }
 
