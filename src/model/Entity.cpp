@@ -37,6 +37,30 @@ ToEntityKx* LinkAt(std::span<ToEntityKx* const> links, int32_t index)
     return index >= 1 && static_cast<size_t>(index) <= links.size() ? links[index - 1] : nullptr;
 }
 
+/// Whether the entity is linked. A schema may name thousands, so the set is made once there are more than a few.
+bool IsLinked(const std::vector<ToEntityKx*>& links, std::unique_ptr<std::unordered_set<const ToEntityKx*>>& set,
+              const ToEntityKx& entity)
+{
+    constexpr size_t kSearched = 16;
+    if (links.size() < kSearched)
+        return std::ranges::find(links, &entity) != links.end();
+    if (!set)
+        set = std::make_unique<std::unordered_set<const ToEntityKx*>>(links.begin(), links.end());
+    return set->contains(&entity);
+}
+
+void Link(std::vector<ToEntityKx*>& links, std::unique_ptr<std::unordered_set<const ToEntityKx*>>& set,
+          ToEntityKx& entity)
+{
+    links.push_back(&entity);
+    try {
+        if (set)
+            set->insert(&entity);
+    } catch (const std::bad_alloc&) {
+        set.reset();
+    }
+}
+
 } // namespace
 
 ToEntityKx::ToEntityKx(WideView name, ToStructureKx& store)
@@ -101,7 +125,8 @@ void ToEntityKx::Unlink(const ToEntityKx& other)
 void ToEntityKx::UnlinkAll(std::span<const ToEntityKx* const> sorted)
 {
     const auto isListed = [sorted](const ToEntityKx* entity) { return std::ranges::binary_search(sorted, entity); };
-    std::erase_if(supertypes_, isListed);
+    if (std::erase_if(supertypes_, isListed) != 0)
+        supertypeSet_.reset();
     if (std::erase_if(subtypes_, isListed) != 0)
         subtypeSet_.reset();
     for (const auto& attribute : attributes_) {
@@ -115,16 +140,19 @@ void ToEntityKx::UnlinkAll(std::span<const ToEntityKx* const> sorted)
 
 cErrCodeKx ToEntityKx::AddSupertype(ToEntityKx& supertype)
 {
-    if (std::ranges::find(supertypes_, &supertype) != supertypes_.end())
+    if (IsLinked(supertypes_, supertypeSet_, supertype))
         return cErrCodeKx::AlreadyPresent;
-    supertypes_.push_back(&supertype);
+    Link(supertypes_, supertypeSet_, supertype);
     category_ = supertype.category_;
     return cErrCodeKx::Ok;
 }
 
 cErrCodeKx ToEntityKx::RemoveSupertype(const ToEntityKx& supertype)
 {
-    return std::erase(supertypes_, &supertype) != 0 ? cErrCodeKx::Ok : cErrCodeKx::SupertypeNotFound;
+    if (std::erase(supertypes_, &supertype) == 0)
+        return cErrCodeKx::SupertypeNotFound;
+    supertypeSet_.reset();
+    return cErrCodeKx::Ok;
 }
 
 int32_t ToEntityKx::SupertypeCount() const
@@ -145,12 +173,7 @@ ToEntityKx* ToEntityKx::GetLastSupertype() const
 bool ToEntityKx::HasSubtype(const ToEntityKx& subtype)
 {
     // A base element may have thousands.
-    constexpr size_t kSearched = 16;
-    if (subtypes_.size() < kSearched)
-        return std::ranges::find(subtypes_, &subtype) != subtypes_.end();
-    if (!subtypeSet_)
-        subtypeSet_ = std::make_unique<std::unordered_set<const ToEntityKx*>>(subtypes_.begin(), subtypes_.end());
-    return subtypeSet_->contains(&subtype);
+    return IsLinked(subtypes_, subtypeSet_, subtype);
 }
 
 cErrCodeKx ToEntityKx::AddSubtype(ToEntityKx& subtype)
@@ -160,17 +183,28 @@ cErrCodeKx ToEntityKx::AddSubtype(ToEntityKx& subtype)
         subtypes_.insert(subtypes_.begin(), &subtype);
         subtypeSet_.reset();
     } else if (!HasSubtype(subtype)) {
-        subtypes_.push_back(&subtype);
-        try {
-            if (subtypeSet_)
-                subtypeSet_->insert(&subtype);
-        } catch (const std::bad_alloc&) {
-            subtypeSet_.reset();
-        }
+        Link(subtypes_, subtypeSet_, subtype);
     } else {
         return cErrCodeKx::AlreadyPresent;
     }
     return cErrCodeKx::Ok;
+}
+
+void ToEntityKx::PutSubtypesFirst(std::span<ToEntityKx* const> subtypes)
+{
+    std::vector<ToEntityKx*> ordered;
+    ordered.reserve(subtypes.size() + subtypes_.size());
+    std::unordered_set<const ToEntityKx*> first;
+    for (ToEntityKx* subtype : subtypes) {
+        if (first.insert(subtype).second)
+            ordered.push_back(subtype);
+    }
+    for (ToEntityKx* subtype : subtypes_) {
+        if (!first.contains(subtype))
+            ordered.push_back(subtype);
+    }
+    subtypes_ = std::move(ordered);
+    subtypeSet_.reset();
 }
 
 cErrCodeKx ToEntityKx::RemoveSubtype(const ToEntityKx& subtype)

@@ -74,6 +74,8 @@ public:
     ToEntityKx* GetDirectSupertype(int32_t index) const;
     ToEntityKx* GetLastSupertype() const;
     cErrCodeKx AddSubtype(ToEntityKx& subtype);
+    /// Puts them at the front of the subtypes in this order, each once, whether they were there before or not.
+    void PutSubtypesFirst(std::span<ToEntityKx* const> subtypes);
     cErrCodeKx RemoveSubtype(const ToEntityKx& subtype);
     bool HasSubtype(const ToEntityKx& subtype);
     int32_t SubtypeCount() const;
@@ -193,6 +195,7 @@ private:
     std::vector<ToEntityKx*> supertypes_;
     std::vector<ToEntityKx*> subtypes_;
     /// The same, once there are many of them; gone after any change but an addition.
+    std::unique_ptr<std::unordered_set<const ToEntityKx*>> supertypeSet_;
     std::unique_ptr<std::unordered_set<const ToEntityKx*>> subtypeSet_;
     std::vector<std::unique_ptr<ToAttributeKx>> attributes_;
     AttributeNameIndex attributeIndex_;

@@ -1,6 +1,7 @@
 #include "step/Inheritance.h"
 
 #include "model/Structure.h"
+#include "step/Allowance.h"
 
 #include <unordered_map>
 #include <utility>
@@ -8,17 +9,22 @@
 namespace Kestrix::step {
 namespace {
 
-void InheritFromSupertypes(ToEntityKx& entity)
+/// Each supertype's attributes make the entity's list anew, so each costs the places of the whole list. Answers false,
+/// and stops, where that would pass the allowance.
+bool InheritFromSupertypes(ToEntityKx& entity, SchemaAllowance& allowance)
 {
     for (int32_t index = entity.SupertypeCount(); index >= 1; --index) {
         ToEntityKx& supertype = *entity.GetDirectSupertype(index);
+        if (!allowance.Take(PlacesOf(supertype) + entity.AttributeCount()))
+            return false;
         entity.InheritAttributes(supertype, supertype.AttributeCount());
     }
+    return true;
 }
 
 } // namespace
 
-InheritanceLevels ComputeInheritanceLevels(ToStructureKx& store)
+InheritanceLevels ComputeInheritanceLevels(ToStructureKx& store, SchemaAllowance& allowance)
 {
     // An entity's list of subtypes will not do: it also holds those that do not name it as their supertype.
     std::unordered_map<const ToEntityKx*, std::vector<ToEntityKx*>> heirs;
@@ -51,10 +57,12 @@ InheritanceLevels ComputeInheritanceLevels(ToStructureKx& store)
             break;
     }
     if (!awaitedSupertypes.empty())
-        return {highest, false};
-    for (ToEntityKx* heir : heirsInOrder)
-        InheritFromSupertypes(*heir);
-    return {highest, true};
+        return {highest, InheritanceOutcome::Unordered};
+    for (ToEntityKx* heir : heirsInOrder) {
+        if (!InheritFromSupertypes(*heir, allowance))
+            return {highest, InheritanceOutcome::PastAllowance};
+    }
+    return {highest, InheritanceOutcome::Complete};
 }
 
 int32_t CollectSubtypes(ToEntityKx& entity)

@@ -2,6 +2,7 @@
 
 #include "model/Structure.h"
 #include "qkt/LeadingInteger.h"
+#include "step/Allowance.h"
 #include "step/Inheritance.h"
 
 #include <algorithm>
@@ -28,6 +29,8 @@ AggregateKind AggregateKindOf(std::string_view token)
 }
 
 constexpr std::string_view kBadSupertypes = "\nSupertypes form a cycle or are nested too deeply.\n";
+constexpr std::string_view kPastAllowance =
+    "\nSupertypes and selects would make more attributes and references than a schema of this size may have.\n";
 
 } // namespace
 
@@ -39,13 +42,21 @@ void SchemaReader::BeginSchema(std::string_view name)
 void SchemaReader::EndSchema()
 {
     log_.Write("\nExpress-File read successfully.\n");
-    ResolveExpressTypes(store_, aggregateAliases_);
+    SchemaAllowance allowance(store_);
+    if (!ResolveExpressTypes(store_, aggregateAliases_, allowance))
+        log_.Stop(kPastAllowance);
     // The order shows in the instance numbers of stored files.
     const bool byName = EqualsNoCase(store_.GetSchemaName().view().substr(0, 2), u"GE");
     store_.SortEntities(byName ? EntityOrder::ByName : EntityOrder::ById);
     store_.LinkInverseAttributes();
-    if (!ComputeInheritanceLevels(store_).complete)
+    switch (ComputeInheritanceLevels(store_, allowance).outcome) {
+    case InheritanceOutcome::Complete:
+        return;
+    case InheritanceOutcome::Unordered:
         log_.Stop(kBadSupertypes);
+    case InheritanceOutcome::PastAllowance:
+        log_.Stop(kPastAllowance);
+    }
 }
 
 void SchemaReader::AddSizedTypeName(std::string_view name)
@@ -89,11 +100,13 @@ void SchemaReader::AddSupertypes()
 
 void SchemaReader::AddSubtypes(std::string_view constraint)
 {
-    // Each goes to the front, so they end up as written, also those that were linked before.
-    entity_->SetSubtypesFirst(true);
-    for (; !names_.empty(); names_.pop_back())
-        entity_->AddSubtype(EntityOrPlaceholder(names_.back()));
-    entity_->SetSubtypesFirst(false);
+    // Placeholders are made from the last name to the first, an order that the model keeps.
+    std::vector<ToEntityKx*> subtypes(names_.size());
+    for (size_t index = names_.size(); index-- > 0;)
+        subtypes[index] = &EntityOrPlaceholder(names_[index]);
+    names_.clear();
+    // They end up as written, also those that were linked before.
+    entity_->PutSubtypesFirst(subtypes);
     if (const SupertypeConstraint kind = ConstraintOf(constraint); kind != SupertypeConstraint::None)
         entity_->SetSupertypeConstraint(kind);
 }

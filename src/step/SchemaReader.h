@@ -23,7 +23,8 @@ public:
     SchemaReader(ToStructureKx& store, ov::util::parse::ParseLog& log) : store_(store), log_(log) {}
 
     void BeginSchema(std::string_view name);
-    /// Throws `ParseStopped` when supertypes form a cycle or too long a chain.
+    /// Throws `ParseStopped` when supertypes form a cycle or too long a chain, or when they and selects would make a
+    /// model far larger than the schema.
     void EndSchema();
 
     // Names are gathered for the next action that takes a list of them.

@@ -1,6 +1,7 @@
 #include "step/TypeResolution.h"
 
 #include "model/Structure.h"
+#include "step/Allowance.h"
 #include "step/SimpleTypes.h"
 
 #include <unordered_map>
@@ -33,13 +34,14 @@ int32_t DefinedTypeBehind(const ToEntityKx& entity)
     return IsPlaceholder(entity) ? entity.GetStructure().FindDefinedType(entity.GetInternalName()) : 0;
 }
 
-/// The entities that the words from the second up to `lastWord` name.
+/// The entities that the words from the second up to `lastWord` name, each once.
 std::vector<ToEntityKx*> Members(const ToStructureKx& store, int32_t entry, int32_t lastWord)
 {
     std::vector<ToEntityKx*> members;
+    std::unordered_set<const ToEntityKx*> named;
     for (int32_t word = kBaseWord; word <= lastWord; ++word) {
         ToEntityKx* entity = store.FindEntityByName(store.GetDefinedTypeMember(entry, word));
-        if (entity && DefinedTypeBehind(*entity) == 0)
+        if (entity && DefinedTypeBehind(*entity) == 0 && named.insert(entity).second)
             members.push_back(entity);
     }
     return members;
@@ -155,18 +157,26 @@ void RemoveUnreferencedPlaceholders(ToStructureKx& store)
 
 } // namespace
 
-void ResolveExpressTypes(ToStructureKx& store, const AggregateAliases& aggregates)
+bool ResolveExpressTypes(ToStructureKx& store, const AggregateAliases& aggregates, SchemaAllowance& allowance)
 {
     std::unordered_map<const ToEntityKx*, Resolution> resolutions;
     for (const auto& entity : store.entities()) {
         if (const int32_t entry = DefinedTypeBehind(*entity))
             resolutions.emplace(entity.get(), Resolve(store, entry, aggregates));
     }
+    bool allowed = true;
     ForEachReference(store, [&](ToAttributeKx& attribute, const ToEntityKx& target) {
-        if (const auto found = resolutions.find(&target); found != resolutions.end())
+        const auto found = resolutions.find(&target);
+        if (found == resolutions.end() || !allowed)
+            return;
+        allowed = allowance.Take(1 + std::ssize(found->second.targets));
+        if (allowed)
             Apply(found->second, attribute);
     });
+    if (!allowed)
+        return false;
     ResolveReferenceTargets(store);
+    return true;
 }
 
 void ResolveReferenceTargets(ToStructureKx& store)

@@ -1,5 +1,6 @@
 #include "StepTest.h"
 
+#include "step/Allowance.h"
 #include "step/Inheritance.h"
 
 namespace test {
@@ -110,6 +111,22 @@ TEST_F(SchemaReader, PutsInheritedAttributesFirstWhateverTheOrderOfDeclarations)
     EXPECT_EQ(AttributeNames(u"z"), "a1 a2");
 }
 
+TEST_F(SchemaReader, AClauseThatNamesAnEntityTwiceLinksItOnce)
+{
+    std::string names;
+    std::string expected;
+    for (int n = 0; n < 20; ++n) {
+        names += "p" + std::to_string(n) + ", ";
+        expected += (n > 0 ? " p" : "p") + std::to_string(n);
+    }
+    ReadSchema("ENTITY t SUBTYPE OF (r); END_ENTITY; ENTITY a SUBTYPE OF (" + names +
+               "p3, p19); END_ENTITY; ENTITY r SUPERTYPE OF (ONEOF(" + names + "a, t, p0, a)); END_ENTITY;");
+    EXPECT_EQ(EntityNames(Entity(u"a").supertypes()), expected);
+    EXPECT_EQ(EntityNames(Entity(u"p3").subtypes()), "a");
+    EXPECT_EQ(EntityNames(Entity(u"r").subtypes()), expected + " a t");
+    EXPECT_EQ(EntityNames(Entity(u"t").supertypes()), "r");
+}
+
 TEST_F(SchemaReader, RemovesOnlyPlaceholdersThatNothingRefersTo)
 {
     ReadSchema(R"(TYPE loop = loop; END_TYPE;  TYPE none = SELECT (x, y); END_TYPE;
@@ -193,6 +210,65 @@ TEST_F(SchemaReader, ATooDeepChainFailsBeforeAnyEntityInheritsAttributes)
         EXPECT_EQ(Read(Schema(declarations)), cErrCodeKx::Failed);
         EXPECT_THAT(Log(), HasSubstr("nested too deeply"));
         EXPECT_EQ(Entity(u"e400").AttributeCount(), 1);
+    }
+}
+
+TEST_F(SchemaReader, AModelFarLargerThanItsSchemaFailsBeforeItCostsMore)
+{
+    const auto entity = [](const std::string& name, const std::string& supertypes, const std::string& attributes) {
+        return "ENTITY " + name + (supertypes.empty() ? "" : " SUBTYPE OF (" + supertypes + ")") + ";" + attributes +
+               " END_ENTITY;\n";
+    };
+    const auto named = [](const std::string& prefix, int count) {
+        std::string names;
+        for (int n = 0; n < count; ++n)
+            names += (n > 0 ? ", " : "") + prefix + std::to_string(n);
+        return names;
+    };
+    std::string chain = entity("e0", "", " a0 : INTEGER;");
+    for (int n = 1; n < step::kMaxInheritanceLevel; ++n)
+        chain += entity("e" + std::to_string(n), "e" + std::to_string(n - 1), " a" + std::to_string(n) + " : INTEGER;");
+    ReadSchema(chain);
+    ReadSchema("TYPE t = SELECT (a, b, a); END_TYPE;" + entity("a", "", "") + entity("b", "", "") +
+               entity("c", "", " x : t;"));
+    EXPECT_EQ(Attribute(u"c", u"x").GetReferenceTargetCount(), 2);
+
+    // Below a chain, each entity holds all of its attributes, and each supertype of many makes the list anew.
+    std::string wide;
+    for (int n = 0; n < 300; ++n)
+        wide += entity("e" + std::to_string(n), n > 0 ? "e" + std::to_string(n - 1) : "",
+                       " a" + std::to_string(n) + " : INTEGER;");
+    for (int n = 0; n < 500; ++n)
+        wide += entity("leaf" + std::to_string(n), "e299", "");
+    std::string many;
+    for (int n = 0; n < 2000; ++n)
+        many += entity("s" + std::to_string(n), "", " a" + std::to_string(n) + " : INTEGER;");
+    many += entity("all", named("s", 2000), "");
+    // Each attribute of a select type lists all its entities, and so does each copy that an entity inherits.
+    std::string select = "TYPE t = SELECT (" + named("s", 500) + "); END_TYPE;";
+    for (int n = 0; n < 500; ++n)
+        select += entity("s" + std::to_string(n), "", "");
+    std::string attributes;
+    for (int n = 0; n < 300; ++n)
+        attributes += " x" + std::to_string(n) + " : t;";
+    const std::string selects = select + entity("u", "", attributes);
+    std::string inherited = select + entity("e0", "", " x : t;");
+    for (int n = 1; n < 300; ++n)
+        inherited += entity("e" + std::to_string(n), "e" + std::to_string(n - 1), " x" + std::to_string(n) + " : t;");
+
+    // Entities and attributes.
+    const std::pair<std::string, int64_t> cases[] = {
+        {wide, 800 + 300}, {many, 2001 + 2000}, {selects, 502 + 300}, {inherited, 801 + 300}};
+    for (const auto& [declarations, declared] : cases) {
+        Reset();
+        EXPECT_EQ(Read(Schema(declarations)), cErrCodeKx::Failed);
+        EXPECT_THAT(Log(), HasSubstr("Supertypes and selects would make more attributes and references than a schema "
+                                     "of this size may have."));
+        int64_t places = 0;
+        for (const auto& each : store->entities())
+            places += step::PlacesOf(*each);
+        using step::SchemaAllowance;
+        EXPECT_LE(places, SchemaAllowance::kPlacesAtLeast + (SchemaAllowance::kPlacesPerDeclaration + 1) * declared);
     }
 }
 

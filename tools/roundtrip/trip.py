@@ -18,6 +18,7 @@ SAVES = ("atfx", "atfx components", "atf", "atf components", "stp")
 _EXTENSIONS = {losses.ATFX: ".atfx", losses.ATF: ".atf", losses.STEP: ".stp"}
 _FAILED = re.compile(rb"^tavhost: (.*?): status (\d+) \(([^)]*)\)", re.M)
 _REPEATS = re.compile(r"The line above repeats \d+ more times\.$")
+_LEFT_OUT = re.compile(r"This line came \d+ more times, left out above: ")
 _READER_MESSAGE = re.compile(rb"\*\*\* *(.*?) *\*\*\*")
 RAW = 160   # the width of a raw pair or message
 
@@ -97,8 +98,10 @@ def _messages(folder: pathlib.Path, log: str) -> list[str]:
     path = folder / log
     if path.is_file():
         text = observe.decode_log(path.read_bytes()).decode(errors="replace")
-        # The log counts a line that repeats the one before it; the count is no message of its own.
-        lines += [line.strip() for line in text.splitlines() if line.strip() and not _REPEATS.match(line.strip())]
+        # The log counts a line that repeats the one before it, or that keeps coming back; a count is no message of its
+        # own, and the line it names is one of those above.
+        lines += [line.strip() for line in text.splitlines()
+                  if line.strip() and not _REPEATS.match(line.strip()) and not _LEFT_OUT.match(line.strip())]
     reader = folder / (log + ".readerlog")
     if reader.is_file():
         lines += [found.group(1).decode("cp1252", errors="replace")

@@ -2,6 +2,8 @@
 
 #include "platform/Console.h"
 
+#include <utility>
+
 namespace Kestrix::Logging {
 
 ILogOut& ILogOutImp::Write(WideView text)
@@ -17,47 +19,85 @@ ILogOut& ILogOutImp::Write(WideView text)
 
 void ILogOutImp::Take(WideView piece)
 {
-    const size_t start = line_.size();
-    if (start == 0)
-        held_ = lastLine_.size() > 1;
     line_ += piece;
-    const bool ends = piece.back() == u'\n';
-    if (held_ && lastLine_.view().substr(start).starts_with(piece)) {
-        if (ends) {
-            ++repeats_;
-            line_ = StringBase();
-        }
-        return;
-    }
-    if (held_) {
-        held_ = false;
-        EndRepeats();
-        Emit(line_);
-    } else {
+    if (started_)
         Emit(piece);
-    }
-    if (ends) {
-        lastLine_ = std::move(line_);
-        line_ = StringBase();
-    }
+    if (piece.back() != u'\n')
+        return;
+    StringBase line = std::exchange(line_, StringBase());
+    if (std::exchange(started_, false))
+        lastLine_ = std::move(line);
+    else
+        TakeLine(std::move(line));
 }
 
-void ILogOutImp::EndRepeats() noexcept
+void ILogOutImp::TakeLine(StringBase line)
+{
+    const bool empty = line.size() == 1;
+    if (!empty && line.view() == lastLine_.view()) {
+        ++repeats_;
+        return;
+    }
+    EndRepeats();
+    if (!empty && LeaveOut(line)) {
+        // What comes next does not follow the line above.
+        lastLine_ = StringBase();
+        return;
+    }
+    Emit(line);
+    lastLine_ = std::move(line);
+}
+
+bool ILogOutImp::LeaveOut(WideView line)
+{
+    auto found = tallies_.find(line);
+    if (found == tallies_.end())
+        found = tallies_.emplace(line, Tally()).first;
+    Tally& tally = found->second;
+    if (tally.written < kMaxWrites) {
+        ++tally.written;
+        return false;
+    }
+    if (tally.leftOut++ == 0)
+        leftOut_.push_back(&*found);
+    return true;
+}
+
+void ILogOutImp::EndRepeats()
+{
+    if (repeats_ == 0)
+        return;
+    StringBase count(u"The line above repeats " + StringBase(std::to_string(repeats_)) + u" more times.\n");
+    repeats_ = 0;
+    Emit(count);
+    lastLine_ = std::move(count);
+}
+
+void ILogOutImp::WriteLeftOut()
+{
+    for (const Tallies::value_type* entry : leftOut_) {
+        StringBase count(u"This line came " + StringBase(std::to_string(entry->second.leftOut)) +
+                         u" more times, left out above: " + entry->first);
+        Emit(count);
+        lastLine_ = std::move(count);
+    }
+    leftOut_.clear();
+    tallies_.clear();
+}
+
+void ILogOutImp::WriteHeldBack() noexcept
 {
     try {
-        if (repeats_ > 0) {
-            const StringBase count(u"The line above repeats " + StringBase(std::to_string(repeats_)) +
-                                   u" more times.\n");
-            repeats_ = 0;
-            Emit(count);
-            lastLine_ = count;
-        }
-        if (held_) {
-            held_ = false;
+        EndRepeats();
+        WriteLeftOut();
+        if (!line_.empty() && !started_) {
             Emit(line_);
+            started_ = true;
         }
     } catch (const std::exception&) {
         repeats_ = 0;
+        leftOut_.clear();
+        tallies_.clear();
     }
 }
 
@@ -79,7 +119,7 @@ ILogOut& ILogOutImp::PrintList(WideView format, ov::qkt::FormatArgs args)
 
 void ILogImp::Close()
 {
-    real_.EndRepeats();
+    real_.WriteHeldBack();
     file_.Close();
 }
 
@@ -98,10 +138,17 @@ void ILogImp::SetPath(WideView path)
 
 void ILogImp::Flush()
 {
-    real_.EndRepeats();
+    real_.WriteHeldBack();
     file_.Flush();
     if (outputMask_ & kToConsole)
         ov::platform::FlushStandardOutput();
+}
+
+uint32_t ILogImp::SetOutputMask(uint32_t outputMask)
+{
+    // What was held back goes where it would have gone when it came.
+    real_.WriteHeldBack();
+    return outputMask_ = outputMask;
 }
 
 void ILogImp::SetLogFile(WideView path, uint32_t levelMask)

@@ -93,12 +93,50 @@ TEST_F(Log, CountsALineThatRepeatsTheOneBefore)
     }
 }
 
+TEST_F(Log, CountsALineThatKeepsComingBackAndWritesItOnceMoreAtTheEnd)
+{
+    const auto times = [](int count, const std::string& text) {
+        std::string all;
+        for (int n = 0; n < count; ++n)
+            all += text;
+        return all;
+    };
+    const auto leftOut = [](int count, const std::string& line) {
+        return "This line came " + std::to_string(count) + " more times, left out above: " + line;
+    };
+    constexpr int kMax = ILogOutImp::kMaxWrites;
+    std::string others;
+    for (int n = 0; n < kMax; ++n)
+        others += "a\nx" + std::to_string(n) + "\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {times(kMax + 3, "a\nb\n"), times(kMax, "a\nb\n") + leftOut(3, "a\n") + leftOut(3, "b\n")},
+        // A run is written once with its count, and counts as one writing.
+        {times(kMax + 1, "a\na\nb\n"),
+         times(kMax, "a\nThe line above repeats 1 more times.\nb\n") + leftOut(2, "a\n") + leftOut(1, "b\n")},
+        // What was left out stands between two lines that are the same.
+        {others + "b\na\nb\n", others + "b\nb\n" + leftOut(1, "a\n")},
+        {times(kMax + 1, "a\n\n") + "a", times(kMax, "a\n\n") + "\n" + leftOut(1, "a\n") + "a"},
+    };
+    for (const auto& [text, expected] : cases) {
+        log.RealStream() << text;
+        EXPECT_EQ(Text(), expected);
+        log.CloseAndDelete();
+    }
+}
+
 TEST_F(Log, AFlushWritesTheCountAndStartsAnew)
 {
     log.RealStream() << "a\na\n";
     EXPECT_EQ(Text(), "a\nThe line above repeats 1 more times.\n");
     log.RealStream() << "a\na\n";
     EXPECT_EQ(Text(), "a\nThe line above repeats 1 more times.\na\nThe line above repeats 1 more times.\n");
+
+    log.CloseAndDelete();
+    for (int n = 0; n <= ILogOutImp::kMaxWrites; ++n)
+        log.RealStream() << "b\nc\n";
+    log.Flush();
+    log.RealStream() << "b\n";
+    EXPECT_THAT(Text(), testing::EndsWith(" more times, left out above: c\nb\n"));
 }
 
 } // namespace
