@@ -105,7 +105,7 @@ cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions&
         }
         BufferedWriter out(*document);
         WriteAtfHeader(out);
-        WriteBody(out, model, baseNamespace, path, options, files);
+        WriteBody(out, model, baseNamespace, files.documentPath(), options, files);
         WriteAtfFooter(out);
         out.Flush();
         std::vector<std::u16string> left = files.Commit();

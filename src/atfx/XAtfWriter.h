@@ -63,6 +63,8 @@ private:
     void writeValues(DOMElement* element, const StringBase& tag, const ValueSequence& values);
     void appendBinaryValues(DOMElement* values, const ValueSequence& numbers);
     void addFilesEntry();
+    /// Beside the file that the document's name leads to, and named after it.
+    StringBase companionPath() const;
     ValueSequence readValues(const ToInstKx& instance, int32_t index) const;
     ValueSequence readColumnValues(const ToInstKx& localColumn, int32_t index) const;
     /// The failure of a save that meets a time it cannot write, naming the instance and the attribute.
@@ -70,7 +72,6 @@ private:
                               bool list) const;
 
     ToStructureKx& model_;
-    const StringBase& path_;
     const ExportOptions& options_;
     ILog& log_;
     XmlAttribute valueText_;

@@ -604,20 +604,33 @@ TEST_F(FileSetTest, ASaveFollowsALinkAtTheDocumentsNameAndReplacesOneAtAComponen
         EXPECT_EQ(DumpText(*Load(v)), content);
         EXPECT_EQ(DumpText(*Load(w)), content);
 
-        // The document goes where the link leads, and its components beside it.
+        // The document goes where the link leads, and its components beside it, named after it: beside it lies
+        // another document of the link's name, whose components must keep their data.
+        const std::string bystander = std::string("o/x") + extension;
+        ASSERT_EQ(Tavhost("convert engine.atfx " + bystander + " components=yes").exitCode, 0);
+        const std::string bystanderContent = DumpText(*Load(bystander));
+        const std::map<std::string, std::string> before = Everything();
         const std::string link = std::string("e/x") + extension;
         folder.Link(link, std::string("../o/t") + extension);
         EXPECT_EQ(Tavhost("convert vibration.atfx " + link + " components=yes").exitCode, 0);
         EXPECT_TRUE(std::filesystem::is_symlink(folder.Path(link)));
-        for (const char* component : components)
+        for (const char* component : components) {
             EXPECT_FALSE(folder.Exists(std::string("e/x") + component)) << component;
+            EXPECT_TRUE(folder.Exists(std::string("o/t") + component)) << component;
+        }
+        for (const auto& [name, old] : before) {
+            if (name.starts_with("o/x")) {
+                EXPECT_EQ(folder.Read(name), old) << name;
+            }
+        }
+        EXPECT_EQ(DumpText(*Load(bystander)), bystanderContent);
         EXPECT_EQ(DumpText(*Load(std::string("o/t") + extension)), content);
         EXPECT_EQ(DumpText(*Load(link)), content);
 
         // Where only the link's folder holds them, as earlier saves through a link left them, they are found there.
         for (const char* component : components)
-            std::filesystem::rename(folder.Path(std::string("o/x") + component),
-                                    folder.Path(std::string("e/x") + component));
+            std::filesystem::rename(folder.Path(std::string("o/t") + component),
+                                    folder.Path(std::string("e/t") + component));
         EXPECT_EQ(DumpText(*Load(link)), content);
     }
 }
