@@ -682,6 +682,7 @@ TEST_F(FileSetTest, TavhostAnswersWithTheStatusWhereAFolderCannotBeSearched)
         GTEST_SKIP() << "cannot run as another user";
     std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
     folder.Write("nx/vibration.atfx", folder.Read("vibration.atfx"));
+    folder.Write("nx/brakes.exp", folder.Read("brakes.exp"));
     std::filesystem::permissions(folder.Path("nx"), static_cast<std::filesystem::perms>(0666));
 
     // Each names the file and the reason, with the status of a file that may not be opened.
@@ -699,6 +700,10 @@ TEST_F(FileSetTest, TavhostAnswersWithTheStatusWhereAFolderCannotBeSearched)
         EXPECT_THAT(result.errors, ContainsRegex("^tavhost: nx/[a-z]+\\.[a-z]+: status [0-9]+ \\(")) << arguments;
         EXPECT_THAT(result.errors, AllOf(HasSubstr(": status 83 ("), HasSubstr(message))) << arguments;
     }
+    // So does a load whose schema lies there.
+    const ShellResult schema = Shell(as + "'" TAVHOST_PATH "' list brakes.stp expfile=nx/brakes.exp");
+    EXPECT_THAT(schema.errors, AllOf(HasSubstr("brakes.stp: status 83 ("),
+                                     HasSubstr("Unable to read 'nx/brakes.exp' (Permission denied).")));
     std::filesystem::permissions(folder.Path("nx"), std::filesystem::perms::owner_all);
 }
 
