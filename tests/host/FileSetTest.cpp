@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace test {
@@ -133,23 +134,29 @@ TEST_F(FileSetTest, AnEmptyTargetIsNamedAsTheProblem)
     EXPECT_EQ(folder.List(), before);
 }
 
-TEST_F(FileSetTest, AMissingSourceIsNamed)
+TEST_F(FileSetTest, AMissingSourceOrOneThatIsNoFileIsNamed)
 {
-    const std::function<void()> operations[] = {
-        [&] { files->Copy(PathOf("nosuch.atfx"), PathOf("new.atfx")); },
-        [&] { files->Rename(PathOf("nosuch.atfx"), PathOf("new.atfx")); },
-        [&] { files->Delete(PathOf("nosuch.atfx")); },
-    };
-    for (const auto& operation : operations) {
-        try {
-            operation();
-            ADD_FAILURE() << "no failure";
-        } catch (const ToIntMsgKx& status) {
-            EXPECT_EQ(status.GetCode(), cErrCodeKx::FileOperationFailed);
-            EXPECT_THAT(Utf8(status.GetMessage().view()), HasSubstr("/nosuch.atfx'"));
+    std::filesystem::create_directory(folder.Path("folder.atfx"));
+    ASSERT_EQ(mkfifo(folder.Path("fifo.atfx").c_str(), 0644), 0);
+    folder.Link("link.atfx", "folder.atfx");
+    for (const char* source : {"nosuch.atfx", "folder.atfx", "fifo.atfx", "link.atfx"}) {
+        const std::function<void()> operations[] = {
+            [&] { files->Copy(PathOf(source), PathOf("new.atfx")); },
+            [&] { files->Rename(PathOf(source), PathOf("new.atfx")); },
+            [&] { files->Delete(PathOf(source)); },
+        };
+        for (const auto& operation : operations) {
+            try {
+                operation();
+                ADD_FAILURE() << source;
+            } catch (const ToIntMsgKx& status) {
+                EXPECT_EQ(status.GetCode(), cErrCodeKx::FileOperationFailed);
+                EXPECT_THAT(Utf8(status.GetMessage().view()), HasSubstr("/" + std::string(source) + "'"));
+            }
         }
     }
     EXPECT_FALSE(folder.Exists("new.atfx"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path("folder.atfx")));
 }
 
 TEST_F(FileSetTest, ACopyOntoADataFileReplacesTheComponentsItNames)
@@ -255,8 +262,8 @@ TEST_F(FileSetTest, ACopyOrRenameThatCannotBeCompletedChangesNoFile)
              remove("new.atfx");
              makeFolder("new.atfx");
          },
-         "An unknown error occurred during file parsing: SAXException",
-         "An unknown error occurred during file parsing: SAXException"},
+         "'%/new.atfx' is a folder or a device, not a data file.",
+         "'%/new.atfx' is a folder or a device, not a data file."},
     };
     const auto expected = [this](std::string text) {
         for (size_t at; (at = text.find('%')) != std::string::npos;)
