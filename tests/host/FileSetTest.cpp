@@ -139,7 +139,8 @@ TEST_F(FileSetTest, AMissingSourceOrOneThatIsNoFileIsNamed)
     std::filesystem::create_directory(folder.Path("folder.atfx"));
     ASSERT_EQ(mkfifo(folder.Path("fifo.atfx").c_str(), 0644), 0);
     folder.Link("link.atfx", "folder.atfx");
-    for (const char* source : {"nosuch.atfx", "folder.atfx", "fifo.atfx", "link.atfx"}) {
+    folder.Link("loop.atfx", "loop.atfx");
+    for (const char* source : {"nosuch.atfx", "folder.atfx", "fifo.atfx", "link.atfx", "loop.atfx"}) {
         const std::function<void()> operations[] = {
             [&] { files->Copy(PathOf(source), PathOf("new.atfx")); },
             [&] { files->Rename(PathOf(source), PathOf("new.atfx")); },
