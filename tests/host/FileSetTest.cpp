@@ -653,12 +653,12 @@ TEST_F(FileSetTest, NoSaveCopyOrRenameWritesThroughALinkAtTheDocumentsNameToAFil
     const struct {
         const char* target;
         const char* component;
-        /// What the failure says, where the format's writer tells the reason.
+        /// What the failure says.
         const char* reason;
     } cases[] = {
         {"wé.atfx", "v.atfx.bin", "is a link to a file of another extension"},
-        {"w.atf", "v.R64", ""},
-        {"w.stp", "v.atfx.bin", ""},
+        {"w.atf", "v.R64", "is a link to a file of another extension"},
+        {"w.stp", "v.atfx.bin", "is a link to a file of another extension"},
         {"w.xatf", "v.atfx.bin", "is a link to a file of another extension"},
     };
     for (const auto& [target, component, reason] : cases) {
