@@ -105,15 +105,19 @@ cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions&
     }
     ReplacementSet files;
     try {
-        const std::optional<ov::platform::FileHandle> document = TryToAdd(files, path);
-        if (!document) {
+        std::optional<ov::platform::FileHandle> document;
+        try {
+            document = files.Add(path).file();
+        } catch (const ov::platform::SystemError& error) {
+            if (error.IsDeviceFault())
+                throw;
             if (reason)
-                *reason = StringBase::Concat(u"The file cannot be created: ", path);
+                *reason = ov::Format(u"The file cannot be created: %s (%s)", path, StringBase(error.text()));
             return cErrCodeKx::FileOperationFailed;
         }
         BufferedWriter out(*document);
         WriteAtfHeader(out);
-        WriteBody(out, model, baseNamespace, path, options, files);
+        WriteBody(out, model, baseNamespace, files.documentPath(), options, files);
         WriteAtfFooter(out);
         out.Flush();
         std::vector<std::u16string> left = files.Commit();

@@ -245,10 +245,15 @@ void XAtfWriter::writeValues(DOMElement* element, const StringBase& tag, DataTyp
     valueText_.writeValues(appendElement(child, kind.data()), false, 0, values);
 }
 
+StringBase XAtfWriter::companionPath() const
+{
+    return StringBase(WideView(files_.documentPath())) + kCompanionExtension;
+}
+
 void XAtfWriter::appendBinaryValues(DOMElement* values, const ValueSequence& numbers)
 {
     if (!binaryFile_)
-        binaryFile_ = bin::createCompanionFile(files_, path_ + kCompanionExtension, bin::ByteOrder::LittleEndian);
+        binaryFile_ = bin::createCompanionFile(files_, companionPath(), bin::ByteOrder::LittleEndian);
     const bin::ChannelDescriptor& stored =
         binaryFile_
             ->createChannelWithValues(*valueCodeToBinType(numbers.GetType()), numbers.GetCount(), numbers.GetData(),
@@ -270,8 +275,8 @@ void XAtfWriter::addFilesEntry()
     DOMElement* files = insertChildElement(root_, childElementByName(root_, tag::kApplicationModel), tag::kFiles);
     DOMElement* component = appendElement(files, tag::kComponent);
     appendTextElement(component, tag::kIdentifier, kCompanionIdentifier);
-    appendSanitizedTextElement(component, tag::kFilename,
-                               StringBase::Concat(ov::SplitPath(path_).fileName(), kCompanionExtension));
+    const StringBase path = companionPath();
+    appendSanitizedTextElement(component, tag::kFilename, ov::SplitPath(path).fileName());
 }
 
 } // namespace ATFX

@@ -97,8 +97,7 @@ void addId(const GainedId& gained)
 } // namespace
 
 XAtfWriter::XAtfWriter(ToStructureKx& model, const StringBase& path, const ExportOptions& options, ILog& log)
-    : model_(model), path_(path), options_(options), log_(log), valueText_(log, &options.timeFormat),
-      documentFile_(files_.Add(path))
+    : model_(model), options_(options), log_(log), valueText_(log, &options.timeFormat), documentFile_(files_.Add(path))
 {
     for (const auto& entity : model.entities()) {
         const bool keepsList = declaresIdAsOwnAttribute(*entity);

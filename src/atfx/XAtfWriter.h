@@ -71,6 +71,8 @@ private:
     void writeValues(DOMElement* element, const StringBase& tag, DataTypeCode type, const ValueSequence& values);
     void appendBinaryValues(DOMElement* values, const ValueSequence& numbers);
     void addFilesEntry();
+    /// Beside the file that the document's name leads to, and named after it.
+    StringBase companionPath() const;
     ValueSequence readValues(const ToInstKx& instance, int32_t index) const;
     void writeColumnValues(DOMElement* element, const StringBase& tag, const ToInstKx& localColumn, int32_t index);
     /// The failure of a save that meets a time it cannot write, naming the instance and the attribute.
@@ -78,7 +80,6 @@ private:
                               bool list) const;
 
     ToStructureKx& model_;
-    const StringBase& path_;
     const ExportOptions& options_;
     ILog& log_;
     XmlAttribute valueText_;

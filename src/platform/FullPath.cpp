@@ -65,7 +65,7 @@ private:
     void FollowLink()
     {
         if (++linksFollowed_ > kMaxLinks)
-            throw SystemError(ELOOP);
+            throw SystemError(ELOOP, path_);
         const std::u16string target = ReadSymbolicLink(walked_);
         DropLast();
         Walk(target);

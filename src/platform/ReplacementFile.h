@@ -72,6 +72,9 @@ public:
     /// the document's name gives it, goes beside the file that this name leads to. The reference lives as long as
     /// the set.
     ReplacementFile& Add(PathView target);
+    /// The file that the document's name leads to, once the document is added. Its components are named after it,
+    /// so that a save through a link never lands on a component of the document that bears the link's name.
+    const std::u16string& documentPath() const { return files_.back().targetPath(); }
     /// Where a failure cannot be taken back completely, the `SystemError` says where the files are. After a complete
     /// save, answers a sentence for each thing that went amiss, for a caller with a log: an old file that could not
     /// be deleted and stays as a second name beside its file, or permissions that could not be carried over.

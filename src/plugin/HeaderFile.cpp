@@ -110,6 +110,8 @@ std::vector<StringBase> ReadComponentPaths(const StringBase& document)
     // The parser would only say that it failed.
     if (!ov::platform::Exists(document))
         FailFileOperation(u"There is no file '" + document + u"'.");
+    if (!ov::platform::IsRegularFile(document))
+        FailFileOperation(u"'" + document + u"' is a folder or a device, not a data file.");
     std::set<StringBase, PathOrder> paths;
     ReportingXercesErrors(kReading, [&] {
         for (Reference& reference : FindReferences(XercesDOMFileParser(document), document, kReading))

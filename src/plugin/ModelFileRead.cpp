@@ -43,17 +43,43 @@ cErrCodeKx ReadAtf(ToStructureKx& store, const DriverOptions& options)
     return code;
 }
 
+/// The readers would take a file that may not be opened for a damaged or a missing one, and the ATFX reader would
+/// write a log about a file that is not there. `mustExist` where the reader would not say that there is none.
+std::optional<ToIntMsgKx> WhyItCannotBeRead(const StringBase& path, bool mustExist)
+{
+    try {
+        const std::optional<ov::platform::FileStatus> status = ov::platform::StatusOf(path);
+        if (!status && mustExist)
+            return ToIntMsgKx(cErrCodeKx::Failed, u"There is no file '" + path + u"'.");
+        if (status && status->kind == ov::platform::FileKind::Regular) {
+            const ov::platform::File probe(path);
+        }
+    } catch (const ov::platform::SystemError& error) {
+        if (error.IsAccessDenied())
+            return ToIntMsgKx(cErrCodeKx::ReadOnly,
+                              u"Unable to read '" + path + u"' (" + StringBase(WideView(error.text())) + u").");
+    }
+    return std::nullopt;
+}
+
+cErrCodeKx ReadSchemaFile(ToStructureKx& store, const StringBase& path)
+{
+    if (std::optional<ToIntMsgKx> failure = WhyItCannotBeRead(path, false))
+        throw *std::move(failure);
+    return store.ReadExpressFile(path, false);
+}
+
 cErrCodeKx ReadSchemaOfStepFile(ToStructureKx& store, const DriverOptions& options, const StringBase& schemaName)
 {
     SetAsamBaseModel(store);
     if (!options.expressFile.empty())
-        return store.ReadExpressFile(options.expressFile, false);
+        return ReadSchemaFile(store, options.expressFile);
     if (schemaName == kFilterSchemaName) {
         buildFilterSchema(schemaName, store);
         return cErrCodeKx::Ok;
     }
     const auto parts = ov::SplitPath(options.dataFile);
-    return store.ReadExpressFile(StringBase::Concat(parts.folder(), parts.name) + u".exp", false);
+    return ReadSchemaFile(store, StringBase::Concat(parts.folder(), parts.name) + u".exp");
 }
 
 ToIntMsgKx ReadStep(ToStructureKx& store, const DriverOptions& options)
@@ -70,32 +96,12 @@ ToIntMsgKx ReadStep(ToStructureKx& store, const DriverOptions& options)
     return ToIntMsgKx(store.ReadExpressFileWithLog(options.dataFile, !readerLog.empty(), readerLog));
 }
 
-/// The readers would take a file that may not be opened for a damaged one, and the ATFX reader would write a log
-/// about a file that is not there.
-std::optional<ToIntMsgKx> WhyItCannotBeRead(const DriverOptions& options)
-{
-    const StringBase& path = options.dataFile;
-    try {
-        const std::optional<ov::platform::FileStatus> status = ov::platform::StatusOf(path);
-        const bool readAsAtfx = options.format == FileFormat::Atfx || options.format == FileFormat::Unknown;
-        if (!status && readAsAtfx)
-            return ToIntMsgKx(cErrCodeKx::Failed, u"There is no file '" + path + u"'.");
-        if (status && status->kind == ov::platform::FileKind::Regular) {
-            const ov::platform::File probe(path);
-        }
-    } catch (const ov::platform::SystemError& error) {
-        if (error.IsAccessDenied())
-            return ToIntMsgKx(cErrCodeKx::ReadOnly,
-                              u"Unable to read '" + path + u"' (" + StringBase(WideView(error.text())) + u").");
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 ToIntMsgKx readModelFile(ToStructureKx& store, const DriverOptions& options, IModelKx& hostModel, Logging::ILog& log)
 {
-    if (std::optional<ToIntMsgKx> failure = WhyItCannotBeRead(options))
+    const bool readAsAtfx = options.format == FileFormat::Atfx || options.format == FileFormat::Unknown;
+    if (std::optional<ToIntMsgKx> failure = WhyItCannotBeRead(options.dataFile, readAsAtfx))
         return *std::move(failure);
     if (options.format == FileFormat::Step)
         return ReadStep(store, options);

@@ -2,6 +2,7 @@
 
 #include "platform/ReplacementFile.h"
 #include "plugin/hosttypes/Status.h"
+#include "qkt/Format.h"
 
 namespace Kestrix::step {
 namespace {
@@ -22,7 +23,9 @@ cErrCodeKx Save(WideView path, StringBase* reason, std::vector<std::u16string>* 
         if (notices)
             notices->insert(notices->end(), left.begin(), left.end());
         return cErrCodeKx::Ok;
-    } catch (const SystemError&) {
+    } catch (const SystemError& error) {
+        if (reason)
+            *reason = ov::Format(u"Unable to write '%s': %s", path, StringBase(error.text()));
         return failure;
     } catch (const ToIntMsgKx& status) {
         if (reason)

@@ -19,8 +19,8 @@ namespace Kestrix::step {
 /// Writes the instances of the store's own schema as a physical file. The file names `schemaName`, or without one the
 /// store's schema. The store is given the header entities and instances that it lacks, or the answer is
 /// `CannotCreateInstance`. A time outside the years 0 to 9999 fails the save; `reason`, when given, then names the
-/// instance and the attribute. A complete save adds to `notices` a sentence for each thing it could not carry over,
-/// such as the old file's permissions.
+/// instance and the attribute, and for a file that cannot be created or finished the file and why. A complete save adds
+/// to `notices` a sentence for each thing it could not carry over, such as the old file's permissions.
 cErrCodeKx WriteStepFile(ToStructureKx& store, WideView path, WideView schemaName, StringBase* reason = nullptr,
                          std::vector<std::u16string>* notices = nullptr);
 /// Writes the model, but for the header entities, as an EXPRESS schema.

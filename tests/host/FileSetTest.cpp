@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace test {
@@ -133,23 +134,30 @@ TEST_F(FileSetTest, AnEmptyTargetIsNamedAsTheProblem)
     EXPECT_EQ(folder.List(), before);
 }
 
-TEST_F(FileSetTest, AMissingSourceIsNamed)
+TEST_F(FileSetTest, AMissingSourceOrOneThatIsNoFileIsNamed)
 {
-    const std::function<void()> operations[] = {
-        [&] { files->Copy(PathOf("nosuch.atfx"), PathOf("new.atfx")); },
-        [&] { files->Rename(PathOf("nosuch.atfx"), PathOf("new.atfx")); },
-        [&] { files->Delete(PathOf("nosuch.atfx")); },
-    };
-    for (const auto& operation : operations) {
-        try {
-            operation();
-            ADD_FAILURE() << "no failure";
-        } catch (const ToIntMsgKx& status) {
-            EXPECT_EQ(status.GetCode(), cErrCodeKx::FileOperationFailed);
-            EXPECT_THAT(Utf8(status.GetMessage().view()), HasSubstr("/nosuch.atfx'"));
+    std::filesystem::create_directory(folder.Path("folder.atfx"));
+    ASSERT_EQ(mkfifo(folder.Path("fifo.atfx").c_str(), 0644), 0);
+    folder.Link("link.atfx", "folder.atfx");
+    folder.Link("loop.atfx", "loop.atfx");
+    for (const char* source : {"nosuch.atfx", "folder.atfx", "fifo.atfx", "link.atfx", "loop.atfx"}) {
+        const std::function<void()> operations[] = {
+            [&] { files->Copy(PathOf(source), PathOf("new.atfx")); },
+            [&] { files->Rename(PathOf(source), PathOf("new.atfx")); },
+            [&] { files->Delete(PathOf(source)); },
+        };
+        for (const auto& operation : operations) {
+            try {
+                operation();
+                ADD_FAILURE() << source;
+            } catch (const ToIntMsgKx& status) {
+                EXPECT_EQ(status.GetCode(), cErrCodeKx::FileOperationFailed);
+                EXPECT_THAT(Utf8(status.GetMessage().view()), HasSubstr("/" + std::string(source) + "'"));
+            }
         }
     }
     EXPECT_FALSE(folder.Exists("new.atfx"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path("folder.atfx")));
 }
 
 TEST_F(FileSetTest, ACopyOntoADataFileReplacesTheComponentsItNames)
@@ -255,8 +263,8 @@ TEST_F(FileSetTest, ACopyOrRenameThatCannotBeCompletedChangesNoFile)
              remove("new.atfx");
              makeFolder("new.atfx");
          },
-         "An unknown error occurred during file parsing: SAXException",
-         "An unknown error occurred during file parsing: SAXException"},
+         "'%/new.atfx' is a folder or a device, not a data file.",
+         "'%/new.atfx' is a folder or a device, not a data file."},
     };
     const auto expected = [this](std::string text) {
         for (size_t at; (at = text.find('%')) != std::string::npos;)
@@ -604,20 +612,33 @@ TEST_F(FileSetTest, ASaveFollowsALinkAtTheDocumentsNameAndReplacesOneAtAComponen
         EXPECT_EQ(DumpText(*Load(v)), content);
         EXPECT_EQ(DumpText(*Load(w)), content);
 
-        // The document goes where the link leads, and its components beside it.
+        // The document goes where the link leads, and its components beside it, named after it: beside it lies
+        // another document of the link's name, whose components must keep their data.
+        const std::string bystander = std::string("o/x") + extension;
+        ASSERT_EQ(Tavhost("convert engine.atfx " + bystander + " components=yes").exitCode, 0);
+        const std::string bystanderContent = DumpText(*Load(bystander));
+        const std::map<std::string, std::string> before = Everything();
         const std::string link = std::string("e/x") + extension;
         folder.Link(link, std::string("../o/t") + extension);
         EXPECT_EQ(Tavhost("convert vibration.atfx " + link + " components=yes").exitCode, 0);
         EXPECT_TRUE(std::filesystem::is_symlink(folder.Path(link)));
-        for (const char* component : components)
+        for (const char* component : components) {
             EXPECT_FALSE(folder.Exists(std::string("e/x") + component)) << component;
+            EXPECT_TRUE(folder.Exists(std::string("o/t") + component)) << component;
+        }
+        for (const auto& [name, old] : before) {
+            if (name.starts_with("o/x")) {
+                EXPECT_EQ(folder.Read(name), old) << name;
+            }
+        }
+        EXPECT_EQ(DumpText(*Load(bystander)), bystanderContent);
         EXPECT_EQ(DumpText(*Load(std::string("o/t") + extension)), content);
         EXPECT_EQ(DumpText(*Load(link)), content);
 
         // Where only the link's folder holds them, as earlier saves through a link left them, they are found there.
         for (const char* component : components)
-            std::filesystem::rename(folder.Path(std::string("o/x") + component),
-                                    folder.Path(std::string("e/x") + component));
+            std::filesystem::rename(folder.Path(std::string("o/t") + component),
+                                    folder.Path(std::string("e/t") + component));
         EXPECT_EQ(DumpText(*Load(link)), content);
     }
 }
@@ -632,12 +653,12 @@ TEST_F(FileSetTest, NoSaveCopyOrRenameWritesThroughALinkAtTheDocumentsNameToAFil
     const struct {
         const char* target;
         const char* component;
-        /// What the failure says, where the format's writer tells the reason.
+        /// What the failure says.
         const char* reason;
     } cases[] = {
         {"wé.atfx", "v.atfx.bin", "is a link to a file of another extension"},
-        {"w.atf", "v.R64", ""},
-        {"w.stp", "v.atfx.bin", ""},
+        {"w.atf", "v.R64", "is a link to a file of another extension"},
+        {"w.stp", "v.atfx.bin", "is a link to a file of another extension"},
         {"w.xatf", "v.atfx.bin", "is a link to a file of another extension"},
     };
     for (const auto& [target, component, reason] : cases) {
@@ -669,6 +690,7 @@ TEST_F(FileSetTest, TavhostAnswersWithTheStatusWhereAFolderCannotBeSearched)
         GTEST_SKIP() << "cannot run as another user";
     std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
     folder.Write("nx/vibration.atfx", folder.Read("vibration.atfx"));
+    folder.Write("nx/brakes.exp", folder.Read("brakes.exp"));
     std::filesystem::permissions(folder.Path("nx"), static_cast<std::filesystem::perms>(0666));
 
     // Each names the file and the reason, with the status of a file that may not be opened.
@@ -686,6 +708,10 @@ TEST_F(FileSetTest, TavhostAnswersWithTheStatusWhereAFolderCannotBeSearched)
         EXPECT_THAT(result.errors, ContainsRegex("^tavhost: nx/[a-z]+\\.[a-z]+: status [0-9]+ \\(")) << arguments;
         EXPECT_THAT(result.errors, AllOf(HasSubstr(": status 83 ("), HasSubstr(message))) << arguments;
     }
+    // So does a load whose schema lies there.
+    const ShellResult schema = Shell(as + "'" TAVHOST_PATH "' list brakes.stp expfile=nx/brakes.exp");
+    EXPECT_THAT(schema.errors, AllOf(HasSubstr("brakes.stp: status 83 ("),
+                                     HasSubstr("Unable to read 'nx/brakes.exp' (Permission denied).")));
     std::filesystem::permissions(folder.Path("nx"), std::filesystem::perms::owner_all);
 }
 
