@@ -122,9 +122,29 @@ def _target_has_text_id(values, first: dict[str, list[dict]], model) -> bool:
     return False
 
 
+def _is_carrier(element: str) -> bool:
+    return element.endswith("_attribute") or element.endswith("_sequence")
+
+
+def _by_referrers(elements: dict[str, list[dict]]) -> dict[str, list[dict]]:
+    """The instance attributes and value sequences in the order their instances refer to them, the others after them:
+    a format keeps them with the instance, though not in the order in which a load made them."""
+    order: dict[tuple, int] = {}
+    for name, instances in elements.items():
+        if _is_carrier(name):
+            continue
+        for instance in instances:
+            for values in instance.get("values", {}).values():
+                for value in values if isinstance(values, list) else []:
+                    if isinstance(value, dict) and _is_carrier(str(value.get("entity"))):
+                        order.setdefault((value.get("entity"), value.get("id")), len(order))
+    return {name: sorted(instances, key=lambda instance: order.get((name, instance.get("id")), len(order)))
+            if _is_carrier(name) else instances for name, instances in elements.items()}
+
+
 def compare(first_text: bytes, again_text: bytes, save, model) -> list[Loss]:
     """What the reload lost or changed that no rule of `save`'s format allows."""
-    first, again = _carried(parse(first_text), save.format), parse(again_text)
+    first, again = _carried(_by_referrers(parse(first_text)), save.format), _by_referrers(parse(again_text))
     first_places, again_places = _places(first), _places(again)
     found: list[Loss] = []
     for element in list(first) + [name for name in again if name not in first]:
