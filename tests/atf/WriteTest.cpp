@@ -104,7 +104,7 @@ TEST_F(WriteTest, TheTextOfAWholeFile)
           APPLATTR When, DATATYPE DT_DATE;
           APPLATTR Idle, REF_TO AoUnit;
         ENDAPPLELEM;
-        INSTELEM Run\ 1 Title = "a""b"; Ok = TRUE, FALSE, 2; Raw = 200; When = "2026"; x = DATATYPE DT_FLOAT, 1, 2.5;
+        INSTELEM Run\ 1 Title = "a""b"; Ok = TRUE, 2, FALSE; Raw = 200; When = "2026"; x = DATATYPE DT_FLOAT, 1, 2.5;
         ENDINSTELEM;)"),
               cErrCodeKx::Ok);
 
@@ -124,8 +124,8 @@ ENDAPPLELEM;
 INSTELEM Run\ 1
   Title = "a\"b";
   Ok = TRUE
-,FALSE
-,UNDEFINED;
+,UNDEFINED
+,FALSE;
   Raw = 200;
   When = "20260101000000000000000";
   x = DATATYPE DT_FLOAT
@@ -295,6 +295,15 @@ TEST_F(WriteTest, ImplicitValuesGoOnlyWhenTheParametersHoldThem)
     EXPECT_THAT(Values<double>(SequenceOf(1), u"values"), ElementsAre(0, 0.1));
 }
 
+TEST_F(WriteTest, ASequenceWithoutValuesComesBack)
+{
+    for (const WriteOptions& options : {WriteOptions{}, kWithComponents}) {
+        ASSERT_TRUE(ReadsCleanly(Columns() + Column("explicit", "DT_LONG")));
+        EXPECT_THAT(Reload(options), HasSubstr("values = DATATYPE DT_LONG;"));
+        EXPECT_EQ(SequenceOf(1).GetLength(u"values"), 0);
+    }
+}
+
 TEST_F(WriteTest, ComponentsTakeWhatTheyCanHold)
 {
     ASSERT_TRUE(ReadsCleanly(Columns() + Column("explicit", "DT_DOUBLE, 1, 2, 3") + Column("explicit", "DT_DOUBLE, 4") +
@@ -334,6 +343,13 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
         {"one that an element below inherits",
          Element("T", "AoTest") + Element("M", "AoMeasurement", "APPLATTR Up, BASEATTR test, REF_TO AoTest;") +
              Element("Below", "M") + Instance("Below", "Id = 1;")},
+        {"an instance attribute without a value", Element("A", "AoAny") +
+                                                      Instance("A", "Id = 1; x = DATATYPE DT_LONG, UNDEFINED;")},
+        {"lists that end in the marks of none",
+         Element("A", "AoAny",
+                 "APPLATTR L, DATATYPE DT_LONG, CARDINALITY 0, MANY; APPLATTR S, DATATYPE DT_STRING, CARDINALITY 0, "
+                 "MANY; APPLATTR B, DATATYPE DT_BOOLEAN, CARDINALITY 0, MANY;") +
+             Instance("A", R"(Id = 1; L = -1234567890, 2, -1234567890; S = "a", ";;;;;", UNDEFINED; B = TRUE, 5;)")},
     };
     const auto withoutDates = [](const std::string& text) {
         return std::regex_replace(text, std::regex(R"(on \w{3} \w{3} .. \d\d:\d\d:\d\d \d{4} )"), "on DATE");

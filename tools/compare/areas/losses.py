@@ -142,20 +142,31 @@ def integers_of_64_bits(difference: Difference) -> bool:
 
 
 UNDEFINED_MARKER = 1234567890
+UNDEFINED_TEXT = ";;;;;"
 
 
-# become undefined: in ATF classic NaN and the marker for "none" (±1234567890), in ISO 10303-21 NaN and infinities.
+def _marks_none(value) -> bool:
+    return value == UNDEFINED_TEXT or _number(value) and abs(value) == UNDEFINED_MARKER
+
+
+# become undefined: in ATF classic NaN, the marker for "none" (±1234567890) and ;;;;;, in ISO 10303-21 NaN, infinities
+# and ;;;;;. In ATF classic those at the end of a list end it.
 def undefined(difference: Difference) -> bool:
     if difference.format == ATFX or not difference.before:
         return False
 
     def lost(value) -> bool:
         if isinstance(value, str):   # the dump writes NaN and the infinities as texts
-            return value.lower() == "nan" or difference.format == STEP and value.lower() in ("inf", "-inf")
-        return _number(value) and difference.format == ATF and abs(value) == UNDEFINED_MARKER
-    if difference.after in (None, []):
-        return all(lost(value) for value in difference.before)
-    return False
+            return value.lower() == "nan" or value == UNDEFINED_TEXT or \
+                difference.format == STEP and value.lower() in ("inf", "-inf")
+        return difference.format == ATF and _marks_none(value) and difference.datatype not in ("DT_FLOAT", "DT_DOUBLE")
+    kept = difference.after or []
+    if difference.format == ATF and len(kept) == len(difference.before) == 1:
+        # Inside a list, where an undefined position reads as 0 or as the empty text.
+        return lost(difference.before[0]) and (kept[0] == "" or _number(kept[0]) and kept[0] == 0)
+    if kept and (difference.format != ATF or difference.before[:len(kept)] != kept):
+        return False
+    return len(kept) < len(difference.before) and all(lost(value) for value in difference.before[len(kept):])
 
 
 _XML_FORBIDDEN = re.compile("[\x00-\x08\x0b\x0c\x0e-\x1f\ufffe\uffff]|[\ud800-\udfff]")
@@ -228,8 +239,8 @@ def local_columns(difference: Difference) -> bool:
     return False
 
 
-# instance attributes: ATFX keeps only the first of several strings; ATF classic not those without a value; ISO
-# 10303-21 none.
+# instance attributes: ATFX keeps only the first of several strings; ATF classic not those without a value, nor those
+# whose values all become undefined; ISO 10303-21 none.
 def instance_attributes(difference: Difference) -> bool:
     if difference.format == ATFX and difference.element == "string_attribute" and difference.attribute == "values":
         return bool(difference.before) and difference.after == difference.before[:1]
@@ -240,7 +251,11 @@ def instance_carried(format: str, element: str, values: dict) -> bool:
     """Whether a save carries an instance of the base model's own elements: instance attributes (by the row of
     that name) and value sequences (by the row of local columns)."""
     if element.endswith("_attribute"):
-        return format == ATFX or format == ATF and bool(values.get("values"))
+        if format != ATF:
+            return format == ATFX
+        # Without the values that become undefined, which end a list of other than reals.
+        real = element in ("float_attribute", "double_attribute")
+        return any(real or not _marks_none(value) for value in values.get("values") or [])
     if element.endswith("_sequence"):
         return format != STEP
     return True
