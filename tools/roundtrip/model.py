@@ -7,7 +7,8 @@ import re
 
 _XML_ELEMENT = re.compile(r"<application_element>(.*?)</application_element>", re.S)
 _XML_ATTRIBUTE = re.compile(r"<(?:application|relation)_attribute>(.*?)</(?:application|relation)_attribute>", re.S)
-_ATF_ELEMENT = re.compile(r"^APPLELEM\s+([^,\s]+)\s*,\s*BASETYPE\s+(\w+)(.*?)^ENDAPPLELEM", re.S | re.M)
+_ATF_NAME = r"((?:\\.|[^\s,;\\])+)"
+_ATF_ELEMENT = re.compile(rf"^APPLELEM\s+{_ATF_NAME}\s*,\s*BASETYPE\s+{_ATF_NAME}(.*?)^ENDAPPLELEM", re.S | re.M)
 _ATF_ATTRIBUTE = re.compile(r"^\s*APPLATTR\s+([^,;]+?)\s*[,;](.*)$", re.M)
 
 
@@ -70,17 +71,22 @@ def _from_atfx(text: str, model: Model) -> None:
                           _tag(part, "datatype").upper())
 
 
+def _atf_name(written: str) -> str:
+    """A name as a save spells it: a backslash before a sign that a name cannot hold otherwise."""
+    return re.sub(r"\\(.)", r"\1", written)
+
+
 def _from_atf(text: str, model: Model) -> None:
     for element in _ATF_ELEMENT.finditer(text):
-        name = element.group(1)
-        if not element.group(2).lower().startswith("ao"):
-            model.parents.setdefault(name, element.group(2))
-        model.bases.setdefault(name, element.group(2).lower())
+        name, base = _atf_name(element.group(1)), element.group(2)
+        if not base.lower().startswith("ao"):
+            model.parents.setdefault(name, _atf_name(base))
+        model.bases.setdefault(name, base.lower())
         for attribute in _ATF_ATTRIBUTE.finditer(element.group(3)):
             rest = attribute.group(2)
             base = re.search(r"BASEATTR\s+(\w+)", rest)
             datatype = re.search(r"DATATYPE\s+(\w+)", rest)
-            model.declare(name, attribute.group(1), base.group(1).lower() if base else "",
+            model.declare(name, _atf_name(attribute.group(1)), base.group(1).lower() if base else "",
                           datatype.group(1).upper() if datatype else "")
 
 
