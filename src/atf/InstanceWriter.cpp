@@ -53,9 +53,11 @@ void InstanceWriter::WriteInstElem(const Element& element)
             if (field.role != FieldRole::InstanceAttributes && !givesWay && !IsUnknownToReader(*instance, field))
                 WriteField(*instance, field);
         }
-        WriteInstanceAttributes(*instance, instanceAttributes);
+        // Declared after the element's own attributes, the id that it is given comes back before its instance
+        // attributes.
         if (!element.hasId)
             text_.append("  id = ").append(NumberText(instance->GetId()).view()).append(";\n");
+        WriteInstanceAttributes(*instance, instanceAttributes);
         text_ += "ENDINSTELEM;\n\n";
         Flush();
     }

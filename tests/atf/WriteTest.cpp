@@ -128,10 +128,10 @@ INSTELEM Run\ 1
 ,FALSE;
   Raw = 200;
   When = "20260101000000000000000";
+  id = 2;
   x = DATATYPE DT_FLOAT
 ,1.
 ,2.5;
-  id = 2;
 ENDINSTELEM;
 
 // Written by Orvane ATF  on DATE
@@ -343,6 +343,9 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
         {"one that an element below inherits",
          Element("T", "AoTest") + Element("M", "AoMeasurement", "APPLATTR Up, BASEATTR test, REF_TO AoTest;") +
              Element("Below", "M") + Instance("Below", "Id = 1;")},
+        {"an instance attribute of an element that is given its id",
+         "APPLELEM A, BASETYPE AoAny APPLATTR N, BASEATTR name; ENDAPPLELEM;"
+         "INSTELEM A N = \"a\"; x = DATATYPE DT_LONG, 1; ENDINSTELEM;"},
         {"an instance attribute without a value", Element("A", "AoAny") +
                                                       Instance("A", "Id = 1; x = DATATYPE DT_LONG, UNDEFINED;")},
         {"lists that end in the marks of none",
