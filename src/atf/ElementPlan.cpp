@@ -44,6 +44,46 @@ bool HasId(const std::vector<Field>& fields)
     });
 }
 
+/// An element below that holds an id of its own would read back with the given one in its place: a text as a number,
+/// and under the given one's name.
+bool HoldsOwnIdBelow(const ToEntityKx& entity)
+{
+    return std::ranges::any_of(entity.Descendants(), [](const ToEntityKx* heir) {
+        const ToAttributeKx* id = heir->FindStoredAttribute(names::kId);
+        return id && id->Is(Inheritance::Own);
+    });
+}
+
+bool IsReferredTo(const ToStructureKx& model, const ToEntityKx& entity)
+{
+    for (const auto& owner : model.entities()) {
+        for (int32_t index = 1; index <= owner->AttributeCount(); ++index) {
+            if (!owner->GetAttributeByIndex(index)->IsReference())
+                continue;
+            for (const auto& instance : owner->instances()) {
+                for (int32_t position = instance->GetValueCountAt(index); position > 0; --position) {
+                    const ToInstKx* target = instance->ValueAt<ToInstKx*>(index, position).value_or(nullptr);
+                    if (target && &target->GetEntity() == &entity)
+                        return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+/// An element without an id is given one, unless that would take the place of an id that an element below holds of
+/// its own: then only where its declaration has no other statement, or where a reference to one of its instances
+/// needs it. Its instances otherwise go without one, as they came.
+bool GivesId(const ToStructureKx& model, const Element& element)
+{
+    if (element.hasId)
+        return false;
+    const bool needsStatement = std::ranges::none_of(element.fields, &Field::isDeclared);
+    return needsStatement || !HoldsOwnIdBelow(*element.entity) ||
+           (!element.entity->instances().empty() && IsReferredTo(model, *element.entity));
+}
+
 /// A declaration needs an attribute statement. One that inherits all it has declares its id again, or another one.
 void DeclareOne(Element& element)
 {
@@ -171,6 +211,7 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
             PutValuesFirst(element.fields);
             element.hasId = HasId(element.fields);
             DeclareOne(element);
+            element.givesId = GivesId(model, element);
         }
     }
     return elements;

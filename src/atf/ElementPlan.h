@@ -36,8 +36,10 @@ struct Element {
     /// The base model's own elements are not, though they may have instances.
     bool isDeclared = true;
     std::vector<Field> fields;
-    /// Whether the element holds an id that the file declares or passes down to it. The others are given one.
+    /// Whether the element holds an id that the file declares or passes down to it. The others may be given one.
     bool hasId = false;
+    /// Whether the file declares an id for it and gives each of its instances a number there.
+    bool givesId = false;
 };
 
 /// The entities that the file declares or holds instances of, in the store's order.

@@ -56,14 +56,15 @@ const ToAttributeKx& Original(const ToAttributeKx& attribute)
     return *original;
 }
 
-/// A reader takes an element's own integer id for its id only where the file says so. Below another element, that
-/// binds it to the id that the other one is declared or given.
+/// A reader takes an element's own integer or text id for its id only where the file says so. Below another element,
+/// that binds an integer to the id that the other one is declared or given; a text id goes with one that is not given.
 bool IsIdOfDerivedElement(const Field& field, const ToAttributeKx& original)
 {
     const ToEntityKx* parent = original.owner().GetLastSupertype();
     const DataTypeCode type = original.type();
-    return field.role == FieldRole::Id && type != DataTypeCode::Float && type != DataTypeCode::Double && parent &&
-           IsApplicationElement(*parent);
+    const bool isText = original.name() == names::kId && !IsNumberType(type) && !original.IsReference();
+    const bool isInteger = field.role == FieldRole::Id && type != DataTypeCode::Float && type != DataTypeCode::Double;
+    return (isText || isInteger) && parent && IsApplicationElement(*parent);
 }
 
 /// All that follows the attribute's name.
@@ -79,23 +80,6 @@ std::string Declaration(const Field& field, OutputNames& names)
     return text.append(TypePart(field, names)).append(attribute.IsAggregate() ? kManyValues : "");
 }
 
-/// An element below that holds a text id of its own would read back with the given one in its place.
-bool HoldsTextIdBelow(const ToEntityKx& entity)
-{
-    return std::ranges::any_of(entity.Descendants(), [](const ToEntityKx* heir) {
-        const ToAttributeKx* id = heir->FindStoredAttribute(names::kId);
-        return id && id->Is(Inheritance::Own) && !IsNumberType(id->type());
-    });
-}
-
-/// Only an element that has instances needs the id it is given, or one whose declaration it is the only statement of.
-bool IsGivenId(const Element& element)
-{
-    return !element.hasId &&
-           (!element.entity->instances().empty() || std::ranges::none_of(element.fields, &Field::isDeclared) ||
-            !HoldsTextIdBelow(*element.entity));
-}
-
 } // namespace
 
 void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, OutputNames& names)
@@ -106,7 +90,7 @@ void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, Ou
         if (field.isDeclared)
             out.WriteText("  APPLATTR " + field.name + Declaration(field, names) + ";\n");
     }
-    if (IsGivenId(element))
+    if (element.givesId)
         out.WriteText(kGivenId);
     out.WriteText("ENDAPPLELEM;\n\n");
 }

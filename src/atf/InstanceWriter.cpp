@@ -55,7 +55,7 @@ void InstanceWriter::WriteInstElem(const Element& element)
         }
         // Declared after the element's own attributes, the id that it is given comes back before its instance
         // attributes.
-        if (!element.hasId)
+        if (element.givesId)
             text_.append("  id = ").append(NumberText(instance->GetId()).view()).append(";\n");
         WriteInstanceAttributes(*instance, instanceAttributes);
         text_ += "ENDINSTELEM;\n\n";

@@ -193,6 +193,30 @@ TEST_F(WriteTest, AnIdOfSeveralRealsIsFoundAgain)
     EXPECT_TRUE(std::signbit(Record(u"B", 2).Value<double>(u"id", 2).value()));
 }
 
+TEST_F(WriteTest, AnIdOfItsOwnBelowAnElementWithoutOneStaysWhatItWas)
+{
+    const std::string model = "APPLELEM Top, BASETYPE AoAny APPLATTR N, BASEATTR name; ENDAPPLELEM;"
+                              "APPLELEM Sub, BASETYPE Top APPLATTR Id, BASEATTR id, DATATYPE DT_STRING; ENDAPPLELEM;"
+                              "APPLELEM Lst, BASETYPE Top APPLATTR Id, BASEATTR id, DATATYPE DT_LONG, CARDINALITY 0, "
+                              "MANY; ENDAPPLELEM;" +
+                              Element("R", "AoAny", "APPLATTR To, REF_TO Top;");
+    const std::string instances = Instance("Top", "N = \"t\";") + Instance("Sub", "N = \"s\"; Id = \"x7\";") +
+                                  Instance("Lst", "N = \"l\"; Id = 22, 1;");
+    for (const bool referredTo : {false, true}) {
+        ASSERT_EQ(Read(model + instances + (referredTo ? Instance("R", "To = \"t\";") : "")), cErrCodeKx::Ok) << log;
+        const std::string text = Write();
+        ASSERT_EQ(ReadFile(text), cErrCodeKx::Ok) << text;
+        EXPECT_EQ(Entity(u"Top").FindAttributeIndex(u"id") != 0, referredTo) << text;
+        if (referredTo) {
+            EXPECT_EQ(&Target(Record(u"R"), u"To"), &Record(u"Top"));
+            continue;
+        }
+        EXPECT_EQ(Text(Record(u"Sub"), u"id"), "x7");
+        EXPECT_THAT(Values<int32_t>(Record(u"Lst"), u"id"), ElementsAre(22, 1));
+        EXPECT_EQ(Attribute(u"Lst", u"id").GetMappedName(), u"Id");
+    }
+}
+
 TEST_F(WriteTest, ReferenceListsNameOtherEntitiesAndBreakTheirLines)
 {
     std::string many = "1000000";
