@@ -112,8 +112,9 @@ void InstanceWriter::WriteValues(const ToInstKx& instance, int32_t index, int32_
         });
     case DataTypeCode::Time: {
         const bool alone = count == 1;
-        return WriteEach<ToTimeKx>(
-            instance, index, count, [&](const ToTimeKx& value, int32_t position) { AppendTime(value, position, alone); });
+        return WriteEach<ToTimeKx>(instance, index, count, [&](const ToTimeKx& value, int32_t position) {
+            AppendTime(value, position, alone);
+        });
     }
     case DataTypeCode::String:
         return WriteEach<StringBase>(instance, index, count,
