@@ -180,15 +180,15 @@ def _cp1252(character: str) -> bool:
         return False
 
 
-# texts: in ATFX what XML forbids becomes "_"; in ATF classic what Windows-1252 lacks becomes "?", and a line break
-# "\n"; whole in ISO 10303-21.
+# texts: in ATFX what XML forbids becomes "_"; in ATF classic what Windows-1252 lacks becomes "?", a line break "\n",
+# and a carriage return goes; whole in ISO 10303-21.
 def texts(difference: Difference) -> bool:
     if difference.format == ATFX:
         def carried(before: str) -> str:
             return _XML_FORBIDDEN.sub("_", before)
     elif difference.format == ATF:
         def carried(before: str) -> str:
-            text = "".join(c if _cp1252(c) else "?" for c in before.replace("\r\n", "\n"))
+            text = "".join(c if _cp1252(c) else "?" for c in before.replace("\r", ""))
             return text.replace("\n", "\\n")
     else:
         return False
