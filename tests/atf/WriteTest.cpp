@@ -94,6 +94,13 @@ TEST(Spelling, NamesAreEscapedOrRefused)
         EXPECT_THROW(EscapeAtfName(name), ToIntMsgKx) << NarrowStringBase(name).view();
 }
 
+TEST(Spelling, TextsReadBackAsThemselvesOrAsTheirLineBreaks)
+{
+    EXPECT_EQ(EscapeAtfString(u"a\"b\n\r\tc\\"), R"(a\"b\n\	c\\)");
+    EXPECT_EQ(EscapeAtfString(u"a\\nb \\\\n \\\n"), R"(a\nb \\\n \\\n)")
+        << "a backslash before an n reads back as itself, and a line break as it";
+}
+
 TEST_F(WriteTest, TheTextOfAWholeFile)
 {
     ASSERT_EQ(Read(R"(
@@ -370,8 +377,8 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
         {"an instance attribute of an element that is given its id",
          "APPLELEM A, BASETYPE AoAny APPLATTR N, BASEATTR name; ENDAPPLELEM;"
          "INSTELEM A N = \"a\"; x = DATATYPE DT_LONG, 1; ENDINSTELEM;"},
-        {"an instance attribute without a value", Element("A", "AoAny") +
-                                                      Instance("A", "Id = 1; x = DATATYPE DT_LONG, UNDEFINED;")},
+        {"an instance attribute without a value",
+         Element("A", "AoAny") + Instance("A", "Id = 1; x = DATATYPE DT_LONG, UNDEFINED;")},
         {"lists that end in the marks of none",
          Element("A", "AoAny",
                  "APPLATTR L, DATATYPE DT_LONG, CARDINALITY 0, MANY; APPLATTR S, DATATYPE DT_STRING, CARDINALITY 0, "
