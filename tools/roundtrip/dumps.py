@@ -130,10 +130,10 @@ def _by_referrers(elements: dict[str, list[dict]]) -> dict[str, list[dict]]:
     """The instance attributes and value sequences in the order their instances refer to them, the others after them:
     a format keeps them with the instance, though not in the order in which a load made them."""
     order: dict[tuple, int] = {}
-    for name, instances in elements.items():
+    for name in sorted(elements):   # a save may declare the elements in another order
         if _is_carrier(name):
             continue
-        for instance in instances:
+        for instance in elements[name]:
             for values in instance.get("values", {}).values():
                 for value in values if isinstance(values, list) else []:
                     if isinstance(value, dict) and _is_carrier(str(value.get("entity"))):
