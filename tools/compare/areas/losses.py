@@ -188,7 +188,8 @@ def texts(difference: Difference) -> bool:
             return _XML_FORBIDDEN.sub("_", before)
     elif difference.format == ATF:
         def carried(before: str) -> str:
-            text = "".join(c if _cp1252(c) else "?" for c in before.replace("\r", ""))
+            # one "?" for each UTF-16 unit, two for a character beyond the first 65536
+            text = "".join(c if _cp1252(c) else "?" * (1 + (ord(c) > 0xFFFF)) for c in before.replace("\r", ""))
             return text.replace("\n", "\\n")
     else:
         return False
