@@ -232,11 +232,14 @@ def model_in_a_save(format: str, first: str, second: str) -> bool:
     return format == ATF and _OWN_ENUMERATION.sub("DATATYPE DT_STRING", first) == second != first
 
 
-# local columns: ATFX folds raw_linear_calibrated into raw_linear; ISO 10303-21 holds no values of the base model.
+# local columns: ATFX folds raw_linear_calibrated into raw_linear; ATF classic makes an undefined representation
+# explicit; ISO 10303-21 holds no values of the base model.
 def local_columns(difference: Difference) -> bool:
     if difference.format == ATFX and difference.base_attribute == "sequence_representation":
         return _each(difference, lambda b, a: str(b).lower().replace("raw_linear_calibrated", "raw_linear") ==
                      str(a).lower())
+    if difference.format == ATF and difference.base_attribute == "sequence_representation":
+        return not difference.before and [str(value).lower() for value in difference.after or []] == ["explicit"]
     return False
 
 
