@@ -329,9 +329,11 @@ TEST_F(WriteTest, ImplicitValuesGoOnlyWhenTheParametersHoldThem)
 TEST_F(WriteTest, ASequenceWithoutValuesComesBack)
 {
     for (const WriteOptions& options : {WriteOptions{}, kWithComponents}) {
-        ASSERT_TRUE(ReadsCleanly(Columns() + Column("explicit", "DT_LONG")));
+        ASSERT_TRUE(ReadsCleanly(Columns() + Column("explicit", "DT_LONG") +
+                                 Column("implicit_linear", "DT_DOUBLE", "P = 0, 0.5;")));
         EXPECT_THAT(Reload(options), HasSubstr("values = DATATYPE DT_LONG;"));
         EXPECT_EQ(SequenceOf(1).GetLength(u"values"), 0);
+        EXPECT_EQ(SequenceOf(2).GetLength(u"values"), 0) << "its parameters do not say that it has no values";
     }
 }
 
