@@ -76,11 +76,12 @@ def digits_of_a_double(difference: Difference) -> bool:
     return _each(difference, lambda b, a: _same_at_digits(b, a, digits))
 
 
-# digits of a float: all in ATFX and ISO 10303-21, 7 in ATF classic; all in a component file.
+# digits of a float: all in ATFX and ISO 10303-21, 7 in ATF classic; all in a component file. The parts of a complex
+# number are floats.
 def digits_of_a_float(difference: Difference) -> bool:
     if difference.format != ATF:
         return False
-    if difference.datatype not in ("DT_FLOAT", "DS_FLOAT", "DT_UNKNOWN", ""):
+    if difference.datatype not in ("DT_FLOAT", "DS_FLOAT", "DT_COMPLEX", "DS_COMPLEX", "DT_UNKNOWN", ""):
         return False
     return _each(difference, lambda b, a: _number(b) and _as_float(b) is not None and
                  _same_at_digits(_as_float(b), a, 7))
