@@ -36,6 +36,9 @@ bool HoldsNumbers(const ToInstKx& sequence)
 
 bool RepeatsParameters(const ToInstKx& sequence, const ToInstKx& column)
 {
+    // An empty one says that the column has no values, which the parameters do not.
+    if (sequence.GetValueCount(names::kValues) == 0)
+        return false;
     for (int32_t position = sequence.GetValueCount(names::kValues); position > 0; --position) {
         if (sequence.Value<double>(names::kValues, position) !=
             column.Value<double>(names::kGenerationParameters, position))

@@ -27,6 +27,8 @@ public:
     void WriteAtfFilesSection(ov::platform::BufferedWriter& out, const ToStructureKx& model,
                               ov::platform::PathView path, ov::platform::ReplacementSet& files);
 
+    /// Whether `WriteComponentReference` would write one.
+    bool HasComponent(const ToInstKx& sequence) const { return places_.contains(&sequence); }
     /// Answers whether the sequence lies in a component. That is so only the first time it is asked for.
     bool WriteComponentReference(ov::platform::BufferedWriter& out, const ToInstKx& sequence);
 

@@ -9,6 +9,8 @@
 #include "model/Structure.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_set>
 
 namespace Kestrix::atf {
 namespace {
@@ -56,6 +58,53 @@ bool HasId(const std::vector<Field>& fields)
     });
 }
 
+/// An element below that holds an id of its own would read back with the given one in its place: a text as a number,
+/// and under the given one's name.
+bool HoldsOwnIdBelow(const ToEntityKx& entity)
+{
+    return std::ranges::any_of(entity.Descendants(), [](const ToEntityKx* heir) {
+        const ToAttributeKx* id = heir->FindStoredAttribute(names::kId);
+        return id && id->Is(Inheritance::Own);
+    });
+}
+
+/// The elements whose instances a reference of the store points to, found in one pass over its values.
+std::unordered_set<const ToEntityKx*> ReferredToElements(const ToStructureKx& model)
+{
+    std::unordered_set<const ToEntityKx*> referred;
+    for (const auto& owner : model.entities()) {
+        for (int32_t index = 1; index <= owner->AttributeCount(); ++index) {
+            if (!owner->GetAttributeByIndex(index)->IsReference())
+                continue;
+            for (const auto& instance : owner->instances()) {
+                for (int32_t position = instance->GetValueCountAt(index); position > 0; --position) {
+                    if (const ToInstKx* target = instance->ValueAt<ToInstKx*>(index, position).value_or(nullptr))
+                        referred.insert(&target->GetEntity());
+                }
+            }
+        }
+    }
+    return referred;
+}
+
+/// An element without an id is given one, unless that would take the place of an id that an element below holds of
+/// its own: then only where its declaration has no other statement, or where a reference to one of its instances
+/// needs it. Its instances otherwise go without one, as they came.
+bool GivesId(const Element& element, const ToStructureKx& model,
+             std::optional<std::unordered_set<const ToEntityKx*>>& referred)
+{
+    if (element.hasId)
+        return false;
+    const bool needsStatement = std::ranges::none_of(element.fields, &Field::isDeclared);
+    if (needsStatement || !HoldsOwnIdBelow(*element.entity))
+        return true;
+    if (element.entity->instances().empty())
+        return false;
+    if (!referred)
+        referred = ReferredToElements(model);
+    return referred->contains(element.entity);
+}
+
 /// A declaration needs an attribute statement. One that inherits all it has declares its id again, or another one.
 void DeclareOne(Element& element)
 {
@@ -87,23 +136,6 @@ FieldRole RoleOf(const ToAttributeKx& attribute)
     return holdsValues && IsLocalColumn(attribute.owner()) ? FieldRole::ColumnValues : FieldRole::Plain;
 }
 
-/// An element below that holds a text id of its own would read back with the given one in its place.
-bool HoldsTextIdBelow(const ToEntityKx& entity)
-{
-    return std::ranges::any_of(entity.Descendants(), [](const ToEntityKx* heir) {
-        const ToAttributeKx* id = heir->FindStoredAttribute(names::kId);
-        return id && id->Is(Inheritance::Own) && !IsNumberType(id->type());
-    });
-}
-
-/// Only an element that has instances needs the id it is given, or one whose declaration it is the only statement of.
-bool IsGivenId(const Element& element)
-{
-    return !element.hasId &&
-           (!element.entity->instances().empty() || std::ranges::none_of(element.fields, &Field::isDeclared) ||
-            !HoldsTextIdBelow(*element.entity));
-}
-
 /// A reader gives every element right below the local column its values.
 bool IsImplicitValues(const Field& field)
 {
@@ -120,7 +152,7 @@ void LeaveAddedInversesToTheReader(std::vector<Element>& elements)
 {
     std::unordered_set<const ToEntityKx*> withIds;
     for (const Element& element : elements) {
-        if (element.isDeclared && (element.hasId || element.isGivenId))
+        if (element.isDeclared && (element.hasId || element.givesId))
             withIds.insert(element.entity);
     }
     for (Element& element : elements) {
@@ -234,6 +266,7 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
                                   const OutputNames& names, const WriteOptions& options)
 {
     const Planner planner(baseNamespace, names, options);
+    std::optional<std::unordered_set<const ToEntityKx*>> referred;   // found only once an element asks
     const ToEntityKx* root = model.FindEntityByName(names::kBaseEntity);
     std::vector<Element> elements;
     for (const auto& entity : model.entities()) {
@@ -245,12 +278,13 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
             PutValuesFirst(element.fields);
             element.hasId = HasId(element.fields);
             DeclareOne(element);
-            element.isGivenId = IsGivenId(element);
+            element.givesId = GivesId(element, model, referred);
         }
     }
     LeaveAddedInversesToTheReader(elements);
+    // What is left to the reader may leave a declaration without a statement, which the given id then is.
     for (Element& element : elements)
-        element.isGivenId = IsGivenId(element);
+        element.givesId = GivesId(element, model, referred);
     MarkLowerTestLevels(elements, model);
     return elements;
 }

@@ -36,10 +36,10 @@ struct Element {
     /// The base model's own elements are not, though they may have instances.
     bool isDeclared = true;
     std::vector<Field> fields;
-    /// Whether the element holds an id that the file declares or passes down to it. The others are given one.
+    /// Whether the element holds an id that the file declares or passes down to it. The others may be given one.
     bool hasId = false;
-    /// Whether its declaration ends with the id it is given.
-    bool isGivenId = false;
+    /// Whether the file declares an id for it and gives each of its instances a number there.
+    bool givesId = false;
     /// Derived from the top level of tests after another element is: a reader takes it for a level below, and so it is
     /// written as one.
     bool isLowerTestLevel = false;

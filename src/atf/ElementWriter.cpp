@@ -61,14 +61,15 @@ const ToAttributeKx& Original(const ToAttributeKx& attribute)
     return *original;
 }
 
-/// A reader takes an element's own integer id for its id only where the file says so. Below another element, that
-/// binds it to the id that the other one is declared or given.
+/// A reader takes an element's own integer or text id for its id only where the file says so. Below another element,
+/// that binds an integer to the id that the other one is declared or given; a text id goes with one that is not given.
 bool IsIdOfDerivedElement(const Field& field, const ToAttributeKx& original)
 {
     const ToEntityKx* parent = original.owner().GetLastSupertype();
     const DataTypeCode type = original.type();
-    return field.role == FieldRole::Id && type != DataTypeCode::Float && type != DataTypeCode::Double && parent &&
-           IsApplicationElement(*parent);
+    const bool isText = original.name() == names::kId && !IsNumberType(type) && !original.IsReference();
+    const bool isInteger = field.role == FieldRole::Id && type != DataTypeCode::Float && type != DataTypeCode::Double;
+    return (isText || isInteger) && parent && IsApplicationElement(*parent);
 }
 
 /// All that follows the attribute's name.
@@ -102,7 +103,7 @@ void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, Ou
         if (field.isDeclared)
             out.WriteText("  APPLATTR " + field.name + Declaration(field, names) + ";\n");
     }
-    if (element.isGivenId)
+    if (element.givesId)
         out.WriteText(kGivenId);
     out.WriteText("ENDAPPLELEM;\n\n");
 }

@@ -53,9 +53,11 @@ void InstanceWriter::WriteInstElem(const Element& element)
             if (field.role != FieldRole::InstanceAttributes && !givesWay && !IsUnknownToReader(*instance, field))
                 WriteField(*instance, field);
         }
-        WriteInstanceAttributes(*instance, instanceAttributes);
-        if (!element.hasId)
+        // Declared after the element's own attributes, the id that it is given comes back before its instance
+        // attributes.
+        if (element.givesId)
             text_.append("  id = ").append(NumberText(instance->GetId()).view()).append(";\n");
+        WriteInstanceAttributes(*instance, instanceAttributes);
         text_ += "ENDINSTELEM;\n\n";
         Flush();
     }
@@ -64,8 +66,8 @@ void InstanceWriter::WriteInstElem(const Element& element)
 void InstanceWriter::WriteField(const ToInstKx& instance, const Field& field)
 {
     text_.append("  ").append(field.name).append(" = ");
-    const int32_t count = instance.GetValueCountAt(field.index);
     const bool column = field.role == FieldRole::ColumnValues;
+    const int32_t count = column ? instance.GetValueCountAt(field.index) : CountToWrite(instance, field.index);
     try {
         if (const std::optional id = field.role == FieldRole::Id && count <= 1 ? ids_.Of(instance) : std::nullopt)
             text_ += NumberText(*id).view();
@@ -74,7 +76,7 @@ void InstanceWriter::WriteField(const ToInstKx& instance, const Field& field)
         else if (column)
             WriteCarried(SequenceToWrite(instance));
         else
-            WriteValues(instance, field.index, &field);
+            WriteValues(instance, field.index, count, &field);
     } catch (const UnwritableTime& fault) {
         ToAttributeKx& attribute = *instance.GetAttribute(field.index);
         throw Unwritable(fault, instance, attribute.GetMappedName(), column || attribute.IsAggregate());
@@ -90,7 +92,8 @@ void InstanceWriter::WriteInstanceAttributes(const ToInstKx& instance, int32_t l
         if (!carrier)
             continue;
         const StringBase name = carrier->Value<StringBase>(names::kName).value_or(u"");
-        if (IsTaken(instance.GetEntity(), name))
+        // A reader makes no instance attribute of a name without a value.
+        if (IsTaken(instance.GetEntity(), name) || !HasValues(*carrier))
             continue;
         text_.append("  ").append(EscapeAtfName(name)).append(" = ");
         try {
@@ -102,17 +105,28 @@ void InstanceWriter::WriteInstanceAttributes(const ToInstKx& instance, int32_t l
     }
 }
 
+bool InstanceWriter::HasValues(const ToInstKx& carrier) const
+{
+    const int32_t index = carrier.FindAttribute(names::kValues);
+    return index != 0 && CountToWrite(carrier, index) > 0;
+}
+
 void InstanceWriter::WriteCarried(const ToInstKx* carrier)
 {
     const int32_t index = carrier ? carrier->FindAttribute(names::kValues) : 0;
-    if (index == 0 || carrier->GetValueCountAt(index) == 0) {
+    if (index == 0) {
         text_ += kUndefined;
         return;
     }
-    text_.append("DATATYPE ").append(AtfTypeName(*carrier->GetAttribute(index))).append("\n,");
+    // A sequence without values is its type alone, which a reader makes an empty sequence of again.
+    text_.append("DATATYPE ").append(AtfTypeName(*carrier->GetAttribute(index)));
+    const int32_t count = CountToWrite(*carrier, index);
+    if (count == 0 && !components_.HasComponent(*carrier))
+        return;
+    text_ += "\n,";
     Flush();
     if (!components_.WriteComponentReference(out_, *carrier))
-        WriteValues(*carrier, index, nullptr);
+        WriteValues(*carrier, index, count, nullptr);
 }
 
 void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)

@@ -22,18 +22,24 @@ public:
 private:
     void WriteField(const ToInstKx& instance, const Field& field);
     void WriteInstanceAttributes(const ToInstKx& instance, int32_t list);
+    /// Whether a value sequence or an instance attribute has values that a reader takes back.
+    bool HasValues(const ToInstKx& carrier) const;
     /// The values of a value sequence or an instance attribute, after their type.
     void WriteCarried(const ToInstKx* carrier);
     void WriteReferences(const ToInstKx& instance, int32_t index);
     void Flush();
 
     // InstanceWriterValues.cpp
-    void WriteValues(const ToInstKx& instance, int32_t index, const Field* field);
+    /// How many of the values a reader takes back. It reads an UNDEFINED in a list of other than reals as no value,
+    /// so the list ends at its last value that is written as one.
+    int32_t CountToWrite(const ToInstKx& instance, int32_t index) const;
+    /// Writes the first `count`.
+    void WriteValues(const ToInstKx& instance, int32_t index, int32_t count, const Field* field);
     /// Calls `append` with each defined value and its position.
     template <class T, class Append>
-    void WriteEach(const ToInstKx& instance, int32_t index, Append append);
+    void WriteEach(const ToInstKx& instance, int32_t index, int32_t count, Append append);
     template <class T>
-    void WriteIntegers(const ToInstKx& instance, int32_t index, std::optional<T> undefined);
+    void WriteIntegers(const ToInstKx& instance, int32_t index, int32_t count, std::optional<T> undefined);
     /// A whole number in an id is written as one.
     void AppendReal(double value, bool isUndefined, int32_t digits, const Field* field);
     /// Throws `UnwritableTime`, which `WriteField` and `WriteInstanceAttributes` turn into the failure of the save.

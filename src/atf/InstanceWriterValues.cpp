@@ -30,10 +30,38 @@ std::optional<int32_t> ItemNumber(const Field& field, const StringBase& text)
 
 } // namespace
 
-template <class T, class Append>
-void InstanceWriter::WriteEach(const ToInstKx& instance, int32_t index, Append append)
+int32_t InstanceWriter::CountToWrite(const ToInstKx& instance, int32_t index) const
 {
-    const int32_t count = instance.GetValueCountAt(index);
+    const ToAttributeKx& attribute = *instance.GetAttribute(index);
+    const auto isWrittenUndefined = [&](int32_t position) {
+        if (!instance.IsDefinedAt(index, position))
+            return true;
+        switch (attribute.type()) {
+        case DataTypeCode::Short: {
+            const int16_t value = instance.ValueAt<int16_t>(index, position).value_or(0);
+            return !attribute.Is(LogicalKind::None) && value != 0 && value != 1;
+        }
+        case DataTypeCode::Long:
+            return instance.ValueAt<int32_t>(index, position) == model_.UndefinedLong();
+        case DataTypeCode::LongLong:
+        case DataTypeCode::ULongLong:
+            return instance.ValueAt<int64_t>(index, position) == model_.UndefinedLongLong();
+        case DataTypeCode::String:
+            return instance.ValueAt<StringBase>(index, position) == model_.UndefinedString();
+        default:
+            // A real is read back as the undefined one, and a time is left to its own rules.
+            return false;
+        }
+    };
+    int32_t count = instance.GetValueCountAt(index);
+    while (count > 0 && isWrittenUndefined(count))
+        --count;
+    return count;
+}
+
+template <class T, class Append>
+void InstanceWriter::WriteEach(const ToInstKx& instance, int32_t index, int32_t count, Append append)
+{
     const bool hasGaps = instance.GetDefinedCountAt(index) != count;
     T value{};
     for (int32_t done = 0; done < count; ++done) {
@@ -51,44 +79,45 @@ void InstanceWriter::WriteEach(const ToInstKx& instance, int32_t index, Append a
 }
 
 template <class T>
-void InstanceWriter::WriteIntegers(const ToInstKx& instance, int32_t index, std::optional<T> undefined)
+void InstanceWriter::WriteIntegers(const ToInstKx& instance, int32_t index, int32_t count, std::optional<T> undefined)
 {
-    WriteEach<T>(instance, index,
+    WriteEach<T>(instance, index, count,
                  [&](T value, int32_t) { text_ += value == undefined ? kUndefined : NumberText(value).view(); });
 }
 
-void InstanceWriter::WriteValues(const ToInstKx& instance, int32_t index, const Field* field)
+void InstanceWriter::WriteValues(const ToInstKx& instance, int32_t index, int32_t count, const Field* field)
 {
     const ToAttributeKx& attribute = *instance.GetAttribute(index);
     switch (attribute.type()) {
     case DataTypeCode::Byte:
-        return WriteIntegers<uint8_t>(instance, index, std::nullopt);
+        return WriteIntegers<uint8_t>(instance, index, count, std::nullopt);
     case DataTypeCode::Short:
         if (attribute.Is(LogicalKind::None))
-            return WriteIntegers<int16_t>(instance, index, std::nullopt);
-        return WriteEach<int16_t>(instance, index, [&](int16_t value, int32_t) {
+            return WriteIntegers<int16_t>(instance, index, count, std::nullopt);
+        return WriteEach<int16_t>(instance, index, count, [&](int16_t value, int32_t) {
             text_ += value == 0 ? "FALSE" : value == 1 ? "TRUE" : kUndefined;
         });
     case DataTypeCode::Long:
-        return WriteIntegers<int32_t>(instance, index, model_.UndefinedLong());
+        return WriteIntegers<int32_t>(instance, index, count, model_.UndefinedLong());
     case DataTypeCode::LongLong:
     case DataTypeCode::ULongLong:
-        return WriteIntegers<int64_t>(instance, index, model_.UndefinedLongLong());
+        return WriteIntegers<int64_t>(instance, index, count, model_.UndefinedLongLong());
     case DataTypeCode::Float:
-        return WriteEach<float>(instance, index, [&](float value, int32_t) {
+        return WriteEach<float>(instance, index, count, [&](float value, int32_t) {
             AppendReal(value, IsNearlyEqualFloat(value, model_.UndefinedFloat()), kFloatDigits, field);
         });
     case DataTypeCode::Double:
-        return WriteEach<double>(instance, index, [&](double value, int32_t) {
+        return WriteEach<double>(instance, index, count, [&](double value, int32_t) {
             AppendReal(value, IsNearlyEqualDouble(value, model_.UndefinedDouble()), kDoubleDigits, field);
         });
     case DataTypeCode::Time: {
-        const bool alone = instance.GetValueCountAt(index) == 1;
-        return WriteEach<ToTimeKx>(
-            instance, index, [&](const ToTimeKx& value, int32_t position) { AppendTime(value, position, alone); });
+        const bool alone = count == 1;
+        return WriteEach<ToTimeKx>(instance, index, count, [&](const ToTimeKx& value, int32_t position) {
+            AppendTime(value, position, alone);
+        });
     }
     case DataTypeCode::String:
-        return WriteEach<StringBase>(instance, index,
+        return WriteEach<StringBase>(instance, index, count,
                                      [&](const StringBase& value, int32_t) { AppendString(value, field); });
     case DataTypeCode::Reference:
         return WriteReferences(instance, index);

@@ -52,10 +52,14 @@ std::string EscapeAtfString(ov::WideView text)
 {
     std::string out;
     out.reserve(text.size());
-    for (const char16_t unit : text) {
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char16_t unit = text[at];
         if (unit == u'\r')
             continue;
-        if (unit < u' ' || unit == u'"' || unit == u'\\')
+        // A reader keeps a backslash before an n as it stands, so a line break reads back as that: left alone, it is
+        // written again as the line break was.
+        const bool beforeN = unit == u'\\' && at + 1 < text.size() && text[at + 1] == u'n';
+        if (unit < u' ' || unit == u'"' || (unit == u'\\' && !beforeN))
             out += '\\';
         out += unit == u'\n' ? 'n' : NarrowAnsi(unit);
     }

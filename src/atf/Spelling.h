@@ -13,7 +13,8 @@ namespace Kestrix::atf {
 /// a digit, one with a control character or with a character that the code page lacks.
 std::string EscapeAtfName(ov::WideView name);
 
-/// What stands between the quotes of a string. A line break becomes `\n`, and what the code page lacks "?".
+/// What stands between the quotes of a string. A line break becomes `\n`, as does a backslash before an n, and what
+/// the code page lacks "?".
 std::string EscapeAtfString(ov::WideView text);
 
 inline constexpr int32_t kFloatDigits = 7;

@@ -100,6 +100,13 @@ TEST(Spelling, NamesAreEscapedOrRefused)
         EXPECT_THROW(EscapeAtfName(name), ToIntMsgKx) << NarrowStringBase(name).view();
 }
 
+TEST(Spelling, TextsReadBackAsThemselvesOrAsTheirLineBreaks)
+{
+    EXPECT_EQ(EscapeAtfString(u"a\"b\n\r\tc\\"), R"(a\"b\n\	c\\)");
+    EXPECT_EQ(EscapeAtfString(u"a\\nb \\\\n \\\n"), R"(a\nb \\\n \\\n)")
+        << "a backslash before an n reads back as itself, and a line break as it";
+}
+
 TEST_F(WriteTest, TheTextOfAWholeFile)
 {
     ASSERT_EQ(Read(R"(
@@ -110,7 +117,7 @@ TEST_F(WriteTest, TheTextOfAWholeFile)
           APPLATTR When, DATATYPE DT_DATE;
           APPLATTR Idle, REF_TO AoUnit;
         ENDAPPLELEM;
-        INSTELEM Run\ 1 Title = "a""b"; Ok = TRUE, FALSE, 2; Raw = 200; When = "2026"; x = DATATYPE DT_FLOAT, 1, 2.5;
+        INSTELEM Run\ 1 Title = "a""b"; Ok = TRUE, 2, FALSE; Raw = 200; When = "2026"; x = DATATYPE DT_FLOAT, 1, 2.5;
         ENDINSTELEM;)"),
               cErrCodeKx::Ok);
 
@@ -130,14 +137,14 @@ ENDAPPLELEM;
 INSTELEM Run\ 1
   Title = "a\"b";
   Ok = TRUE
-,FALSE
-,UNDEFINED;
+,UNDEFINED
+,FALSE;
   Raw = 200;
   When = "20260101000000000000000";
+  id = 2;
   x = DATATYPE DT_FLOAT
 ,1.
 ,2.5;
-  id = 2;
 ENDINSTELEM;
 
 // Written by Orvane ATF  on DATE
@@ -249,6 +256,30 @@ TEST_F(WriteTest, AnIdOfSeveralRealsIsFoundAgain)
     EXPECT_EQ(&Target(Record(u"B", 2), u"To"), &Record(u"B"));
     EXPECT_THAT(Values<double>(Record(u"B", 2), u"id"), ElementsAre(2.5, 0.0));
     EXPECT_TRUE(std::signbit(Record(u"B", 2).Value<double>(u"id", 2).value()));
+}
+
+TEST_F(WriteTest, AnIdOfItsOwnBelowAnElementWithoutOneStaysWhatItWas)
+{
+    const std::string model = "APPLELEM Top, BASETYPE AoAny APPLATTR N, BASEATTR name; ENDAPPLELEM;"
+                              "APPLELEM Sub, BASETYPE Top APPLATTR Id, BASEATTR id, DATATYPE DT_STRING; ENDAPPLELEM;"
+                              "APPLELEM Lst, BASETYPE Top APPLATTR Id, BASEATTR id, DATATYPE DT_LONG, CARDINALITY 0, "
+                              "MANY; ENDAPPLELEM;" +
+                              Element("R", "AoAny", "APPLATTR To, REF_TO Top;");
+    const std::string instances = Instance("Top", "N = \"t\";") + Instance("Sub", "N = \"s\"; Id = \"x7\";") +
+                                  Instance("Lst", "N = \"l\"; Id = 22, 1;");
+    for (const bool referredTo : {false, true}) {
+        ASSERT_EQ(Read(model + instances + (referredTo ? Instance("R", "To = \"t\";") : "")), cErrCodeKx::Ok) << log;
+        const std::string text = Write();
+        ASSERT_EQ(ReadFile(text), cErrCodeKx::Ok) << text;
+        EXPECT_EQ(Entity(u"Top").FindAttributeIndex(u"id") != 0, referredTo) << text;
+        if (referredTo) {
+            EXPECT_EQ(&Target(Record(u"R"), u"To"), &Record(u"Top"));
+            continue;
+        }
+        EXPECT_EQ(Text(Record(u"Sub"), u"id"), "x7");
+        EXPECT_THAT(Values<int32_t>(Record(u"Lst"), u"id"), ElementsAre(22, 1));
+        EXPECT_EQ(Attribute(u"Lst", u"id").GetMappedName(), u"Id");
+    }
 }
 
 TEST_F(WriteTest, ReferenceListsNameOtherEntitiesAndBreakTheirLines)
@@ -371,6 +402,17 @@ TEST_F(WriteTest, ImplicitValuesGoOnlyWhenTheParametersHoldThem)
     EXPECT_THAT(Values<double>(SequenceOf(1), u"values"), ElementsAre(0, 0.1));
 }
 
+TEST_F(WriteTest, ASequenceWithoutValuesComesBack)
+{
+    for (const WriteOptions& options : {WriteOptions{}, kWithComponents}) {
+        ASSERT_TRUE(ReadsCleanly(Columns() + Column("explicit", "DT_LONG") +
+                                 Column("implicit_linear", "DT_DOUBLE", "P = 0, 0.5;")));
+        EXPECT_THAT(Reload(options), HasSubstr("values = DATATYPE DT_LONG;"));
+        EXPECT_EQ(SequenceOf(1).GetLength(u"values"), 0);
+        EXPECT_EQ(SequenceOf(2).GetLength(u"values"), 0) << "its parameters do not say that it has no values";
+    }
+}
+
 TEST_F(WriteTest, ComponentsTakeWhatTheyCanHold)
 {
     ASSERT_TRUE(ReadsCleanly(Columns() + Column("explicit", "DT_DOUBLE, 1, 2, 3") + Column("explicit", "DT_DOUBLE, 4") +
@@ -413,6 +455,16 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
         {"a single reference derived from a list",
          Element("Run", "AoAny", "APPLATTR Engine, BASEATTR children, REF_TO Run, CARDINALITY 0, 1;") +
              Instance("Run", "Id = 1; Engine = 1;")},
+        {"an instance attribute of an element that is given its id",
+         "APPLELEM A, BASETYPE AoAny APPLATTR N, BASEATTR name; ENDAPPLELEM;"
+         "INSTELEM A N = \"a\"; x = DATATYPE DT_LONG, 1; ENDINSTELEM;"},
+        {"an instance attribute without a value",
+         Element("A", "AoAny") + Instance("A", "Id = 1; x = DATATYPE DT_LONG, UNDEFINED;")},
+        {"lists that end in the marks of none",
+         Element("A", "AoAny",
+                 "APPLATTR L, DATATYPE DT_LONG, CARDINALITY 0, MANY; APPLATTR S, DATATYPE DT_STRING, CARDINALITY 0, "
+                 "MANY; APPLATTR B, DATATYPE DT_BOOLEAN, CARDINALITY 0, MANY;") +
+             Instance("A", R"(Id = 1; L = -1234567890, 2, -1234567890; S = "a", ";;;;;", UNDEFINED; B = TRUE, 5;)")},
     };
     for (const auto& [what, body] : cases) {
         ASSERT_EQ(Read(body), cErrCodeKx::Ok) << what;

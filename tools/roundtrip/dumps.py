@@ -22,7 +22,8 @@ class Loss:
 def parse(text: bytes) -> dict[str, list[dict]]:
     """The instances of a dump by element, in the dump's order."""
     elements: dict[str, list[dict]] = {}
-    for line in text.decode("utf-8", errors="replace").splitlines():
+    # One object a line, and only a line feed ends one: a text may hold a line separator of its own.
+    for line in text.decode("utf-8", errors="replace").split("\n"):
         try:
             instance = json.loads(line)
         except ValueError:

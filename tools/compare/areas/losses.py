@@ -8,8 +8,7 @@ its row allows the difference. A rule sees one attribute of one instance at a ti
 
 and answers True when its row covers the change. Four questions are asked apart, as they concern no one value:
 `instance_carried` (whether a format holds an instance of the base model's own elements at all), `model_in_a_save`
-and `texts_in_a_save` (whether a line of a second save differs from the first by the row of the model, or of texts)
-and `failure_reason` (the row whose reason a failed save's message gives). Nothing here is known that the table does
+(whether a line of a second save differs from the first by the row of the model) and `failure_reason` (the row whose reason a failed save's message gives). Nothing here is known that the table does
 not say; where a rule proves wrong, the table changes with it."""
 
 import dataclasses
@@ -76,11 +75,12 @@ def digits_of_a_double(difference: Difference) -> bool:
     return _each(difference, lambda b, a: _same_at_digits(b, a, digits))
 
 
-# digits of a float: all in ATFX and ISO 10303-21, 7 in ATF classic; all in a component file.
+# digits of a float: all in ATFX and ISO 10303-21, 7 in ATF classic; all in a component file. The parts of a complex
+# number are floats.
 def digits_of_a_float(difference: Difference) -> bool:
     if difference.format != ATF:
         return False
-    if difference.datatype not in ("DT_FLOAT", "DS_FLOAT", "DT_UNKNOWN", ""):
+    if difference.datatype not in ("DT_FLOAT", "DS_FLOAT", "DT_COMPLEX", "DS_COMPLEX", "DT_UNKNOWN", ""):
         return False
     return _each(difference, lambda b, a: _number(b) and _as_float(b) is not None and
                  _same_at_digits(_as_float(b), a, 7))
@@ -142,13 +142,15 @@ def integers_of_64_bits(difference: Difference) -> bool:
 
 
 UNDEFINED_MARKER = 1234567890
-
-
 UNDEFINED_TEXT = ";;;;;"
 
 
-# become undefined: in ATF classic NaN, the marker for "none" (±1234567890) and the text ";;;;;", in ISO 10303-21 NaN,
-# infinities and ";;;;;".
+def _marks_none(value) -> bool:
+    return value == UNDEFINED_TEXT or _number(value) and abs(value) == UNDEFINED_MARKER
+
+
+# become undefined: in ATF classic NaN, the marker for "none" (±1234567890) and ;;;;;, in ISO 10303-21 NaN, infinities
+# and ;;;;;. In ATF classic those at the end of a list end it.
 def undefined(difference: Difference) -> bool:
     if difference.format == ATFX or not difference.before:
         return False
@@ -157,18 +159,14 @@ def undefined(difference: Difference) -> bool:
         if isinstance(value, str):   # the dump writes NaN and the infinities as texts
             return value.lower() == "nan" or value == UNDEFINED_TEXT or \
                 difference.format == STEP and value.lower() in ("inf", "-inf")
-        return _number(value) and difference.format == ATF and abs(value) == UNDEFINED_MARKER
-    if difference.after in (None, []):
-        return all(lost(value) for value in difference.before)
-    if difference.format != ATF:
+        return difference.format == ATF and _marks_none(value) and difference.datatype not in ("DT_FLOAT", "DT_DOUBLE")
+    kept = difference.after or []
+    if difference.format == ATF and len(kept) == len(difference.before) == 1:
+        # Inside a list, where an undefined position reads as 0 or as the empty text.
+        return lost(difference.before[0]) and (kept[0] == "" or _number(kept[0]) and kept[0] == 0)
+    if kept and (difference.format != ATF or difference.before[:len(kept)] != kept):
         return False
-    # In a list, the values after the last one kept are not counted, and an integer lost before it reads as 0.
-    kept = list(difference.before)
-    while kept and lost(kept[-1]):
-        kept.pop()
-    if len(kept) != len(difference.after):
-        return False
-    return all(b == a or lost(b) and isinstance(b, int) and a == 0 for b, a in zip(kept, difference.after))
+    return len(kept) < len(difference.before) and all(lost(value) for value in difference.before[len(kept):])
 
 
 _XML_FORBIDDEN = re.compile("[\x00-\x08\x0b\x0c\x0e-\x1f\ufffe\uffff]|[\ud800-\udfff]")
@@ -182,15 +180,16 @@ def _cp1252(character: str) -> bool:
         return False
 
 
-# texts: in ATFX what XML forbids becomes "_"; in ATF classic what Windows-1252 lacks becomes "?", and a line break
-# "\n"; whole in ISO 10303-21.
+# texts: in ATFX what XML forbids becomes "_"; in ATF classic what Windows-1252 lacks becomes "?", a line break "\n",
+# and a carriage return goes; whole in ISO 10303-21.
 def texts(difference: Difference) -> bool:
     if difference.format == ATFX:
         def carried(before: str) -> str:
             return _XML_FORBIDDEN.sub("_", before)
     elif difference.format == ATF:
         def carried(before: str) -> str:
-            text = "".join(c if _cp1252(c) else "?" for c in before.replace("\r\n", "\n"))
+            # one "?" for each UTF-16 unit, two for a character beyond the first 65536
+            text = "".join(c if _cp1252(c) else "?" * (1 + (ord(c) > 0xFFFF)) for c in before.replace("\r", ""))
             return text.replace("\n", "\\n")
     else:
         return False
@@ -233,17 +232,6 @@ def model_in_a_save(format: str, first: str, second: str) -> bool:
     return format == ATF and _OWN_ENUMERATION.sub("DATATYPE DT_STRING", first) == second != first
 
 
-_ATF_ESCAPE = re.compile(r"\\(.)")
-
-
-def texts_in_a_save(format: str, first: str, second: str) -> bool:
-    """Whether a line of a second save differs from the first save's by the row of texts: ATF classic writes a line
-    break as a backslash and an n, which a load reads as they stand, so the next save writes that backslash again."""
-    if format != ATF:
-        return False
-    return _ATF_ESCAPE.sub(lambda found: "\\\\n" if found.group(1) == "n" else found.group(0), first) == second != first
-
-
 # local columns: ATFX folds raw_linear_calibrated into raw_linear; ATF classic makes one without a representation
 # explicit; ISO 10303-21 holds no values of the base model.
 def local_columns(difference: Difference) -> bool:
@@ -268,7 +256,7 @@ def test_hierarchy(difference: Difference) -> bool:
 
 
 # instance attributes: ATFX keeps only the first of several strings, and gives a text without a value the empty one;
-# ATF classic not those without a value; ISO 10303-21 none.
+# ATF classic not those without a value, nor those whose values all become undefined; ISO 10303-21 none.
 def instance_attributes(difference: Difference) -> bool:
     if difference.format == ATFX and difference.element == "string_attribute" and difference.attribute == "values":
         if not difference.before:
@@ -295,7 +283,11 @@ def instance_carried(format: str, element: str, values: dict) -> bool:
     """Whether a save carries an instance of the base model's own elements: instance attributes (by the row of
     that name) and value sequences (by the row of local columns)."""
     if element.endswith("_attribute"):
-        return format == ATFX or format == ATF and bool(values.get("values"))
+        if format != ATF:
+            return format == ATFX
+        # Without the values that become undefined, which end a list of other than reals.
+        real = element in ("float_attribute", "double_attribute")
+        return any(real or not _marks_none(value) for value in values.get("values") or [])
     if element.endswith("_sequence"):
         return format != STEP
     return True
