@@ -31,7 +31,7 @@ cErrCodeKx ReadAtfFile(ToStructureKx& model, WideView path, ReadMode mode, WideV
     model.GetNameMapCache().ClearNameMapCache();
     if (Includes(mode, ReadMode::LinkHierarchy))
         LinkTestHierarchy(model, state.log);
-    LogUncalibratedColumns(model, state.log);
+    LogColumnsAnAtfxLoadLogs(model, state.log);
     state.log.WriteStatus(result);
     return result == ParseResult::Accepted ? cErrCodeKx::Ok : cErrCodeKx::Failed;
 }

@@ -110,10 +110,14 @@ void NormalizeColumns(ToStructureKx& model)
     ThrowIfFailed(model.DeleteRecords(released));
 }
 
-void LogUncalibratedColumns(const ToStructureKx& model, ReadLog& log)
+void LogColumnsAnAtfxLoadLogs(const ToStructureKx& model, ReadLog& log)
 {
     for (const ToInstKx* column : AllColumns(model)) {
         const StringBase representation = RepresentationOf(*column);
+        if (representation.empty() || representation == column->GetModel().UndefinedString()) {
+            log.Error("\n*** ERROR: Attribute 'sequence_representation' contains no values!! ***\n");
+            continue;
+        }
         if (std::ranges::none_of(kCalibrated, [&](WideView calibrated) { return representation == calibrated; }))
             continue;
         for (int32_t position = 1; position <= kCalibrationParameters; ++position) {

@@ -20,9 +20,10 @@ std::vector<ToInstKx*> AllColumns(const ToStructureKx& model);
 /// parameters the first two of its values. A sequence that held no more is deleted once no column uses it.
 void NormalizeColumns(ToStructureKx& model);
 
-/// Logs, once for each, the columns of a calibrated representation that lack one of the three generation parameters,
-/// in the words in which an ATFX load of them does: the calibration cannot be folded into a linear representation.
-void LogUncalibratedColumns(const ToStructureKx& model, ReadLog& log);
+/// Logs, once for each, the columns that an ATFX load of them names, in its words: those without a sequence
+/// representation, which an ATFX save cannot give them, and those of a calibrated representation that lack one of the
+/// three generation parameters, whose calibration cannot be folded into a linear representation.
+void LogColumnsAnAtfxLoadLogs(const ToStructureKx& model, ReadLog& log);
 
 /// Null when the column has none, or is implicit and its generation parameters say all that the sequence does.
 const ToInstKx* SequenceToWrite(const ToInstKx& column);

@@ -227,6 +227,28 @@ TEST_F(ReadValues, ACalibratedColumnWithoutItsThreeParametersIsLogged)
     }
 }
 
+// An ATFX load names a column without a sequence representation, and an ATFX save cannot give it one; so this load
+// names it too, whether its element has no such attribute or the column no value of it.
+TEST_F(ReadValues, AColumnWithoutASequenceRepresentationIsLogged)
+{
+    const std::string bare = Element("Bare", "AoLocalColumn", "APPLATTR Name, BASEATTR name;");
+    const struct {
+        std::string instance;
+        bool logged;
+    } cases[] = {
+        {Instance("Bare", "Name = \"rpm\";"), true},
+        {Instance("Column", "Data = DATATYPE DT_DOUBLE, 1.5, 2.5;"), true},
+        {Instance("Column", "Kind = UNDEFINED;"), true},
+        {Instance("Column", "Kind = \"explicit\"; Data = DATATYPE DT_DOUBLE, 1.5;"), false},
+        {Instance("Thing", "s = 1;"), false},
+    };
+    const std::string message = "\n*** ERROR: Attribute 'sequence_representation' contains no values!! ***\n";
+    for (const auto& [instance, logged] : cases) {
+        ASSERT_EQ(Read(elements + bare + instance), cErrCodeKx::Ok) << instance;
+        EXPECT_EQ(log.find(message) != std::string::npos, logged) << instance << log;
+    }
+}
+
 class ReadComponents : public ReadValues {
 protected:
     /// The file holds the 32-bit integers from 0 up.
