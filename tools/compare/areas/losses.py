@@ -110,16 +110,22 @@ def _nanoseconds(text: str) -> int:
 
 
 # times: to the microsecond in ATFX by default, else as its pattern holds them, a field that it leaves out coming back
-# as the first; whole seconds in ATF classic and ISO 10303-21. A year beyond what the format holds fails the save.
-# The last digit kept may be rounded.
+# as the first; whole in ATF classic and ISO 10303-21, which write 23 digits. A year beyond what the format holds fails
+# the save. The last digit of the fraction that an ATFX pattern keeps may be rounded, and it writes one digit more
+# where that one is not 0; no digit after those comes back.
 def times(difference: Difference) -> bool:
-    pattern = (difference.time_pattern or "YYYYMMDDhhmmssffffff") if difference.format == ATFX else "YYYYMMDDhhmmss"
+    if difference.format == ATFX:
+        pattern = difference.time_pattern or "YYYYMMDDhhmmssffffff"
+    else:
+        pattern = "YYYYMMDDhhmmssfffffffff"
 
     def allows(before, after) -> bool:
         if not (isinstance(before, str) and isinstance(after, str) and TIME.match(before) and TIME.match(after)):
             return False
         held, digits = _as_held(before, pattern)
         kept = 14 + digits
+        if after[kept + (0 < digits < 9):].strip("0") != "":
+            return False
         if held[:kept] == after[:kept] and after[kept:].strip("0") == "":
             return True
         half_a_digit = 10 ** (9 - digits) // 2
