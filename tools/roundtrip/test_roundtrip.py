@@ -71,6 +71,24 @@ class Times(unittest.TestCase):
                 self.assertEqual(self.allows(format, pattern, before, after), allowed)
 
 
+class Undefined(unittest.TestCase):
+    def test_a_list_ends_before_the_values_that_become_undefined(self):
+        def allows(format: str, before: list, after: list) -> bool:
+            return losses.undefined(losses.Difference(format=format, components=False, time_pattern="", element="E",
+                                                      attribute="a", base_attribute="", base_element="",
+                                                      datatype="DS_DOUBLE", before=before, after=after))
+        cases = [(losses.STEP, [3, 2.5e10, "INF"], [3, 2.5e10], True),
+                 (losses.STEP, [3, "NaN", "-INF"], [3], True),
+                 (losses.STEP, [3, "INF", 4], [3, 4], False),
+                 (losses.STEP, [3, 4, "INF"], [3, 5], False),
+                 (losses.STEP, [3, 4, 1234567890], [3, 4], False),
+                 (losses.ATF, [3, 4, 1234567890], [3, 4], True),
+                 (losses.ATFX, [3, 4, "INF"], [3, 4], False)]
+        for format, before, after, allowed in cases:
+            with self.subTest(format=format, before=before, after=after):
+                self.assertEqual(allows(format, before, after), allowed)
+
+
 class PartsOfInstances(unittest.TestCase):
     """A reload makes the instance attributes and value sequences in the order of the instances that hold them."""
 

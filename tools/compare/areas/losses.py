@@ -166,14 +166,15 @@ def undefined(difference: Difference) -> bool:
         return _number(value) and difference.format == ATF and abs(value) == UNDEFINED_MARKER
     if difference.after in (None, []):
         return all(lost(value) for value in difference.before)
-    if difference.format != ATF:
-        return False
-    # In a list, the values after the last one kept are not counted, and an integer lost before it reads as 0.
+    # In a list, the values after the last one kept are not counted; in ATF classic an integer lost before it reads
+    # as 0.
     kept = list(difference.before)
     while kept and lost(kept[-1]):
         kept.pop()
     if len(kept) != len(difference.after):
         return False
+    if difference.format != ATF:
+        return kept == list(difference.after)
     return all(b == a or lost(b) and isinstance(b, int) and a == 0 for b, a in zip(kept, difference.after))
 
 
