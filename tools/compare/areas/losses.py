@@ -166,16 +166,17 @@ def undefined(difference: Difference) -> bool:
         return _number(value) and difference.format == ATF and abs(value) == UNDEFINED_MARKER
     if difference.after in (None, []):
         return all(lost(value) for value in difference.before)
-    # In a list, the values after the last one kept are not counted; in ATF classic an integer lost before it reads
-    # as 0.
+    # In a list, the values after the last one kept are not counted; before it, an integer lost in ATF classic and a
+    # number lost in ISO 10303-21 read as 0.
     kept = list(difference.before)
     while kept and lost(kept[-1]):
         kept.pop()
     if len(kept) != len(difference.after):
         return False
-    if difference.format != ATF:
-        return kept == list(difference.after)
-    return all(b == a or lost(b) and isinstance(b, int) and a == 0 for b, a in zip(kept, difference.after))
+
+    def as_zero(value) -> bool:
+        return isinstance(value, int) if difference.format == ATF else value != UNDEFINED_TEXT
+    return all(b == a or lost(b) and as_zero(b) and a == 0 for b, a in zip(kept, difference.after))
 
 
 _XML_FORBIDDEN = re.compile("[\x00-\x08\x0b\x0c\x0e-\x1f\ufffe\uffff]|[\ud800-\udfff]")
