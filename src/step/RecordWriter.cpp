@@ -122,9 +122,15 @@ private:
 
     /// Whether the value is written as "$".
     template <std::integral T>
-    static bool IsAbsent(T) { return false; }
+    static bool IsAbsent(T)
+    {
+        return false;
+    }
     template <std::floating_point T>
-    static bool IsAbsent(T value) { return !std::isfinite(value); }
+    static bool IsAbsent(T value)
+    {
+        return !std::isfinite(value);
+    }
     bool IsAbsent(const ToTimeKx& value) const
     {
         // The marker for "none" is by default the time that a text which is no time reads as, and a host reads it
