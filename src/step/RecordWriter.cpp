@@ -99,7 +99,15 @@ private:
             return PutAbsent();
         text_ += aggregate ? "(" : "";
         VisitDataType<ToInstKx*>(attribute_->type(), [&]<class T>(std::type_identity<T>) {
-            for (int32_t position = 1; position <= count; ++position) {
+            // A reader ends a list at its last value, so one written as "$" after that would not come back.
+            const auto absent = [&](int32_t position) {
+                const std::optional<T> value = instance.ValueAt<T>(index, position);
+                return !value || IsAbsent(*value);
+            };
+            int32_t last = count;
+            while (aggregate && last > 0 && absent(last))
+                --last;
+            for (int32_t position = 1; position <= last; ++position) {
                 position_ = position;
                 text_ += position > 1 ? "," : "";
                 BreakLineIf(column_ > kBreakColumn);
@@ -111,6 +119,26 @@ private:
         });
         text_ += aggregate ? ")" : "";
     }
+
+    /// Whether the value is written as "$".
+    template <std::integral T>
+    static bool IsAbsent(T)
+    {
+        return false;
+    }
+    template <std::floating_point T>
+    static bool IsAbsent(T value)
+    {
+        return !std::isfinite(value);
+    }
+    bool IsAbsent(const ToTimeKx& value) const
+    {
+        // The marker for "none" is by default the time that a text which is no time reads as, and a host reads it
+        // as that time; so is it written where it is the default.
+        return value == store_.UndefinedTime() && value != ToTimeKx(std::string_view());
+    }
+    bool IsAbsent(const StringBase& value) const { return value == store_.UndefinedString(); }
+    bool IsAbsent(const ToInstKx* target) const { return !target || NumberOf(*target) == 0; }
 
     template <std::integral T>
     void PutValue(T value)
@@ -130,7 +158,7 @@ private:
     /// Six decimals, unless they would read back as another value.
     void PutValue(float value)
     {
-        if (!std::isfinite(value))
+        if (IsAbsent(value))
             return PutAbsent();
         if (const auto fixed = NumberText::Fixed(value); ConvertNumber<float>(TextToDouble(fixed.view())) == value)
             Put(fixed, kFloatWidth);
@@ -140,7 +168,7 @@ private:
 
     void PutValue(double value)
     {
-        if (!std::isfinite(value))
+        if (IsAbsent(value))
             return PutAbsent();
         const std::string text = FormatStepReal(value, kRealDigits);
         Put(text, text.size() + 1);
@@ -151,9 +179,7 @@ private:
     {
         constexpr size_t kWholeSeconds = 14;
         constexpr std::string_view kEmptyGroup = "000";
-        // The marker for "none" is by default the time that a text which is no time reads as, and a host reads it
-        // as that time; so is it written where it is the default.
-        if (value == store_.UndefinedTime() && value != ToTimeKx(std::string_view()))
+        if (IsAbsent(value))
             return PutAbsent();
         const ToTimeKx shown = ov::util::conv::shownTime(value);
         AsamDateYears().Check(shown, position_);
@@ -169,7 +195,7 @@ private:
     void PutValue(const StringBase& value)
     {
         BreakLineIf(column_ + value.size() > kStringBreakColumn);
-        if (value == store_.UndefinedString())
+        if (IsAbsent(value))
             return PutAbsent();
         // An item that cannot stand between points is read back from a string as well.
         if (std::string item = attribute_->Is(TypeOrigin::Enumeration) ? AsNameCharacters(value) : ""; !item.empty()) {
@@ -183,11 +209,10 @@ private:
 
     void PutValue(const ToInstKx* target)
     {
-        const int64_t number = target ? NumberOf(*target) : 0;
-        if (number == 0)
+        if (IsAbsent(target))
             return PutAbsent();
         text_ += '#';
-        Put(NumberText(number), kReferenceWidth);
+        Put(NumberText(NumberOf(*target)), kReferenceWidth);
     }
 
     void PutAbsent() { Put("$", kAbsentWidth); }

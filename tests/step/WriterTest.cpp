@@ -68,9 +68,13 @@ TEST_F(Writer, NumbersReadBack)
     ExpectExact<double>({0.5, 100, 1e20, 1.5e-7, -1, 0, 1e100}, "0.5,100.,1.E20,1.5E-7,-1.,0.,1.E100");
     ExpectExact<ToTimeKx>({ToTimeKx("20260312094230"), ToTimeKx("20260312094230000001")},
                           "'20260312094230','20260312094230000001'");
-    EXPECT_EQ(RoundTrip<double>({NAN, 1.0 / 3, -INFINITY}).first, "$,0.33333333333333,$");
     EXPECT_EQ(RoundTrip<float>({NAN, 1}).first, "$,1.000000");
     EXPECT_EQ(RoundTrip<StringBase>({u";;;;;", u"a/b"}).first, "$,'a/b'");
+    // A list ends at its last value that is not written as "$", as a reader ends it there.
+    EXPECT_EQ(RoundTrip<double>({NAN, 1.0 / 3, -INFINITY}).first, "$,0.33333333333333");
+    EXPECT_EQ(RoundTrip<double>({INFINITY}).first, "");
+    EXPECT_EQ(RoundTrip<float>({1, NAN, NAN}).first, "1.000000");
+    EXPECT_EQ(RoundTrip<StringBase>({u"a", u";;;;;"}).first, "'a'");
     EXPECT_EQ(RoundTrip(std::vector<int32_t>(19, 7)).first, "7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,7,\n7");
 }
 

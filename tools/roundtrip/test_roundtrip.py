@@ -30,6 +30,69 @@ def holder(id: int, *records: int) -> dict:
         {"entity": "string_attribute", "id": each} for each in records]}}
 
 
+class Times(unittest.TestCase):
+    """A time comes back as the format holds it, and in no other way."""
+
+    def allows(self, format: str, pattern: str, before: str, after: str) -> bool:
+        return losses.times(losses.Difference(format=format, components=False, time_pattern=pattern, element="E",
+                                              attribute="Begin", base_attribute="", base_element="",
+                                              datatype="DT_DATE", before=[before], after=[after]))
+
+    def test_only_what_a_format_does_not_carry_is_allowed(self):
+        atf, stp, atfx = losses.ATF, losses.STEP, losses.ATFX
+        cases = [
+            # ATF classic and ISO 10303-21 write 23 digits.
+            (atf, "", "20240305102030123456789", "20240305102030000000000", False),
+            (atf, "", "20240305102030123000000", "20240305102030500000000", False),
+            (stp, "", "20240305102030123000000", "20240305102030120000000", False),
+            # The default keeps microseconds and a seventh digit that is not 0, and no digit after that.
+            (atfx, "", "20240305102030123456789", "20240305102030123456800", True),
+            (atfx, "", "20240305102030123456789", "20240305102030123457000", True),
+            (atfx, "", "20240305102030123456789", "20240305102030123450000", False),
+            (atfx, "", "20240305102030123456000", "20240305102030123456001", False),
+            (atfx, "YYYYMMDDhhmmssfff", "20240305102030123456789", "20240305102030123500000", True),
+            (atfx, "YYYYMMDDhhmmssfff", "20240305102030123456789", "20240305102030122000000", False),
+            # A field that the pattern leaves out comes back as the first, the others as they were.
+            (atfx, "YYYY-MM-DD", "20240305102030000000000", "20240305000000000000000", True),
+            (atfx, "YYYY-MM-DD", "20240305102030000000000", "20240306000000000000000", False),
+            (atfx, "YYYY-MM-DD", "20240305102030000000000", "20240305100000000000000", False),
+            (atfx, "hh:mm:ss", "20240305102030000000000", "00000101102030000000000", True),
+            (atfx, "hh:mm:ss", "20240305102030000000000", "20240101102030000000000", False),
+            (atfx, "hh:mm:ss", "20240305102030000000000", "00000101102031000000000", False),
+            (atfx, "hh:mm:ss", "20240305102030400000000", "00000101102030000000000", True),
+            (atfx, "hh:mm:ss", "20240305102030400000000", "00000101102030300000000", False),
+            (atfx, "YYYY-MM-DD hh:mm:ss", "20240305102030000000000", "20240305102030000000001", False),
+            (atfx, "hh:mm", "20240305102059000000000", "00000101102100000000000", False),
+            (atfx, "MM", "20240305102030000000000", "00000301000000000000000", True),
+            (atfx, "MM", "20240305102030000000000", "00000401000000000000000", False),
+        ]
+        for format, pattern, before, after, allowed in cases:
+            with self.subTest(format=format, pattern=pattern, before=before, after=after):
+                self.assertEqual(self.allows(format, pattern, before, after), allowed)
+
+
+class Undefined(unittest.TestCase):
+    def test_a_list_ends_before_the_values_that_become_undefined(self):
+        def allows(format: str, before: list, after: list) -> bool:
+            return losses.undefined(losses.Difference(format=format, components=False, time_pattern="", element="E",
+                                                      attribute="a", base_attribute="", base_element="",
+                                                      datatype="DS_DOUBLE", before=before, after=after))
+        cases = [(losses.STEP, [3, 2.5e10, "INF"], [3, 2.5e10], True),
+                 (losses.STEP, [3, "NaN", "-INF"], [3], True),
+                 (losses.STEP, [3, "INF", 4], [3, 4], False),
+                 (losses.STEP, [3, "INF", 4], [3, 0, 4], True),
+                 (losses.STEP, ["NaN", 1.5], [0, 1.5], True),
+                 (losses.STEP, ["NaN", 1.5], [1, 1.5], False),
+                 (losses.STEP, [";;;;;", "a"], [0, "a"], False),
+                 (losses.STEP, [3, 4, "INF"], [3, 5], False),
+                 (losses.STEP, [3, 4, 1234567890], [3, 4], False),
+                 (losses.ATF, [3, 4, 1234567890], [3, 4], True),
+                 (losses.ATFX, [3, 4, "INF"], [3, 4], False)]
+        for format, before, after, allowed in cases:
+            with self.subTest(format=format, before=before, after=after):
+                self.assertEqual(allows(format, before, after), allowed)
+
+
 class PartsOfInstances(unittest.TestCase):
     """A reload makes the instance attributes and value sequences in the order of the instances that hold them."""
 

@@ -110,16 +110,22 @@ def _nanoseconds(text: str) -> int:
 
 
 # times: to the microsecond in ATFX by default, else as its pattern holds them, a field that it leaves out coming back
-# as the first; whole seconds in ATF classic and ISO 10303-21. A year beyond what the format holds fails the save.
-# The last digit kept may be rounded.
+# as the first; whole in ATF classic and ISO 10303-21, which write 23 digits. A year beyond what the format holds fails
+# the save. The last digit of the fraction that an ATFX pattern keeps may be rounded, and it writes one digit more
+# where that one is not 0; no digit after those comes back.
 def times(difference: Difference) -> bool:
-    pattern = (difference.time_pattern or "YYYYMMDDhhmmssffffff") if difference.format == ATFX else "YYYYMMDDhhmmss"
+    if difference.format == ATFX:
+        pattern = difference.time_pattern or "YYYYMMDDhhmmssffffff"
+    else:
+        pattern = "YYYYMMDDhhmmssfffffffff"
 
     def allows(before, after) -> bool:
         if not (isinstance(before, str) and isinstance(after, str) and TIME.match(before) and TIME.match(after)):
             return False
         held, digits = _as_held(before, pattern)
         kept = 14 + digits
+        if after[kept + (0 < digits < 9):].strip("0") != "":
+            return False
         if held[:kept] == after[:kept] and after[kept:].strip("0") == "":
             return True
         half_a_digit = 10 ** (9 - digits) // 2
@@ -150,7 +156,7 @@ def _marks_none(value) -> bool:
 
 
 # become undefined: in ATF classic NaN, the marker for "none" (±1234567890) and ;;;;;, in ISO 10303-21 NaN, infinities
-# and ;;;;;. In ATF classic those at the end of a list end it.
+# and ;;;;;. Those at the end of a list end it.
 def undefined(difference: Difference) -> bool:
     if difference.format == ATFX or not difference.before:
         return False
@@ -160,13 +166,21 @@ def undefined(difference: Difference) -> bool:
             return value.lower() == "nan" or value == UNDEFINED_TEXT or \
                 difference.format == STEP and value.lower() in ("inf", "-inf")
         return difference.format == ATF and _marks_none(value) and difference.datatype not in ("DT_FLOAT", "DT_DOUBLE")
-    kept = difference.after or []
-    if difference.format == ATF and len(kept) == len(difference.before) == 1:
-        # Inside a list, where an undefined position reads as 0 or as the empty text.
-        return lost(difference.before[0]) and (kept[0] == "" or _number(kept[0]) and kept[0] == 0)
-    if kept and (difference.format != ATF or difference.before[:len(kept)] != kept):
+
+    def reads_in_place(before, after) -> bool:
+        """Inside a list, where an undefined position reads as 0 or as the empty text in ATF classic, and a number as
+        0 in ISO 10303-21."""
+        if difference.format == ATF:
+            return after == "" if before == UNDEFINED_TEXT else _number(after) and after == 0
+        return before != UNDEFINED_TEXT and _number(after) and after == 0
+    # The values after the last one kept are not counted: they end the list.
+    kept = list(difference.before)
+    while kept and lost(kept[-1]):
+        kept.pop()
+    after = difference.after or []
+    if len(kept) != len(after):
         return False
-    return len(kept) < len(difference.before) and all(lost(value) for value in difference.before[len(kept):])
+    return all(b == a or lost(b) and reads_in_place(b, a) for b, a in zip(kept, after))
 
 
 _XML_FORBIDDEN = re.compile("[\x00-\x08\x0b\x0c\x0e-\x1f\ufffe\uffff]|[\ud800-\udfff]")
