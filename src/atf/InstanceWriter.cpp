@@ -117,7 +117,8 @@ void InstanceWriter::WriteCarried(const ToInstKx* carrier)
 
 void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
 {
-    const ToEntityKx* current = instance.GetEntity().GetReferenceTarget(index, 1);
+    const ToEntityKx* const declared = instance.GetEntity().GetReferenceTarget(index, 1);
+    const ToEntityKx* current = declared;
     const int32_t count = instance.GetValueCountAt(index);
     size_t lineStart = text_.size();
     for (int32_t done = 0; done < count; ++done) {
@@ -126,6 +127,12 @@ void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
         const ToInstKx* target = instance.ValueAt<ToInstKx*>(index, done + 1).value_or(nullptr);
         if (!target) {
             text_ += kUndefined;
+            continue;
+        }
+        // A reader looks for a name among the instances of the attribute's target alone.
+        if (&target->GetEntity() == declared && ids_.IsReferredToByName(*target, instance)) {
+            const StringBase name = target->Value<StringBase>(names::kName).value_or(u"");
+            text_.append("\"").append(EscapeAtfString(name)).append("\"");
             continue;
         }
         if (std::exchange(current, &target->GetEntity()) != &target->GetEntity())
