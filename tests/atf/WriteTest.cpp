@@ -208,6 +208,17 @@ TEST_F(WriteTest, ReferencesToAnElementWhoseIdIsATextNameTheirTargets)
     EXPECT_EQ(Entity(u"B").instances().size(), 3U);
 }
 
+TEST_F(WriteTest, AnAttributeThatHoldsNothingLeavesTheValuesOfItsNamesakeAlone)
+{
+    ASSERT_TRUE(ReadsCleanly("APPLELEM Top, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG;"
+                             " APPLATTR Name, BASEATTR name, DATATYPE DT_STRING; ENDAPPLELEM;"
+                             "APPLELEM Low, BASETYPE Top APPLATTR key, DATATYPE DT_STRING; ENDAPPLELEM;" +
+                             Instance("Low", R"(Key = 7; Name = "n";)")));
+    const std::string text = Reload();
+    EXPECT_THAT(text, Not(HasSubstr("key = UNDEFINED;")));
+    EXPECT_THAT(Values<int64_t>(Record(u"Low"), u"id"), ElementsAre(7));
+}
+
 TEST_F(WriteTest, AnElementDeclaresTheBaseRelationThatOnlyAnElementBelowGivesValues)
 {
     ASSERT_TRUE(ReadsCleanly(Element("Top", "AoAny", "APPLATTR Owner, BASEATTR parent;") +
