@@ -30,10 +30,12 @@ FileIds::FileIds(const std::vector<Element>& elements)
 {
     bool hasSpares = false;
     for (const Element& element : elements) {
+        order_.try_emplace(element.entity, order_.size());
         if (const int32_t index = element.entity->FindAttributeIndex(names::kId)) {
             Numbering& numbering = numberings_[element.entity];
             numbering.idAttribute = index;
             hasSpares |= FindSpares(*element.entity, numbering);
+            FindFirstsOfNames(*element.entity, numbering);
         }
     }
     for (const Element& element : elements) {
@@ -49,14 +51,41 @@ std::optional<int64_t> FileIds::Of(const ToInstKx& instance) const
     const auto found = numberings_.find(&instance.GetEntity());
     if (found == numberings_.end())
         return instance.GetId();
-    const auto& [idAttribute, spares] = found->second;
+    const auto& [idAttribute, spares, firstOfName] = found->second;
     const size_t place = PlaceOf(instance);
     if (place < spares.size() && spares[place].number != 0 && spares[place].isReferredTo)
         return spares[place].number;
     if (const std::optional id = OwnId(instance, idAttribute))
         return id;
-    // An id such as a text cannot be referred to; the record's number stands in for it.
+    // An id such as a text cannot be referred to; the record's number stands in for one without a name of its own.
     return IsNumberType(instance.GetDataTypeAt(idAttribute)) ? std::nullopt : std::optional(instance.GetId());
+}
+
+bool FileIds::IsReferredToByName(const ToInstKx& instance, const ToInstKx& referrer) const
+{
+    const auto found = numberings_.find(&instance.GetEntity());
+    if (found == numberings_.end() || found->second.firstOfName.empty())
+        return false;
+    const std::optional name = instance.Value<StringBase>(names::kName);
+    const auto first = name ? found->second.firstOfName.find(*name) : found->second.firstOfName.end();
+    if (first == found->second.firstOfName.end() || first->second != &instance)
+        return false;
+    // A name that is not read yet would be taken for a new instance.
+    const auto place = [&](const ToInstKx& of) {
+        const auto entity = order_.find(&of.GetEntity());
+        return std::pair(entity != order_.end() ? entity->second : order_.size(), PlaceOf(of));
+    };
+    return place(instance) < place(referrer);
+}
+
+void FileIds::FindFirstsOfNames(const ToEntityKx& entity, Numbering& numbering)
+{
+    if (IsNumberType(entity.GetAttributeType(numbering.idAttribute)))
+        return;
+    for (const auto& instance : entity.instances()) {
+        if (std::optional name = instance->Value<StringBase>(names::kName))
+            numbering.firstOfName.try_emplace(std::move(*name), instance.get());
+    }
 }
 
 /// Answers whether there are any. Of several instances with one id, a reader finds the last.

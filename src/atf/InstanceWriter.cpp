@@ -10,6 +10,9 @@
 #include "model/Structure.h"
 #include "plugin/hosttypes/Status.h"
 #include "qkt/NumberText.h"
+#include "qkt/TextCompare.h"
+
+#include <algorithm>
 
 namespace Kestrix::atf {
 namespace {
@@ -33,6 +36,19 @@ bool IsUnknownToReader(const ToInstKx& instance, const Field& field)
     return !field.isDeclared && !field.isInherited && instance.GetValueCountAt(field.index) == 0;
 }
 
+/// A reader gives an assignment to the first attribute of its name, whatever the case, so a later field of that name
+/// that holds nothing is left out: its `UNDEFINED` would only undo the earlier one's values.
+std::vector<bool> LaterNamesakes(const std::vector<Field>& fields)
+{
+    std::vector<bool> later(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        later[i] =
+            std::any_of(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(i),
+                        [&](const Field& earlier) { return ov::qkt::EqualsNoCase(earlier.name, fields[i].name); });
+    }
+    return later;
+}
+
 ToIntMsgKx Unwritable(const UnwritableTime& fault, const ToInstKx& instance, WideView attribute, bool list)
 {
     return UnwritableTimeFailure(ToIntMsgKx(cErrCodeKx::WriteFailed), fault, instance, attribute, list);
@@ -45,12 +61,16 @@ void InstanceWriter::WriteInstElem(const Element& element)
     const ToEntityKx& entity = *element.entity;
     const std::string head = "INSTELEM " + names_.AtfOutputEntityName(entity) + "\n";
     const int32_t instanceAttributes = entity.FindAttributeIndex(names::kInstanceAttributes);
+    const std::vector<bool> laterNamesakes = LaterNamesakes(element.fields);
     for (const auto& instance : entity.instances()) {
         text_ += head;
-        for (const Field& field : element.fields) {
+        for (size_t i = 0; i < element.fields.size(); ++i) {
+            const Field& field = element.fields[i];
             // The id that the element is given takes the place of one that is not declared, which holds no value.
             const bool givesWay = !element.hasId && field.attribute->name() == names::kId;
-            if (field.role != FieldRole::InstanceAttributes && !givesWay && !IsUnknownToReader(*instance, field))
+            const bool undoes = laterNamesakes[i] && instance->GetValueCountAt(field.index) == 0;
+            if (field.role != FieldRole::InstanceAttributes && !givesWay && !undoes &&
+                !IsUnknownToReader(*instance, field))
                 WriteField(*instance, field);
         }
         // Declared after the element's own attributes, the id that it is given comes back before its instance
@@ -131,7 +151,8 @@ void InstanceWriter::WriteCarried(const ToInstKx* carrier)
 
 void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
 {
-    const ToEntityKx* current = instance.GetEntity().GetReferenceTarget(index, 1);
+    const ToEntityKx* const declared = instance.GetEntity().GetReferenceTarget(index, 1);
+    const ToEntityKx* current = declared;
     const int32_t count = instance.GetValueCountAt(index);
     size_t lineStart = text_.size();
     for (int32_t done = 0; done < count; ++done) {
@@ -140,6 +161,12 @@ void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
         const ToInstKx* target = instance.ValueAt<ToInstKx*>(index, done + 1).value_or(nullptr);
         if (!target) {
             text_ += kUndefined;
+            continue;
+        }
+        // A reader looks for a name among the instances of the attribute's target alone.
+        if (&target->GetEntity() == declared && ids_.IsReferredToByName(*target, instance)) {
+            const StringBase name = target->Value<StringBase>(names::kName).value_or(u"");
+            text_.append("\"").append(EscapeAtfString(name)).append("\"");
             continue;
         }
         if (std::exchange(current, &target->GetEntity()) != &target->GetEntity())

@@ -195,6 +195,37 @@ TEST_F(WriteTest, ReferencesFindTheirTargetsWhateverTheIds)
     EXPECT_EQ(Record(u"B", 8).GetValueCount(u"id"), 0) << "nothing refers to it, so it needs no id";
 }
 
+TEST_F(WriteTest, ReferencesToAnElementWhoseIdIsATextNameTheirTargets)
+{
+    // A reader finds only a name that it has read: the targets are written first.
+    const std::string body = "APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_STRING;"
+                             " APPLATTR Name, BASEATTR name, DATATYPE DT_STRING; ENDAPPLELEM;" +
+                             Element("A", "AoAny", "APPLATTR To, REF_TO B, CARDINALITY 0, MANY;") +
+                             Instance("B", R"(Key = "k1"; Name = "one";)") +
+                             Instance("B", R"(Key = "k2"; Name = "t\"w o";)");
+    ASSERT_TRUE(
+        ReadsCleanly(body + Instance("A", R"(To = "one", "T\"W O", "new";)") + Instance("A", R"(To = "one";)")));
+
+    const std::string text = Reload();
+    EXPECT_THAT(text, HasSubstr(R"(To = "one","t\"w o","new";)"));
+    EXPECT_THAT(log, Not(HasSubstr("not found")));
+    for (int32_t position = 1; position <= 3; ++position)
+        EXPECT_EQ(&Target(Record(u"A"), u"To", position), &Record(u"B", position)) << position;
+    EXPECT_EQ(&Target(Record(u"A", 2), u"To"), &Record(u"B"));
+    EXPECT_EQ(Entity(u"B").instances().size(), 3U);
+}
+
+TEST_F(WriteTest, AnAttributeThatHoldsNothingLeavesTheValuesOfItsNamesakeAlone)
+{
+    ASSERT_TRUE(ReadsCleanly("APPLELEM Top, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG;"
+                             " APPLATTR Name, BASEATTR name, DATATYPE DT_STRING; ENDAPPLELEM;"
+                             "APPLELEM Low, BASETYPE Top APPLATTR key, DATATYPE DT_STRING; ENDAPPLELEM;" +
+                             Instance("Low", R"(Key = 7; Name = "n";)")));
+    const std::string text = Reload();
+    EXPECT_THAT(text, Not(HasSubstr("key = UNDEFINED;")));
+    EXPECT_THAT(Values<int64_t>(Record(u"Low"), u"id"), ElementsAre(7));
+}
+
 TEST_F(WriteTest, AnElementDeclaresTheBaseRelationThatOnlyAnElementBelowGivesValues)
 {
     ASSERT_TRUE(ReadsCleanly(Element("Top", "AoAny", "APPLATTR Owner, BASEATTR parent;") +
