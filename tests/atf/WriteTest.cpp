@@ -195,6 +195,28 @@ TEST_F(WriteTest, ReferencesFindTheirTargetsWhateverTheIds)
     EXPECT_EQ(Record(u"B", 8).GetValueCount(u"id"), 0) << "nothing refers to it, so it needs no id";
 }
 
+TEST_F(WriteTest, AnInstanceWhoseIdIsATextIsReferredToByItsNameWhereThatFindsIt)
+{
+    ASSERT_TRUE(ReadsCleanly(
+        Element("C", "AoAny", "APPLATTR To, REF_TO B;") +
+        "APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_STRING; APPLATTR Name, BASEATTR name, "
+        "DATATYPE DT_STRING; APPLATTR Next, REF_TO B; ENDAPPLELEM;" +
+        Element("A", "AoAny", "APPLATTR To, REF_TO B, CARDINALITY 0, MANY;") +
+        Instance("B", R"(Key = "x7"; Name = "p\\q";)") + Instance("B", R"(Name = "twice";)") +
+        Instance("B", R"(Name = "twice"; Next = "p\\q";)") + Instance("A", R"(To = "p\\q", "twice";)") +
+        Instance("C", R"(To = "twice";)")));
+
+    const std::string text = Write();
+    ASSERT_EQ(ReadFile(text), cErrCodeKx::Ok) << text;
+    EXPECT_THAT(text, HasSubstr(R"(To = "p\\q","twice";)"));
+    EXPECT_THAT(text, HasSubstr(R"(Next = "p\\q";)"));
+    EXPECT_EQ(Entity(u"B").instances().size(), 3) << "a name not yet read would make a new instance";
+    EXPECT_EQ(Record(u"C").GetValueCount(u"To"), 0) << "it is read before its target, which it cannot name";
+    EXPECT_EQ(&Target(Record(u"B", 3), u"Next"), &Record(u"B"));
+    EXPECT_EQ(&Target(Record(u"A"), u"To", 1), &Record(u"B"));
+    EXPECT_EQ(&Target(Record(u"A"), u"To", 2), &Record(u"B", 2));
+}
+
 TEST_F(WriteTest, AnElementDeclaresTheBaseRelationThatOnlyAnElementBelowGivesValues)
 {
     ASSERT_TRUE(ReadsCleanly(Element("Top", "AoAny", "APPLATTR Owner, BASEATTR parent;") +

@@ -350,7 +350,7 @@ TEST_F(AtfReferencesTest, AnElementNamedOnlyByAnInstanceIsGoneOnceTheFileIsRead)
     EXPECT_EQ(Load("out.atf")->model().FindEntity(u"Nowhere"), nullptr);
 }
 
-TEST_F(AtfReferencesTest, AnIdThatIsNoNumberGivesWayToTheRecordNumber)
+TEST_F(AtfReferencesTest, AnIdThatIsNoNumberGivesWayToTheName)
 {
     const auto file = LoadText("APPLELEM Unit, BASETYPE AoUnit\n"
                                "  APPLATTR Id, BASEATTR id, DATATYPE DT_STRING; APPLATTR Name, BASEATTR name;\n"
@@ -362,11 +362,10 @@ TEST_F(AtfReferencesTest, AnIdThatIsNoNumberGivesWayToTheRecordNumber)
                                "ENDAPPLELEM;\n"
                                "INSTELEM Unit Id = \"u1\"; Name = \"m\"; Factor = 1.0; Offset = 0.0; ENDINSTELEM;\n"
                                "INSTELEM Quantity Id = 1; Name = \"length\"; Unit = \"m\"; ENDINSTELEM;\n");
-    const Instance unit = file->Instances(*file->model().GetEntity(u"Unit")).at(0);
     SaveAs(*file, "out.atf");
     const std::string text = folder.Read("out.atf");
     EXPECT_THAT(text, HasSubstr("Id = \"u1\";"));
-    EXPECT_THAT(text, HasSubstr("Unit = " + std::to_string(unit->GetId()) + ";"));
+    EXPECT_THAT(text, HasSubstr("Unit = \"m\";"));
 }
 
 TEST_F(AtfReferencesTest, AFailedSaveSaysWhy)
