@@ -1,13 +1,14 @@
 #include "atf/FileIds.h"
 
 #include "atf/Spelling.h"
+#include "atf/TokenValues.h"
 
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
+#include "qkt/TextCompare.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace Kestrix::atf {
 namespace {
@@ -116,7 +117,8 @@ void FileIds::FindNames(const ToEntityKx& entity, Numbering& numbering)
     if (IsNumberType(entity.GetAttributeType(numbering.idAttribute)))
         return;
     const auto instances = entity.instances();
-    std::unordered_set<std::string> seen;
+    // What a reader finds by, which ignores case.
+    ov::qkt::NoCaseMap<bool> seen;
     numbering.firstNamed.resize(instances.size());
     for (size_t place = 0; place < instances.size(); ++place) {
         const ToInstKx& instance = *instances[place];
@@ -125,7 +127,7 @@ void FileIds::FindNames(const ToEntityKx& entity, Numbering& numbering)
         if (!name || name->empty() || *name == instance.GetModel().UndefinedString())
             continue;
         std::string spelling = '"' + EscapeAtfString(*name) + '"';
-        if (seen.insert(spelling).second)
+        if (seen.try_emplace(StringBase(StringValue(spelling)), true).second)
             numbering.firstNamed[place] = std::move(spelling);
     }
 }

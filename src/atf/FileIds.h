@@ -23,7 +23,7 @@ public:
 
     /// The text by which `referrer` refers to `target`, written as a file spells it: the target's name, where its id is
     /// a text, and where a reader of the file finds it by that name. It then is the first of its element's instances
-    /// with that spelling, and is read before `referrer` is.
+    /// with that name as a reader reads it, whatever its case, and is read before `referrer` is.
     std::optional<std::string_view> NameOf(const ToInstKx& target, const ToInstKx& referrer) const;
 
 private:

@@ -201,10 +201,14 @@ TEST_F(WriteTest, AnInstanceWhoseIdIsATextIsReferredToByItsNameWhereThatFindsIt)
         Element("C", "AoAny", "APPLATTR To, REF_TO B;") +
         "APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_STRING; APPLATTR Name, BASEATTR name, "
         "DATATYPE DT_STRING; APPLATTR Next, REF_TO B; ENDAPPLELEM;" +
-        Element("A", "AoAny", "APPLATTR To, REF_TO B, CARDINALITY 0, MANY;") +
+        Element("A", "AoAny", "APPLATTR To, REF_TO B, CARDINALITY 0, MANY; APPLATTR Other, REF_TO B;") +
         Instance("B", R"(Key = "x7"; Name = "p\\q";)") + Instance("B", R"(Name = "twice";)") +
-        Instance("B", R"(Name = "twice"; Next = "p\\q";)") + Instance("A", R"(To = "p\\q", "twice";)") +
+        Instance("B", R"(Name = "TWICE"; Next = "p\\q";)") + Instance("A", R"(To = "p\\q", "twice";)") +
         Instance("C", R"(To = "twice";)")));
+    // A name that reads as an earlier one's, whatever its case, would find that one.
+    ToInstKx* third = &Record(u"B", 3);
+    ASSERT_EQ(Record(u"A").SetValuesAt(Record(u"A").FindAttribute(u"Other"), 1, 1, &third, DataTypeCode::Reference),
+              cErrCodeKx::Ok);
 
     const std::string text = Write();
     ASSERT_EQ(ReadFile(text), cErrCodeKx::Ok) << text;
@@ -215,6 +219,7 @@ TEST_F(WriteTest, AnInstanceWhoseIdIsATextIsReferredToByItsNameWhereThatFindsIt)
     EXPECT_EQ(&Target(Record(u"B", 3), u"Next"), &Record(u"B"));
     EXPECT_EQ(&Target(Record(u"A"), u"To", 1), &Record(u"B"));
     EXPECT_EQ(&Target(Record(u"A"), u"To", 2), &Record(u"B", 2));
+    EXPECT_EQ(Record(u"A").GetValueCount(u"Other"), 0) << text;
 }
 
 TEST_F(WriteTest, AnElementDeclaresTheBaseRelationThatOnlyAnElementBelowGivesValues)
