@@ -266,7 +266,7 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
                                   const OutputNames& names, const WriteOptions& options)
 {
     const Planner planner(baseNamespace, names, options);
-    std::optional<std::unordered_set<const ToEntityKx*>> referred;   // found only once an element asks
+    std::optional<std::unordered_set<const ToEntityKx*>> referred; // found only once an element asks
     const ToEntityKx* root = model.FindEntityByName(names::kBaseEntity);
     std::vector<Element> elements;
     for (const auto& entity : model.entities()) {

@@ -1,8 +1,12 @@
 #include "atf/FileIds.h"
 
+#include "atf/Spelling.h"
+#include "atf/TokenValues.h"
+
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
+#include "qkt/TextCompare.h"
 
 #include <algorithm>
 
@@ -30,12 +34,12 @@ FileIds::FileIds(const std::vector<Element>& elements)
 {
     bool hasSpares = false;
     for (const Element& element : elements) {
-        order_.try_emplace(element.entity, order_.size());
+        order_.emplace(element.entity, order_.size());
         if (const int32_t index = element.entity->FindAttributeIndex(names::kId)) {
             Numbering& numbering = numberings_[element.entity];
             numbering.idAttribute = index;
             hasSpares |= FindSpares(*element.entity, numbering);
-            FindFirstsOfNames(*element.entity, numbering);
+            FindNames(*element.entity, numbering);
         }
     }
     for (const Element& element : elements) {
@@ -51,41 +55,33 @@ std::optional<int64_t> FileIds::Of(const ToInstKx& instance) const
     const auto found = numberings_.find(&instance.GetEntity());
     if (found == numberings_.end())
         return instance.GetId();
-    const auto& [idAttribute, spares, firstOfName] = found->second;
+    const auto& [idAttribute, spares, firstNamed] = found->second;
     const size_t place = PlaceOf(instance);
     if (place < spares.size() && spares[place].number != 0 && spares[place].isReferredTo)
         return spares[place].number;
     if (const std::optional id = OwnId(instance, idAttribute))
         return id;
-    // An id such as a text cannot be referred to; the record's number stands in for one without a name of its own.
+    // An id such as a text cannot be referred to; the record's number stands in for it.
     return IsNumberType(instance.GetDataTypeAt(idAttribute)) ? std::nullopt : std::optional(instance.GetId());
 }
 
-bool FileIds::IsReferredToByName(const ToInstKx& instance, const ToInstKx& referrer) const
+std::optional<std::string_view> FileIds::NameOf(const ToInstKx& target, const ToInstKx& referrer) const
 {
-    const auto found = numberings_.find(&instance.GetEntity());
-    if (found == numberings_.end() || found->second.firstOfName.empty())
-        return false;
-    const std::optional name = instance.Value<StringBase>(names::kName);
-    const auto first = name ? found->second.firstOfName.find(*name) : found->second.firstOfName.end();
-    if (first == found->second.firstOfName.end() || first->second != &instance)
-        return false;
-    // A name that is not read yet would be taken for a new instance.
-    const auto place = [&](const ToInstKx& of) {
-        const auto entity = order_.find(&of.GetEntity());
-        return std::pair(entity != order_.end() ? entity->second : order_.size(), PlaceOf(of));
-    };
-    return place(instance) < place(referrer);
-}
-
-void FileIds::FindFirstsOfNames(const ToEntityKx& entity, Numbering& numbering)
-{
-    if (IsNumberType(entity.GetAttributeType(numbering.idAttribute)))
-        return;
-    for (const auto& instance : entity.instances()) {
-        if (std::optional name = instance->Value<StringBase>(names::kName))
-            numbering.firstOfName.try_emplace(std::move(*name), instance.get());
-    }
+    const auto found = numberings_.find(&target.GetEntity());
+    if (found == numberings_.end() || found->second.firstNamed.empty())
+        return std::nullopt;
+    const size_t place = PlaceOf(target);
+    const std::vector<std::string>& firstNamed = found->second.firstNamed;
+    if (place >= firstNamed.size() || firstNamed[place].empty())
+        return std::nullopt;
+    // A reader that meets a name it has not yet read makes a new instance of it.
+    const auto targetOrder = order_.find(&target.GetEntity());
+    const auto referrerOrder = order_.find(&referrer.GetEntity());
+    if (targetOrder == order_.end() || referrerOrder == order_.end())
+        return std::nullopt;
+    const bool isReadBefore = targetOrder->second != referrerOrder->second ? targetOrder->second < referrerOrder->second
+                                                                           : place < PlaceOf(referrer);
+    return isReadBefore ? std::optional<std::string_view>(firstNamed[place]) : std::nullopt;
 }
 
 /// Answers whether there are any. Of several instances with one id, a reader finds the last.
@@ -114,6 +110,26 @@ bool FileIds::FindSpares(const ToEntityKx& entity, Numbering& numbering)
         numbering.spares[place].number = spare;
     }
     return spare != 0;
+}
+
+void FileIds::FindNames(const ToEntityKx& entity, Numbering& numbering)
+{
+    if (IsNumberType(entity.GetAttributeType(numbering.idAttribute)))
+        return;
+    const auto instances = entity.instances();
+    // What a reader finds by, which ignores case.
+    ov::qkt::NoCaseMap<bool> seen;
+    numbering.firstNamed.resize(instances.size());
+    for (size_t place = 0; place < instances.size(); ++place) {
+        const ToInstKx& instance = *instances[place];
+        const std::optional name = instance.Value<StringBase>(names::kName);
+        // Such names read back as none.
+        if (!name || name->empty() || *name == instance.GetModel().UndefinedString())
+            continue;
+        std::string spelling = '"' + EscapeAtfString(*name) + '"';
+        if (seen.try_emplace(StringBase(StringValue(spelling)), true).second)
+            numbering.firstNamed[place] = std::move(spelling);
+    }
 }
 
 void FileIds::MarkTargets(const Field& field)

@@ -1,24 +1,30 @@
 #pragma once
 
 #include "atf/ElementPlan.h"
-#include "qkt/TextCompare.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace Kestrix::atf {
 
 /// The numbers by which a file refers to instances: their attribute "id", or their record's number where the entity has
 /// no such attribute or one that holds no numbers. An instance that is referred to, but whose id is missing or also a
-/// later one's, gets a spare number, in the file alone.
+/// later one's, gets a spare number, in the file alone. One whose id holds a text is referred to by its name, where a
+/// reader finds it by that.
 class FileIds {
 public:
     explicit FileIds(const std::vector<Element>& elements);
 
     /// Nothing when the attribute holds no whole number and the instance needs none.
     std::optional<int64_t> Of(const ToInstKx& instance) const;
-    /// Whether the referrer's reference to the instance is written as its name: a reader finds a number only among ids
-    /// that are numbers, and by a name the first instance read so far that bears it, without regard to case.
-    bool IsReferredToByName(const ToInstKx& instance, const ToInstKx& referrer) const;
+
+    /// The text by which `referrer` refers to `target`, written as a file spells it: the target's name, where its id is
+    /// a text, and where a reader of the file finds it by that name. It then is the first of its element's instances
+    /// with that name as a reader reads it, whatever its case, and is read before `referrer` is.
+    std::optional<std::string_view> NameOf(const ToInstKx& target, const ToInstKx& referrer) const;
 
 private:
     /// 0 for an instance that can do without.
@@ -30,17 +36,18 @@ private:
         int32_t idAttribute = 0;
         /// One for each instance, in their order, or none at all.
         std::vector<Spare> spares;
-        /// Where the id is not a number: the first instance of each name.
-        ov::qkt::NoCaseMap<const ToInstKx*> firstOfName;
+        /// Where the id holds a text: for each instance, the spelling of its name where it is the first to have it, or
+        /// nothing.
+        std::vector<std::string> firstNamed;
     };
 
     static bool FindSpares(const ToEntityKx& entity, Numbering& numbering);
-    static void FindFirstsOfNames(const ToEntityKx& entity, Numbering& numbering);
     void MarkTargets(const Field& field);
+    static void FindNames(const ToEntityKx& entity, Numbering& numbering);
 
     /// Of the entities that have an attribute "id".
     std::unordered_map<const ToEntityKx*, Numbering> numberings_;
-    /// The place of each entity among those whose instances are written.
+    /// The place of each element in the file.
     std::unordered_map<const ToEntityKx*, size_t> order_;
 };
 

@@ -154,6 +154,13 @@ void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
     const ToEntityKx* const declared = instance.GetEntity().GetReferenceTarget(index, 1);
     const ToEntityKx* current = declared;
     const int32_t count = instance.GetValueCountAt(index);
+    // A reader looks a name up at once, but an id once the file is read: a list of both would come back in another
+    // order.
+    bool byName = count > 0;
+    for (int32_t position = 1; byName && position <= count; ++position) {
+        const ToInstKx* target = instance.ValueAt<ToInstKx*>(index, position).value_or(nullptr);
+        byName = target && NameOf(instance, *target, index);
+    }
     size_t lineStart = text_.size();
     for (int32_t done = 0; done < count; ++done) {
         if (done > 0)
@@ -163,18 +170,16 @@ void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
             text_ += kUndefined;
             continue;
         }
-        // A reader looks for a name among the instances of the attribute's target alone.
-        if (&target->GetEntity() == declared && ids_.IsReferredToByName(*target, instance)) {
-            const StringBase name = target->Value<StringBase>(names::kName).value_or(u"");
-            text_.append("\"").append(EscapeAtfString(name)).append("\"");
-            continue;
-        }
         if (std::exchange(current, &target->GetEntity()) != &target->GetEntity())
             text_.append("REF_TYPE ").append(names_.AtfOutputEntityName(*current)) += ' ';
         if (text_.size() - lineStart > kReferenceLineLength) {
             text_ += '\n';
             Flush();
             lineStart = 0;
+        }
+        if (byName) {
+            text_ += *NameOf(instance, *target, index);
+            continue;
         }
         const std::optional<int64_t> id = ids_.Of(*target);
         if (!id) {
@@ -184,6 +189,15 @@ void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
         }
         text_ += NumberText(*id).view();
     }
+}
+
+std::optional<std::string_view> InstanceWriter::NameOf(const ToInstKx& instance, const ToInstKx& target,
+                                                       int32_t index) const
+{
+    // A reader looks a name up in the declared element alone.
+    if (&target.GetEntity() != instance.GetEntity().GetReferenceTarget(index, 1))
+        return std::nullopt;
+    return ids_.NameOf(target, instance);
 }
 
 void InstanceWriter::Flush()

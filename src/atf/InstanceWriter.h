@@ -27,6 +27,8 @@ private:
     /// The values of a value sequence or an instance attribute, after their type.
     void WriteCarried(const ToInstKx* carrier);
     void WriteReferences(const ToInstKx& instance, int32_t index);
+    /// The name by which the instance refers to the target in the attribute, where a reader finds the target by it.
+    std::optional<std::string_view> NameOf(const ToInstKx& instance, const ToInstKx& target, int32_t index) const;
     void Flush();
 
     // InstanceWriterValues.cpp

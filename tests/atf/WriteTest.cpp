@@ -226,6 +226,33 @@ TEST_F(WriteTest, AnAttributeThatHoldsNothingLeavesTheValuesOfItsNamesakeAlone)
     EXPECT_THAT(Values<int64_t>(Record(u"Low"), u"id"), ElementsAre(7));
 }
 
+TEST_F(WriteTest, AnInstanceWhoseIdIsATextIsReferredToByItsNameWhereThatFindsIt)
+{
+    ASSERT_TRUE(ReadsCleanly(
+        Element("C", "AoAny", "APPLATTR To, REF_TO B;") +
+        "APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_STRING; APPLATTR Name, BASEATTR name, "
+        "DATATYPE DT_STRING; APPLATTR Next, REF_TO B; ENDAPPLELEM;" +
+        Element("A", "AoAny", "APPLATTR To, REF_TO B, CARDINALITY 0, MANY; APPLATTR Other, REF_TO B;") +
+        Instance("B", R"(Key = "x7"; Name = "p\\q";)") + Instance("B", R"(Name = "twice";)") +
+        Instance("B", R"(Name = "TWICE"; Next = "p\\q";)") + Instance("A", R"(To = "p\\q", "twice";)") +
+        Instance("C", R"(To = "twice";)")));
+    // A name that reads as an earlier one's, whatever its case, would find that one.
+    ToInstKx* third = &Record(u"B", 3);
+    ASSERT_EQ(Record(u"A").SetValuesAt(Record(u"A").FindAttribute(u"Other"), 1, 1, &third, DataTypeCode::Reference),
+              cErrCodeKx::Ok);
+
+    const std::string text = Write();
+    ASSERT_EQ(ReadFile(text), cErrCodeKx::Ok) << text;
+    EXPECT_THAT(text, HasSubstr(R"(To = "p\\q","twice";)"));
+    EXPECT_THAT(text, HasSubstr(R"(Next = "p\\q";)"));
+    EXPECT_EQ(Entity(u"B").instances().size(), 3) << "a name not yet read would make a new instance";
+    EXPECT_EQ(Record(u"C").GetValueCount(u"To"), 0) << "it is read before its target, which it cannot name";
+    EXPECT_EQ(&Target(Record(u"B", 3), u"Next"), &Record(u"B"));
+    EXPECT_EQ(&Target(Record(u"A"), u"To", 1), &Record(u"B"));
+    EXPECT_EQ(&Target(Record(u"A"), u"To", 2), &Record(u"B", 2));
+    EXPECT_EQ(Record(u"A").GetValueCount(u"Other"), 0) << text;
+}
+
 TEST_F(WriteTest, AnElementDeclaresTheBaseRelationThatOnlyAnElementBelowGivesValues)
 {
     ASSERT_TRUE(ReadsCleanly(Element("Top", "AoAny", "APPLATTR Owner, BASEATTR parent;") +

@@ -350,7 +350,7 @@ TEST_F(AtfReferencesTest, AnElementNamedOnlyByAnInstanceIsGoneOnceTheFileIsRead)
     EXPECT_EQ(Load("out.atf")->model().FindEntity(u"Nowhere"), nullptr);
 }
 
-TEST_F(AtfReferencesTest, AReferenceToAnInstanceWhoseIdIsNoNumberNamesIt)
+TEST_F(AtfReferencesTest, AnIdThatIsNoNumberGivesWayToTheName)
 {
     const auto file = LoadText("APPLELEM Unit, BASETYPE AoUnit\n"
                                "  APPLATTR Id, BASEATTR id, DATATYPE DT_STRING; APPLATTR Name, BASEATTR name;\n"
