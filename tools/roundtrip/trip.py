@@ -197,6 +197,21 @@ def _first_change(before: list[str], after: list[str], format: str) -> tuple[int
     return None
 
 
+def _lines(data: bytes, name: str) -> list[str]:
+    """A saved file's lines: an XML document in its own encoding, so that the names in its tags are masked, the other
+    files in Windows-1252."""
+    if name.endswith((".atfx", ".xatf")):
+        if data.startswith((b"\xff\xfe", b"\xfe\xff")):
+            encoding = "utf-16"
+        elif b"\0" in data[:2]:
+            encoding = "utf-16-le" if data[1:2] == b"\0" else "utf-16-be"
+        else:
+            encoding = "utf-8"
+    else:
+        encoding = "cp1252"
+    return data.decode(encoding, errors="replace").splitlines()
+
+
 def _bytes_again(folder: pathlib.Path, save: Save, names: set[str], masks: dict) -> list[Finding]:
     """The second save against the first, file by file, bar the time of saving."""
     first, again = folder / save.folder, folder / (save.folder + "-again")
@@ -212,8 +227,7 @@ def _bytes_again(folder: pathlib.Path, save: Save, names: set[str], masks: dict)
             found.append(Finding("again", save.name, f"a file only in the {where} save", name))
         elif before[name] != after[name]:
             if name.endswith((".atfx", ".xatf", ".atf", ".atm", ".stp", ".tsf")):
-                change = _first_change(before[name].decode("cp1252", errors="replace").splitlines(),
-                                       after[name].decode("cp1252", errors="replace").splitlines(), save.format)
+                change = _first_change(_lines(before[name], name), _lines(after[name], name), save.format)
                 if change is None:
                     continue
                 at, b, a = change
