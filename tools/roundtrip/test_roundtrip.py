@@ -176,6 +176,16 @@ class ThroughTheDump(unittest.TestCase):
 
 
 class SavedLines(unittest.TestCase):
+    def test_a_list_of_any_length_is_one_shape(self):
+        shapes = {trip.line_shape(line, {"Channels"}, atf) for line, atf in (
+            ("<Channels>4 6 7</Channels>", False), ("<Channels>4 6</Channels>", False),
+            ("<Channels>4</Channels>", False))}
+        self.assertEqual(shapes, {"<NAME>N…</NAME>", "<NAME>N</NAME>"})
+        self.assertEqual(trip.line_shape("Channels = 2,3,1,5;", set(), True),
+                         trip.line_shape("Channels = 2,3;", set(), True))
+        self.assertEqual(trip.line_shape("#4=ENT621(#1,('a','b'),(#2,#3));", set(), False),
+                         "#N=ENTN(#N,(\"...\"…),(#N…));")
+
     def test_an_xml_document_is_read_in_its_own_encoding(self):
         document = '<Straße>1 2</Straße>\n'
         self.assertEqual(trip._lines(document.encode("utf-8"), "saved.atfx"), ["<Straße>1 2</Straße>"])

@@ -172,14 +172,18 @@ _ATF_NAMES = re.compile(r"\b(APPLELEM|APPLATTR|BASETYPE|REF_TO|INSTELEM)(\s+)((?
 _ATF_ASSIGNED = re.compile(r"^(\s*)((?:\\.|[^\s=\\])+)(\s*=)")
 
 
+# A run of masked values in a list, separated by commas or blanks.
+_RUN = re.compile(r'(#?N|"\.\.\.")(?:(?:, ?| +)\1)+')
+
+
 def line_shape(line: str, names: set[str], atf: bool) -> str:
-    """A line of a saved file as a shape. In ATF classic the names that a statement declares or assigns are
-    masked by their place, escaped or not, so that a base attribute keeps its name."""
+    """A line of a saved file as a shape, in which a list of any length is one shape. In ATF classic the names that a
+    statement declares or assigns are masked by their place, escaped or not, so that a base attribute keeps its name."""
     if atf:
         line = _ATF_NAMES.sub(lambda found: f"{found.group(1)}{found.group(2)}NAME", line)
         line = _ATF_ASSIGNED.sub(lambda found: f"{found.group(1)}NAME{found.group(3)}", line)
         names = set()
-    return text_shape(line, names)[:60]
+    return _RUN.sub(lambda found: found.group(1) + "…", text_shape(line, names))[:60]
 
 
 def _first_change(before: list[str], after: list[str], format: str) -> tuple[int, str, str] | None:
