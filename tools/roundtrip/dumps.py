@@ -137,20 +137,31 @@ def _id_values(instances: list[dict], model, element: str) -> list:
     return ids
 
 
-def _target_has_text_id(values, first: dict[str, list[dict]], model) -> bool:
-    """Whether a reference's target has an id that its file gives as a text; the host may read it as a number."""
+def _text_id_targets(values, first: dict[str, list[dict]], model) -> tuple:
+    """The places of the references (resolved) whose target has an id that its file gives as a text; the host may
+    read it as a number."""
+    def text_id(value) -> bool:
+        element = value.get("entity")
+        if "STRING" in model.id_datatype(element):
+            return True
+        target = first[element][value["place"]]
+        return any(model.base_attribute(element, name) == "id" and any(isinstance(id, str) for id in held)
+                   for name, held in target.get("values", {}).items())
     if not isinstance(values, list):
-        return False
-    for value in values:
-        if isinstance(value, dict):
-            element = value.get("entity")
-            if "STRING" in model.id_datatype(element):
-                return True
-            target = next((target for target in first.get(element, []) if target.get("id") == value.get("id")), {})
-            for name, held in target.get("values", {}).items():
-                if model.base_attribute(element, name) == "id" and any(isinstance(id, str) for id in held):
-                    return True
-    return False
+        return ()
+    return tuple(place for place, value in enumerate(values) if isinstance(value, dict) and text_id(value))
+
+
+def _referrers(elements: dict[str, list[dict]], places: dict[tuple, int]) -> dict[tuple, list[dict]]:
+    """For each instance, by its element and place, the instances that refer to it, as resolved references."""
+    found: dict[tuple, list[dict]] = {}
+    for name, instances in elements.items():
+        for place, instance in enumerate(instances):
+            for values in instance.get("values", {}).values():
+                for value in _resolved(values, places) if isinstance(values, list) else []:
+                    if isinstance(value, dict):
+                        found.setdefault((value["entity"], value["place"]), []).append({"entity": name, "place": place})
+    return found
 
 
 def compare(first_text: bytes, again_text: bytes, save, model) -> list[Loss]:
@@ -159,6 +170,7 @@ def compare(first_text: bytes, again_text: bytes, save, model) -> list[Loss]:
     order = list(first) + [name for name in again if name not in first]
     first, again = _parts_by_holder(first, order), _parts_by_holder(again, order)
     first_places, again_places = _places(first), _places(again)
+    referrers = _referrers(first, first_places)
     found: list[Loss] = []
     for element in order:
         before_all, after_all = first.get(element, []), again.get(element, [])
@@ -185,7 +197,8 @@ def compare(first_text: bytes, again_text: bytes, save, model) -> list[Loss]:
                     datatype=model.datatype(element, attribute),
                     before=before, after=after,
                     id_repeats=ids[place] is None or ids.count(ids[place]) > 1,
-                    target_id_is_text=_target_has_text_id(before_values.get(attribute), first, model))
+                    text_id_targets=_text_id_targets(before, first, model),
+                    named_by=tuple(referrers.get((element, place), ())))
                 if losses.carried_over(difference):
                     continue
                 if after is None:

@@ -12,6 +12,7 @@ sys.path[:0] = [str(HERE), str(HERE.parent / "compare")]
 
 import dumps  # noqa: E402
 import model  # noqa: E402
+import trip  # noqa: E402
 from areas import losses  # noqa: E402
 
 ATFX_SAVE = types.SimpleNamespace(format=losses.ATFX, components=False, time_pattern="")
@@ -122,6 +123,133 @@ class ExternalReferences(unittest.TestCase):
             with self.subTest(before=before, after=after):
                 self.assertEqual(losses.carried_over(self.difference(before, after)) is not None, carried)
         self.assertIsNone(losses.carried_over(self.difference(["a"], ["a", "", ""], losses.ATF)))
+
+
+def change(format: str, before, after, attribute: str = "A", base: str = "", datatype: str = "", element: str = "E",
+           **given) -> losses.Difference:
+    return losses.Difference(format=format, components=False, time_pattern=given.pop("pattern", ""), element=element,
+                             attribute=attribute, base_attribute=base, base_element="", datatype=datatype,
+                             before=before, after=after, **given)
+
+
+def ref(entity: str, place: int) -> dict:
+    return {"entity": entity, "place": place}
+
+
+class Rows(unittest.TestCase):
+    """Each row allows what it states, and refuses what lies beside it."""
+
+    ATF, ATFX, STEP = losses.ATF, losses.ATFX, losses.STEP
+    CASES = [
+        # become undefined: the marker inside a list of integers reads as 0, and ;;;;; at its end is dropped; a text
+        # spelt NaN is a text.
+        ("marker in a list", change(ATF, [5, 1234567890, 7], [5, 0, 7], datatype="DT_LONG"), True),
+        ("none at the end", change(ATF, ["a", ";;;;;"], ["a"], datatype="DT_STRING"), True),
+        ("NaN of a real", change(ATF, ["NaN"], None, datatype="DT_DOUBLE"), True),
+        ("the text NaN", change(ATF, ["NaN"], None, datatype="DT_STRING"), False),
+        ("the text inf", change(STEP, ["a", "inf"], None, datatype="DS_STRING"), False),
+        ("an integer to 0", change(ATF, [5, 6, 7], [5, 0, 7], datatype="DT_LONG"), False),
+        ("the marker in ATFX", change(ATFX, [1234567890], None, datatype="DT_LONG"), False),
+        # times: a field that the pattern leaves out comes back as the first; a field it holds comes back whole.
+        ("a left-out year", change(ATFX, ["20240305102030123456789"], ["00000305102030000000000"],
+                                   pattern="DD.MM hh:mm:ss"), True),
+        ("a held second", change(ATFX, ["20240305102030123456789"], ["20240305102031000000000"],
+                                 pattern="DD.MM.YYYY hh:mm:ss"), False),
+        ("a left-out day", change(ATFX, ["20240305102030000000000"], ["20240302102030000000000"],
+                                  pattern="YYYY-MM hh:mm:ss"), False),
+        ("a microsecond", change(ATFX, ["20240305102030123456000"], ["20240305102030123457000"]), False),
+        ("a fraction that ATF classic keeps whole", change(ATF, ["20240305102030123456000"],
+                                                            ["20240305102030000000000"]), False),
+        # the test hierarchy: a parent lists, after its own, each child that names it, once.
+        ("a child that names it", change(ATF, [ref("C", 0)], [ref("C", 0), ref("C", 1)], base="children",
+                                         named_by=(ref("C", 0), ref("C", 1))), True),
+        ("a child that does not", change(ATF, [ref("C", 0)], [ref("C", 0), ref("C", 1)], base="children",
+                                         named_by=(ref("C", 0),)), False),
+        ("a child twice", change(ATF, [ref("C", 0)], [ref("C", 0), ref("C", 0)], base="children",
+                                 named_by=(ref("C", 0),)), False),
+        ("a child added twice", change(ATF, None, [ref("C", 1), ref("C", 1)], base="children",
+                                       named_by=(ref("C", 1),)), False),
+        ("in ATFX", change(ATFX, None, [ref("C", 1)], base="children", named_by=(ref("C", 1),)), False),
+        # instance attributes: the first of several strings, the empty text for none.
+        ("the first string", change(ATFX, ["a", "b"], ["a"], "values", element="string_attribute"), True),
+        ("another string", change(ATFX, ["a", "b"], ["b"], "values", element="string_attribute"), False),
+        ("an empty text", change(ATFX, None, [""], "values", element="string_attribute"), True),
+        ("a text from none", change(ATFX, None, ["x"], "values", element="string_attribute"), False),
+        ("a number's first", change(ATFX, [1, 2], [1], "values", element="long_attribute"), False),
+        # local columns: the items named, and no other.
+        ("made explicit", change(ATF, None, ["explicit"], base="sequence_representation"), True),
+        ("implicit made explicit", change(ATF, ["implicit"], ["explicit"], base="sequence_representation"), False),
+        ("calibration folded", change(ATFX, ["raw_linear_calibrated"], ["raw_linear"],
+                                      base="sequence_representation"), True),
+        ("an item's case", change(ATFX, ["explicit"], ["EXPLICIT"], base="sequence_representation"), False),
+        ("another item", change(ATFX, ["raw_polynomial"], ["raw_linear"], base="sequence_representation"), False),
+        # ids: in ATF classic, a reference to an instance whose id is a text is lost, the others stay.
+        ("a text id's reference", change(ATF, [ref("T", 0), ref("N", 1)], [ref("N", 1)], text_id_targets=(0,)), True),
+        ("with the others", change(ATF, [ref("T", 0), ref("N", 1)], None, text_id_targets=(0,)), False),
+        ("an id of one's own", change(ATFX, ["k7"], [3], "Id"), True),
+        ("another attribute renumbered", change(ATFX, [7], [3], "Count"), False),
+        # digits of a double are no digits of an integer.
+        ("a double's 16th digit", change(ATFX, [0.1234567890123456], [0.123456789012346], datatype="DT_DOUBLE"), True),
+        ("an integer's last digit", change(ATFX, [1234567890123456], [1234567890123460],
+                                           datatype="DT_LONGLONG"), False),
+    ]
+
+    def test_each_row_allows_what_it_states_and_no_more(self):
+        for name, difference, carried in self.CASES:
+            with self.subTest(name):
+                self.assertEqual(losses.carried_over(difference) is not None, carried)
+
+
+def hierarchy_model() -> model.Model:
+    read = model.Model()
+    read.attributes[("P", "children")] = ("children", "DT_LONGLONG")
+    read.attributes[("C", "parent_test")] = ("parent_test", "DT_LONGLONG")
+    read.attributes[("C", "Key")] = ("id", "DT_STRING")
+    return read
+
+
+class ThroughTheDump(unittest.TestCase):
+    """What the rules are told of an instance, from the dumps."""
+
+    ATF_SAVE = types.SimpleNamespace(format=losses.ATF, components=False, time_pattern="")
+
+    def test_a_parent_lists_only_the_children_that_name_it(self):
+        child = {"entity": "C", "id": 1, "values": {"parent_test": [{"entity": "P", "id": 1}]}}
+        stranger = {"entity": "C", "id": 2, "values": {}}
+        first = dump({"entity": "P", "id": 1, "values": {}}, child, stranger)
+        for listed, lost in (([1], False), ([2], True), ([1, 1], True)):
+            with self.subTest(listed=listed):
+                parent = {"entity": "P", "id": 1, "values": {"children": [{"entity": "C", "id": id} for id in listed]}}
+                again = dump(parent, child, stranger)
+                self.assertEqual(bool(dumps.compare(first, again, self.ATF_SAVE, hierarchy_model())), lost)
+
+    def test_only_the_references_to_text_ids_are_lost(self):
+        texts = {"entity": "C", "id": 1, "values": {"Key": ["k1"]}}
+        first = dump(texts, {"entity": "D", "id": 1, "values": {}},
+                     {"entity": "P", "id": 1, "values": {"Refs": [{"entity": "C", "id": 1}, {"entity": "D", "id": 1}]}})
+        for kept, lost in (([{"entity": "D", "id": 1}], False), ([], True)):
+            with self.subTest(kept=kept):
+                again = dump(texts, {"entity": "D", "id": 1, "values": {}},
+                             {"entity": "P", "id": 1, "values": {"Refs": kept}})
+                self.assertEqual(bool(dumps.compare(first, again, self.ATF_SAVE, hierarchy_model())), lost)
+
+
+class SavedLines(unittest.TestCase):
+    def test_a_list_of_any_length_is_one_shape(self):
+        shapes = {trip.line_shape(line, {"Channels"}, atf) for line, atf in (
+            ("<Channels>4 6 7</Channels>", False), ("<Channels>4 6</Channels>", False),
+            ("<Channels>4</Channels>", False))}
+        self.assertEqual(shapes, {"<NAME>N…</NAME>", "<NAME>N</NAME>"})
+        self.assertEqual(trip.line_shape("Channels = 2,3,1,5;", set(), True),
+                         trip.line_shape("Channels = 2,3;", set(), True))
+        self.assertEqual(trip.line_shape("#4=ENT621(#1,('a','b'),(#2,#3));", set(), False),
+                         "#N=ENTN(#N,(\"...\"…),(#N…));")
+
+    def test_an_xml_document_is_read_in_its_own_encoding(self):
+        document = '<Straße>1 2</Straße>\n'
+        self.assertEqual(trip._lines(document.encode("utf-8"), "saved.atfx"), ["<Straße>1 2</Straße>"])
+        self.assertEqual(trip._lines(document.encode("utf-16"), "saved.atfx"), ["<Straße>1 2</Straße>"])
+        self.assertEqual(trip._lines(document.encode("cp1252"), "saved.atf"), ["<Straße>1 2</Straße>"])
 
 
 class EscapedNames(unittest.TestCase):

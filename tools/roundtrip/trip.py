@@ -172,14 +172,18 @@ _ATF_NAMES = re.compile(r"\b(APPLELEM|APPLATTR|BASETYPE|REF_TO|INSTELEM)(\s+)((?
 _ATF_ASSIGNED = re.compile(r"^(\s*)((?:\\.|[^\s=\\])+)(\s*=)")
 
 
+# A run of masked values in a list, separated by commas or blanks.
+_RUN = re.compile(r'(#?N|"\.\.\.")(?:(?:, ?| +)\1)+')
+
+
 def line_shape(line: str, names: set[str], atf: bool) -> str:
-    """A line of a saved file as a shape. In ATF classic the names that a statement declares or assigns are
-    masked by their place, escaped or not, so that a base attribute keeps its name."""
+    """A line of a saved file as a shape, in which a list of any length is one shape. In ATF classic the names that a
+    statement declares or assigns are masked by their place, escaped or not, so that a base attribute keeps its name."""
     if atf:
         line = _ATF_NAMES.sub(lambda found: f"{found.group(1)}{found.group(2)}NAME", line)
         line = _ATF_ASSIGNED.sub(lambda found: f"{found.group(1)}NAME{found.group(3)}", line)
         names = set()
-    return text_shape(line, names)[:60]
+    return _RUN.sub(lambda found: found.group(1) + "…", text_shape(line, names))[:60]
 
 
 def _first_change(before: list[str], after: list[str], format: str) -> tuple[int, str, str] | None:
@@ -194,6 +198,21 @@ def _first_change(before: list[str], after: list[str], format: str) -> tuple[int
             continue
         return i1, before[i1].strip() if i1 < i2 else "(none)", after[j1].strip() if j1 < j2 else "(none)"
     return None
+
+
+def _lines(data: bytes, name: str) -> list[str]:
+    """A saved file's lines: an XML document in its own encoding, so that the names in its tags are masked, the other
+    files in Windows-1252."""
+    if name.endswith((".atfx", ".xatf")):
+        if data.startswith((b"\xff\xfe", b"\xfe\xff")):
+            encoding = "utf-16"
+        elif b"\0" in data[:2]:
+            encoding = "utf-16-le" if data[1:2] == b"\0" else "utf-16-be"
+        else:
+            encoding = "utf-8"
+    else:
+        encoding = "cp1252"
+    return data.decode(encoding, errors="replace").splitlines()
 
 
 def _bytes_again(folder: pathlib.Path, save: Save, names: set[str], masks: dict) -> list[Finding]:
@@ -211,8 +230,7 @@ def _bytes_again(folder: pathlib.Path, save: Save, names: set[str], masks: dict)
             found.append(Finding("again", save.name, f"a file only in the {where} save", name))
         elif before[name] != after[name]:
             if name.endswith((".atfx", ".xatf", ".atf", ".atm", ".stp", ".tsf")):
-                change = _first_change(before[name].decode("cp1252", errors="replace").splitlines(),
-                                       after[name].decode("cp1252", errors="replace").splitlines(), save.format)
+                change = _first_change(_lines(before[name], name), _lines(after[name], name), save.format)
                 if change is None:
                     continue
                 at, b, a = change

@@ -32,7 +32,8 @@ class Difference:
     before: list | None
     after: list | None
     id_repeats: bool = False      # the instance's id is held by another instance of its element, or it has none
-    target_id_is_text: bool = False   # a reference whose target has an id that is a text
+    text_id_targets: tuple = ()   # the places in `before` of references whose target has an id that is a text
+    named_by: tuple = ()          # the instances that refer to this one, as references are compared
 
 
 def _number(value) -> bool:
@@ -69,8 +70,13 @@ def _as_float(value):
     return exact if math.isclose(exact, value, rel_tol=2.0 ** -24) else None
 
 
+_INTEGER_TYPES = ("DT_BYTE", "DT_SHORT", "DT_LONG", "DT_LONGLONG", "DS_BYTE", "DS_SHORT", "DS_LONG", "DS_LONGLONG")
+
+
 # digits of a double: 15 in ATFX, 14 in ATF classic and ISO 10303-21; all in a component file.
 def digits_of_a_double(difference: Difference) -> bool:
+    if difference.datatype in _INTEGER_TYPES:
+        return False
     digits = {ATFX: 15, ATF: 14, STEP: 14}[difference.format]
     return _each(difference, lambda b, a: _same_at_digits(b, a, digits))
 
@@ -160,11 +166,13 @@ def _marks_none(value) -> bool:
 def undefined(difference: Difference) -> bool:
     if difference.format == ATFX or not difference.before:
         return False
+    # The dump writes NaN and the infinities as texts, which a text of that spelling is not.
+    real = "STRING" not in difference.datatype
 
     def lost(value) -> bool:
-        if isinstance(value, str):   # the dump writes NaN and the infinities as texts
-            return value.lower() == "nan" or value == UNDEFINED_TEXT or \
-                difference.format == STEP and value.lower() in ("inf", "-inf")
+        if isinstance(value, str):
+            return value == UNDEFINED_TEXT or real and (
+                value.lower() == "nan" or difference.format == STEP and value.lower() in ("inf", "-inf"))
         return difference.format == ATF and _marks_none(value) and difference.datatype not in ("DT_FLOAT", "DT_DOUBLE")
 
     def reads_in_place(before, after) -> bool:
@@ -225,8 +233,10 @@ def ids(difference: Difference) -> bool:
     if difference.format == ATFX:
         return (difference.base_attribute == "id" or difference.attribute.lower() == "id") and numbered
     if difference.format == ATF:
-        if difference.target_id_is_text and difference.after in (None, []):
-            return True
+        if difference.text_id_targets and difference.before is not None:
+            found = [value for place, value in enumerate(difference.before) if place not in difference.text_id_targets]
+            if (difference.after or []) == found:
+                return True
         return difference.base_attribute == "id" and difference.id_repeats and numbered
     return False
 
@@ -250,8 +260,8 @@ def model_in_a_save(format: str, first: str, second: str) -> bool:
 # explicit; ISO 10303-21 holds no values of the base model.
 def local_columns(difference: Difference) -> bool:
     if difference.format == ATFX and difference.base_attribute == "sequence_representation":
-        return _each(difference, lambda b, a: str(b).lower().replace("raw_linear_calibrated", "raw_linear") ==
-                     str(a).lower())
+        return _each(difference, lambda b, a: str(b).lower() == "raw_linear_calibrated" and
+                     str(a).lower() == "raw_linear")
     if difference.format == ATF and difference.base_attribute == "sequence_representation":
         return difference.before in (None, [], ["UNDEFINED"]) and \
             [str(value).lower() for value in difference.after or []] == ["explicit"]
@@ -262,11 +272,20 @@ def local_columns(difference: Difference) -> bool:
 HIERARCHY_LISTS = ("children", "measurement_quantities", "submatrices", "local_columns")
 
 
+def _key(reference) -> tuple | None:
+    return (reference.get("entity"), reference.get("place")) if isinstance(reference, dict) else None
+
+
 def test_hierarchy(difference: Difference) -> bool:
     if difference.format != ATF or difference.base_attribute not in HIERARCHY_LISTS:
         return False
     before, after = difference.before or [], difference.after or []
-    return len(after) > len(before) and after[:len(before)] == before
+    if not (len(after) > len(before) and after[:len(before)] == before):
+        return False
+    added = [_key(value) for value in after[len(before):]]
+    listed = {_key(value) for value in before}
+    naming = {_key(value) for value in difference.named_by}
+    return len(set(added)) == len(added) and all(key in naming and key not in listed for key in added)
 
 
 # instance attributes: ATFX keeps only the first of several strings, and gives a text without a value the empty one;
