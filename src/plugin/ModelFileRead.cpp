@@ -48,11 +48,13 @@ cErrCodeKx ReadAtf(ToStructureKx& store, const DriverOptions& options)
 std::optional<ToIntMsgKx> WhyItCannotBeRead(const StringBase& path, bool mustExist)
 {
     try {
-        const std::optional<ov::platform::FileStatus> status = ov::platform::StatusOf(path);
+        // The readers take `..` after the name before it, whatever that names.
+        const std::u16string full = ov::platform::FullPath(path);
+        const std::optional<ov::platform::FileStatus> status = ov::platform::StatusOf(full);
         if (!status && mustExist)
             return ToIntMsgKx(cErrCodeKx::Failed, u"There is no file '" + path + u"'.");
         if (status && status->kind == ov::platform::FileKind::Regular) {
-            const ov::platform::File probe(path);
+            const ov::platform::File probe(full);
         }
     } catch (const ov::platform::SystemError& error) {
         if (error.IsAccessDenied())

@@ -746,6 +746,8 @@ TEST_F(FileSetTest, TavhostWritesNoLogForAFileThatIsNotThereAndNamesAnExtensionT
     // Nor does any host's.
     EXPECT_EQ(ThrownCode([&] { Load("gone.atfx"); }), cErrCodeKx::Failed);
     EXPECT_FALSE(folder.Exists("gone.atfx.log"));
+    // Whereas a file that is there, named with `..` after a name that is no folder, loads as before.
+    EXPECT_EQ(Tavhost("list notes.txt/../vibration.atfx").exitCode, 0);
 }
 
 TEST_F(FileSetTest, AFileThatCannotBeLookedAtIsNotWritable)
