@@ -110,6 +110,21 @@ std::u16string Undeclared(int count)
     });
 }
 
+/// Elements that each refer to the next one before it is declared, so that the reader first holds a name it has not
+/// seen declared, and then the declaration.
+std::u16string ForwardReferences(int count)
+{
+    return InputFile(ov::Format("forward-%d.atf", count), [&](const std::u16string& path) {
+        std::string text = "ATF_FILE V1.4;\n";
+        for (int number = 1; number <= count; ++number)
+            AppendFormat(text,
+                         "APPLELEM E%d, BASETYPE AoAny APPLATTR Id, BASEATTR id; APPLATTR Next, REF_TO E%d;\n"
+                         "ENDAPPLELEM;\n",
+                         number, number + 1);
+        WriteFile(path, text + "ATF_END;\n");
+    });
+}
+
 auto Loading(Input input)
 {
     return [=](const Measure& measure, int count) { Load(measure, input(count)); };
@@ -139,6 +154,8 @@ const Scaling scalings[] = {
     {"atf/scale/load-enumerations", "ATF: load list enumerations, by name letters", 8'000'000,
      Loading(ListEnumerationsByLetters)},
     {"atf/scale/load-undeclared", "ATF: load references to undeclared elements", 1'000, Loading(Undeclared)},
+    {"atf/scale/load-forward", "ATF: load elements that are used before they are declared", 4'000,
+     Loading(ForwardReferences)},
 };
 
 } // namespace

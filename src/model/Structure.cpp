@@ -175,11 +175,16 @@ void ToStructureKx::ReindexEntity(ToEntityKx& entity)
     nameMaps_.ClearNameMapCache();
 }
 
+// From the back, where an entity to move mostly is: one made a moment ago for a name used before its declaration.
+// A reader that moves each such entity in turn then takes a time linear in their number.
 void ToStructureKx::MoveEntityToEnd(const ToEntityKx& entity)
 {
-    const auto found = std::ranges::find(entities_, &entity, &std::unique_ptr<ToEntityKx>::get);
-    if (found == entities_.end() || found + 1 == entities_.end())
+    const auto fromBack =
+        std::ranges::find_if(entities_.rbegin(), entities_.rend(),
+                             [&](const std::unique_ptr<ToEntityKx>& owned) { return owned.get() == &entity; });
+    if (fromBack == entities_.rend() || fromBack == entities_.rbegin())
         return;
+    const auto found = std::prev(fromBack.base());
     std::rotate(found, found + 1, entities_.end());
     ForgetPositions();
 }

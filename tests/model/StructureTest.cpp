@@ -67,6 +67,26 @@ TEST_F(Structure, SortingSwapsTiesAsASelectionSortDoes)
     EXPECT_THAT(InternalNames(store.entities()), ElementsAre("a", "b", "C", "d"));
 }
 
+TEST_F(Structure, AMovedEntityComesLastAndTheOthersKeepTheirOrder)
+{
+    for (const char16_t* name : {u"a", u"b", u"c", u"d"})
+        store.CreateEntity(name, 0);
+    const auto move = [&](WideView name) { store.MoveEntityToEnd(*store.FindEntityByName(name)); };
+    move(u"b");
+    EXPECT_THAT(InternalNames(store.entities()), ElementsAre("a", "c", "d", "b"));
+    EXPECT_EQ(store.IndexOfEntity(store.FindEntityByName(u"b")), 4);
+    move(u"b");
+    move(u"a");
+    EXPECT_THAT(InternalNames(store.entities()), ElementsAre("c", "d", "b", "a"));
+    EXPECT_EQ(store.IndexOfEntity(store.FindEntityByName(u"a")), 4);
+    EXPECT_EQ(store.IndexOfEntity(store.FindEntityByName(u"c")), 1);
+
+    ToStructureKx other;
+    ToEntityKx stranger(u"e", other);
+    store.MoveEntityToEnd(stranger);
+    EXPECT_THAT(InternalNames(store.entities()), ElementsAre("c", "d", "b", "a"));
+}
+
 TEST_F(Structure, LinksInversesAndTestLevels)
 {
     ToEntityKx& project = *store.CreateSubEntity(u"Project", Entity(u"aotest"), 0);

@@ -424,6 +424,13 @@ constexpr auto kInverseFives = [] {
     return inverses;
 }();
 
+/// A short token of fewer digits and places than these, the form of most measured values, is the quotient of two
+/// exact doubles, which one division rounds to the nearest. The two scaling steps below round it the same way, as a
+/// comparison over every such token shows; from five places on they do not always.
+constexpr uint64_t kQuotientDigitsBelow = 100'000'000;
+constexpr uint32_t kQuotientPlaces = 4;
+constexpr double kDecimalPowers[kQuotientPlaces + 1] = {1.0, 1e1, 1e2, 1e3, 1e4};
+
 /// Sixteen byte lanes, the first `count` of them all ones.
 struct LeadingBytes {
     alignas(16) uint8_t lanes[16];
@@ -490,12 +497,15 @@ constexpr auto kLeadingBytes = [] {
     const uint32_t zeros = 16 - digitCount;
     const uint64_t integer = (withZeros >> zeros) * kInverseFives[zeros];
 
+    const uint32_t places = digitCount - pointAt;
     double magnitude = 0.0;
-    if (integer != 0) {
+    if (integer < kQuotientDigitsBelow && places <= kQuotientPlaces) {
+        magnitude = static_cast<double>(integer) / kDecimalPowers[places];
+    } else if (integer != 0) {
         // The integer's width less one, at most 63; it is nowhere near zero.
         const int32_t top = 63 ^ __builtin_clzll(integer);
         const int32_t spare = 63 - top;
-        const FractionScale& scale = kFractionScales[digitCount - pointAt];
+        const FractionScale& scale = kFractionScales[places];
         int32_t exponent = top + 1 + scale.exponent;
         const uint64_t scaled =
             MultiplySignificands(MultiplyByNearlyOne(integer << spare, scale.first, exponent), scale.second, exponent);

@@ -14,6 +14,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace Kestrix {
 namespace {
@@ -422,6 +423,44 @@ TEST(TextToDoubleAgreement, TokensOfEveryShapeUpToTwentyFourCharactersGiveTheBit
                                 ASSERT_EQ(bits, Bits(TextToDouble(begin, end, numberEnd))) << text;
                             }
                         }
+}
+
+/// Lists of the values instruments write, such as `-352.33`: every integer of up to five digits with each number of
+/// places from none to five, and longer ones up to and past eight digits. Most of them take a road of their own.
+TEST(TextToDoubleAgreement, MeasuredValuesInListsGiveTheBitsTheyAlwaysGave)
+{
+    constexpr int64_t kEveryUpTo = 100'000;
+    std::mt19937_64 random(11);
+    std::vector<int64_t> integers;
+    for (int64_t integer = 0; integer < kEveryUpTo; ++integer)
+        integers.push_back(integer);
+    for (int i = 0; i < kTextCount / 10; ++i)
+        integers.push_back(static_cast<int64_t>(random() % 1'000'000'000));
+    for (const int64_t edge : {99'999'999, 100'000'000, 100'000'001, 999'999'999})
+        integers.push_back(edge);
+
+    for (int places = 0; places <= 5; ++places) {
+        std::string list;
+        std::vector<size_t> starts;
+        for (const int64_t integer : integers) {
+            std::string digits = std::to_string(integer);
+            if (digits.size() <= static_cast<size_t>(places))
+                digits.insert(0, static_cast<size_t>(places) + 1 - digits.size(), '0');
+            if (places > 0)
+                digits.insert(digits.size() - static_cast<size_t>(places), ".");
+            starts.push_back(list.size());
+            list += (integer % 3 == 0 ? "-" : "") + digits + (integer % 7 == 0 ? "\n" : " ");
+        }
+        const std::u16string wide = Widened(list + "                    ");
+        std::vector<double> values(starts.size());
+        const char16_t* next = wide.data();
+        ASSERT_EQ(ReadShortTokens(next, wide.data() + wide.size(), values.data(), static_cast<int32_t>(values.size())),
+                  static_cast<int32_t>(values.size()));
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const std::string_view token(list.data() + starts[i], list.find_first_of(" \n", starts[i]) - starts[i]);
+            ASSERT_EQ(Bits(values[i]), Bits(reference::TextToDouble(token))) << token;
+        }
+    }
 }
 
 TEST(TextToDoubleAgreement, DigitValuesScaleAsTheyAlwaysDid)
