@@ -490,6 +490,29 @@ TEST_F(AtfxTest, AnOwnAttributeNamedAsAnInheritedOneButForCaseIsLeftOutAsTheAtfC
     }
 }
 
+/// An item number that names no item is held as UNDEFINED, which a document holds as that text, and both loads say so
+/// in the same words.
+TEST_F(AtfxTest, AnItemNumberThatNamesNoItemIsSavedAsTheTextThatTheLoadsKeep)
+{
+    const std::string kept = "Warning: Attribute 'Kind' holds UNDEFINED, which names no item of its enumeration.";
+    for (const char* value : {"15", R"("UNDEFINED")"}) {
+        SCOPED_TRACE(value);
+        folder.Write("old.atf", "ATF_FILE V1.4;\nAPPLELEM Q, BASETYPE AoQuantity APPLATTR Id, BASEATTR id; "
+                                "APPLATTR Kind, BASEATTR default_datatype; ENDAPPLELEM;\n"
+                                "INSTELEM Q Id = 1; Kind = " +
+                                    std::string(value) +
+                                    "; ENDINSTELEM; INSTELEM Q Id = 2; Kind = 7; ENDINSTELEM;\nATF_END;\n");
+        const auto file = Load("old.atf", {u"logfile=" + StringBase(folder.WidePath("plugin.log"))});
+        EXPECT_THAT(folder.Read("plugin.log.readerlog"), HasSubstr("*** " + kept + " ***"));
+        const std::string held = Content(*file);
+        EXPECT_THAT(held, HasSubstr(R"("Kind":["UNDEFINED"])"));
+        SaveAs(*file, "saved.atfx");
+        const auto reloaded = Load("saved.atfx");
+        EXPECT_EQ(LogText(folder, "saved.atfx.log"), kept + "\n");
+        EXPECT_EQ(Content(*reloaded), held);
+    }
+}
+
 TEST_F(AtfxTest, AnIdBelowAnElementWithoutOneBecomesTheInheritedOne)
 {
     folder.Write("ids.atfx",
