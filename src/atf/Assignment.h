@@ -84,6 +84,8 @@ private:
     void StoreIntegerLiteral(int64_t value);
     /// Logs an error of the value at the cursor.
     void LogValueError(std::string_view problem);
+    /// Says, in the words of an ATFX load of a save, that the attribute holds the text that stands for no item.
+    void LogUnnamedItem();
     void StoreReal(float single, double value);
     /// Logs a time that no save could write again.
     void StoreTime(const std::string& text);

@@ -226,6 +226,14 @@ void Assignment::LogValueError(std::string_view problem)
 /// What an item number that names no item is held as.
 constexpr WideView kIllegalItem = u"UNDEFINED";
 
+void Assignment::LogUnnamedItem()
+{
+    ToEntityKx& entity = instance_.GetEntity();
+    ToAttributeKx* declared = entity.GetAttributeByIndex(attribute_.index);
+    log_.Write(ov::Format("\n*** Warning: Attribute '%s' holds %s, which names no item of its enumeration. ***\n",
+                          declared ? declared->GetMappedName().view() : attribute_.name.view(), kIllegalItem));
+}
+
 void Assignment::StoreItemName(int32_t value)
 {
     IEnumKx* items = attribute_.enumeration ? attribute_.enumeration : attribute_.declaredItems;
@@ -234,6 +242,7 @@ void Assignment::StoreItemName(int32_t value)
     if (items->HasItemValue(value))
         return Store(items->GetItemName(value));
     log_.Error(" *** Illegal enumeration ***\n");
+    LogUnnamedItem();
     Store(StringBase(kIllegalItem));
 }
 
@@ -248,6 +257,7 @@ void Assignment::StoreText(const std::string& text)
     // What a number that names no item is held as reads back as the same, so a saved file loads as its source did.
     if (wide.view() == kIllegalItem) {
         log_.Error(" *** Illegal enumeration ***\n");
+        LogUnnamedItem();
         return Store(wide);
     }
     log_.Error(" *** Illegal enumeration: ");

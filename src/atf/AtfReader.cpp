@@ -2,6 +2,7 @@
 
 #include "atf/Columns.h"
 #include "atf/Hierarchy.h"
+#include "atf/NameClashes.h"
 #include "atf/ReadState.h"
 #include "model/NameMapCache.h"
 #include "model/Structure.h"
@@ -32,6 +33,7 @@ cErrCodeKx ReadAtfFile(ToStructureKx& model, WideView path, ReadMode mode, WideV
     if (Includes(mode, ReadMode::LinkHierarchy))
         LinkTestHierarchy(model, state.log);
     LogColumnsAnAtfxLoadLogs(model, state.log);
+    LogNameClashesAnAtfxLoadLogs(model, state.log);
     state.log.WriteStatus(result);
     return result == ParseResult::Accepted ? cErrCodeKx::Ok : cErrCodeKx::Failed;
 }

@@ -8,8 +8,8 @@
 #include "qkt/TextCompare.h"
 
 #include <algorithm>
-#include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace ATFX {
 namespace {
@@ -59,6 +59,19 @@ bool redeclaresForm(const ToAttributeKx& own, const ToAttributeKx& inherited)
                own.GetReferenceTargetByIndex(1) != inherited.GetReferenceTargetByIndex(1);
     return holdsOne(own) != holdsOne(inherited) || enumerationName(own) != enumerationName(inherited) ||
            (!own.enumeration() && own.type() != inherited.type());
+}
+
+/// Whether the element also inherits, as another attribute, the name of one of its own in another case. A reader
+/// tells names apart without regard to case, and ignores the second.
+bool clashesWithInherited(ToAttributeKx& attribute)
+{
+    if (attribute.Is(Kestrix::Inheritance::Inherited))
+        return false;
+    const StringBase& name = attribute.GetMappedName();
+    return std::ranges::any_of(attribute.owner().attributes(), [&](const auto& other) {
+        return other.get() != &attribute && other->Is(Kestrix::Inheritance::Inherited) &&
+               ov::qkt::EqualsNoCase(other->GetMappedName(), name);
+    });
 }
 
 AttributePlan planBelowBase(ToAttributeKx& attribute)
@@ -123,10 +136,15 @@ private:
                 plan.attributes.push_back({attribute.get(), plan.id, plan.id});
                 continue;
             }
-            plan.attributes.push_back(parent ? planBelow(parent, *attribute) : planBelowBase(*attribute));
+            AttributePlan planned = parent ? planBelow(parent, *attribute) : planBelowBase(*attribute);
+            planned.clashes = clashesWithInherited(*attribute) || clashing_.contains(planned.declared);
+            if (planned.clashes)
+                clashing_.insert(attribute.get());
+            plan.attributes.push_back(std::move(planned));
         }
-        plan.documentOrder.resize(plan.attributes.size());
-        std::iota(plan.documentOrder.begin(), plan.documentOrder.end(), size_t{0});
+        for (size_t position = 0; position < plan.attributes.size(); ++position)
+            if (!plan.attributes[position].clashes)
+                plan.documentOrder.push_back(position);
         // The iterator form: clang cannot yet instantiate the subrange that the ranges form answers.
         const auto rank = [&plan](size_t position) {
             const AttributePlan& attribute = plan.attributes[position];
@@ -164,6 +182,8 @@ private:
 
     std::vector<ElementPlan> plans_;
     std::unordered_map<const ToEntityKx*, size_t> rows_;
+    /// The attributes that clash, so that those that inherit them are left out too.
+    std::unordered_set<const ToAttributeKx*> clashing_;
     /// The name of each id that the save adds.
     std::unordered_map<const ToEntityKx*, const StringBase*> gainingId_;
 };

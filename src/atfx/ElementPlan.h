@@ -20,6 +20,9 @@ struct AttributePlan {
     StringBase inheritedSpelling = {};
     /// It takes the place of an inherited relation, which a reader gives its subtypes after their own attributes.
     bool replacesRelation = false;
+    /// A name that differs only in case from one that the element inherits as another attribute, which a reader would
+    /// ignore as a second occurrence; or one that the element inherits from such. Neither it nor its values are saved.
+    bool clashes = false;
 
     bool isInherited() const { return declared != stored; }
     /// What the document calls it.
@@ -48,7 +51,7 @@ struct ElementPlan {
     /// In the entity's order.
     std::vector<AttributePlan> attributes = {};
     /// Positions in `attributes` in the order a document declares them: the attributes, then the relations, which is
-    /// the order a reader gives them.
+    /// the order a reader gives them. Those that clash are left out.
     std::vector<size_t> documentOrder = {};
 
     /// The save gives the id to this element or to one above it, and an id of the element's own gives way to it.

@@ -208,6 +208,10 @@ void XAtfWriter::writeElement(DOMElement* applicationModel, const ElementPlan& p
     }
     if (!relations)
         writeAddedId(element, plan);
+    for (const AttributePlan& attribute : plan.attributes)
+        if (attribute.clashes && !attribute.stored->Is(Kestrix::Inheritance::Inherited))
+            log_.Warning() << "Attribute '" << *plan.entity << "." << *attribute.stored
+                           << "' differs only in case from an attribute that the element inherits, and is not saved.\n";
 }
 
 /// Where a reader puts the attribute that the save adds: after the other attributes, before the relations.

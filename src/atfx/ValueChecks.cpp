@@ -3,6 +3,7 @@
 #include "atfx/DataTypeNames.h"
 #include "atfx/Names.h"
 #include "atfx/Records.h"
+#include "instances/ChannelHandle.h"
 #include "model/Entity.h"
 #include "plugin/hosttypes/ValueBufferGuard.h"
 #include "plugin/hosttypes/ValueSequenceBuffer.h"
@@ -55,6 +56,37 @@ bool storeItemsAroundGaps(ToInstKx& instance, int32_t index, const ValueSequence
     return true;
 }
 
+/// What the store holds for an item number that names no item, as the reader of ATF classic makes it.
+constexpr WideView kUnnamedItem = u"UNDEFINED";
+
+/// Items among which that text stands are kept, that text as it is, so that a document saved from such a store reads
+/// back as it was saved.
+bool storeUnnamedItems(ILog& log, ToInstKx& instance, int32_t index, const ValueSequenceBase& values)
+{
+    ToAttributeKx& attribute = *instance.GetAttribute(index);
+    IEnumKx* enumeration = attribute.enumeration();
+    if (!enumeration || values.GetType() != DataTypeCode::String)
+        return false;
+    const std::span<const StringBase> items = values.Elements<StringBase>();
+    const auto isUnnamed = [](const StringBase& item) { return item.view() == kUnnamedItem; };
+    const auto isStorable = [&](const StringBase& item) {
+        return isUnnamed(item) || item.empty() || enumeration->HasItemName(item);
+    };
+    Kestrix::ToChaHandleKx* channel = instance.GetChannelAt(index);
+    if (!channel || std::ranges::none_of(items, isUnnamed) || !std::ranges::all_of(items, isStorable))
+        return false;
+    for (int32_t position = 1; position <= values.GetCount(); ++position) {
+        const StringBase& item = items[position - 1];
+        if (isUnnamed(item))
+            ThrowIfFailed(channel->SetValue(position, item));
+        else if (!item.empty())
+            ThrowIfFailed(instance.SetValuesAt(index, position, 1, &item, DataTypeCode::String));
+    }
+    log.Warning() << "Attribute '" << attribute << "' holds " << kUnnamedItem
+                  << ", which names no item of its enumeration.\n";
+    return true;
+}
+
 } // namespace
 
 ILogOut& attributeError(ILog& log, const char* noun, IAttributeKx& attribute)
@@ -90,7 +122,7 @@ void storeValues(ILog& log, ToInstKx& instance, int32_t index, ValueSequenceBase
     ToAttributeKx& attribute = *instance.GetAttribute(index);
     normalizeEnumValues(attribute, values);
     if (checkValueCount(log, "Attribute", attribute, values.GetCount()) && !storeAll(instance, index, values) &&
-        !storeItemsAroundGaps(instance, index, values))
+        !storeItemsAroundGaps(instance, index, values) && !storeUnnamedItems(log, instance, index, values))
         log.Warning() << "Attribute '" << attribute << "' could not be set because of some data conflict!\n";
 }
 

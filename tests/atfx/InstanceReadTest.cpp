@@ -169,6 +169,18 @@ TEST_F(InstanceRead, FaultyDataIsLoggedAndTheRestIsRead)
     }
 }
 
+/// The store holds UNDEFINED for an item number that names no item, and a document saved from it holds that text.
+TEST_F(InstanceRead, TheTextForAnItemThatNamesNoneIsKeptAndNamed)
+{
+    ReadData(Tag("E", Tag("Types", "<s>ds_long</s><s>UNDEFINED</s>")) +
+             Tag("Child", Tag("Types", "<s>UNDEFINED</s><s>nonsense</s>")));
+
+    EXPECT_EQ(Log(), "Warning: Attribute 'Types' holds UNDEFINED, which names no item of its enumeration.\n"
+                     "Warning: Attribute 'Types' could not be set because of some data conflict!\n");
+    EXPECT_THAT(Strings(Instance(u"E"), u"Types"), ElementsAre("DT_LONG", "UNDEFINED"));
+    EXPECT_THAT(Strings(Instance(u"Child"), u"Types"), IsEmpty());
+}
+
 TEST_F(InstanceRead, ALackOfValueBuffersEndsTheRead)
 {
     const std::string data =

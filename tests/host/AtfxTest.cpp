@@ -449,6 +449,70 @@ TEST_F(AtfxTest, WhatAReaderWouldSayOfTheSavedModelTheAtfClassicLoadSays)
     }
 }
 
+/// ATF classic holds a subtype's own attribute beside an inherited one whose name differs only in case; a document
+/// cannot, so the save leaves the own one out, as its reader would ignore it, and the load of ATF classic says so.
+TEST_F(AtfxTest, AnOwnAttributeNamedAsAnInheritedOneButForCaseIsLeftOutAsTheAtfClassicLoadSays)
+{
+    const std::string low = "APPLELEM Low, BASETYPE Top APPLATTR NOTE, DATATYPE DT_LONG; ENDAPPLELEM;"
+                            "APPLELEM Lower, BASETYPE Low APPLATTR N, DATATYPE DT_LONG; ENDAPPLELEM;";
+    const std::string instances = R"(INSTELEM Low Id = 2; Note = "u"; ENDINSTELEM;)"
+                                  R"(INSTELEM Lower Id = 3; Note = "w"; N = 4; ENDINSTELEM;)";
+    const struct {
+        std::string top, values;
+        /// What the load of ATF classic says; empty where the subtype's attribute takes the inherited one's place.
+        std::string logged;
+    } cases[] = {
+        // A list that the base attribute cannot hold, which the document declares as an attribute of the element's own.
+        {"APPLATTR Note, BASEATTR description, DATATYPE DT_STRING, CARDINALITY 0, MANY; ENDAPPLELEM;",
+         R"(INSTELEM Top Id = 1; Note = "t", "v"; ENDINSTELEM;)",
+         R"(ERROR: [Ent:"Low" Att:"NOTE"] : there already exists an attribute "Note" which is inherited from )"
+         R"("description". The second occurrence will be ignored!)"},
+        {"APPLATTR Note, BASEATTR description; ENDAPPLELEM;", R"(INSTELEM Top Id = 1; Note = "t"; ENDINSTELEM;)",
+         R"(ERROR: [Ent:"Low" Att:"NOTE"] : there already exists an attribute "Note" which is inherited from )"
+         R"("description". The second occurrence will be ignored!)"},
+        {"APPLATTR Note, DATATYPE DT_STRING; ENDAPPLELEM;", "", ""},
+    };
+    for (const auto& [top, values, logged] : cases) {
+        SCOPED_TRACE(top);
+        folder.Write("old.atf", "ATF_FILE V1.4;\nAPPLELEM Top, BASETYPE AoAny APPLATTR Id, BASEATTR id; " + top + low +
+                                    values + instances + "\nATF_END;\n");
+        const auto file = Load("old.atf", {u"logfile=" + StringBase(folder.WidePath("plugin.log"))});
+        const std::string atfLog = folder.Read("plugin.log.readerlog");
+        if (logged.empty()) {
+            EXPECT_THAT(atfLog, Not(HasSubstr("already exists")));
+            continue;
+        }
+        EXPECT_THAT(atfLog, HasSubstr("*** " + logged + " ***"));
+        const Saved saved = ExpectSavedAsHeld(*file, u"components=no");
+        EXPECT_THAT(saved.document, Not(HasSubstr("<name>NOTE</name>")));
+        EXPECT_EQ(saved.log, "Warning: Attribute 'Low.NOTE' differs only in case from an attribute that the element "
+                             "inherits, and is not saved.\n");
+    }
+}
+
+/// An item number that names no item is held as UNDEFINED, which a document holds as that text, and both loads say so
+/// in the same words.
+TEST_F(AtfxTest, AnItemNumberThatNamesNoItemIsSavedAsTheTextThatTheLoadsKeep)
+{
+    const std::string kept = "Warning: Attribute 'Kind' holds UNDEFINED, which names no item of its enumeration.";
+    for (const char* value : {"15", R"("UNDEFINED")"}) {
+        SCOPED_TRACE(value);
+        folder.Write("old.atf", "ATF_FILE V1.4;\nAPPLELEM Q, BASETYPE AoQuantity APPLATTR Id, BASEATTR id; "
+                                "APPLATTR Kind, BASEATTR default_datatype; ENDAPPLELEM;\n"
+                                "INSTELEM Q Id = 1; Kind = " +
+                                    std::string(value) +
+                                    "; ENDINSTELEM; INSTELEM Q Id = 2; Kind = 7; ENDINSTELEM;\nATF_END;\n");
+        const auto file = Load("old.atf", {u"logfile=" + StringBase(folder.WidePath("plugin.log"))});
+        EXPECT_THAT(folder.Read("plugin.log.readerlog"), HasSubstr("*** " + kept + " ***"));
+        const std::string held = Content(*file);
+        EXPECT_THAT(held, HasSubstr(R"("Kind":["UNDEFINED"])"));
+        SaveAs(*file, "saved.atfx");
+        const auto reloaded = Load("saved.atfx");
+        EXPECT_EQ(LogText(folder, "saved.atfx.log"), kept + "\n");
+        EXPECT_EQ(Content(*reloaded), held);
+    }
+}
+
 TEST_F(AtfxTest, AnIdBelowAnElementWithoutOneBecomesTheInheritedOne)
 {
     folder.Write("ids.atfx",

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Kestrix {
+class ToStructureKx;
+} // namespace Kestrix
+
+namespace Kestrix::atf {
+
+class ReadLog;
+
+/// Logs each attribute of an element's own whose name differs only in case from one that the element inherits as
+/// another attribute. ATF classic holds both; an ATFX reader tells names apart without regard to case, so an ATFX save
+/// leaves the second out, and this log says so in the words of that reader.
+void LogNameClashesAnAtfxLoadLogs(const ToStructureKx& model, ReadLog& log);
+
+} // namespace Kestrix::atf
