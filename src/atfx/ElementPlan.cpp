@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 #include <unordered_map>
 
 namespace ATFX {
@@ -59,6 +60,15 @@ bool redeclaresForm(const ToAttributeKx& own, const ToAttributeKx& inherited)
                own.GetReferenceTargetByIndex(1) != inherited.GetReferenceTargetByIndex(1);
     return holdsOne(own) != holdsOne(inherited) || enumerationName(own) != enumerationName(inherited) ||
            (!own.enumeration() && own.type() != inherited.type());
+}
+
+/// ATF classic lets an element declare an attribute whose name differs only in case from one it inherits.
+void markShadowed(std::vector<AttributePlan>& attributes)
+{
+    const auto before = [](WideView left, WideView right) { return ov::qkt::CompareNoCase(left, right) < 0; };
+    std::set<WideView, decltype(before)> names(before);
+    for (AttributePlan& attribute : attributes)
+        attribute.shadowed = !names.insert(attribute.name().view()).second;
 }
 
 AttributePlan planBelowBase(ToAttributeKx& attribute)
@@ -125,6 +135,7 @@ private:
             }
             plan.attributes.push_back(parent ? planBelow(parent, *attribute) : planBelowBase(*attribute));
         }
+        markShadowed(plan.attributes);
         plan.documentOrder.resize(plan.attributes.size());
         std::iota(plan.documentOrder.begin(), plan.documentOrder.end(), size_t{0});
         // The iterator form: clang cannot yet instantiate the subrange that the ranges form answers.

@@ -20,6 +20,9 @@ struct AttributePlan {
     StringBase inheritedSpelling = {};
     /// It takes the place of an inherited relation, which a reader gives its subtypes after their own attributes.
     bool replacesRelation = false;
+    /// An attribute of the element before it has the same name, ignoring case. A document has room for one of them,
+    /// and a reader, like a host, sees the first.
+    bool shadowed = false;
 
     bool isInherited() const { return declared != stored; }
     /// What the document calls it.

@@ -11,6 +11,8 @@
 #include "plugin/logging/Log.h"
 #include "qkt/osdep/Path.h"
 
+#include <algorithm>
+
 namespace ATFX {
 namespace {
 
@@ -72,6 +74,21 @@ void XAtfWriter::writeEntityInstances(DOMElement* instanceData, const ElementPla
         tags.attributes.push_back(escapeName(attribute.name()));
     for (const auto& instance : plan.entity->instances())
         writeInstance(appendElement(instanceData, tags.element.c_str()), plan, tags, *instance);
+    warnOfShadowedValues(plan);
+}
+
+void XAtfWriter::warnOfShadowedValues(const ElementPlan& plan)
+{
+    for (size_t position = 0; position < plan.attributes.size(); ++position) {
+        const AttributePlan& attribute = plan.attributes[position];
+        const auto index = static_cast<int32_t>(position + 1);
+        const auto holdsValues = [index](const auto& instance) {
+            return index <= instance->GetAttributeCount() && instance->GetValueCountAt(index) > 0;
+        };
+        if (attribute.shadowed && std::ranges::any_of(plan.entity->instances(), holdsValues))
+            log_.Warning() << "Attribute '" << *plan.entity << "." << *attribute.stored << "' has the name of another"
+                           << " one of its element, ignoring case, and its values are not saved.\n";
+    }
 }
 
 void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, const Tags& tags, const ToInstKx& instance)
@@ -85,7 +102,7 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
             continue;
         const AttributePlan& attribute = plan.attributes[position];
         const StringBase& name = tags.attributes[position];
-        if (attribute.declared == plan.id || instance.GetValueCountAt(index) == 0 ||
+        if (attribute.declared == plan.id || attribute.shadowed || instance.GetValueCountAt(index) == 0 ||
             attribute.stored->name() == attr::kInstanceAttributes)
             continue;
         const bool column = holdsColumnValues(attribute.form());

@@ -58,6 +58,8 @@ private:
     void writeAddedId(DOMElement* element, const ElementPlan& plan);
 
     void writeEntityInstances(DOMElement* instanceData, const ElementPlan& plan);
+    /// Names in the log the attributes whose values the document has no room for.
+    void warnOfShadowedValues(const ElementPlan& plan);
     void writeInstance(DOMElement* element, const ElementPlan& plan, const Tags& tags, const ToInstKx& instance);
     /// The id as the store holds it once the save has numbered it: the new number in place of the first value, and the
     /// rest of a list as it was.

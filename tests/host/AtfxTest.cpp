@@ -376,6 +376,15 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
         {"APPLATTR Id, BASEATTR id; APPLATTR Tone, REF_TO E; ENDAPPLELEM; "
          "APPLELEM Low, BASETYPE E APPLATTR TONE, DATATYPE DT_LONGLONG; APPLATTR Pitch, DATATYPE DT_FLOAT;",
          "INSTELEM Low Id = 1; TONE = 5; Pitch = 1.5; ENDINSTELEM;", "", R"("Pitch":[1.5],"Tone":[5])"},
+        // A subtype's attribute whose name differs only in case from an inherited relation that it keeps, which a
+        // document has no room for beside that one.
+        {"APPLATTR Id, BASEATTR id; APPLATTR Up, BASEATTR parent; ENDAPPLELEM; APPLELEM Low, BASETYPE E "
+         "APPLATTR Down, BASEATTR parent, REF_TO E, CARDINALITY 1, MANY; "
+         "APPLATTR UP, DATATYPE DT_DCOMPLEX, CARDINALITY 0, MANY;",
+         "INSTELEM E Id = 1; ENDINSTELEM; INSTELEM Low Id = 2; Down = 1; UP = 1.5, 3; ENDINSTELEM;",
+         "Warning: Attribute 'Low.UP' has the name of another one of its element, ignoring case, and its values are "
+         "not saved.\n",
+         R"("Up":[{"entity":"E","id":2}])"},
         // An id list that the base's id cannot hold, which a document declares beside the id that it adds.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY;",
          "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM E Key = 101, 22; ENDINSTELEM;", "", R"("Key":[2,22])"},
