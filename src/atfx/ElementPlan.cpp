@@ -11,6 +11,7 @@
 #include <numeric>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace ATFX {
 namespace {
@@ -27,16 +28,41 @@ ToAttributeKx* baseOf(ToAttributeKx& attribute)
                  : redeclared(attribute.owner().FindStoredAttribute(attribute.GetProperty(property::kBaseName)));
 }
 
-bool canHoldValuesOf(ToAttributeKx& base, const ToAttributeKx& attribute)
+/// Whether an instance of the element, or with `andBelow` of one below it, holds several values of the attribute. An
+/// element below may keep a list of the same type there in place of the single value that it inherits; one of another
+/// type a host does not see.
+bool holdsSeveral(ToAttributeKx& attribute, bool andBelow)
+{
+    std::unordered_set<const ToEntityKx*> seen;
+    std::vector<ToEntityKx*> pending{&attribute.owner()};
+    while (!pending.empty()) {
+        ToEntityKx& entity = *pending.back();
+        pending.pop_back();
+        if (!seen.insert(&entity).second)
+            continue;
+        const int32_t index = entity.FindAttributeIndex(attribute.name());
+        const ToAttributeKx* held = index != 0 ? entity.GetAttributeByIndex(index) : nullptr;
+        const auto several = [index](const auto& instance) {
+            return index <= instance->GetAttributeCount() && instance->GetValueCountAt(index) > 1;
+        };
+        if (held && held->IsAggregate() && held->type() == attribute.type() &&
+            std::ranges::any_of(entity.instances(), several))
+            return true;
+        for (int32_t subtype = 1; andBelow && subtype <= entity.SubtypeCount(); ++subtype)
+            pending.push_back(entity.GetDirectSubtype(subtype));
+    }
+    return false;
+}
+
+bool canHoldValuesOf(ToAttributeKx& base, ToAttributeKx& attribute)
 {
     if (holdsColumnValues(base))
         return true;
     if (base.IsReference() != attribute.IsReference())
         return false;
-    const int32_t index = attribute.owner().FindAttributeIndex(attribute.name());
-    const auto holdsSeveral = [index](const auto& instance) { return instance->GetValueCountAt(index) > 1; };
-    return !base.IsSingleValued() || !attribute.IsAggregate() ||
-           std::ranges::none_of(attribute.owner().instances(), holdsSeveral);
+    // An id list below comes down beside the id that the save adds, so there only the element's own instances count.
+    const bool andBelow = base.name() != attr::kId;
+    return !base.IsSingleValued() || !holdsSeveral(attribute, andBelow);
 }
 
 StringBase enumerationName(const ToAttributeKx& attribute)
@@ -168,7 +194,7 @@ private:
                 return {&attribute, &attribute, nullptr, respelt ? StringBase(spelling) : StringBase(),
                         !attribute.IsReference() && inherited.declared->IsReference()};
             }
-            return {&attribute, inherited.declared, inherited.base};
+            return {&attribute, inherited.declared, inherited.base, inherited.inheritedSpelling};
         }
         return {&attribute, &attribute, nullptr};
     }

@@ -385,6 +385,13 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
          "Warning: Attribute 'Low.UP' has the name of another one of its element, ignoring case, and its values are "
          "not saved.\n",
          R"("Up":[{"entity":"E","id":2}])"},
+        // A list that an element further down keeps in place of a base attribute's single value, which a document
+        // can hold only where the element on top declares the attribute as its own.
+        {"APPLATTR Id, BASEATTR id; ENDAPPLELEM; APPLELEM Top, BASETYPE AoParameter APPLATTR Pvalue, BASEATTR pvalue; "
+         "ENDAPPLELEM; APPLELEM Mid, BASETYPE Top APPLATTR PVALUE, DATATYPE DT_STRING, CARDINALITY 0, MANY; "
+         "ENDAPPLELEM; APPLELEM Low, BASETYPE Mid APPLATTR N, DATATYPE DT_LONG;",
+         R"(INSTELEM Top Pvalue = "a"; ENDINSTELEM; INSTELEM Low PVALUE = "b", "c"; ENDINSTELEM;)", "",
+         R"("Pvalue":["b","c"])"},
         // An id list that the base's id cannot hold, which a document declares beside the id that it adds.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY;",
          "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM E Key = 101, 22; ENDINSTELEM;", "", R"("Key":[2,22])"},
