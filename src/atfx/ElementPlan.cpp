@@ -100,7 +100,13 @@ void markShadowed(std::vector<AttributePlan>& attributes)
 AttributePlan planBelowBase(ToAttributeKx& attribute)
 {
     ToAttributeKx* base = baseOf(attribute);
-    return {&attribute, &attribute, base && canHoldValuesOf(*base, attribute) ? base : nullptr};
+    if (!base || canHoldValuesOf(*base, attribute))
+        return {&attribute, &attribute, base};
+    AttributePlan own{&attribute, &attribute, nullptr};
+    if (!base->IsReference() && !base->enumeration() && IsNumberType(base->type()) && !attribute.enumeration() &&
+        base->type() != attribute.type())
+        own.heldAs = base->type();
+    return own;
 }
 
 class Planner {
@@ -187,14 +193,16 @@ private:
             if (index == 0)
                 continue;
             const AttributePlan& inherited = above->attributes[index - 1];
-            if (!inherited.base && redeclaresForm(attribute, *inherited.declared)) {
+            if (!inherited.base && !inherited.heldAs && redeclaresForm(attribute, *inherited.declared)) {
                 const WideView spelling = inherited.name().view();
                 const WideView own = attribute.GetMappedName().view();
                 const bool respelt = spelling != own && ov::qkt::EqualsNoCase(spelling, own);
                 return {&attribute, &attribute, nullptr, respelt ? StringBase(spelling) : StringBase(),
                         !attribute.IsReference() && inherited.declared->IsReference()};
             }
-            return {&attribute, inherited.declared, inherited.base, inherited.inheritedSpelling};
+            AttributePlan plan{&attribute, inherited.declared, inherited.base, inherited.inheritedSpelling};
+            plan.heldAs = inherited.heldAs;
+            return plan;
         }
         return {&attribute, &attribute, nullptr};
     }

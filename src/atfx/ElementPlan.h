@@ -2,6 +2,7 @@
 
 #include "atfx/Vocabulary.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct AttributePlan {
     /// An attribute of the element before it has the same name, ignoring case. A document has room for one of them,
     /// and a reader, like a host, sees the first.
     bool shadowed = false;
+    /// Of an attribute that a document declares as its own as its base holds one number where it holds a list, the
+    /// base's type, in which a host sees its values and which the document declares; else empty.
+    std::optional<DataTypeCode> heldAs = {};
 
     bool isInherited() const { return declared != stored; }
     /// What the document calls it.

@@ -395,6 +395,16 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
         // An id list that the base's id cannot hold, which a document declares beside the id that it adds.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY;",
          "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM E Key = 101, 22; ENDINSTELEM;", "", R"("Key":[2,22])"},
+        // An id list of texts, which a host reads as numbers, as the document then declares it.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_STRING, CARDINALITY 0, MANY; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR N, DATATYPE DT_LONG;",
+         R"(INSTELEM E Key = "10", "3"; ENDINSTELEM; INSTELEM Low Key = "7", "8"; N = 1; ENDINSTELEM;)", "",
+         R"("Low","id":2,"values":{"Key":[2,8])"},
+        // The same below an element that declares it again as a single text, which a host does not see.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_STRING, CARDINALITY 1, MANY; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR key, DATATYPE DT_STRING;",
+         R"(INSTELEM E Key = "10", "3"; ENDINSTELEM; INSTELEM Low Key = "7", "8"; ENDINSTELEM;)", "",
+         R"("Low","id":2,"values":{"Key":[2,8])"},
         // The same list in an element below, which inherits it, or declares it again.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY; ENDAPPLELEM; "
          "APPLELEM Low, BASETYPE E APPLATTR N, DATATYPE DT_LONG;",
