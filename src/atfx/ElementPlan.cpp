@@ -28,27 +28,27 @@ ToAttributeKx* baseOf(ToAttributeKx& attribute)
                  : redeclared(attribute.owner().FindStoredAttribute(attribute.GetProperty(property::kBaseName)));
 }
 
-/// Whether an instance of the element, or with `andBelow` of one below it, holds several values of the attribute. An
-/// element below may keep a list of the same type there in place of the single value that it inherits; one of another
-/// type a host does not see.
-bool holdsSeveral(ToAttributeKx& attribute, bool andBelow)
+/// Whether an instance of the element or of one below it holds several values of the attribute. An element below may
+/// keep a list of the same type there in place of the single value that it inherits, unless `inheritedOnly`; one of
+/// another type a host does not see.
+bool holdsSeveral(ToAttributeKx& attribute, bool inheritedOnly)
 {
     std::unordered_set<const ToEntityKx*> seen;
     std::vector<ToEntityKx*> pending{&attribute.owner()};
     while (!pending.empty()) {
         ToEntityKx& entity = *pending.back();
         pending.pop_back();
-        if (!seen.insert(&entity).second)
-            continue;
         const int32_t index = entity.FindAttributeIndex(attribute.name());
         const ToAttributeKx* held = index != 0 ? entity.GetAttributeByIndex(index) : nullptr;
+        if (!held || !seen.insert(&entity).second ||
+            (inheritedOnly && held != &attribute && !held->Is(Kestrix::Inheritance::Inherited)))
+            continue;
         const auto several = [index](const auto& instance) {
             return index <= instance->GetAttributeCount() && instance->GetValueCountAt(index) > 1;
         };
-        if (held && held->IsAggregate() && held->type() == attribute.type() &&
-            std::ranges::any_of(entity.instances(), several))
+        if (held->IsAggregate() && held->type() == attribute.type() && std::ranges::any_of(entity.instances(), several))
             return true;
-        for (int32_t subtype = 1; andBelow && subtype <= entity.SubtypeCount(); ++subtype)
+        for (int32_t subtype = 1; subtype <= entity.SubtypeCount(); ++subtype)
             pending.push_back(entity.GetDirectSubtype(subtype));
     }
     return false;
@@ -60,9 +60,8 @@ bool canHoldValuesOf(ToAttributeKx& base, ToAttributeKx& attribute)
         return true;
     if (base.IsReference() != attribute.IsReference())
         return false;
-    // An id list below comes down beside the id that the save adds, so there only the element's own instances count.
-    const bool andBelow = base.name() != attr::kId;
-    return !base.IsSingleValued() || !holdsSeveral(attribute, andBelow);
+    // An id that an element below declares itself gives way to the one that the save adds.
+    return !base.IsSingleValued() || !holdsSeveral(attribute, base.name() == attr::kId);
 }
 
 StringBase enumerationName(const ToAttributeKx& attribute)

@@ -395,6 +395,11 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
         // An id list that the base's id cannot hold, which a document declares beside the id that it adds.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY;",
          "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM E Key = 101, 22; ENDINSTELEM;", "", R"("Key":[2,22])"},
+        // An id list that only an element below holds.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_LONG, CARDINALITY 0, MANY; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR N, DATATYPE DT_LONG;",
+         "INSTELEM E Key = 5; ENDINSTELEM; INSTELEM Low Key = 7, 8; N = 1; ENDINSTELEM;", "",
+         R"("Low","id":2,"values":{"Key":[2,8])"},
         // An id list of texts, which a host reads as numbers, as the document then declares it.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_STRING, CARDINALITY 0, MANY; ENDAPPLELEM; "
          "APPLELEM Low, BASETYPE E APPLATTR N, DATATYPE DT_LONG;",
