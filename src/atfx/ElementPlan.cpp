@@ -8,6 +8,7 @@
 #include "qkt/TextCompare.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -26,16 +27,40 @@ ToAttributeKx* baseOf(ToAttributeKx& attribute)
                  : redeclared(attribute.owner().FindStoredAttribute(attribute.GetProperty(property::kBaseName)));
 }
 
-bool canHoldValuesOf(ToAttributeKx& base, const ToAttributeKx& attribute)
+/// Whether an instance of the element or of one below it holds several values of the attribute. An element below may
+/// keep a list of the same type there in place of the single value that it inherits, unless `inheritedOnly`; one of
+/// another type a host does not see.
+bool holdsSeveral(ToAttributeKx& attribute, bool inheritedOnly)
+{
+    std::unordered_set<const ToEntityKx*> seen;
+    std::vector<ToEntityKx*> pending{&attribute.owner()};
+    while (!pending.empty()) {
+        ToEntityKx& entity = *pending.back();
+        pending.pop_back();
+        const int32_t index = entity.FindAttributeIndex(attribute.name());
+        const ToAttributeKx* held = index != 0 ? entity.GetAttributeByIndex(index) : nullptr;
+        if (!held || !seen.insert(&entity).second ||
+            (inheritedOnly && held != &attribute && !held->Is(Kestrix::Inheritance::Inherited)))
+            continue;
+        const auto several = [index](const auto& instance) {
+            return index <= instance->GetAttributeCount() && instance->GetValueCountAt(index) > 1;
+        };
+        if (held->IsAggregate() && held->type() == attribute.type() && std::ranges::any_of(entity.instances(), several))
+            return true;
+        for (int32_t subtype = 1; subtype <= entity.SubtypeCount(); ++subtype)
+            pending.push_back(entity.GetDirectSubtype(subtype));
+    }
+    return false;
+}
+
+bool canHoldValuesOf(ToAttributeKx& base, ToAttributeKx& attribute)
 {
     if (holdsColumnValues(base))
         return true;
     if (base.IsReference() != attribute.IsReference())
         return false;
-    const int32_t index = attribute.owner().FindAttributeIndex(attribute.name());
-    const auto holdsSeveral = [index](const auto& instance) { return instance->GetValueCountAt(index) > 1; };
-    return !base.IsSingleValued() || !attribute.IsAggregate() ||
-           std::ranges::none_of(attribute.owner().instances(), holdsSeveral);
+    // An id that an element below declares itself gives way to the one that the save adds.
+    return !base.IsSingleValued() || !holdsSeveral(attribute, base.name() == attr::kId);
 }
 
 StringBase enumerationName(const ToAttributeKx& attribute)
@@ -61,23 +86,29 @@ bool redeclaresForm(const ToAttributeKx& own, const ToAttributeKx& inherited)
            (!own.enumeration() && own.type() != inherited.type());
 }
 
-/// Whether the element also inherits, as another attribute, the name of one of its own in another case. A reader
-/// tells names apart without regard to case, and ignores the second.
-bool clashesWithInherited(ToAttributeKx& attribute)
+/// A reader tells names apart without regard to case and ignores the second of two that differ only in case, so an
+/// attribute of the element's own that the document would call as one before it, inherited ones first, is not saved.
+void markClashes(std::vector<AttributePlan>& attributes)
 {
-    if (attribute.Is(Kestrix::Inheritance::Inherited))
-        return false;
-    const StringBase& name = attribute.GetMappedName();
-    return std::ranges::any_of(attribute.owner().attributes(), [&](const auto& other) {
-        return other.get() != &attribute && other->Is(Kestrix::Inheritance::Inherited) &&
-               ov::qkt::EqualsNoCase(other->GetMappedName(), name);
-    });
+    const auto before = [](WideView left, WideView right) { return ov::qkt::CompareNoCase(left, right) < 0; };
+    std::set<WideView, decltype(before)> names(before);
+    for (const bool inherited : {true, false})
+        for (AttributePlan& attribute : attributes)
+            if (attribute.stored->Is(Kestrix::Inheritance::Inherited) == inherited && !attribute.clashes &&
+                !names.insert(attribute.name().view()).second)
+                attribute.clashes = true;
 }
 
 AttributePlan planBelowBase(ToAttributeKx& attribute)
 {
     ToAttributeKx* base = baseOf(attribute);
-    return {&attribute, &attribute, base && canHoldValuesOf(*base, attribute) ? base : nullptr};
+    if (!base || canHoldValuesOf(*base, attribute))
+        return {&attribute, &attribute, base};
+    AttributePlan own{&attribute, &attribute, nullptr};
+    if (!base->IsReference() && !base->enumeration() && IsNumberType(base->type()) && !attribute.enumeration() &&
+        base->type() != attribute.type())
+        own.heldAs = base->type();
+    return own;
 }
 
 class Planner {
@@ -137,11 +168,13 @@ private:
                 continue;
             }
             AttributePlan planned = parent ? planBelow(parent, *attribute) : planBelowBase(*attribute);
-            planned.clashes = clashesWithInherited(*attribute) || clashing_.contains(planned.declared);
-            if (planned.clashes)
-                clashing_.insert(attribute.get());
+            planned.clashes = clashing_.contains(planned.declared);
             plan.attributes.push_back(std::move(planned));
         }
+        markClashes(plan.attributes);
+        for (const AttributePlan& attribute : plan.attributes)
+            if (attribute.clashes)
+                clashing_.insert(attribute.stored);
         for (size_t position = 0; position < plan.attributes.size(); ++position)
             if (!plan.attributes[position].clashes)
                 plan.documentOrder.push_back(position);
@@ -168,14 +201,16 @@ private:
             if (index == 0)
                 continue;
             const AttributePlan& inherited = above->attributes[index - 1];
-            if (!inherited.base && redeclaresForm(attribute, *inherited.declared)) {
+            if (!inherited.base && !inherited.heldAs && redeclaresForm(attribute, *inherited.declared)) {
                 const WideView spelling = inherited.name().view();
                 const WideView own = attribute.GetMappedName().view();
                 const bool respelt = spelling != own && ov::qkt::EqualsNoCase(spelling, own);
                 return {&attribute, &attribute, nullptr, respelt ? StringBase(spelling) : StringBase(),
                         !attribute.IsReference() && inherited.declared->IsReference()};
             }
-            return {&attribute, inherited.declared, inherited.base};
+            AttributePlan plan{&attribute, inherited.declared, inherited.base, inherited.inheritedSpelling};
+            plan.heldAs = inherited.heldAs;
+            return plan;
         }
         return {&attribute, &attribute, nullptr};
     }

@@ -2,6 +2,7 @@
 
 #include "atfx/Vocabulary.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct AttributePlan {
     /// A name that differs only in case from one that the element inherits as another attribute, which a reader would
     /// ignore as a second occurrence; or one that the element inherits from such. Neither it nor its values are saved.
     bool clashes = false;
+    /// Of an attribute that a document declares as its own as its base holds one number where it holds a list, the
+    /// base's type, in which a host sees its values and which the document declares; else empty.
+    std::optional<DataTypeCode> heldAs = {};
 
     bool isInherited() const { return declared != stored; }
     /// What the document calls it.

@@ -77,7 +77,7 @@ void XAtfWriter::writeEntityInstances(DOMElement* instanceData, const ElementPla
 void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, const Tags& tags, const ToInstKx& instance)
 {
     if (plan.id)
-        writeId(appendElement(element, tags.id.c_str()), *plan.id, instance);
+        writeId(appendElement(element, tags.id.c_str()), plan, instance);
 
     for (const size_t position : plan.documentOrder) {
         const auto index = static_cast<int32_t>(position + 1);
@@ -95,10 +95,10 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
             else if (plan.inheritsAddedId() && attribute.stored->name() == attr::kId && showsKeyFirst(attribute.form()))
                 // An id list that the document declares as an attribute of its own, beside the id that it adds.
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
-                                     numberedIdList(instance, index));
+                                     asHeld(attribute, numberedIdList(instance, index)));
             else
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
-                                     readValues(instance, index));
+                                     asHeld(attribute, readValues(instance, index)));
         } catch (const UnwritableTime& fault) {
             throw unwritableTime(fault, instance, attribute.declared->GetMappedName(),
                                  column || !attribute.form().IsSingleValued());
@@ -107,13 +107,32 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
     writeInstanceAttributes(element, instance);
 }
 
-void XAtfWriter::writeId(DOMElement* element, ToAttributeKx& declared, const ToInstKx& instance)
+void XAtfWriter::writeId(DOMElement* element, const ElementPlan& plan, const ToInstKx& instance)
 {
+    ToAttributeKx& declared = *plan.id;
     const int32_t index = instance.GetEntity().FindAttributeIndex(attr::kId);
-    if (index == 0 || declared.IsSingleValued() || declared.IsReference() || !showsKeyFirst(declared))
+    if (index == 0 || declared.IsSingleValued() || declared.IsReference() || !showsKeyFirst(declared)) {
         appendText(element, NumberText(idOf(&instance)).wide().c_str());
-    else
-        writeAttributeValues(element, declared, numberedIdList(instance, index));
+        return;
+    }
+    ValueSequence values = numberedIdList(instance, index);
+    if (index <= static_cast<int32_t>(plan.attributes.size()))
+        values = asHeld(plan.attributes[index - 1], std::move(values));
+    writeAttributeValues(element, declared, values);
+}
+
+ValueSequence XAtfWriter::asHeld(const AttributePlan& plan, ValueSequence values) const
+{
+    const int32_t count = values.GetCount();
+    if (!plan.heldAs || values.GetType() == *plan.heldAs || count == 0)
+        return values;
+    ValueSequence held;
+    Kestrix::ValueBufferGuard guard(held, *plan.heldAs, count);
+    // Values that have no form in that type keep their own, as a host cannot read them either.
+    if (Failed(model_.ConvertValues(guard.Buffer(), *plan.heldAs, values.GetData(), values.GetType(), count, nullptr)))
+        return values;
+    guard.Commit(count);
+    return held;
 }
 
 ValueSequence XAtfWriter::numberedIdList(const ToInstKx& instance, int32_t index) const

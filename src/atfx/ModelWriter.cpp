@@ -232,6 +232,9 @@ void XAtfWriter::writeAttribute(DOMElement* element, const AttributePlan& plan, 
     }
     if (plan.base) {
         appendSanitizedTextElement(declaration, tag::kBaseAttribute, plan.base->GetMappedName());
+    } else if (plan.heldAs) {
+        appendSanitizedTextElement(declaration, tag::kDatatype,
+                                   dataTypeName(dataTypeFromValueCode(*plan.heldAs, !attribute.IsSingleValued())));
     } else {
         appendSanitizedTextElement(declaration, tag::kDatatype, dataTypeName(declaredType(attribute)));
         if (attribute.enumeration())

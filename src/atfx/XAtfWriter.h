@@ -61,7 +61,9 @@ private:
     void writeInstance(DOMElement* element, const ElementPlan& plan, const Tags& tags, const ToInstKx& instance);
     /// The id as the store holds it once the save has numbered it: the new number in place of the first value, and the
     /// rest of a list as it was.
-    void writeId(DOMElement* element, ToAttributeKx& declared, const ToInstKx& instance);
+    void writeId(DOMElement* element, const ElementPlan& plan, const ToInstKx& instance);
+    /// The values in the type in which the document declares them.
+    ValueSequence asHeld(const AttributePlan& plan, ValueSequence values) const;
     ValueSequence numberedIdList(const ToInstKx& instance, int32_t index) const;
     void writeAttributeValues(DOMElement* element, ToAttributeKx& form, const ValueSequence& values);
     void writeReferences(DOMElement* element, const ValueSequence& references);

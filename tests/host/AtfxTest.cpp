@@ -376,9 +376,42 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
         {"APPLATTR Id, BASEATTR id; APPLATTR Tone, REF_TO E; ENDAPPLELEM; "
          "APPLELEM Low, BASETYPE E APPLATTR TONE, DATATYPE DT_LONGLONG; APPLATTR Pitch, DATATYPE DT_FLOAT;",
          "INSTELEM Low Id = 1; TONE = 5; Pitch = 1.5; ENDINSTELEM;", "", R"("Pitch":[1.5],"Tone":[5])"},
+        // A subtype's attribute whose name differs only in case from an inherited relation that it keeps, which a
+        // document has no room for beside that one.
+        {"APPLATTR Id, BASEATTR id; APPLATTR Up, BASEATTR parent; ENDAPPLELEM; APPLELEM Low, BASETYPE E "
+         "APPLATTR Down, BASEATTR parent, REF_TO E, CARDINALITY 1, MANY; "
+         "APPLATTR UP, DATATYPE DT_DCOMPLEX, CARDINALITY 0, MANY;",
+         "INSTELEM E Id = 1; ENDINSTELEM; INSTELEM Low Id = 2; Down = 1; UP = 1.5, 3; ENDINSTELEM;",
+         "Warning: Attribute 'Low.UP' differs only in case from an attribute that the element inherits, and is not "
+         "saved.\n",
+         R"("Up":[{"entity":"E","id":2}])"},
+        // A list that an element further down keeps in place of a base attribute's single value, which a document
+        // can hold only where the element on top declares the attribute as its own.
+        {"APPLATTR Id, BASEATTR id; ENDAPPLELEM; APPLELEM Top, BASETYPE AoParameter APPLATTR Pvalue, BASEATTR pvalue; "
+         "ENDAPPLELEM; APPLELEM Mid, BASETYPE Top APPLATTR PVALUE, DATATYPE DT_STRING, CARDINALITY 0, MANY; "
+         "ENDAPPLELEM; APPLELEM Low, BASETYPE Mid APPLATTR N, DATATYPE DT_LONG;",
+         R"(INSTELEM Top Pvalue = "a"; ENDINSTELEM; INSTELEM Low PVALUE = "b", "c"; ENDINSTELEM;)", "",
+         R"("Pvalue":["b","c"])"},
         // An id list that the base's id cannot hold, which a document declares beside the id that it adds.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY;",
          "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM E Key = 101, 22; ENDINSTELEM;", "", R"("Key":[2,22])"},
+        // An id list that only an element below holds.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_LONG, CARDINALITY 0, MANY; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR N, DATATYPE DT_LONG;",
+         "INSTELEM E Key = 5; ENDINSTELEM; INSTELEM Low Key = 7, 8; N = 1; ENDINSTELEM;", "",
+         R"("Low","id":2,"values":{"Key":[2,8])"},
+        // An id list of texts, which a host reads as numbers, as the document then declares it.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_STRING, CARDINALITY 0, MANY; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR N, DATATYPE DT_LONG;",
+         R"(INSTELEM E Key = "10", "3"; ENDINSTELEM; INSTELEM Low Key = "7", "8"; N = 1; ENDINSTELEM;)", "",
+         R"("Low","id":2,"values":{"Key":[2,8])"},
+        // The same below an element that declares it again as a single text, which a host does not see.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_STRING, CARDINALITY 1, MANY; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR key, DATATYPE DT_STRING;",
+         R"(INSTELEM E Key = "10", "3"; ENDINSTELEM; INSTELEM Low Key = "7", "8"; ENDINSTELEM;)",
+         "Warning: Attribute 'Low.key' differs only in case from an attribute that the element inherits, and is not "
+         "saved.\n",
+         R"("Low","id":2,"values":{"Key":[2,8])"},
         // The same list in an element below, which inherits it, or declares it again.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY; ENDAPPLELEM; "
          "APPLELEM Low, BASETYPE E APPLATTR N, DATATYPE DT_LONG;",
