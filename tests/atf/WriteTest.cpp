@@ -160,11 +160,12 @@ TEST_F(WriteTest, AwkwardValuesSurvive)
         Element("A", "AoAny",
                 "APPLATTR L, DATATYPE DT_LONG, CARDINALITY 0, MANY; APPLATTR U, DATATYPE DT_UNKNOWN;"
                 "APPLATTR D, DATATYPE DT_DOUBLE, CARDINALITY 0, MANY; APPLATTR T, DATATYPE DT_DATE;"
-                "APPLATTR Ts, DATATYPE DT_DATE, CARDINALITY 0, MANY;") +
+                "APPLATTR Ts, DATATYPE DT_DATE, CARDINALITY 0, MANY; APPLATTR R, DATATYPE DT_DOUBLE, CARDINALITY 0, MANY;"
+                "APPLATTR F, DATATYPE DT_FLOAT, CARDINALITY 0, MANY;") +
         Instance(
             "A",
             R"(L = 1, UNDEFINED, 3; D = -INFINITY, NaN, Infinity; U = DATATYPE DT_SHORT, 7; a\-b = DATATYPE DT_LONG, 8;)"
-            R"(T = "no time"; Ts = "20240305", "no time";)")));
+            R"(T = "no time"; Ts = "20240305", "no time"; R = 1.5, 'x', 2.5; F = 'x', 0.5;)")));
     const ToTimeKx noTime = Record(u"A").Value<ToTimeKx>(u"T").value();
     const StringBase longText(40'000, u'x');
     Record(u"A").SetStringValue(u"name", StringBase(WideView(u"\"\"\t\0\\<ae>€Ω\r\n", 13)) + longText);
@@ -176,6 +177,9 @@ TEST_F(WriteTest, AwkwardValuesSurvive)
     EXPECT_THAT(Values<double>(record, u"D"), ElementsAre(-HUGE_VAL, model->UndefinedDouble(), HUGE_VAL));
     EXPECT_THAT(Values<ToTimeKx>(record, u"T"), ElementsAre(noTime));
     EXPECT_THAT(Values<ToTimeKx>(record, u"Ts"), ElementsAre(ToTimeKx("20240305"), noTime));
+    // A character among reals is no value, and a host reads a zero in its place.
+    EXPECT_THAT(Values<double>(record, u"R"), ElementsAre(1.5, 0.0, 2.5));
+    EXPECT_THAT(Values<float>(record, u"F"), ElementsAre(0.0F, 0.5F));
     ASSERT_EQ(record.GetValueCount(u"instance_attributes"), 2);
     EXPECT_THAT(Values<int16_t>(Target(record, u"instance_attributes", 1), u"values"), ElementsAre(7));
     EXPECT_EQ(Text(Target(record, u"instance_attributes", 2), u"name"), "a-b");
