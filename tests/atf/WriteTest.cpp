@@ -291,6 +291,26 @@ TEST_F(WriteTest, WhatAReaderAddsByItselfIsLeftToIt)
     }
 }
 
+TEST_F(WriteTest, AnAttributeGivenToAnElementAboveLaterIsWrittenWhereAReaderPutsIt)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("Top", "AoAny", "APPLATTR A, DATATYPE DT_LONG;") +
+                             Element("Mid", "Top", "APPLATTR M, DATATYPE DT_LONG;") +
+                             Element("Low", "Mid", "APPLATTR L, DATATYPE DT_LONG;") + Instance("Mid", "Id = 1;") +
+                             Instance("Low", "Id = 2; M = 3; L = 4;")));
+    // As a host may add it: the elements below get their copies after their own attributes.
+    ASSERT_EQ(Entity(u"Top").AddAttributeOfType(u"Late", DataTypeCode::Long, {}), cErrCodeKx::Ok);
+    for (WideView below : {u"Mid", u"Low"}) {
+        ASSERT_EQ(Entity(below).AddAttribute(Attribute(u"Top", u"Late")), cErrCodeKx::Ok);
+        Attribute(below, u"Late").Set(Inheritance::Inherited);
+    }
+    ASSERT_EQ(Record(u"Low").SetLongValue(u"Late", 5), cErrCodeKx::Ok);
+
+    const std::string first = WithoutDates(Reload());
+    EXPECT_THAT(first, HasSubstr("Late = 5;\n  M = 3;\n  L = 4;"));
+    EXPECT_EQ(WithoutDates(Write()), first);
+    EXPECT_THAT(Values<int32_t>(Record(u"Low"), u"Late"), ElementsAre(5));
+}
+
 TEST_F(WriteTest, ASecondTopLevelOfTestsIsWrittenAsTheLevelBelow)
 {
     ASSERT_TRUE(ReadsCleanly(Element("One", "AoTest") + Element("Two", "AoSubTest") + Instance("Two", "Id = 1;")));
