@@ -189,12 +189,13 @@ def line_shape(line: str, names: set[str], atf: bool) -> str:
 def _first_change(before: list[str], after: list[str], format: str) -> tuple[int, str, str] | None:
     """Where the lines part first, bar the changes that the row of the model allows, and the first line of each side
     of that block ("(none)" for a side without)."""
-    matcher = difflib.SequenceMatcher(None, before, after, autojunk=False)
+    held = losses.own_items_as_texts(format, before, after)
+    matcher = difflib.SequenceMatcher(None, held, after, autojunk=False)
     for tag, i1, i2, j1, j2 in matcher.get_opcodes():
         if tag == "equal":
             continue
         if tag == "replace" and i2 - i1 == j2 - j1 and all(
-                losses.model_in_a_save(format, b, a) for b, a in zip(before[i1:i2], after[j1:j2])):
+                losses.model_in_a_save(format, b, a) for b, a in zip(held[i1:i2], after[j1:j2])):
             continue
         return i1, before[i1].strip() if i1 < i2 else "(none)", after[j1].strip() if j1 < j2 else "(none)"
     return None
