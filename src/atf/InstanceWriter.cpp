@@ -51,47 +51,62 @@ std::vector<bool> LaterNamesakes(const std::vector<Field>& fields)
     return later;
 }
 
-/// Where a reader puts each attribute of an element derived from another: the copies of that one's attributes first,
-/// in its order, each own attribute of the same name in the place of the copy it stands for, then the others in their
-/// order. The positions follow the entity's attributes.
-std::vector<size_t> ReaderPlaces(const ToEntityKx& entity, int32_t depth)
+bool IsOwnColumnValues(const ToEntityKx& entity, const ToAttributeKx& attribute)
+{
+    return attribute.name() == names::kValues && attribute.IsReference() &&
+           !attribute.Is(Inheritance::Inherited) && IsLocalColumn(entity);
+}
+
+bool IsDerivedElement(const ToEntityKx& entity)
+{
+    const ToEntityKx* parent = entity.GetLastSupertype();
+    return parent && parent != &entity && IsApplicationElement(*parent);
+}
+
+/// The rank at which a reader puts each attribute of the element, in the order of the entity's attributes. It gives
+/// an element derived from another the copies of that one's attributes first, in its order, each own attribute of the
+/// same name in the place of the copy it stands for, then the others in their order; and the values of a local column
+/// that the element holds itself before all.
+std::vector<size_t> ReaderRanks(const ToEntityKx& entity, int32_t depth)
 {
     const auto attributes = entity.attributes();
-    const ToEntityKx* parent = entity.GetLastSupertype();
-    if (!parent || parent == &entity || !IsApplicationElement(*parent) || depth <= 0)
-        return {};
-    const std::vector<size_t> above = ReaderPlaces(*parent, depth - 1);
-    ov::qkt::NoCaseMap<size_t> placeAbove;
-    const auto parentAttributes = parent->attributes();
-    for (size_t i = 0; i < parentAttributes.size(); ++i)
-        placeAbove.try_emplace(parentAttributes[i]->name(), above.empty() ? i : above[i]);
     std::vector<size_t> places(attributes.size());
-    for (size_t i = 0; i < attributes.size(); ++i) {
-        const auto found = placeAbove.find(attributes[i]->name());
-        places[i] = found != placeAbove.end() ? found->second : parentAttributes.size() + i;
+    std::iota(places.begin(), places.end(), size_t{0});
+    if (IsDerivedElement(entity) && depth > 0) {
+        const ToEntityKx& parent = *entity.GetLastSupertype();
+        const std::vector<size_t> above = ReaderRanks(parent, depth - 1);
+        ov::qkt::NoCaseMap<size_t> placeAbove;
+        const auto parentAttributes = parent.attributes();
+        for (size_t i = 0; i < parentAttributes.size(); ++i)
+            placeAbove.try_emplace(parentAttributes[i]->name(), above[i]);
+        for (size_t i = 0; i < attributes.size(); ++i) {
+            const auto found = placeAbove.find(attributes[i]->name());
+            places[i] = found != placeAbove.end() ? found->second : parentAttributes.size() + i;
+        }
     }
-    // As ranks, so that the places of an element below follow on from these.
     std::vector<size_t> byPlace(places.size());
     std::iota(byPlace.begin(), byPlace.end(), size_t{0});
-    std::ranges::stable_sort(byPlace, {}, [&](size_t i) { return places[i]; });
+    std::ranges::stable_sort(byPlace, {}, [&](size_t i) {
+        return std::pair(!IsOwnColumnValues(entity, *attributes[i]), places[i]);
+    });
     for (size_t rank = 0; rank < byPlace.size(); ++rank)
         places[byPlace[rank]] = rank;
     return places;
 }
 
-/// The fields in the order in which a reader gives the element its attributes, so that a file saved again writes its
-/// assignments as this one does. The values of a local column stay in front.
+/// The fields of an element derived from another in the order in which a reader gives it its attributes, so that a
+/// file saved again writes its assignments as this one does. The values of a local column stay in front.
 std::vector<Field> InReaderOrder(const Element& element)
 {
     std::vector<Field> fields = element.fields;
-    const std::vector<size_t> places = ReaderPlaces(*element.entity, element.entity->GetStructure().EntityCount());
-    if (places.empty())
+    if (!IsDerivedElement(*element.entity))
         return fields;
-    const auto placeOf = [&](const Field& field) {
-        return field.index > 0 && static_cast<size_t>(field.index) <= places.size() ? places[field.index - 1]
-                                                                                    : places.size() + field.index;
+    const std::vector<size_t> ranks = ReaderRanks(*element.entity, element.entity->GetStructure().EntityCount());
+    const auto rankOf = [&](const Field& field) {
+        return field.index > 0 && static_cast<size_t>(field.index) <= ranks.size() ? ranks[field.index - 1]
+                                                                                   : ranks.size() + field.index;
     };
-    std::ranges::stable_sort(fields, {}, placeOf);
+    std::ranges::stable_sort(fields, {}, rankOf);
     std::stable_partition(fields.begin(), fields.end(), [](const Field& field) {
         return field.role == FieldRole::ColumnValues && !field.isInherited;
     });

@@ -309,6 +309,18 @@ TEST_F(WriteTest, AnAttributeGivenToAnElementAboveLaterIsWrittenWhereAReaderPuts
     EXPECT_THAT(first, HasSubstr("Late = 5;\n  M = 3;\n  L = 4;"));
     EXPECT_EQ(WithoutDates(Write()), first);
     EXPECT_THAT(Values<int32_t>(Record(u"Low"), u"Late"), ElementsAre(5));
+
+    // A local column's values come first in a save, and so in the copies of a reload, wherever a model holds them.
+    ASSERT_TRUE(ReadsCleanly(Element("C", "AoLocalColumn") + Element("Sub", "C") + Element("D", "AoLocalColumn") +
+                             Instance("Sub", "Id = 1;")));
+    for (WideView holder : {u"Sub", u"C"})
+        ASSERT_EQ(Entity(holder).EraseAttribute(u"values"), cErrCodeKx::Ok);
+    ASSERT_EQ(Entity(u"C").AddAttribute(Attribute(u"D", u"values")), cErrCodeKx::Ok);
+    ASSERT_EQ(Entity(u"Sub").AddAttribute(Attribute(u"C", u"values")), cErrCodeKx::Ok);
+    Attribute(u"Sub", u"values").Set(Inheritance::Inherited);
+    const std::string column = WithoutDates(Reload());
+    EXPECT_THAT(column, HasSubstr("INSTELEM Sub\n  values = "));
+    EXPECT_EQ(WithoutDates(Write()), column);
 }
 
 TEST_F(WriteTest, ASecondTopLevelOfTestsIsWrittenAsTheLevelBelow)
