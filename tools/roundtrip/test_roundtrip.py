@@ -264,6 +264,23 @@ class SavedLines(unittest.TestCase):
         kept = second[:7] + ['  Flag = "on"', ',"off";', '  Kind = "y";'] + second[10:]
         self.assertEqual(trip._first_change(first, kept, losses.ATF)[0], 9)
 
+    def test_only_references_by_number_to_text_ids_come_back_as_none(self):
+        model = ["APPLELEM T,BASETYPE aoany", "  APPLATTR Key,BASEATTR id,DATATYPE DT_STRING;", "ENDAPPLELEM;",
+                 "APPLELEM Below,BASETYPE T", "ENDAPPLELEM;",
+                 "APPLELEM N,BASETYPE aoany", "  APPLATTR id,BASEATTR id,DATATYPE DT_LONG;",
+                 "  APPLATTR To,REF_TO Below,CARDINALITY 0,MANY;", "ENDAPPLELEM;", "INSTELEM N"]
+        cases = (
+            ("numbers of an element whose id it inherits", "  To = 2,3;", None),
+            ("a number of an element whose id is a number", "  To = 2,REF_TYPE N 3;", 10),
+            ("a name, which loading finds", '  To = "b";', 10),
+        )
+        for what, line, parted in cases:
+            with self.subTest(what):
+                first = model + [line, "ENDINSTELEM;"]
+                again = model + ["  To = UNDEFINED;", "ENDINSTELEM;"]
+                change = trip._first_change(first, again, losses.ATF)
+                self.assertEqual(change and change[0], parted)
+
     def test_an_xml_document_is_read_in_its_own_encoding(self):
         document = '<Straße>1 2</Straße>\n'
         self.assertEqual(trip._lines(document.encode("utf-8"), "saved.atfx"), ["<Straße>1 2</Straße>"])

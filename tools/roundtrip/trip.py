@@ -189,7 +189,7 @@ def line_shape(line: str, names: set[str], atf: bool) -> str:
 def _first_change(before: list[str], after: list[str], format: str) -> tuple[int, str, str] | None:
     """Where the lines part first, bar the changes that the row of the model allows, and the first line of each side
     of that block ("(none)" for a side without)."""
-    held = losses.own_items_as_texts(format, before, after)
+    held = losses.text_ids_unfound(format, losses.own_items_as_texts(format, before, after))
     matcher = difflib.SequenceMatcher(None, held, after, autojunk=False)
     for tag, i1, i2, j1, j2 in matcher.get_opcodes():
         if tag == "equal":
