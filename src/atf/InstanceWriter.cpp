@@ -53,8 +53,8 @@ std::vector<bool> LaterNamesakes(const std::vector<Field>& fields)
 
 bool IsOwnColumnValues(const ToEntityKx& entity, const ToAttributeKx& attribute)
 {
-    return attribute.name() == names::kValues && attribute.IsReference() &&
-           !attribute.Is(Inheritance::Inherited) && IsLocalColumn(entity);
+    return attribute.name() == names::kValues && attribute.IsReference() && !attribute.Is(Inheritance::Inherited) &&
+           IsLocalColumn(entity);
 }
 
 bool IsDerivedElement(const ToEntityKx& entity)
@@ -86,9 +86,8 @@ std::vector<size_t> ReaderRanks(const ToEntityKx& entity, int32_t depth)
     }
     std::vector<size_t> byPlace(places.size());
     std::iota(byPlace.begin(), byPlace.end(), size_t{0});
-    std::ranges::stable_sort(byPlace, {}, [&](size_t i) {
-        return std::pair(!IsOwnColumnValues(entity, *attributes[i]), places[i]);
-    });
+    std::ranges::stable_sort(
+        byPlace, {}, [&](size_t i) { return std::pair(!IsOwnColumnValues(entity, *attributes[i]), places[i]); });
     for (size_t rank = 0; rank < byPlace.size(); ++rank)
         places[byPlace[rank]] = rank;
     return places;
