@@ -267,12 +267,14 @@ class SavedLines(unittest.TestCase):
     def test_only_references_by_number_to_text_ids_come_back_as_none(self):
         model = ["APPLELEM T,BASETYPE aoany", "  APPLATTR Key,BASEATTR id,DATATYPE DT_STRING;", "ENDAPPLELEM;",
                  "APPLELEM Below,BASETYPE T", "ENDAPPLELEM;",
+                 "APPLELEM Own,BASETYPE T", "  APPLATTR key,DATATYPE DT_FLOAT;", "ENDAPPLELEM;",
                  "APPLELEM N,BASETYPE aoany", "  APPLATTR id,BASEATTR id,DATATYPE DT_LONG;",
                  "  APPLATTR To,REF_TO Below,CARDINALITY 0,MANY;", "ENDAPPLELEM;", "INSTELEM N"]
         cases = (
             ("numbers of an element whose id it inherits", "  To = 2,3;", None),
-            ("a number of an element whose id is a number", "  To = 2,REF_TYPE N 3;", 10),
-            ("a name, which loading finds", '  To = "b";', 10),
+            ("a number of an element whose id is a number", "  To = 2,REF_TYPE N 3;", 13),
+            ("one that declares a number under the id's name", "  To = REF_TYPE Own 2;", 13),
+            ("a name, which loading finds", '  To = "b";', 13),
         )
         for what, line, parted in cases:
             with self.subTest(what):

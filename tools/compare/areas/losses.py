@@ -315,7 +315,8 @@ def own_items_as_texts(format: str, first: list[str], second: list[str]) -> list
     return rewritten
 
 
-_ID_DECLARATION = re.compile(rf"^\s*APPLATTR {_ATF_NAME},BASEATTR id,DATATYPE (DT_\w+)")
+_ID_DECLARATION = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),BASEATTR id,")
+_TYPE_DECLARATION = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),(?:BASEATTR \w+,)?DATATYPE (DT_\w+)")
 _REFERENCE_DECLARATION = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),(?:BASEATTR \w+,)?REF_TO ({_ATF_NAME})")
 _REFERENCES = re.compile(rf"^(\s*)({_ATF_NAME}) = ((?:(?:REF_TYPE {_ATF_NAME} )?-?\d+,)*(?:REF_TYPE {_ATF_NAME} )?-?\d+);$")
 
@@ -323,28 +324,39 @@ _REFERENCES = re.compile(rf"^(\s*)({_ATF_NAME}) = ((?:(?:REF_TYPE {_ATF_NAME} )?
 def text_ids_unfound(format: str, first: list[str]) -> list[str]:
     """The lines of a first save as its reload holds them by the row of the ids: ATF classic refers by its record
     number to an instance whose id is a text and that no name finds, and loading does not find it, so the save of the
-    reload writes such a reference as none. Only an assignment whose every value is such a number is rewritten."""
+    reload writes such a reference as none. Only an assignment whose every value is such a number is rewritten. An
+    element's id is what it or the nearest element above declares under the name of the id, in any case."""
     if format != ATF:
         return first
-    parents, text_id, targets = {}, {}, {}
+    parents, id_names, types, targets = {}, {}, {}, {}
     element = None
     for line in first:
         if found := _APPLELEM.match(line):
             element = found.group(1)
             parents[element] = found.group(2)
-        elif element is not None and (found := _ID_DECLARATION.match(line)):
-            text_id[element] = found.group(1) == "DT_STRING"
-        elif element is not None and (found := _REFERENCE_DECLARATION.match(line)):
+            continue
+        if element is None:
+            continue
+        if found := _ID_DECLARATION.match(line):
+            id_names[element] = found.group(1).lower()
+        if found := _TYPE_DECLARATION.match(line):
+            types[(element, found.group(1).lower())] = found.group(2)
+        elif found := _REFERENCE_DECLARATION.match(line):
             targets[(element, found.group(1))] = found.group(2)
+            types[(element, found.group(1).lower())] = "REF"
 
-    def along(holder: str, known: dict):
+    def along(holder: str, known: dict, key=lambda holder: holder):
         for _ in range(len(parents) + 1):
-            if holder in known:
-                return known[holder]
+            if key(holder) in known:
+                return known[key(holder)]
             if holder not in parents:
                 return None
             holder = parents[holder]
         return None
+
+    def has_text_id(holder: str) -> bool:
+        name = along(holder, id_names)
+        return name is not None and along(holder, types, lambda above: (above, name)) == "DT_STRING"
 
     def target_of(holder: str, attribute: str):
         for _ in range(len(parents) + 1):
@@ -365,7 +377,7 @@ def text_ids_unfound(format: str, first: list[str]) -> list[str]:
             for value in found.group(3).split(","):
                 if value.startswith("REF_TYPE "):
                     target = value.split(" ")[1]
-                unfound = unfound and along(target, text_id) is True
+                unfound = unfound and has_text_id(target)
             if unfound:
                 line = f"{found.group(1)}{found.group(2)} = UNDEFINED;"
         rewritten.append(line)
