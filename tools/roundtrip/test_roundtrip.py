@@ -253,7 +253,7 @@ class SavedLines(unittest.TestCase):
         cases = (
             ("as the items", ['  Flag = "on"', ',"off";'], None),
             ("as other items", ['  Flag = "off"', ',"off";'], 7),
-            ("as numbers still", ["  Flag = 1", ",0;"], 7),
+            ("as numbers still, the same bytes", ["  Flag = 1", ",0;"], None),
         )
         for what, values, parted in cases:
             with self.subTest(what):
@@ -282,6 +282,10 @@ class SavedLines(unittest.TestCase):
                 again = model + ["  To = UNDEFINED;", "ENDINSTELEM;"]
                 change = trip._first_change(first, again, losses.ATF)
                 self.assertEqual(change and change[0], parted)
+        # A line that only the second save has is named as such, after the allowed ones beside it.
+        first = model + ["  To = 2,3;", "ENDINSTELEM;"]
+        again = model + ["  To = UNDEFINED;", "  Added = UNDEFINED;", "ENDINSTELEM;"]
+        self.assertEqual(trip._first_change(first, again, losses.ATF), (14, "(none)", "Added = UNDEFINED;"))
 
     def test_an_xml_document_is_read_in_its_own_encoding(self):
         document = '<Straße>1 2</Straße>\n'
