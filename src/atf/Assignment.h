@@ -89,7 +89,9 @@ private:
     void StoreReal(float single, double value);
     /// Logs a time that no save could write again.
     void StoreTime(const std::string& text);
-    void StoreItemName(int32_t value);
+    /// An integer literal on a text attribute: an item's name where the attribute has items.
+    void StoreNumberAsText(int64_t value);
+    void StoreItemName(IEnumKx* items, int32_t value);
     void StoreText(const std::string& text);
     void StoreReferenceByName(const std::string& name);
     void DeferReference(int64_t id);

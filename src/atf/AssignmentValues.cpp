@@ -11,6 +11,7 @@
 #include "plugin/hosttypes/TextToDouble.h"
 #include "qkt/Format.h"
 #include "qkt/LeadingInteger.h"
+#include "qkt/NumberText.h"
 
 namespace Kestrix::atf {
 
@@ -158,7 +159,7 @@ void Assignment::AddIntegerLiteral(std::string_view token)
 void Assignment::StoreIntegerLiteral(int64_t value)
 {
     if (type_ == String) {
-        StoreItemName(static_cast<int32_t>(value));
+        StoreNumberAsText(value);
     } else if (type_ == Reference) {
         DeferReference(value);
     } else if (IsNumberType(type_)) {
@@ -234,11 +235,17 @@ void Assignment::LogUnnamedItem()
                           declared ? declared->GetMappedName().view() : attribute_.name.view(), kIllegalItem));
 }
 
-void Assignment::StoreItemName(int32_t value)
+void Assignment::StoreNumberAsText(int64_t value)
 {
     IEnumKx* items = attribute_.enumeration ? attribute_.enumeration : attribute_.declaredItems;
+    // Without items the number stands for its digits.
     if (!items)
-        return Store(StringBase());
+        return Store(ov::qkt::NumberText(value).wide());
+    StoreItemName(items, static_cast<int32_t>(value));
+}
+
+void Assignment::StoreItemName(IEnumKx* items, int32_t value)
+{
     if (items->HasItemValue(value))
         return Store(items->GetItemName(value));
     log_.Error(" *** Illegal enumeration ***\n");

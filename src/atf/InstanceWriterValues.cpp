@@ -11,6 +11,7 @@
 #include "util/conv/TimeFields.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace Kestrix::atf {
 namespace {
@@ -62,7 +63,9 @@ int32_t InstanceWriter::CountToWrite(const ToInstKx& instance, int32_t index) co
 template <class T, class Append>
 void InstanceWriter::WriteEach(const ToInstKx& instance, int32_t index, int32_t count, Append append)
 {
-    const bool hasGaps = instance.GetDefinedCountAt(index) != count;
+    // A reader leaves a position without a value where it reads UNDEFINED, except in a list of reals, which takes
+    // the undefined real there: a real that was never given is written as the value a host reads at its position.
+    const bool hasGaps = !std::is_floating_point_v<T> && instance.GetDefinedCountAt(index) != count;
     T value{};
     for (int32_t done = 0; done < count; ++done) {
         if (done > 0)

@@ -17,7 +17,8 @@ protected:
             "Thing", "AoAny",
             "APPLATTR s, DATATYPE DT_SHORT; APPLATTR f, DATATYPE DT_FLOAT; APPLATTR when, DATATYPE DT_DATE;"
             "APPLATTR n, DATATYPE DT_LONG, CARDINALITY 0, MANY; APPLATTR x, DATATYPE DT_DOUBLE, CARDINALITY 0, MANY;"
-            "APPLATTR colour, DATATYPE DT_ENUM [red, green]; APPLATTR r, REF_TO Thing, CARDINALITY 0, MANY;") +
+            "APPLATTR colour, DATATYPE DT_ENUM [red, green]; APPLATTR r, REF_TO Thing, CARDINALITY 0, MANY;"
+            "APPLATTR t, DATATYPE DT_STRING, CARDINALITY 0, MANY;") +
         Element("Special", "Thing") +
         Element("Column", "AoLocalColumn",
                 "APPLATTR Data, BASEATTR values, DATATYPE DT_UNKNOWN, CARDINALITY 0, MANY;"
@@ -31,7 +32,8 @@ protected:
 TEST_F(ReadValues, LiteralsTakeTheAttributesType)
 {
     ASSERT_TRUE(ReadsCleanly(elements + Instance("Thing", R"(s = 70000; f = 70000; when = "20240229101500"; colour = 1;
-                                                  n = 9,9,9,9,9,9; n = 1, 2, TRUE; x = 1, UNDEFINED, "a", 4;)") +
+                                                  n = 9,9,9,9,9,9; n = 1, 2, TRUE; x = 1, UNDEFINED, "a", 4;
+                                                  t = "7", 1, -9000000000;)") +
                              Instance("Thing", "n = 1, UNDEFINED, 2.5, 4; s = 1; s = ; f = UNDEFINED; r = ;") +
                              Instance("Column", "Kind = \"Implicit_Linear\";")));
     EXPECT_EQ(Thing().Value<int16_t>(u"s"), 4464);
@@ -40,6 +42,7 @@ TEST_F(ReadValues, LiteralsTakeTheAttributesType)
     EXPECT_EQ(Text(Thing(), u"colour"), "green");
     EXPECT_THAT(Values<int32_t>(Thing(), u"n"), ElementsAre(1, 2, 1));
     EXPECT_THAT(Values<double>(Thing(), u"x"), ElementsAre(1.0, model->UndefinedDouble(), nullopt, 4.0));
+    EXPECT_THAT(Values<StringBase>(Thing(), u"t"), ElementsAre(u"7", u"1", u"-9000000000"));
     EXPECT_THAT(Values<int32_t>(Thing(2), u"n"), ElementsAre(1, nullopt, nullopt, 4));
     EXPECT_THAT(Values<int16_t>(Thing(2), u"s"), ElementsAre(nullopt));
     EXPECT_THAT(Values<float>(Thing(2), u"f"), ElementsAre(nullopt));

@@ -157,14 +157,16 @@ ATF_END;
 TEST_F(WriteTest, AwkwardValuesSurvive)
 {
     ASSERT_TRUE(ReadsCleanly(
-        Element("A", "AoAny",
-                "APPLATTR L, DATATYPE DT_LONG, CARDINALITY 0, MANY; APPLATTR U, DATATYPE DT_UNKNOWN;"
-                "APPLATTR D, DATATYPE DT_DOUBLE, CARDINALITY 0, MANY; APPLATTR T, DATATYPE DT_DATE;"
-                "APPLATTR Ts, DATATYPE DT_DATE, CARDINALITY 0, MANY;") +
+        Element(
+            "A", "AoAny",
+            "APPLATTR L, DATATYPE DT_LONG, CARDINALITY 0, MANY; APPLATTR U, DATATYPE DT_UNKNOWN;"
+            "APPLATTR D, DATATYPE DT_DOUBLE, CARDINALITY 0, MANY; APPLATTR T, DATATYPE DT_DATE;"
+            "APPLATTR Ts, DATATYPE DT_DATE, CARDINALITY 0, MANY; APPLATTR R, DATATYPE DT_DOUBLE, CARDINALITY 0, MANY;"
+            "APPLATTR F, DATATYPE DT_FLOAT, CARDINALITY 0, MANY;") +
         Instance(
             "A",
             R"(L = 1, UNDEFINED, 3; D = -INFINITY, NaN, Infinity; U = DATATYPE DT_SHORT, 7; a\-b = DATATYPE DT_LONG, 8;)"
-            R"(T = "no time"; Ts = "20240305", "no time";)")));
+            R"(T = "no time"; Ts = "20240305", "no time"; R = 1.5, 'x', 2.5; F = 'x', 0.5;)")));
     const ToTimeKx noTime = Record(u"A").Value<ToTimeKx>(u"T").value();
     const StringBase longText(40'000, u'x');
     Record(u"A").SetStringValue(u"name", StringBase(WideView(u"\"\"\t\0\\<ae>€Ω\r\n", 13)) + longText);
@@ -176,6 +178,9 @@ TEST_F(WriteTest, AwkwardValuesSurvive)
     EXPECT_THAT(Values<double>(record, u"D"), ElementsAre(-HUGE_VAL, model->UndefinedDouble(), HUGE_VAL));
     EXPECT_THAT(Values<ToTimeKx>(record, u"T"), ElementsAre(noTime));
     EXPECT_THAT(Values<ToTimeKx>(record, u"Ts"), ElementsAre(ToTimeKx("20240305"), noTime));
+    // A character among reals is no value, and a host reads a zero in its place.
+    EXPECT_THAT(Values<double>(record, u"R"), ElementsAre(1.5, 0.0, 2.5));
+    EXPECT_THAT(Values<float>(record, u"F"), ElementsAre(0.0F, 0.5F));
     ASSERT_EQ(record.GetValueCount(u"instance_attributes"), 2);
     EXPECT_THAT(Values<int16_t>(Target(record, u"instance_attributes", 1), u"values"), ElementsAre(7));
     EXPECT_EQ(Text(Target(record, u"instance_attributes", 2), u"name"), "a-b");
@@ -285,6 +290,38 @@ TEST_F(WriteTest, WhatAReaderAddsByItselfIsLeftToIt)
         EXPECT_TRUE(Entity(element).HasAttribute(added)) << what;
         EXPECT_EQ(WithoutDates(Write()), first) << what;
     }
+}
+
+TEST_F(WriteTest, AnAttributeGivenToAnElementAboveLaterIsWrittenWhereAReaderPutsIt)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("Top", "AoAny", "APPLATTR A, DATATYPE DT_LONG;") +
+                             Element("Mid", "Top", "APPLATTR M, DATATYPE DT_LONG;") +
+                             Element("Low", "Mid", "APPLATTR L, DATATYPE DT_LONG;") + Instance("Mid", "Id = 1;") +
+                             Instance("Low", "Id = 2; M = 3; L = 4;")));
+    // As a host may add it: the elements below get their copies after their own attributes.
+    ASSERT_EQ(Entity(u"Top").AddAttributeOfType(u"Late", DataTypeCode::Long, {}), cErrCodeKx::Ok);
+    for (WideView below : {u"Mid", u"Low"}) {
+        ASSERT_EQ(Entity(below).AddAttribute(Attribute(u"Top", u"Late")), cErrCodeKx::Ok);
+        Attribute(below, u"Late").Set(Inheritance::Inherited);
+    }
+    ASSERT_EQ(Record(u"Low").SetLongValue(u"Late", 5), cErrCodeKx::Ok);
+
+    const std::string first = WithoutDates(Reload());
+    EXPECT_THAT(first, HasSubstr("Late = 5;\n  M = 3;\n  L = 4;"));
+    EXPECT_EQ(WithoutDates(Write()), first);
+    EXPECT_THAT(Values<int32_t>(Record(u"Low"), u"Late"), ElementsAre(5));
+
+    // A local column's values come first in a save, and so in the copies of a reload, wherever a model holds them.
+    ASSERT_TRUE(ReadsCleanly(Element("C", "AoLocalColumn") + Element("Sub", "C") + Element("D", "AoLocalColumn") +
+                             Instance("Sub", "Id = 1;")));
+    for (WideView holder : {u"Sub", u"C"})
+        ASSERT_EQ(Entity(holder).EraseAttribute(u"values"), cErrCodeKx::Ok);
+    ASSERT_EQ(Entity(u"C").AddAttribute(Attribute(u"D", u"values")), cErrCodeKx::Ok);
+    ASSERT_EQ(Entity(u"Sub").AddAttribute(Attribute(u"C", u"values")), cErrCodeKx::Ok);
+    Attribute(u"Sub", u"values").Set(Inheritance::Inherited);
+    const std::string column = WithoutDates(Reload());
+    EXPECT_THAT(column, HasSubstr("INSTELEM Sub\n  values = "));
+    EXPECT_EQ(WithoutDates(Write()), column);
 }
 
 TEST_F(WriteTest, ASecondTopLevelOfTestsIsWrittenAsTheLevelBelow)

@@ -245,6 +245,48 @@ class SavedLines(unittest.TestCase):
         self.assertEqual(trip.line_shape("#4=ENT621(#1,('a','b'),(#2,#3));", set(), False),
                          "#N=ENTN(#N,(\"...\"…),(#N…));")
 
+    def test_the_numbers_of_an_own_enumeration_come_back_as_its_texts_and_no_others(self):
+        first = ["APPLELEM A,BASETYPE aoany", "  APPLATTR Flag,DATATYPE DT_ENUM [off,on],CARDINALITY 0,MANY;",
+                 "  APPLATTR Kind,DATATYPE DT_ENUM [x,y];", "ENDAPPLELEM;", "APPLELEM B,BASETYPE A", "ENDAPPLELEM;",
+                 "INSTELEM B", "  Flag = 1", ",0;", "  Kind = 1;", "  Other = 1;", "ENDINSTELEM;"]
+        second = [line.replace("DATATYPE DT_ENUM [off,on]", "DATATYPE DT_STRING") for line in first]
+        cases = (
+            ("as the items", ['  Flag = "on"', ',"off";'], None),
+            ("as other items", ['  Flag = "off"', ',"off";'], 7),
+            ("as numbers still, the same bytes", ["  Flag = 1", ",0;"], None),
+        )
+        for what, values, parted in cases:
+            with self.subTest(what):
+                again = second[:7] + values + second[9:]
+                change = trip._first_change(first, again, losses.ATF)
+                self.assertEqual(change and change[0], parted)
+        # An enumeration that the second save still declares as one keeps its numbers.
+        kept = second[:7] + ['  Flag = "on"', ',"off";', '  Kind = "y";'] + second[10:]
+        self.assertEqual(trip._first_change(first, kept, losses.ATF)[0], 9)
+
+    def test_only_references_by_number_to_text_ids_come_back_as_none(self):
+        model = ["APPLELEM T,BASETYPE aoany", "  APPLATTR Key,BASEATTR id,DATATYPE DT_STRING;", "ENDAPPLELEM;",
+                 "APPLELEM Below,BASETYPE T", "ENDAPPLELEM;",
+                 "APPLELEM Own,BASETYPE T", "  APPLATTR key,DATATYPE DT_FLOAT;", "ENDAPPLELEM;",
+                 "APPLELEM N,BASETYPE aoany", "  APPLATTR id,BASEATTR id,DATATYPE DT_LONG;",
+                 "  APPLATTR To,REF_TO Below,CARDINALITY 0,MANY;", "ENDAPPLELEM;", "INSTELEM N"]
+        cases = (
+            ("numbers of an element whose id it inherits", "  To = 2,3;", None),
+            ("a number of an element whose id is a number", "  To = 2,REF_TYPE N 3;", 13),
+            ("one that declares a number under the id's name", "  To = REF_TYPE Own 2;", 13),
+            ("a name, which loading finds", '  To = "b";', 13),
+        )
+        for what, line, parted in cases:
+            with self.subTest(what):
+                first = model + [line, "ENDINSTELEM;"]
+                again = model + ["  To = UNDEFINED;", "ENDINSTELEM;"]
+                change = trip._first_change(first, again, losses.ATF)
+                self.assertEqual(change and change[0], parted)
+        # A line that only the second save has is named as such, after the allowed ones beside it.
+        first = model + ["  To = 2,3;", "ENDINSTELEM;"]
+        again = model + ["  To = UNDEFINED;", "  Added = UNDEFINED;", "ENDINSTELEM;"]
+        self.assertEqual(trip._first_change(first, again, losses.ATF), (14, "(none)", "Added = UNDEFINED;"))
+
     def test_an_xml_document_is_read_in_its_own_encoding(self):
         document = '<Straße>1 2</Straße>\n'
         self.assertEqual(trip._lines(document.encode("utf-8"), "saved.atfx"), ["<Straße>1 2</Straße>"])

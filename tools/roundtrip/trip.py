@@ -189,13 +189,27 @@ def line_shape(line: str, names: set[str], atf: bool) -> str:
 def _first_change(before: list[str], after: list[str], format: str) -> tuple[int, str, str] | None:
     """Where the lines part first, bar the changes that the row of the model allows, and the first line of each side
     of that block ("(none)" for a side without)."""
+    # The first save's lines as the reload holds them, by the rows of the model and of the ids.
+    held = losses.text_ids_unfound(format, losses.own_items_as_texts(format, before, after))
+
+    def allowed(i: int, a: str) -> bool:
+        return any(b == a or losses.model_in_a_save(format, b, a) for b in (before[i], held[i]))
+
     matcher = difflib.SequenceMatcher(None, before, after, autojunk=False)
     for tag, i1, i2, j1, j2 in matcher.get_opcodes():
         if tag == "equal":
             continue
-        if tag == "replace" and i2 - i1 == j2 - j1 and all(
-                losses.model_in_a_save(format, b, a) for b, a in zip(before[i1:i2], after[j1:j2])):
-            continue
+        if tag == "replace":
+            # Line by line as far as both sides go; what one side has beyond is a line of its own.
+            paired = min(i2 - i1, j2 - j1)
+            parted = [(i, j) for i, j in zip(range(i1, i1 + paired), range(j1, j1 + paired)) if not allowed(i, after[j])]
+            if parted:
+                i1, j1 = parted[0]
+                i2, j2 = i1 + 1, j1 + 1
+            elif i2 - i1 == j2 - j1:
+                continue
+            else:
+                i1, j1 = i1 + paired, j1 + paired
         return i1, before[i1].strip() if i1 < i2 else "(none)", after[j1].strip() if j1 < j2 else "(none)"
     return None
 
