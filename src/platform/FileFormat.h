@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Path.h"
+
+#include <cstdint>
+
+namespace ov::platform {
+
+/// The kinds of data file that the plugin reads and writes.
+enum class FileFormat : uint32_t { Unknown = 0, Atfx = 1, Atf = 2, Express = 3, Step = 4 };
+
+/// The format that an extension such as `.atfx` chooses, in any case; `Unknown` for any other.
+FileFormat FormatOfExtension(PathView extension);
+
+} // namespace ov::platform
