@@ -478,6 +478,18 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
     }
 }
 
+TEST_F(SavedTimeTest, ATimeThatIsNotSetStaysNotSetUnderAnyPattern)
+{
+    // The zero span reads as the time that stands for none, which an ATF classic save writes as no time.
+    for (const char16_t* pattern : {u"YYYYMMDDhhmmssffffff", u"DD hh:mm", u"D", u"hh:mm", u"DDhhmm", u"YYYY DD hh"}) {
+        SCOPED_TRACE(Utf8(pattern));
+        ToTimeKx read;
+        EXPECT_EQ(SaveBegin(Sequence({ToTimeKx::NotSet()}), pattern, read), cErrCodeKx::Ok);
+        SaveAs(*Load("engine.atfx", {u"timeformat=" + StringBase(pattern)}), "again.atf");
+        EXPECT_THAT(folder.Read("again.atf"), HasSubstr("Begin = \"\";"));
+    }
+}
+
 TEST_F(SavedTimeTest, ATimeInATFClassicOrAPhysicalFileReadsBackAsItselfOrTheSaveFailsWithTheReason)
 {
     const struct {
