@@ -7,16 +7,18 @@
 namespace ov::platform {
 namespace {
 
-constexpr struct {
-    PathView extension;
-    FileFormat format;
-} kFormats[] = {
-    {u".atf", FileFormat::Atf},     {u".atm", FileFormat::Atf},  {u".atfx", FileFormat::Atfx},
-    {u".xatf", FileFormat::Atfx},   {u".stp", FileFormat::Step}, {u".tsf", FileFormat::Step},
+constexpr FormatExtension kFormats[] = {
+    {u".atfx", FileFormat::Atfx},   {u".xatf", FileFormat::Atfx}, {u".atf", FileFormat::Atf},
+    {u".atm", FileFormat::Atf},     {u".stp", FileFormat::Step},  {u".tsf", FileFormat::Step},
     {u".exp", FileFormat::Express},
 };
 
 } // namespace
+
+std::span<const FormatExtension> FormatExtensions()
+{
+    return kFormats;
+}
 
 FileFormat FormatOfExtension(PathView extension)
 {
