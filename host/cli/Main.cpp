@@ -2,6 +2,7 @@
 #include "host/StatusMeaning.h"
 #include "host/cli/CommandLine.h"
 #include "platform/Console.h"
+#include "platform/FileFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemError.h"
 #include "platform/TextFile.h"
@@ -53,20 +54,14 @@ std::optional<WideView> SurelyNoFile(const StringBase& path) noexcept
     return std::nullopt;
 }
 
-/// The extensions by which the plugin chooses a format; it reads a file of any other as ATFX.
-constexpr struct {
-    WideView extension;
-    bool writable;
-} kExtensions[] = {{u".atfx", true}, {u".xatf", true}, {u".atf", true}, {u".atm", true},
-                   {u".stp", true},  {u".tsf", true},  {u".exp", false}};
-
-/// A line that names the extension of `file` where it chooses no format, for the report of a failure.
+/// A line that names the extension of `file` where it chooses no format, for the report of a failure. The plugin
+/// reads a file of any other extension as ATFX, and writes no schema alone.
 StringBase ExtensionNote(WideView file, bool saved)
 {
     const WideView extension = ov::SplitPath(file).extension;
     StringBase known;
-    for (const auto& [candidate, writable] : kExtensions) {
-        if (writable || !saved) {
+    for (const auto& [candidate, format] : platform::FormatExtensions()) {
+        if (format != platform::FileFormat::Express || !saved) {
             if (ov::qkt::EqualsNoCase(extension, candidate))
                 return {};
             known += (known.empty() ? u"" : u", ") + StringBase(candidate);

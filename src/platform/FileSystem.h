@@ -54,8 +54,9 @@ std::u16string FullPath(PathView path);
 /// after a link that leads to no folder, there is no such file, as the system would say.
 std::u16string RealPath(PathView path);
 /// The file that a document's name leads to: `RealPath`, where a link at the last name leads to a name of the same
-/// extension, in any case. A link that leads to a file of another extension, such as another document's component,
-/// names no document that may be written or taken for this one, so it throws a `SystemError` that says so.
+/// extension, in any case, or of one that chooses the same format (`FormatOfExtension`). A link that leads to a file
+/// of another extension, such as another document's component, names no document that may be written or taken for
+/// this one, so it throws a `SystemError` that says so.
 std::u16string DocumentPath(PathView path);
 /// Whether `path`, links resolved, lies at any depth inside `folder`. It need not exist; a path that its links lead
 /// nowhere or on without end is beneath nothing.

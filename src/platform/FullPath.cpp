@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include "platform/FileFormat.h"
 #include "platform/Unicode.h"
 #include "platform/Utf8.h"
 
@@ -95,9 +96,15 @@ PathView ExtensionOf(PathView path)
     return dot == PathView::npos ? PathView() : name.substr(dot);
 }
 
-bool HaveSameExtension(PathView first, PathView second)
+/// The same extension in any case, or two that choose one format, such as `.atfx` and `.xatf`.
+bool AreOfOneKind(PathView first, PathView second)
 {
-    return std::ranges::equal(ExtensionOf(first), ExtensionOf(second), {}, FoldCase, FoldCase);
+    const PathView one = ExtensionOf(first);
+    const PathView other = ExtensionOf(second);
+    if (std::ranges::equal(one, other, {}, FoldCase, FoldCase))
+        return true;
+    const FileFormat format = FormatOfExtension(one);
+    return format != FileFormat::Unknown && format == FormatOfExtension(other);
 }
 
 } // namespace
@@ -115,7 +122,7 @@ std::u16string RealPath(PathView path)
 std::u16string DocumentPath(PathView path)
 {
     std::u16string real = RealPath(path);
-    if (!HaveSameExtension(path, real))
+    if (!AreOfOneKind(path, real))
         throw SystemError(
             EINVAL,
             ToUtf8(u"'" + FullPath(path) + u"' is a link to a file of another extension, '" + real + u"'").c_str());

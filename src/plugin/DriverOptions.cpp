@@ -13,15 +13,6 @@ namespace {
 using ov::qkt::EqualsNoCase;
 
 constexpr struct {
-    WideView extension;
-    FileFormat format;
-} kFormats[] = {
-    {u".atf", FileFormat::Atf},     {u".atm", FileFormat::Atf},  {u".atfx", FileFormat::Atfx},
-    {u".xatf", FileFormat::Atfx},   {u".stp", FileFormat::Step}, {u".tsf", FileFormat::Step},
-    {u".exp", FileFormat::Express},
-};
-
-constexpr struct {
     WideView element;
     StringBase DriverOptions::*field;
 } kTextOptions[] = {
@@ -47,10 +38,9 @@ constexpr struct {
 
 FileFormat FormatOf(WideView dataFile, WideView text)
 {
-    const WideView extension = ov::SplitPath(dataFile).extension;
-    for (const auto& known : kFormats)
-        if (EqualsNoCase(extension, known.extension))
-            return known.format;
+    if (const FileFormat format = ov::platform::FormatOfExtension(ov::SplitPath(dataFile).extension);
+        format != FileFormat::Unknown)
+        return format;
     return HasElement(text, u"expfile") ? FileFormat::Step : FileFormat::Unknown;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileFormat.h"
 #include "qkt/StringBase.h"
 #include "qkt/osdep/Folders.h"
 
@@ -10,7 +11,7 @@ namespace PLUGIN {
 using ov::StringBase;
 using ov::WideView;
 
-enum class FileFormat : uint32_t { Unknown = 0, Atfx = 1, Atf = 2, Express = 3, Step = 4 };
+using ov::platform::FileFormat;
 
 /// What the host has told one driver.
 struct DriverOptions {

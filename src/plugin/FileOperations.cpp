@@ -190,12 +190,6 @@ bool IsTheSameName(const StringBase& first, const StringBase& second)
            platform::IsSameFile(FolderOf(one), FolderOf(other));
 }
 
-/// A data file as the host names it, and the header that the name leads to.
-struct DataFile {
-    StringBase name;
-    StringBase header;
-};
-
 /// A link at a name that the host gives stands for the file that it leads to, as a save writes through one: every
 /// operation reads, replaces, moves or deletes that file, finds its components where the reader does, and leaves the
 /// link as it is. A link to a file of another extension names no document.
@@ -248,7 +242,7 @@ void CopyDataFile(const StringBase& givenSource, const StringBase& givenTarget)
         FailFileOperation(u"A file cannot be copied onto itself. The copy was not performed.");
     if (!IsWritable(target))
         FailFileOperation(u"The target cannot be written. The copy was not performed.");
-    const Relocation plan = PlanRelocation(source.name, source.header, target.header);
+    const Relocation plan = PlanRelocation(source, target);
     constexpr WideView kAction = u"Unable to copy ";
     for (const auto& [from, to] : plan.components)
         if (!CanBeCopied(from) || !CanBeWrittenAt(to))
@@ -282,7 +276,7 @@ void RenameDataFile(const StringBase& givenSource, const StringBase& givenTarget
         FailFileOperation(u"One of the files cannot be written. The rename was not performed.");
     if (!IsWritable(target))
         FailFileOperation(u"The target cannot be written.  The rename was not performed.");
-    const Relocation plan = PlanRelocation(source.name, source.header, target.header);
+    const Relocation plan = PlanRelocation(source, target);
     constexpr WideView kAction = u"Unable to rename ";
     const RenameSteps components = PlanRenameSteps(plan, kAction);
 

@@ -53,6 +53,48 @@ struct Reference {
     StringBase path;
 };
 
+void AddReference(std::vector<Reference>& references, DOMElement* element, WideView document)
+{
+    // All of the text, as the reader takes it: a name may stand in CDATA or behind a comment.
+    const StringBase name = element ? element->getTextContent() : nullptr;
+    if (!name.empty())
+        references.push_back({element, ComponentPath(name, document)});
+}
+
+StringBase TextOf(const xercesc::DOMNode* parent, const XMLCh* name)
+{
+    const DOMElement* element = FindChildElement(parent, name);
+    return element ? element->getTextContent() : nullptr;
+}
+
+/// Where instances of an application element name a file of their own.
+struct FileAttributes {
+    StringBase element;
+    std::vector<StringBase> attributes;
+};
+
+/// The application elements of external components, with the attributes that name their files.
+std::vector<FileAttributes> ExternalComponentFiles(const DOMElement* root)
+{
+    std::vector<FileAttributes> found;
+    auto element = ElementIterator::FirstChild(FindChildElement(root, u"application_model"), u"application_element");
+    for (; element.get(); element.Next()) {
+        if (!ov::qkt::EqualsNoCase(TextOf(element.get(), u"basetype"), u"AoExternalComponent"))
+            continue;
+        FileAttributes files{TextOf(element.get(), u"name"), {}};
+        auto attribute = ElementIterator::FirstChild(element.get(), u"application_attribute");
+        for (; attribute.get(); attribute.Next()) {
+            const StringBase base = TextOf(attribute.get(), u"base_attribute");
+            if (ov::qkt::EqualsNoCase(base, u"filename_url") || ov::qkt::EqualsNoCase(base, u"flags_filename_url"))
+                files.attributes.push_back(TextOf(attribute.get(), u"name"));
+        }
+        if (!files.element.empty() && !files.attributes.empty())
+            found.push_back(std::move(files));
+    }
+    return found;
+}
+
+/// The files of the `files` section, then those that external components name.
 std::vector<Reference> FindReferences(const XercesDOMParserHelper& parsed, WideView document, const Messages& messages)
 {
     const DOMElement* root = GetDocumentElement(parsed);
@@ -63,12 +105,17 @@ std::vector<Reference> FindReferences(const XercesDOMParserHelper& parsed, WideV
 
     std::vector<Reference> references;
     auto component = ElementIterator::FirstChild(FindChildElement(root, u"files"), u"component");
-    for (; component.get(); component.Next()) {
-        DOMElement* element = FindChildElement(component.get(), u"filename");
-        // All of the text, as the reader takes it: a name may stand in CDATA or behind a comment.
-        const StringBase name = element ? element->getTextContent() : nullptr;
-        if (!name.empty())
-            references.push_back({element, ComponentPath(name, document)});
+    for (; component.get(); component.Next())
+        AddReference(references, FindChildElement(component.get(), u"filename"), document);
+    const std::vector<FileAttributes> external = ExternalComponentFiles(root);
+    if (external.empty())
+        return references;
+    const DOMElement* instances = FindChildElement(root, u"instance_data");
+    for (const auto& [element, attributes] : external) {
+        auto instance = ElementIterator::FirstChild(instances, element.c_str());
+        for (; instance.get(); instance.Next())
+            for (const StringBase& attribute : attributes)
+                AddReference(references, FindChildElement(instance.get(), attribute.c_str()), document);
     }
     return references;
 }

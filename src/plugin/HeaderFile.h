@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-/// The `files` section of an ATFX header, read and rewritten without loading the model. The caller holds a
+/// The component files that an ATFX header names, read and rewritten without loading the model. The caller holds a
 /// `XercesShare`. Failures are those of `FailFileOperation`.
 namespace ATFX {
 
@@ -20,11 +20,12 @@ struct PathOrder {
 /// From the absolute path of each component to its new one.
 using NameMap = std::map<StringBase, StringBase, PathOrder>;
 
-/// The absolute paths of the components, each once, in `PathOrder`, as `ComponentPath` finds them. `document` is
-/// absolute.
+/// The absolute paths of the components, each once, in `PathOrder`, as `ComponentPath` finds them: the files of the
+/// `files` section and those that external components name. `document` is absolute.
 std::vector<StringBase> ReadComponentPaths(const StringBase& document);
 
-/// Makes `headerCopy`, a copy of the header of `sourceDocument`, name the new components as files in its own folder.
+/// Makes `headerCopy`, a copy of the header of `sourceDocument`, name the new components as files in its own folder,
+/// in its `files` section and in its external components alike.
 /// Where every name stays as it is written, the copy keeps its bytes.
 void RewriteHeader(const StringBase& sourceDocument, const NameMap& names, const StringBase& headerCopy);
 

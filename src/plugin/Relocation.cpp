@@ -37,10 +37,11 @@ StringBase NewName(WideView name, const PathParts& source, const PathParts& targ
 NameMap BuildNameMap(const Relocation& plan)
 {
     const std::vector<StringBase> components = ReadComponentPaths(plan.sourceName);
+    // As the host names them: a link at either name leads to a file of the format that its name chooses.
+    if (!EqualsNoCase(SplitPath(plan.sourceName).extension, SplitPath(plan.targetName).extension))
+        FailFileOperation(u"You cannot give the copied file a different file extension than the original file.");
     const PathParts source = SplitPath(plan.sourceHeader);
     const PathParts target = SplitPath(plan.targetHeader);
-    if (!EqualsNoCase(source.extension, target.extension))
-        FailFileOperation(u"You cannot give the copied file a different file extension than the original file.");
 
     NameMap names;
     for (const StringBase& component : components) {
@@ -138,12 +139,13 @@ void CheckNothingIsOverwritten(const Relocation& plan, const FileKeys& sources)
 
 } // namespace
 
-Relocation PlanRelocation(const StringBase& sourceName, const StringBase& source, const StringBase& target)
+Relocation PlanRelocation(const DataFile& source, const DataFile& target)
 {
     Relocation plan;
-    plan.sourceName = sourceName;
-    plan.sourceHeader = source;
-    plan.targetHeader = target;
+    plan.sourceName = source.name;
+    plan.sourceHeader = source.header;
+    plan.targetName = target.name;
+    plan.targetHeader = target.header;
     plan.components = BuildNameMap(plan);
     plan.temporaryHeader = TemporaryName(plan.targetHeader);
     const FileKeys sources = SourceFiles(plan);

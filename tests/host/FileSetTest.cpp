@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1010,6 +1011,144 @@ TEST_F(FileSetTest, ALinkAtAGivenNameStandsForTheDocumentThatItLeadsTo)
         }
         EXPECT_EQ(now, expected);
     }
+}
+
+TEST_F(FileSetTest, ALinkToADocumentOfAnotherExtensionOfItsFormatStandsForIt)
+{
+    // Beside the link lie others' files of the names that its components would take if they were named after it.
+    const auto reset = [this] {
+        Clear();
+        CopyExamples();
+        folder.Write("brake.xatf",
+                     std::regex_replace(folder.Read("vibration.atfx"), std::regex("vibration\\.bin"), "brake.bin"));
+        std::filesystem::rename(folder.Path("vibration.bin"), folder.Path("brake.bin"));
+        std::filesystem::remove(folder.Path("vibration.atfx"));
+        folder.Write("linked.bin", "ANOTHER'S");
+        folder.Write("linked.atfx.bin", "ANOTHER'S");
+        folder.Link("linked.atfx", "brake.xatf");
+    };
+    reset();
+    const std::string vibration = DumpText(*Load("brake.xatf"));
+    SaveAs(*Load("engine.atfx"), "saved.atfx", {u"components=yes"});
+    const std::string engine = DumpText(*Load("saved.atfx"));
+    ASSERT_THAT(vibration, HasSubstr("\"values\":[0,0.001,0.002,"));
+    const std::string brakeData = folder.Read("brake.bin");
+    // A file whose content the load of the result checks.
+    const std::string written = "(written)";
+    using Changes = std::map<std::string, std::optional<std::string>>;
+    const Changes moved = {
+        {"brake.xatf", std::nullopt}, {"brake.bin", std::nullopt}, {"new.atfx", written}, {"new.bin", brakeData}};
+    const struct {
+        const char* operation;
+        std::function<std::string()> run;
+        /// What becomes of the files: a new content, or none.
+        Changes changes;
+        /// The document that holds the result, and what it loads as; none where nothing is left to load.
+        const char* result;
+        const std::string* content;
+    } cases[] = {
+        {"copy",
+         [&] { return Try(&plugin::IFile::Copy, "linked.atfx", "new.atfx"); },
+         {{"new.atfx", written}, {"new.bin", brakeData}},
+         "new.atfx",
+         &vibration},
+        {"rename", [&] { return Try(&plugin::IFile::Rename, "linked.atfx", "new.atfx"); }, moved, "new.atfx",
+         &vibration},
+        {"move", [&] { return Try(&plugin::IFile::Move, "linked.atfx", "new.atfx"); }, moved, "new.atfx", &vibration},
+        {"delete",
+         [&] {
+             files->Delete(PathOf("linked.atfx"));
+             return "";
+         },
+         {{"brake.xatf", std::nullopt}, {"brake.bin", std::nullopt}},
+         nullptr,
+         nullptr},
+        {"writable",
+         [&] { return files->IsWritable(PathOf("linked.atfx")) ? "" : "not writable"; },
+         {},
+         "linked.atfx",
+         &vibration},
+        // The document goes where the link leads, its component beside it, named after it.
+        {"save",
+         [&] {
+             SaveAs(*Load("engine.atfx"), "linked.atfx", {u"components=yes"});
+             return "";
+         },
+         {{"brake.xatf", written}, {"brake.xatf.bin", written}},
+         "linked.atfx",
+         &engine},
+    };
+    for (const auto& [operation, run, changes, result, content] : cases) {
+        SCOPED_TRACE(operation);
+        reset();
+        auto expected = Everything();
+        EXPECT_EQ(run(), "");
+        auto now = Everything();
+        for (const auto& [name, bytes] : changes) {
+            if (!bytes)
+                expected.erase(name);
+            else if (*bytes != written)
+                expected[name] = *bytes;
+            else {
+                EXPECT_TRUE(now.contains(name)) << name;
+                expected[name] = now[name];
+            }
+        }
+        EXPECT_EQ(now, expected);
+        EXPECT_EQ(now["linked.atfx"], "-> brake.xatf");
+        if (result) {
+            EXPECT_EQ(DumpText(*Load(result)), *content);
+        }
+    }
+}
+
+TEST_F(FileSetTest, TheFileOfAnExternalComponentGoesWithItsDocument)
+{
+    // The file that the component names stands in no files section.
+    constexpr std::string_view kDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
+<atfx_file version="atfx_file: V1.1.0" xmlns="http://www.asam.net/ODS/5.1/Schema">
+  <base_model_version>asam29</base_model_version>
+  <application_model>
+    <application_element><name>Column</name><basetype>AoLocalColumn</basetype>
+      <application_attribute><name>Id</name><base_attribute>id</base_attribute></application_attribute>
+      <application_attribute><name>Name</name><base_attribute>name</base_attribute></application_attribute>
+      <application_attribute><name>Rep</name><base_attribute>sequence_representation</base_attribute></application_attribute>
+      <application_attribute><name>Values</name><base_attribute>values</base_attribute></application_attribute>
+    </application_element>
+    <application_element><name>Part</name><basetype>AoExternalComponent</basetype>
+      <application_attribute><name>Id</name><base_attribute>id</base_attribute></application_attribute>
+      <relation_attribute><name>Of</name><ref_to>Column</ref_to><base_relation>local_column</base_relation></relation_attribute>
+      <application_attribute><name>No</name><base_attribute>ordinal_number</base_attribute></application_attribute>
+      <application_attribute><name>Type</name><base_attribute>value_type</base_attribute></application_attribute>
+      <application_attribute><name>File</name><base_attribute>filename_url</base_attribute></application_attribute>
+      <application_attribute><name>Length</name><base_attribute>component_length</base_attribute></application_attribute>
+    </application_element>
+  </application_model>
+  <instance_data>
+    <Column><Id>1</Id><Name>Speed</Name><Rep>explicit</Rep></Column>
+    <Part><Id>1</Id><Of>1</Of><No>1</No><Type>ieeefloat8</Type><File>run_e.bin</File><Length>2</Length></Part>
+  </instance_data>
+</atfx_file>
+)";
+    const double values[] = {1.5, -2.25};
+    const auto reset = [&] {
+        Clear();
+        folder.Write("d/run.atfx", kDocument);
+        folder.Write("d/run_e.bin", std::string_view(reinterpret_cast<const char*>(values), sizeof values));
+        std::filesystem::create_directory(folder.Path("e"));
+    };
+    for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+        SCOPED_TRACE(operation == &plugin::IFile::Copy ? "copy" : "rename");
+        reset();
+        EXPECT_THAT(Components("d/run.atfx"), ElementsAre("run.atfx", "run_e.bin"));
+        EXPECT_EQ(Try(operation, "d/run.atfx", "e/new.atfx"), "");
+        EXPECT_THAT(Components("e/new.atfx"), ElementsAre("new.atfx", "new_e.bin"));
+        EXPECT_THAT(DumpText(*Load("e/new.atfx")), HasSubstr(R"("values":[1.5,-2.25])"));
+        EXPECT_EQ(folder.Exists("d/run_e.bin"), operation == &plugin::IFile::Copy);
+    }
+    reset();
+    files->Delete(PathOf("d/run.atfx"));
+    EXPECT_THAT(folder.List("d"), ElementsAre());
 }
 
 TEST_F(FileSetTest, ARenameOntoASecondNameOfTheSourceMovesIt)

@@ -1,4 +1,5 @@
 #include "host/HostTest.h"
+#include "host/Json.h"
 
 #include <filesystem>
 #include <map>
@@ -53,12 +54,13 @@ class ValueTextTest : public HostTest {
 protected:
     void SetUp() override { CopyExamples(); }
 
-    /// Loads the engine example with a time format, and answers the log and the time values.
+    /// Loads the engine example with a time format, and answers the log and how often the dump shows each of three
+    /// times.
     std::pair<std::string, std::string> LoadWithTimeFormat(const StringBase& pattern)
     {
         const std::string dump = DumpText(*Load("engine.atfx", {u"timeformat=" + pattern}));
         std::string times;
-        for (const char* date : {"20260312093000", "00000101000000"})
+        for (const char* date : {"20260312093000", "00000101000000", "21474836470101000000"})
             times += std::to_string(Count(dump, date)) + " ";
         return {LogText(folder, "engine.atfx.log"), times};
     }
@@ -93,8 +95,8 @@ TEST_F(ValueTextTest, ATimeFormatThatDoesNotFitIsWarnedOfForEachAttribute)
                    "'20260312093000'\n"
                    "Warning: Attribute 'Column.Values': the time format 'YYYY-MM-DD_hh:mm' cannot read "
                    "'20260312093000'\n");
-    // The values stay what the pattern makes of the texts.
-    EXPECT_EQ(times, "0 6 ");
+    // The values stay what the pattern makes of the texts: fourteen digits of a year are the largest year.
+    EXPECT_EQ(times, "0 0 6 ");
 }
 
 TEST_F(ValueTextTest, ATimeFormatThatDoesNotFitIsWarnedOfOnceForManyInstances)
@@ -349,7 +351,7 @@ TEST_F(ValueTextTest, ATimeFormatThatFitsIsNotWarnedOf)
     for (const char16_t* pattern : {u"YYYYMMDDhhmmss", u"YYYYMMDDhhmmssffffff"}) {
         const auto [log, times] = LoadWithTimeFormat(pattern);
         EXPECT_EQ(log, "") << Utf8(pattern);
-        EXPECT_EQ(times, "2 0 ") << Utf8(pattern);
+        EXPECT_EQ(times, "2 0 0 ") << Utf8(pattern);
         std::filesystem::remove(folder.Path("engine.atfx.log"));
     }
 }
@@ -476,6 +478,18 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
     }
 }
 
+TEST_F(SavedTimeTest, ATimeThatIsNotSetStaysNotSetUnderAnyPattern)
+{
+    // The zero span reads as the time that stands for none, which an ATF classic save writes as no time.
+    for (const char16_t* pattern : {u"YYYYMMDDhhmmssffffff", u"DD hh:mm", u"D", u"hh:mm", u"DDhhmm", u"YYYY DD hh"}) {
+        SCOPED_TRACE(Utf8(pattern));
+        ToTimeKx read;
+        EXPECT_EQ(SaveBegin(Sequence({ToTimeKx::NotSet()}), pattern, read), cErrCodeKx::Ok);
+        SaveAs(*Load("engine.atfx", {u"timeformat=" + StringBase(pattern)}), "again.atf");
+        EXPECT_THAT(folder.Read("again.atf"), HasSubstr("Begin = \"\";"));
+    }
+}
+
 TEST_F(SavedTimeTest, ATimeInATFClassicOrAPhysicalFileReadsBackAsItselfOrTheSaveFailsWithTheReason)
 {
     const struct {
@@ -588,7 +602,7 @@ TEST_F(SavedTimeTest, AnATFClassicMonthBeyond12RunsOnIntoTheNextYear)
         {"20241301", "20250101000000000000000", false},       {"20241415", "20250215000000000000000", false},
         {"20242501102030", "20260101102030000000000", false}, {"20241332", "20250201000000000000000", false},
         {"20249901", "20320301000000000000000", false},       {"20241201", "20241201000000000000000", false},
-        {"202413", "20250101000000000000000", false},         {"99991301", nullptr, true},
+        {"202413", "20250101000000000000000", false},         {"99991301", "100000101000000000000000", true},
     };
     for (const auto& [time, dumped, logged] : cases) {
         SCOPED_TRACE(time);
@@ -601,6 +615,42 @@ TEST_F(SavedTimeTest, AnATFClassicMonthBeyond12RunsOnIntoTheNextYear)
         }
         EXPECT_EQ(Count(folder.Read("plugin.log.readerlog"), "lies beyond"), logged ? 1u : 0u);
         std::filesystem::remove(folder.Path("plugin.log.readerlog"));
+    }
+}
+
+TEST_F(SavedTimeTest, ADumpShowsATimeWhoseYearHasNoFourDigitsInFull)
+{
+    const struct {
+        ToTimeKx time;
+        const char* shown;
+    } cases[] = {
+        {TimeOf(2024, 3, 5, 10, 0.25), "20240305100000250000000"},
+        {TimeOf(9999, 12, 31, 23), "99991231230000000000000"},
+        {TimeOf(0, 1, 1), "00000101000000000000000"},
+        {ToTimeKx::NotSet(), "00000101000000000000000"},
+        {TimeOf(10'000, 1, 1), "100000101000000000000000"},
+        {TimeOf(12'024, 2, 29, 10, 0.5), "120240229100000500000000"},
+        {TimeOf(2'000'000, 12, 31, 23), "20000001231230000000000000"},
+        {TimeOf(-1, 12, 31, 23), "-00011231230000000000000"},
+        {TimeOf(-400, 2, 29), "-04000229000000000000000"},
+        {TimeOf(-401, 1, 1), "-04010101000000000000000"},
+        {TimeOf(-12'345, 6, 7, 8), "-123450607080000000000000"},
+    };
+    for (const auto& [time, shown] : cases) {
+        std::string text;
+        AppendJson(text, time);
+        EXPECT_EQ(text, "\"" + std::string(shown) + "\"");
+    }
+    // Far beyond what the 16 bits of a date's year hold, the fields still give the time.
+    for (const int64_t seconds : {int64_t{1'000'000'000'000'000}, int64_t{-1'000'000'000'000'017}}) {
+        std::string text;
+        AppendJson(text, ToTimeKx::FromCalendarSeconds(static_cast<double>(seconds)));
+        const size_t yearEnd = text.size() - 1 - 19;
+        const auto field = [&](size_t at) { return std::stoi(text.substr(yearEnd + at, 2)); };
+        EXPECT_EQ(Kestrix::DateToSeconds(std::stoi(text.substr(1, yearEnd - 1)), field(0), field(2), field(4), field(6),
+                                         field(8)),
+                  seconds)
+            << text;
     }
 }
 

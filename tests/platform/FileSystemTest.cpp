@@ -47,6 +47,29 @@ TEST(FileSystem, BeneathIsDecidedWithLinksResolved)
         EXPECT_FALSE(IsBeneath(folder.WidePath(outside), folder.WidePath("data"))) << outside;
 }
 
+TEST(FileSystem, ADocumentsNameMayLeadToAnyNameOfItsFormat)
+{
+    const test::TempFolder folder;
+    const struct {
+        const char* link;
+        const char* target;
+        bool followed;
+    } cases[] = {
+        {"a.atfx", "b.xatf", true}, {"a.XATF", "b.atfx", true}, {"a.atf", "b.atm", true},   {"a.stp", "b.TSF", true},
+        {"a.dat", "b.DAT", true},   {"a", "b", true},           {"a.atfx", "b.bin", false}, {"a.atfx", "b.atf", false},
+        {"a.stp", "b.exp", false},  {"a.dat", "b.bin", false},  {"a.atfx", "b", false},
+    };
+    for (const auto& [link, target, followed] : cases) {
+        SCOPED_TRACE(std::string(link) + " -> " + target);
+        std::filesystem::remove(folder.Path(link));
+        folder.Link(link, target);
+        if (followed)
+            EXPECT_EQ(DocumentPath(folder.WidePath(link)), folder.WidePath(target));
+        else
+            EXPECT_THROW(DocumentPath(folder.WidePath(link)), SystemError);
+    }
+}
+
 TEST(FileSystem, OnlyWhatIsNotThereIsAbsent)
 {
     const test::TempFolder folder;

@@ -66,6 +66,13 @@ class Times(unittest.TestCase):
             (atfx, "hh:mm", "20240305102059000000000", "00000101102100000000000", False),
             (atfx, "MM", "20240305102030000000000", "00000301000000000000000", True),
             (atfx, "MM", "20240305102030000000000", "00000401000000000000000", False),
+            # A dump writes a year in full where four digits do not hold it.
+            (atfx, "MM-DD", "100000101000000000000000", "00000101000000000000000", True),
+            (atfx, "MM-DD", "100000101000000000000000", "00000102000000000000000", False),
+            (atfx, "", "100000101000000000000000", "00000101000000000000000", False),
+            (atfx, "", "-01000112013900609211720", "-01000112013900609211700", True),
+            (atfx, "", "-01000112013900609211720", "01000112013900609211700", False),
+            (atfx, "", "99991231235959000000000", "100000101000000000000000", False),
         ]
         for format, pattern, before, after, allowed in cases:
             with self.subTest(format=format, pattern=pattern, before=before, after=after):

@@ -94,27 +94,34 @@ def digits_of_a_float(difference: Difference) -> bool:
                  _same_at_digits(_as_float(b), a, 7))
 
 
-TIME = re.compile(r"^\d{23}$")
-# The fields of a dumped time (YYYYMMDDhhmmss and nine digits of the fraction), where they stand, and what a pattern
+# A dumped time: YYYYMMDDhhmmss and nine digits of the fraction, the year in full where four digits do not hold it.
+TIME = re.compile(r"^-?\d{23,}$")
+# The fields of a dumped time with its year aligned to a sign and twelve digits, where they stand, and what a pattern
 # that leaves one out gives for it.
-_FIELDS = (("Y", 0, 4, "0000"), ("M", 4, 6, "01"), ("D", 6, 8, "01"), ("h", 8, 10, "00"), ("m", 10, 12, "00"),
-           ("s", 12, 14, "00"))
+_FIELDS = (("Y", 0, 13, "+000000000000"), ("M", 13, 15, "01"), ("D", 15, 17, "01"), ("h", 17, 19, "00"),
+           ("m", 19, 21, "00"), ("s", 21, 23, "00"))
+_FRACTION = 23
+
+
+def _aligned(time: str) -> str:
+    """A dumped time with its year in the places that `_FIELDS` gives it."""
+    return "%+013d" % int(time[:-19]) + time[-19:]
 
 
 def _as_held(time: str, pattern: str) -> tuple[str, int]:
-    """A dumped time with the fields that a pattern leaves out at their first value, and how many digits of the
+    """An aligned time with the fields that a pattern leaves out at their first value, and how many digits of the
     fraction the pattern keeps."""
     return "".join(time[start:end] if letter in pattern else first for letter, start, end, first in _FIELDS) + \
-        time[14:], min(9, pattern.count("f"))
+        time[_FRACTION:], min(9, pattern.count("f"))
 
 
 def _nanoseconds(text: str) -> int:
-    """A dumped time as nanoseconds since 0000-03-01, so that a fraction rounded up may carry into the second."""
-    year, month, day = int(text[0:4]), int(text[4:6]), int(text[6:8])
+    """An aligned time as nanoseconds since 0000-03-01, so that a fraction rounded up may carry into the second."""
+    year, month, day, hour, minute, second = (int(text[start:end]) for _, start, end, _ in _FIELDS)
     year -= month <= 2
     days = 365 * year + year // 4 - year // 100 + year // 400 + (153 * ((month + 9) % 12) + 2) // 5 + day - 1
-    seconds = ((days * 24 + int(text[8:10])) * 60 + int(text[10:12])) * 60 + int(text[12:14])
-    return seconds * 10 ** 9 + int(text[14:23])
+    seconds = ((days * 24 + hour) * 60 + minute) * 60 + second
+    return seconds * 10 ** 9 + int(text[_FRACTION:_FRACTION + 9])
 
 
 # times: to the microsecond in ATFX by default, else as its pattern holds them, a field that it leaves out coming back
@@ -130,8 +137,9 @@ def times(difference: Difference) -> bool:
     def allows(before, after) -> bool:
         if not (isinstance(before, str) and isinstance(after, str) and TIME.match(before) and TIME.match(after)):
             return False
+        before, after = _aligned(before), _aligned(after)
         held, digits = _as_held(before, pattern)
-        kept = 14 + digits
+        kept = _FRACTION + digits
         if after[kept + (0 < digits < 9):].strip("0") != "":
             return False
         if held[:kept] == after[:kept] and after[kept:].strip("0") == "":
