@@ -181,6 +181,48 @@ void MarkLowerTestLevels(std::vector<Element>& elements, const ToStructureKx& mo
         element.isLowerTestLevel = lower.contains(element.entity);
 }
 
+/// A reader gives an element derived from another one that one's attributes first, in their order, each in the place
+/// of the element's own of its name, and then the element's other attributes. Written in that order, they keep it when
+/// the file is saved again. Parents are placed first, so that each child follows its parent's new order.
+void FollowParentOrder(std::vector<Element>& elements)
+{
+    std::unordered_map<const ToEntityKx*, Element*> byEntity;
+    for (Element& element : elements) {
+        byEntity.emplace(element.entity, &element);
+        element.givenIdAt = element.fields.size();
+    }
+    for (const Element* placed : DeclarationOrder(elements)) {
+        Element& element = *byEntity.at(placed->entity);
+        const ToEntityKx* parent = element.entity->GetLastSupertype();
+        const auto found = parent && IsApplicationElement(*parent) ? byEntity.find(parent) : byEntity.end();
+        if (found == byEntity.end())
+            continue;
+        // The parent's attributes as a reader meets them, its given id among them.
+        const Element& above = *found->second;
+        std::vector<WideView> order;
+        for (const Field& field : above.fields)
+            order.push_back(field.attribute->name());
+        if (above.givesId)
+            order.insert(order.begin() + static_cast<std::ptrdiff_t>(above.givenIdAt), names::kId);
+        const auto place = [&](WideView name) {
+            const auto copy = std::ranges::find_if(order, [&](WideView inherited) {
+                return ov::qkt::EqualsNoCase(inherited, name);
+            });
+            return static_cast<size_t>(copy - order.begin());
+        };
+        std::ranges::stable_sort(element.fields, {}, [&](const Field& field) { return place(field.attribute->name()); });
+        if (!element.givesId)
+            continue;
+        // Without an id above, the given one comes last, as it is declared.
+        const size_t idPlace = place(names::kId);
+        element.givenIdAt = idPlace == order.size()
+                                ? element.fields.size()
+                                : static_cast<size_t>(std::ranges::count_if(element.fields, [&](const Field& field) {
+                                      return place(field.attribute->name()) < idPlace;
+                                  }));
+    }
+}
+
 class Planner {
 public:
     Planner(const IModelNamespaceKx& baseNamespace, const OutputNames& names, const WriteOptions& options)
@@ -213,7 +255,24 @@ private:
         const ToEntityKx* target = field.attribute->GetReferenceTargetByIndex(1);
         if (!target || target->category() == EntityCategory::InstanceAttribute)
             return false;
-        return target->space() != &baseNamespace_ || IsInUse(field);
+        return target->space() != &baseNamespace_ || IsInUse(field) || IsDeclaredBelow(field);
+    }
+
+    /// An element below that declares the attribute again reads it as the base attribute only where this one declares
+    /// it too.
+    bool IsDeclaredBelow(const Field& field) const
+    {
+        const WideView name = field.attribute->name();
+        return std::ranges::any_of(field.attribute->owner().Descendants(), [&](const ToEntityKx* heir) {
+            Field namesake;
+            namesake.index = heir->FindAttributeIndex(name);
+            namesake.attribute = namesake.index > 0 ? heir->GetAttributeByIndex(namesake.index) : nullptr;
+            if (!namesake.attribute || !namesake.attribute->IsReference() ||
+                namesake.attribute->Is(Inheritance::Inherited))
+                return false;
+            namesake.role = RoleOf(*namesake.attribute);
+            return IsDeclared(namesake);
+        });
     }
 
     /// A reader gives a copy to an element only when an element above declares the attribute.
@@ -286,6 +345,7 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
     for (Element& element : elements)
         element.givesId = GivesId(element, model, referred);
     MarkLowerTestLevels(elements, model);
+    FollowParentOrder(elements);
     return elements;
 }
 

@@ -99,12 +99,12 @@ void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, Ou
 {
     ToEntityKx& entity = *element.entity;
     out.WriteText("APPLELEM " + names.AtfOutputEntityName(entity) + ",BASETYPE " + BaseType(element, names) + "\n");
-    for (const Field& field : element.fields) {
-        if (field.isDeclared)
-            out.WriteText("  APPLATTR " + field.name + Declaration(field, names) + ";\n");
+    for (size_t i = 0; i <= element.fields.size(); ++i) {
+        if (element.givesId && i == element.givenIdAt)
+            out.WriteText(kGivenId);
+        if (i < element.fields.size() && element.fields[i].isDeclared)
+            out.WriteText("  APPLATTR " + element.fields[i].name + Declaration(element.fields[i], names) + ";\n");
     }
-    if (element.givesId)
-        out.WriteText(kGivenId);
     out.WriteText("ENDAPPLELEM;\n\n");
 }
 

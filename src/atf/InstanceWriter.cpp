@@ -65,6 +65,8 @@ void InstanceWriter::WriteInstElem(const Element& element)
     for (const auto& instance : entity.instances()) {
         text_ += head;
         for (size_t i = 0; i < element.fields.size(); ++i) {
+            if (element.givesId && i == element.givenIdAt)
+                WriteGivenId(*instance);
             const Field& field = element.fields[i];
             // The id that the element is given takes the place of one that is not declared, which holds no value.
             const bool givesWay = !element.hasId && field.attribute->name() == names::kId;
@@ -73,14 +75,18 @@ void InstanceWriter::WriteInstElem(const Element& element)
                 !IsUnknownToReader(*instance, field))
                 WriteField(*instance, field);
         }
-        // Declared after the element's own attributes, the id that it is given comes back before its instance
-        // attributes.
-        if (element.givesId)
-            text_.append("  id = ").append(NumberText(instance->GetId()).view()).append(";\n");
+        // Where it is declared, the id that the element is given comes back before its instance attributes.
+        if (element.givesId && element.givenIdAt >= element.fields.size())
+            WriteGivenId(*instance);
         WriteInstanceAttributes(*instance, instanceAttributes);
         text_ += "ENDINSTELEM;\n\n";
         Flush();
     }
+}
+
+void InstanceWriter::WriteGivenId(const ToInstKx& instance)
+{
+    text_.append("  id = ").append(NumberText(instance.GetId()).view()).append(";\n");
 }
 
 void InstanceWriter::WriteField(const ToInstKx& instance, const Field& field)

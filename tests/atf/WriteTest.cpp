@@ -287,6 +287,18 @@ TEST_F(WriteTest, WhatAReaderAddsByItselfIsLeftToIt)
     }
 }
 
+TEST_F(WriteTest, AnElementBelowAnotherListsWhatItInheritsInTheOrderOfItsParent)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("A", "AoAny") + Element("B", "A", "APPLATTR M, DATATYPE DT_LONG;") +
+                             Instance("B", "Id = 1; M = 2;")));
+    // As a model from elsewhere may hold it, with attributes of the parent's after the element's own.
+    Entity(u"B").EraseAttribute(u"Id");
+    Entity(u"A").EraseAttribute(u"Id");
+    const std::string first = WithoutDates(Reload());
+    EXPECT_THAT(first, HasSubstr("APPLATTR id,BASEATTR id,DATATYPE DT_LONG;\n  APPLATTR M,"));
+    EXPECT_EQ(WithoutDates(Write()), first);
+}
+
 TEST_F(WriteTest, ASecondTopLevelOfTestsIsWrittenAsTheLevelBelow)
 {
     ASSERT_TRUE(ReadsCleanly(Element("One", "AoTest") + Element("Two", "AoSubTest") + Instance("Two", "Id = 1;")));
@@ -510,6 +522,9 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
         {"one that an element below inherits",
          Element("T", "AoTest") + Element("M", "AoMeasurement", "APPLATTR Up, BASEATTR test, REF_TO AoTest;") +
              Element("Below", "M") + Instance("Below", "Id = 1;")},
+        {"a base relation without values that an element below declares again",
+         Element("Top", "AoAny", "APPLATTR Owner, BASEATTR parent;") +
+             Element("Low", "Top", "APPLATTR Up, BASEATTR parent, REF_TO Low;") + Instance("Low", "Id = 1;")},
         {"a single reference derived from a list",
          Element("Run", "AoAny", "APPLATTR Engine, BASEATTR children, REF_TO Run, CARDINALITY 0, 1;") +
              Instance("Run", "Id = 1; Engine = 1;")},
