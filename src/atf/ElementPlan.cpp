@@ -205,12 +205,12 @@ void FollowParentOrder(std::vector<Element>& elements)
         if (above.givesId)
             order.insert(order.begin() + static_cast<std::ptrdiff_t>(above.givenIdAt), names::kId);
         const auto place = [&](WideView name) {
-            const auto copy = std::ranges::find_if(order, [&](WideView inherited) {
-                return ov::qkt::EqualsNoCase(inherited, name);
-            });
+            const auto copy =
+                std::ranges::find_if(order, [&](WideView inherited) { return ov::qkt::EqualsNoCase(inherited, name); });
             return static_cast<size_t>(copy - order.begin());
         };
-        std::ranges::stable_sort(element.fields, {}, [&](const Field& field) { return place(field.attribute->name()); });
+        std::ranges::stable_sort(element.fields, {},
+                                 [&](const Field& field) { return place(field.attribute->name()); });
         if (!element.givesId)
             continue;
         // Without an id above, the given one comes last, as it is declared.
@@ -255,7 +255,58 @@ private:
         const ToEntityKx* target = field.attribute->GetReferenceTargetByIndex(1);
         if (!target || target->category() == EntityCategory::InstanceAttribute)
             return false;
-        return target->space() != &baseNamespace_ || IsInUse(field) || IsDeclaredBelow(field);
+        return target->space() != &baseNamespace_ || IsInUse(field) || IsDeclaredBelow(field) ||
+               KeepsOutAnInverse(field);
+    }
+
+    /// A reader adds the other side of a base relation to the element it leads to, unless an element below that one
+    /// has an attribute of its name. Where such an attribute keeps it out, it is declared, so that it still does.
+    bool KeepsOutAnInverse(const Field& field) const
+    {
+        const ToEntityKx& owner = field.attribute->owner();
+        const WideView name = field.attribute->name();
+        int32_t steps = owner.GetStructure().EntityCount();
+        for (const ToEntityKx* above = owner.GetLastSupertype(); above && IsApplicationElement(*above) && steps-- > 0;
+             above = above->GetLastSupertype()) {
+            if (above->HasAttribute(name))
+                return false;
+            if (GainsInverse(*above, name))
+                return true;
+        }
+        return false;
+    }
+
+    /// Whether a base relation of the model leads to the element, or its values to its instances, with an other side of
+    /// that name.
+    bool GainsInverse(const ToEntityKx& element, WideView name) const
+    {
+        for (const auto& source : element.GetStructure().entities()) {
+            const ToEntityKx* parent = source->GetLastSupertype();
+            if (!parent)
+                continue;
+            for (int32_t index = 1; index <= source->AttributeCount(); ++index) {
+                const ToAttributeKx& relation = *source->GetAttributeByIndex(index);
+                const ToEntityKx* target = relation.IsReference() ? relation.GetReferenceTargetByIndex(1) : nullptr;
+                if (!target || !parent->GetReferenceTargetByName(relation.name(), 1) ||
+                    !ov::qkt::EqualsNoCase(parent->GetInverseNameByName(relation.name()).view(), name))
+                    continue;
+                if (target == &element || (target->space() == &baseNamespace_ && Reaches(*source, index, element)))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    static bool Reaches(const ToEntityKx& source, int32_t relation, const ToEntityKx& element)
+    {
+        return std::ranges::any_of(source.instances(), [&](const auto& instance) {
+            for (int32_t position = instance->GetValueCountAt(relation); position > 0; --position) {
+                const ToInstKx* target = instance->template ValueAt<ToInstKx*>(relation, position).value_or(nullptr);
+                if (target && &target->GetEntity() == &element)
+                    return true;
+            }
+            return false;
+        });
     }
 
     /// An element below that declares the attribute again reads it as the base attribute only where this one declares

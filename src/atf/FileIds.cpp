@@ -61,8 +61,11 @@ std::optional<int64_t> FileIds::Of(const ToInstKx& instance) const
         return spares[place].number;
     if (const std::optional id = OwnId(instance, idAttribute))
         return id;
-    // An id such as a text cannot be referred to; the record's number stands in for it.
-    return IsNumberType(instance.GetDataTypeAt(idAttribute)) ? std::nullopt : std::optional(instance.GetId());
+    // An id such as a text cannot be referred to; the instance's place among its element's stands in for it, as a
+    // reader finds it.
+    if (IsNumberType(instance.GetDataTypeAt(idAttribute)))
+        return std::nullopt;
+    return static_cast<int64_t>(place) + 1;
 }
 
 std::optional<std::string_view> FileIds::NameOf(const ToInstKx& target, const ToInstKx& referrer) const

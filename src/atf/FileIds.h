@@ -10,10 +10,10 @@
 
 namespace Kestrix::atf {
 
-/// The numbers by which a file refers to instances: their attribute "id", or their record's number where the entity has
-/// no such attribute or one that holds no numbers. An instance that is referred to, but whose id is missing or also a
-/// later one's, gets a spare number, in the file alone. One whose id holds a text is referred to by its name, where a
-/// reader finds it by that.
+/// The numbers by which a file refers to instances: their attribute "id", their record's number where the entity has
+/// no such attribute, or their place among the entity's instances where it has one that holds no numbers. An instance
+/// that is referred to, but whose id is missing or also a later one's, gets a spare number, in the file alone. One
+/// whose id holds a text is referred to by its name, where a reader finds it by that.
 class FileIds {
 public:
     explicit FileIds(const std::vector<Element>& elements);

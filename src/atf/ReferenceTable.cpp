@@ -122,7 +122,17 @@ ToInstKx* ReferenceTable::FindById(const ToEntityKx* target, int64_t id)
         if (ToInstKx* found = FindIn(ids_, entity, id))
             return found;
     }
-    return nullptr;
+    return FindByPlace(*target, id);
+}
+
+ToInstKx* ReferenceTable::FindByPlace(const ToEntityKx& target, int64_t place) const
+{
+    const ToAttributeKx* id = target.FindStoredAttribute(names::kId);
+    const auto instances = target.instances();
+    if (!id || IsNumberType(id->type()) || baseEntities_.contains(&target) || place < 1 ||
+        place > std::ssize(instances))
+        return nullptr;
+    return instances[static_cast<size_t>(place - 1)].get();
 }
 
 void ReferenceTable::LogFailure(std::string_view failure, const ToInstKx& instance, int32_t attribute,

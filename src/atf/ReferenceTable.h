@@ -16,7 +16,8 @@ namespace Kestrix::atf {
 class ReadLog;
 
 /// A reference by id, which must wait for the end of the file. Only instances of exactly the target are searched, or,
-/// when the target is a base entity, of the elements derived from it.
+/// when the target is a base entity, of the elements derived from it. Where the target's id holds texts, the number is
+/// the place of an instance among the target's.
 struct PendingReference {
     const ToEntityKx* target;
     int64_t id;
@@ -62,6 +63,9 @@ private:
     const std::vector<const ToEntityKx*>& Reach(const ToEntityKx* target);
     ToInstKx* FindByName(const ToEntityKx& entity, const StringBase& name);
     ToInstKx* FindById(const ToEntityKx* target, int64_t id);
+    /// An element whose id holds no numbers is referred to by the place of an instance among its own, as a save of it
+    /// writes.
+    ToInstKx* FindByPlace(const ToEntityKx& target, int64_t place) const;
     bool Resolve(const Pending& reference);
     /// `what` is the value as the log shows it.
     void LogFailure(std::string_view failure, const ToInstKx& instance, int32_t attribute, std::string_view what);

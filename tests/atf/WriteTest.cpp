@@ -246,11 +246,13 @@ TEST_F(WriteTest, AnInstanceWhoseIdIsATextIsReferredToByItsNameWhereThatFindsIt)
     EXPECT_THAT(text, HasSubstr(R"(To = "p\\q","twice";)"));
     EXPECT_THAT(text, HasSubstr(R"(Next = "p\\q";)"));
     EXPECT_EQ(Entity(u"B").instances().size(), 3) << "a name not yet read would make a new instance";
-    EXPECT_EQ(Record(u"C").GetValueCount(u"To"), 0) << "it is read before its target, which it cannot name";
+    EXPECT_EQ(&Target(Record(u"C"), u"To"), &Record(u"B", 2)) << "read before its target, it goes by its place";
     EXPECT_EQ(&Target(Record(u"B", 3), u"Next"), &Record(u"B"));
     EXPECT_EQ(&Target(Record(u"A"), u"To", 1), &Record(u"B"));
     EXPECT_EQ(&Target(Record(u"A"), u"To", 2), &Record(u"B", 2));
-    EXPECT_EQ(Record(u"A").GetValueCount(u"Other"), 0) << text;
+    EXPECT_EQ(&Target(Record(u"A"), u"Other"), &Record(u"B", 3)) << text;
+    EXPECT_THAT(text, HasSubstr("Other = 3;"));
+    EXPECT_THAT(log, Not(HasSubstr("not found")));
 }
 
 TEST_F(WriteTest, AnElementDeclaresTheBaseRelationThatOnlyAnElementBelowGivesValues)
@@ -525,6 +527,10 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
         {"a base relation without values that an element below declares again",
          Element("Top", "AoAny", "APPLATTR Owner, BASEATTR parent;") +
              Element("Low", "Top", "APPLATTR Up, BASEATTR parent, REF_TO Low;") + Instance("Low", "Id = 1;")},
+        {"a reference without values that keeps the other side of a base relation out of the element above",
+         Element("Top", "AoAny") + Element("Low", "Top", "APPLATTR Parent, REF_TO AoAny;") +
+             Element("Other", "AoAny", "APPLATTR Kids, BASEATTR children, REF_TO AoAny, CARDINALITY 0, MANY;") +
+             Instance("Top", "Id = 5;") + Instance("Other", "Id = 1; Kids = REF_TYPE Top 5;")},
         {"a single reference derived from a list",
          Element("Run", "AoAny", "APPLATTR Engine, BASEATTR children, REF_TO Run, CARDINALITY 0, 1;") +
              Instance("Run", "Id = 1; Engine = 1;")},
