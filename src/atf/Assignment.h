@@ -85,6 +85,7 @@ private:
     /// Logs an error of the value at the cursor.
     void LogValueError(std::string_view problem);
     void StoreReal(float single, double value);
+    void TakeRealId(double value);
     /// Logs a time that no save could write again.
     void StoreTime(const std::string& text);
     void StoreItemName(int32_t value);
