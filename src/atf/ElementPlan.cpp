@@ -259,12 +259,14 @@ private:
                KeepsOutAnInverse(field);
     }
 
-    /// A reader adds the other side of a base relation to the element it leads to, unless an element below that one
+    /// A reader adds the other side of a base relation to the element it leads to, unless it or an element below it
     /// has an attribute of its name. Where such an attribute keeps it out, it is declared, so that it still does.
     bool KeepsOutAnInverse(const Field& field) const
     {
         const ToEntityKx& owner = field.attribute->owner();
         const WideView name = field.attribute->name();
+        if (GainsInverse(owner, name))
+            return true;
         int32_t steps = owner.GetStructure().EntityCount();
         for (const ToEntityKx* above = owner.GetLastSupertype(); above && IsApplicationElement(*above) && steps-- > 0;
              above = above->GetLastSupertype()) {

@@ -531,6 +531,10 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
          Element("Top", "AoAny") + Element("Low", "Top", "APPLATTR Parent, REF_TO AoAny;") +
              Element("Other", "AoAny", "APPLATTR Kids, BASEATTR children, REF_TO AoAny, CARDINALITY 0, MANY;") +
              Instance("Top", "Id = 5;") + Instance("Other", "Id = 1; Kids = REF_TYPE Top 5;")},
+        {"a base relation without values that is the other side of one with values",
+         Element("A", "AoAny",
+                 "APPLATTR Up, BASEATTR parent; APPLATTR Kids, BASEATTR children, REF_TO AoAny, CARDINALITY 0, MANY;") +
+             Instance("A", "Id = 1; Kids = REF_TYPE A 2;") + Instance("A", "Id = 2;")},
         {"a single reference derived from a list",
          Element("Run", "AoAny", "APPLATTR Engine, BASEATTR children, REF_TO Run, CARDINALITY 0, 1;") +
              Instance("Run", "Id = 1; Engine = 1;")},
