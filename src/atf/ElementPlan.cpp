@@ -255,8 +255,16 @@ private:
         const ToEntityKx* target = field.attribute->GetReferenceTargetByIndex(1);
         if (!target || target->category() == EntityCategory::InstanceAttribute)
             return false;
-        return target->space() != &baseNamespace_ || IsInUse(field) || IsDeclaredBelow(field) ||
-               KeepsOutAnInverse(field);
+        return target->space() != &baseNamespace_ || IsInUse(field) || StandsInForACopy(*field.attribute) ||
+               IsDeclaredBelow(field) || KeepsOutAnInverse(field);
+    }
+
+    /// Left out, it would read back as the parent's attribute of its name, with that one's target.
+    static bool StandsInForACopy(const ToAttributeKx& attribute)
+    {
+        const ToEntityKx* parent = attribute.owner().GetLastSupertype();
+        return !attribute.Is(Inheritance::Inherited) && parent && IsApplicationElement(*parent) &&
+               parent->HasAttribute(attribute.name());
     }
 
     /// A reader adds the other side of a base relation to the element it leads to, unless it or an element below it

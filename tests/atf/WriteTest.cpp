@@ -535,6 +535,10 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
          Element("A", "AoAny",
                  "APPLATTR Up, BASEATTR parent; APPLATTR Kids, BASEATTR children, REF_TO AoAny, CARDINALITY 0, MANY;") +
              Instance("A", "Id = 1; Kids = REF_TYPE A 2;") + Instance("A", "Id = 2;")},
+        {"a base relation without values that takes the place of the parent's",
+         Element("Top", "AoAny", "APPLATTR Up, BASEATTR parent, REF_TO Top;") +
+             Element("Low", "Top", "APPLATTR Mine, BASEATTR parent, REF_TO AoAny;") + Instance("Top", "Id = 1;") +
+             Instance("Low", "Id = 2;")},
         {"a single reference derived from a list",
          Element("Run", "AoAny", "APPLATTR Engine, BASEATTR children, REF_TO Run, CARDINALITY 0, 1;") +
              Instance("Run", "Id = 1; Engine = 1;")},
