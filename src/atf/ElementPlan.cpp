@@ -136,6 +136,19 @@ FieldRole RoleOf(const ToAttributeKx& attribute)
     return holdsValues && IsLocalColumn(attribute.owner()) ? FieldRole::ColumnValues : FieldRole::Plain;
 }
 
+/// The attribute that a copy was made from, as the element above declares it.
+const ToAttributeKx& OriginalOf(const ToAttributeKx& attribute)
+{
+    const ToAttributeKx* original = &attribute;
+    for (int32_t steps = attribute.owner().GetStructure().EntityCount(); IsInherited(*original) && steps-- > 0;) {
+        const ToAttributeKx* above = original->owner().GetLastSupertype()->FindStoredAttribute(original->name());
+        if (!above)
+            break;
+        original = above;
+    }
+    return *original;
+}
+
 /// A reader gives every element right below the local column its values.
 bool IsImplicitValues(const Field& field)
 {
@@ -155,12 +168,22 @@ void LeaveAddedInversesToTheReader(std::vector<Element>& elements)
         if (element.isDeclared && (element.hasId || element.givesId))
             withIds.insert(element.entity);
     }
+    std::unordered_set<const ToAttributeKx*> leftOut;
     for (Element& element : elements) {
         for (Field& field : element.fields) {
             if (field.isDeclared && field.attribute->IsReference() && !IsInUse(field) &&
-                (IsImplicitValues(field) ||
-                 (IsAddedInverse(*field.attribute) && withIds.contains(field.attribute->GetReferenceTargetByIndex(1)))))
+                (IsImplicitValues(field) || (IsAddedInverse(*field.attribute) &&
+                                             withIds.contains(field.attribute->GetReferenceTargetByIndex(1))))) {
                 field.isDeclared = false;
+                leftOut.insert(field.attribute);
+            }
+        }
+    }
+    // The copies below hold no values either, and are written as what a reader adds, as their original is.
+    for (Element& element : elements) {
+        for (Field& field : element.fields) {
+            if (field.isInherited && leftOut.contains(&OriginalOf(*field.attribute)))
+                field.isInherited = false;
         }
     }
 }

@@ -301,6 +301,18 @@ TEST_F(WriteTest, AnElementBelowAnotherListsWhatItInheritsInTheOrderOfItsParent)
     EXPECT_EQ(WithoutDates(Write()), first);
 }
 
+TEST_F(WriteTest, WhatAReaderAddsByItselfIsLeftToItBelowTheElementThatGetsIt)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("A", "AoAny", "APPLATTR Up, BASEATTR parent, REF_TO A;") + Element("B", "A") +
+                             Instance("A", "Id = 1;") + Instance("B", "Id = 2;")));
+    // As a model from elsewhere may hold it, without the other side of the relation.
+    Entity(u"B").EraseAttribute(u"children");
+    Entity(u"A").EraseAttribute(u"children");
+    const std::string first = WithoutDates(Reload());
+    EXPECT_TRUE(Entity(u"B").HasAttribute(u"children"));
+    EXPECT_EQ(WithoutDates(Write()), first);
+}
+
 TEST_F(WriteTest, ASecondTopLevelOfTestsIsWrittenAsTheLevelBelow)
 {
     ASSERT_TRUE(ReadsCleanly(Element("One", "AoTest") + Element("Two", "AoSubTest") + Instance("Two", "Id = 1;")));
