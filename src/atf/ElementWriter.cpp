@@ -7,6 +7,7 @@
 #include "model/BaseModelBuilder.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
+#include "qkt/Ascii.h"
 
 #include <algorithm>
 
@@ -72,6 +73,15 @@ bool IsIdOfDerivedElement(const Field& field, const ToAttributeKx& original)
     return (isText || isInteger) && parent && IsApplicationElement(*parent);
 }
 
+/// A reader takes a base attribute's name in any case, and the base model spells each in lower case: an element's own
+/// id may be named otherwise.
+StringBase BaseNameOf(const ToAttributeKx& attribute)
+{
+    StringBase name = attribute.name();
+    std::ranges::transform(name, name.begin(), ov::qkt::ToAsciiLower<char16_t>);
+    return name;
+}
+
 /// All that follows the attribute's name.
 std::string Declaration(const Field& field, OutputNames& names)
 {
@@ -83,7 +93,7 @@ std::string Declaration(const Field& field, OutputNames& names)
     const bool writesBase =
         !original.Is(Inheritance::Own) || IsOwnBase(original.owner()) || IsIdOfDerivedElement(field, original);
     if (writesBase)
-        text.append(",BASEATTR ").append(EscapeAtfName(attribute.name()));
+        text.append(",BASEATTR ").append(EscapeAtfName(BaseNameOf(attribute)));
     text.append(TypePart(field, names));
     if (attribute.IsAggregate())
         return text.append(kManyValues);

@@ -313,6 +313,23 @@ TEST_F(WriteTest, WhatAReaderAddsByItselfIsLeftToItBelowTheElementThatGetsIt)
     EXPECT_EQ(WithoutDates(Write()), first);
 }
 
+TEST_F(WriteTest, AnIdOfItsOwnThatIsSpeltOtherwiseNamesItsBaseAttributeAsTheBaseModelDoes)
+{
+    // The instance of the element above goes without an id, as it came, which a reader logs.
+    ASSERT_EQ(
+        Read("APPLELEM A, BASETYPE AoSubTest APPLATTR N, BASEATTR name; APPLATTR Up, BASEATTR parent_test;"
+             " ENDAPPLELEM;"
+             "APPLELEM B, BASETYPE A APPLATTR Id, BASEATTR id, DATATYPE DT_LONG, CARDINALITY 1, MANY; ENDAPPLELEM;"
+             "APPLELEM C, BASETYPE B APPLATTR Kids, BASEATTR children, REF_TO B, CARDINALITY 1, MANY; ENDAPPLELEM;"
+             "APPLELEM M, BASETYPE AoMeasurement APPLATTR To, REF_TO A, CARDINALITY 1, MANY; ENDAPPLELEM;"
+             "INSTELEM A N = \"a\"; ENDINSTELEM;"),
+        cErrCodeKx::Ok);
+    const std::string first = WithoutDates(Write());
+    EXPECT_THAT(first, HasSubstr("APPLATTR Id,BASEATTR id,"));
+    ASSERT_EQ(ReadFile(first), cErrCodeKx::Ok);
+    EXPECT_EQ(WithoutDates(Write()), first);
+}
+
 TEST_F(WriteTest, ASecondTopLevelOfTestsIsWrittenAsTheLevelBelow)
 {
     ASSERT_TRUE(ReadsCleanly(Element("One", "AoTest") + Element("Two", "AoSubTest") + Instance("Two", "Id = 1;")));
