@@ -2,6 +2,7 @@
 
 #include "atf/ElementMapping.h"
 #include "atf/Inheritance.h"
+#include "atf/ModelPasses.h"
 #include "atf/Spelling.h"
 #include "atf/TypeNames.h"
 #include "model/BaseModelBuilder.h"
@@ -82,6 +83,21 @@ StringBase BaseNameOf(const ToAttributeKx& attribute)
     return name;
 }
 
+/// Below another element, a reader finds a base attribute only where an element above declares it, and reads one that
+/// it cannot find as an attribute of the element's own: such as the other side of a base relation that a reader adds.
+bool IsReadAsBase(const ToAttributeKx& attribute)
+{
+    int32_t steps = attribute.owner().GetStructure().EntityCount();
+    const ToEntityKx* above = attribute.owner().GetLastSupertype();
+    if (!above || !IsApplicationElement(*above))
+        return true;
+    for (; above && IsApplicationElement(*above) && steps-- > 0; above = above->GetLastSupertype()) {
+        if (const ToAttributeKx* held = above->FindStoredAttribute(attribute.name()))
+            return !IsAddedInverse(*held);
+    }
+    return false;
+}
+
 /// All that follows the attribute's name.
 std::string Declaration(const Field& field, OutputNames& names)
 {
@@ -90,8 +106,8 @@ std::string Declaration(const Field& field, OutputNames& names)
     const ToAttributeKx& attribute = *field.attribute;
     const ToAttributeKx& original = field.isInherited ? Original(attribute) : attribute;
     std::string text;
-    const bool writesBase =
-        !original.Is(Inheritance::Own) || IsOwnBase(original.owner()) || IsIdOfDerivedElement(field, original);
+    const bool writesBase = (!original.Is(Inheritance::Own) && IsReadAsBase(original)) || IsOwnBase(original.owner()) ||
+                            IsIdOfDerivedElement(field, original);
     if (writesBase)
         text.append(",BASEATTR ").append(EscapeAtfName(BaseNameOf(attribute)));
     text.append(TypePart(field, names));

@@ -568,6 +568,10 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
          Element("Top", "AoAny", "APPLATTR Up, BASEATTR parent, REF_TO Top;") +
              Element("Low", "Top", "APPLATTR Mine, BASEATTR parent, REF_TO AoAny;") + Instance("Top", "Id = 1;") +
              Instance("Low", "Id = 2;")},
+        {"the other side of a base relation that a reader adds below another element",
+         Element("Top", "AoAny", "APPLATTR Kids, BASEATTR children, REF_TO AoAny, CARDINALITY 0, MANY;") +
+             Element("Low", "Top", "APPLATTR Kids, BASEATTR children, REF_TO AoAny, CARDINALITY 0, MANY;") +
+             Instance("Low", "Id = 1; Kids = REF_TYPE Low 2;") + Instance("Low", "Id = 2;")},
         {"a single reference derived from a list",
          Element("Run", "AoAny", "APPLATTR Engine, BASEATTR children, REF_TO Run, CARDINALITY 0, 1;") +
              Instance("Run", "Id = 1; Engine = 1;")},
