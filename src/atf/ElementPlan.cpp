@@ -204,6 +204,14 @@ void MarkLowerTestLevels(std::vector<Element>& elements, const ToStructureKx& mo
         element.isLowerTestLevel = lower.contains(element.entity);
 }
 
+/// Whether a reader gives the element the attribute before it reads the elements below: the others it adds later, if at
+/// all.
+bool ReadsBack(const Field& field)
+{
+    return field.isDeclared || field.isInherited || field.role == FieldRole::InstanceAttributes ||
+           IsImplicitValues(field);
+}
+
 /// A reader gives an element derived from another one that one's attributes first, in their order, each in the place
 /// of the element's own of its name, and then the element's other attributes. Written in that order, they keep it when
 /// the file is saved again. Parents are placed first, so that each child follows its parent's new order.
@@ -223,10 +231,12 @@ void FollowParentOrder(std::vector<Element>& elements)
         // The parent's attributes as a reader meets them, its given id among them.
         const Element& above = *found->second;
         std::vector<WideView> order;
-        for (const Field& field : above.fields)
-            order.push_back(field.attribute->name());
-        if (above.givesId)
-            order.insert(order.begin() + static_cast<std::ptrdiff_t>(above.givenIdAt), names::kId);
+        for (size_t i = 0; i <= above.fields.size(); ++i) {
+            if (above.givesId && i == above.givenIdAt)
+                order.push_back(names::kId);
+            if (i < above.fields.size() && ReadsBack(above.fields[i]))
+                order.push_back(above.fields[i].attribute->name());
+        }
         const auto place = [&](WideView name) {
             const auto copy =
                 std::ranges::find_if(order, [&](WideView inherited) { return ov::qkt::EqualsNoCase(inherited, name); });

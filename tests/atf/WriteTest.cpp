@@ -572,6 +572,12 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
          Element("Top", "AoAny", "APPLATTR Kids, BASEATTR children, REF_TO AoAny, CARDINALITY 0, MANY;") +
              Element("Low", "Top", "APPLATTR Kids, BASEATTR children, REF_TO AoAny, CARDINALITY 0, MANY;") +
              Instance("Low", "Id = 1; Kids = REF_TYPE Low 2;") + Instance("Low", "Id = 2;")},
+        {"an attribute of its own named as one of the parent's that is left out",
+         "APPLELEM Top, BASETYPE AoUnitUnderTest APPLATTR Children, BASEATTR children;"
+         " APPLATTR Key, BASEATTR id, DATATYPE DT_LONG; ENDAPPLELEM;"
+         "APPLELEM Low, BASETYPE Top APPLATTR Own, BASEATTR id, DATATYPE DT_LONG;"
+         " APPLATTR Children, DATATYPE DT_STRING; ENDAPPLELEM;"
+         "INSTELEM Low Own = 1; ENDINSTELEM;"},
         {"a single reference derived from a list",
          Element("Run", "AoAny", "APPLATTR Engine, BASEATTR children, REF_TO Run, CARDINALITY 0, 1;") +
              Instance("Run", "Id = 1; Engine = 1;")},
