@@ -87,6 +87,7 @@ private:
     /// Says, in the words of an ATFX load of a save, that the attribute holds the text that stands for no item.
     void LogUnnamedItem();
     void StoreReal(float single, double value);
+    void TakeRealId(double value);
     /// Logs a time that no save could write again.
     void StoreTime(const std::string& text);
     /// An integer literal on a text attribute: an item's name where the attribute has items.

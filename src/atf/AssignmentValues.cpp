@@ -13,6 +13,8 @@
 #include "qkt/LeadingInteger.h"
 #include "qkt/NumberText.h"
 
+#include <cmath>
+
 namespace Kestrix::atf {
 
 using enum DataTypeCode;
@@ -69,6 +71,17 @@ void Assignment::StoreReal(float single, double value)
         Store(single);
     else if (type_ == Double)
         Store(value);
+    else
+        return;
+    TakeRealId(type_ == Float ? single : value);
+}
+
+/// A real id is found by the whole number it holds, as a save writes it in a list of reals.
+void Assignment::TakeRealId(double value)
+{
+    constexpr double kBeyond = 9223372036854775808.0;
+    if (attribute_.isId && std::trunc(value) == value && value > -kBeyond && value < kBeyond)
+        references_.SetId(static_cast<int64_t>(value));
 }
 
 void Assignment::AddUndefined()
@@ -112,10 +125,12 @@ void Assignment::AddReals(std::span<const double> values)
     cursor_.position += static_cast<int32_t>(values.size());
     if (type_ == Double) {
         StoreRun(start, values);
+        std::ranges::for_each(values, [this](double value) { TakeRealId(value); });
     } else if (type_ == Float) {
         std::vector<float> singles(values.size());
         std::ranges::transform(values, singles.begin(), ConvertNumber<float, double>);
         StoreRun(start, std::span<const float>(singles));
+        std::ranges::for_each(singles, [this](float value) { TakeRealId(value); });
     }
 }
 

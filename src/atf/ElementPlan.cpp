@@ -136,6 +136,19 @@ FieldRole RoleOf(const ToAttributeKx& attribute)
     return holdsValues && IsLocalColumn(attribute.owner()) ? FieldRole::ColumnValues : FieldRole::Plain;
 }
 
+/// The attribute that a copy was made from, as the element above declares it.
+const ToAttributeKx& OriginalOf(const ToAttributeKx& attribute)
+{
+    const ToAttributeKx* original = &attribute;
+    for (int32_t steps = attribute.owner().GetStructure().EntityCount(); IsInherited(*original) && steps-- > 0;) {
+        const ToAttributeKx* above = original->owner().GetLastSupertype()->FindStoredAttribute(original->name());
+        if (!above)
+            break;
+        original = above;
+    }
+    return *original;
+}
+
 /// A reader gives every element right below the local column its values.
 bool IsImplicitValues(const Field& field)
 {
@@ -155,12 +168,22 @@ void LeaveAddedInversesToTheReader(std::vector<Element>& elements)
         if (element.isDeclared && (element.hasId || element.givesId))
             withIds.insert(element.entity);
     }
+    std::unordered_set<const ToAttributeKx*> leftOut;
     for (Element& element : elements) {
         for (Field& field : element.fields) {
             if (field.isDeclared && field.attribute->IsReference() && !IsInUse(field) &&
-                (IsImplicitValues(field) ||
-                 (IsAddedInverse(*field.attribute) && withIds.contains(field.attribute->GetReferenceTargetByIndex(1)))))
+                (IsImplicitValues(field) || (IsAddedInverse(*field.attribute) &&
+                                             withIds.contains(field.attribute->GetReferenceTargetByIndex(1))))) {
                 field.isDeclared = false;
+                leftOut.insert(field.attribute);
+            }
+        }
+    }
+    // The copies below hold no values either, and are written as what a reader adds, as their original is.
+    for (Element& element : elements) {
+        for (Field& field : element.fields) {
+            if (field.isInherited && leftOut.contains(&OriginalOf(*field.attribute)))
+                field.isInherited = false;
         }
     }
 }
@@ -179,6 +202,58 @@ void MarkLowerTestLevels(std::vector<Element>& elements, const ToStructureKx& mo
     }
     for (Element& element : elements)
         element.isLowerTestLevel = lower.contains(element.entity);
+}
+
+/// Whether a reader gives the element the attribute before it reads the elements below: the others it adds later, if at
+/// all.
+bool ReadsBack(const Field& field)
+{
+    return field.isDeclared || field.isInherited || field.role == FieldRole::InstanceAttributes ||
+           IsImplicitValues(field);
+}
+
+/// A reader gives an element derived from another one that one's attributes first, in their order, each in the place
+/// of the element's own of its name, and then the element's other attributes. Written in that order, they keep it when
+/// the file is saved again. Parents are placed first, so that each child follows its parent's new order.
+void FollowParentOrder(std::vector<Element>& elements)
+{
+    std::unordered_map<const ToEntityKx*, Element*> byEntity;
+    for (Element& element : elements) {
+        byEntity.emplace(element.entity, &element);
+        element.givenIdAt = element.fields.size();
+    }
+    for (const Element* placed : DeclarationOrder(elements)) {
+        Element& element = *byEntity.at(placed->entity);
+        const ToEntityKx* parent = element.entity->GetLastSupertype();
+        const auto found = parent && IsApplicationElement(*parent) ? byEntity.find(parent) : byEntity.end();
+        if (found == byEntity.end())
+            continue;
+        // The parent's attributes as a reader meets them, its given id among them.
+        const Element& above = *found->second;
+        std::vector<WideView> order;
+        for (size_t i = 0; i <= above.fields.size(); ++i) {
+            if (above.givesId && i == above.givenIdAt)
+                order.push_back(names::kId);
+            if (i < above.fields.size() && ReadsBack(above.fields[i]))
+                order.push_back(above.fields[i].attribute->name());
+        }
+        const auto place = [&](WideView name) {
+            const auto copy =
+                std::ranges::find_if(order, [&](WideView inherited) { return ov::qkt::EqualsNoCase(inherited, name); });
+            return static_cast<size_t>(copy - order.begin());
+        };
+        std::ranges::stable_sort(element.fields, {},
+                                 [&](const Field& field) { return place(field.attribute->name()); });
+        if (!element.givesId)
+            continue;
+        // Without an id above, the given one comes last, as it is declared.
+        const size_t idPlace = place(names::kId);
+        element.givenIdAt = idPlace == order.size()
+                                ? element.fields.size()
+                                : static_cast<size_t>(std::ranges::count_if(element.fields, [&](const Field& field) {
+                                      return place(field.attribute->name()) < idPlace;
+                                  }));
+    }
 }
 
 class Planner {
@@ -213,7 +288,85 @@ private:
         const ToEntityKx* target = field.attribute->GetReferenceTargetByIndex(1);
         if (!target || target->category() == EntityCategory::InstanceAttribute)
             return false;
-        return target->space() != &baseNamespace_ || IsInUse(field);
+        return target->space() != &baseNamespace_ || IsInUse(field) || StandsInForACopy(*field.attribute) ||
+               IsDeclaredBelow(field) || KeepsOutAnInverse(field);
+    }
+
+    /// Left out, it would read back as the parent's attribute of its name, with that one's target.
+    static bool StandsInForACopy(const ToAttributeKx& attribute)
+    {
+        const ToEntityKx* parent = attribute.owner().GetLastSupertype();
+        return !attribute.Is(Inheritance::Inherited) && parent && IsApplicationElement(*parent) &&
+               parent->HasAttribute(attribute.name());
+    }
+
+    /// A reader adds the other side of a base relation to the element it leads to, unless it or an element below it
+    /// has an attribute of its name. Where such an attribute keeps it out, it is declared, so that it still does.
+    bool KeepsOutAnInverse(const Field& field) const
+    {
+        const ToEntityKx& owner = field.attribute->owner();
+        const WideView name = field.attribute->name();
+        if (GainsInverse(owner, name))
+            return true;
+        int32_t steps = owner.GetStructure().EntityCount();
+        for (const ToEntityKx* above = owner.GetLastSupertype(); above && IsApplicationElement(*above) && steps-- > 0;
+             above = above->GetLastSupertype()) {
+            if (above->HasAttribute(name))
+                return false;
+            if (GainsInverse(*above, name))
+                return true;
+        }
+        return false;
+    }
+
+    /// Whether a base relation of the model leads to the element, or its values to its instances, with an other side of
+    /// that name.
+    bool GainsInverse(const ToEntityKx& element, WideView name) const
+    {
+        for (const auto& source : element.GetStructure().entities()) {
+            const ToEntityKx* parent = source->GetLastSupertype();
+            if (!parent)
+                continue;
+            for (int32_t index = 1; index <= source->AttributeCount(); ++index) {
+                const ToAttributeKx& relation = *source->GetAttributeByIndex(index);
+                const ToEntityKx* target = relation.IsReference() ? relation.GetReferenceTargetByIndex(1) : nullptr;
+                if (!target || !parent->GetReferenceTargetByName(relation.name(), 1) ||
+                    !ov::qkt::EqualsNoCase(parent->GetInverseNameByName(relation.name()).view(), name))
+                    continue;
+                if (target == &element || (target->space() == &baseNamespace_ && Reaches(*source, index, element)))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    static bool Reaches(const ToEntityKx& source, int32_t relation, const ToEntityKx& element)
+    {
+        return std::ranges::any_of(source.instances(), [&](const auto& instance) {
+            for (int32_t position = instance->GetValueCountAt(relation); position > 0; --position) {
+                const ToInstKx* target = instance->template ValueAt<ToInstKx*>(relation, position).value_or(nullptr);
+                if (target && &target->GetEntity() == &element)
+                    return true;
+            }
+            return false;
+        });
+    }
+
+    /// An element below that declares the attribute again reads it as the base attribute only where this one declares
+    /// it too.
+    bool IsDeclaredBelow(const Field& field) const
+    {
+        const WideView name = field.attribute->name();
+        return std::ranges::any_of(field.attribute->owner().Descendants(), [&](const ToEntityKx* heir) {
+            Field namesake;
+            namesake.index = heir->FindAttributeIndex(name);
+            namesake.attribute = namesake.index > 0 ? heir->GetAttributeByIndex(namesake.index) : nullptr;
+            if (!namesake.attribute || !namesake.attribute->IsReference() ||
+                namesake.attribute->Is(Inheritance::Inherited))
+                return false;
+            namesake.role = RoleOf(*namesake.attribute);
+            return IsDeclared(namesake);
+        });
     }
 
     /// A reader gives a copy to an element only when an element above declares the attribute.
@@ -286,6 +439,7 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
     for (Element& element : elements)
         element.givesId = GivesId(element, model, referred);
     MarkLowerTestLevels(elements, model);
+    FollowParentOrder(elements);
     return elements;
 }
 

@@ -40,6 +40,8 @@ struct Element {
     bool hasId = false;
     /// Whether the file declares an id for it and gives each of its instances a number there.
     bool givesId = false;
+    /// The place among the fields before which the given id is written.
+    size_t givenIdAt = 0;
     /// Derived from the top level of tests after another element is: a reader takes it for a level below, and so it is
     /// written as one.
     bool isLowerTestLevel = false;

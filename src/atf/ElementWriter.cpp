@@ -2,11 +2,13 @@
 
 #include "atf/ElementMapping.h"
 #include "atf/Inheritance.h"
+#include "atf/ModelPasses.h"
 #include "atf/Spelling.h"
 #include "atf/TypeNames.h"
 #include "model/BaseModelBuilder.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
+#include "qkt/Ascii.h"
 
 #include <algorithm>
 
@@ -72,6 +74,30 @@ bool IsIdOfDerivedElement(const Field& field, const ToAttributeKx& original)
     return (isText || isInteger) && parent && IsApplicationElement(*parent);
 }
 
+/// A reader takes a base attribute's name in any case, and the base model spells each in lower case: an element's own
+/// id may be named otherwise.
+StringBase BaseNameOf(const ToAttributeKx& attribute)
+{
+    StringBase name = attribute.name();
+    std::ranges::transform(name, name.begin(), ov::qkt::ToAsciiLower<char16_t>);
+    return name;
+}
+
+/// Below another element, a reader finds a base attribute only where an element above declares it, and reads one that
+/// it cannot find as an attribute of the element's own: such as the other side of a base relation that a reader adds.
+bool IsReadAsBase(const ToAttributeKx& attribute)
+{
+    int32_t steps = attribute.owner().GetStructure().EntityCount();
+    const ToEntityKx* above = attribute.owner().GetLastSupertype();
+    if (!above || !IsApplicationElement(*above))
+        return true;
+    for (; above && IsApplicationElement(*above) && steps-- > 0; above = above->GetLastSupertype()) {
+        if (const ToAttributeKx* held = above->FindStoredAttribute(attribute.name()))
+            return !IsAddedInverse(*held);
+    }
+    return false;
+}
+
 /// All that follows the attribute's name.
 std::string Declaration(const Field& field, OutputNames& names)
 {
@@ -80,10 +106,10 @@ std::string Declaration(const Field& field, OutputNames& names)
     const ToAttributeKx& attribute = *field.attribute;
     const ToAttributeKx& original = field.isInherited ? Original(attribute) : attribute;
     std::string text;
-    const bool writesBase =
-        !original.Is(Inheritance::Own) || IsOwnBase(original.owner()) || IsIdOfDerivedElement(field, original);
+    const bool writesBase = (!original.Is(Inheritance::Own) && IsReadAsBase(original)) || IsOwnBase(original.owner()) ||
+                            IsIdOfDerivedElement(field, original);
     if (writesBase)
-        text.append(",BASEATTR ").append(EscapeAtfName(attribute.name()));
+        text.append(",BASEATTR ").append(EscapeAtfName(BaseNameOf(attribute)));
     text.append(TypePart(field, names));
     if (attribute.IsAggregate())
         return text.append(kManyValues);
@@ -99,12 +125,12 @@ void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, Ou
 {
     ToEntityKx& entity = *element.entity;
     out.WriteText("APPLELEM " + names.AtfOutputEntityName(entity) + ",BASETYPE " + BaseType(element, names) + "\n");
-    for (const Field& field : element.fields) {
-        if (field.isDeclared)
-            out.WriteText("  APPLATTR " + field.name + Declaration(field, names) + ";\n");
+    for (size_t i = 0; i <= element.fields.size(); ++i) {
+        if (element.givesId && i == element.givenIdAt)
+            out.WriteText(kGivenId);
+        if (i < element.fields.size() && element.fields[i].isDeclared)
+            out.WriteText("  APPLATTR " + element.fields[i].name + Declaration(element.fields[i], names) + ";\n");
     }
-    if (element.givesId)
-        out.WriteText(kGivenId);
     out.WriteText("ENDAPPLELEM;\n\n");
 }
 

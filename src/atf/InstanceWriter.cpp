@@ -51,67 +51,6 @@ std::vector<bool> LaterNamesakes(const std::vector<Field>& fields)
     return later;
 }
 
-bool IsOwnColumnValues(const ToEntityKx& entity, const ToAttributeKx& attribute)
-{
-    return attribute.name() == names::kValues && attribute.IsReference() && !attribute.Is(Inheritance::Inherited) &&
-           IsLocalColumn(entity);
-}
-
-bool IsDerivedElement(const ToEntityKx& entity)
-{
-    const ToEntityKx* parent = entity.GetLastSupertype();
-    return parent && parent != &entity && IsApplicationElement(*parent);
-}
-
-/// The rank at which a reader puts each attribute of the element, in the order of the entity's attributes. It gives
-/// an element derived from another the copies of that one's attributes first, in its order, each own attribute of the
-/// same name in the place of the copy it stands for, then the others in their order; and the values of a local column
-/// that the element holds itself before all.
-std::vector<size_t> ReaderRanks(const ToEntityKx& entity, int32_t depth)
-{
-    const auto attributes = entity.attributes();
-    std::vector<size_t> places(attributes.size());
-    std::iota(places.begin(), places.end(), size_t{0});
-    if (IsDerivedElement(entity) && depth > 0) {
-        const ToEntityKx& parent = *entity.GetLastSupertype();
-        const std::vector<size_t> above = ReaderRanks(parent, depth - 1);
-        ov::qkt::NoCaseMap<size_t> placeAbove;
-        const auto parentAttributes = parent.attributes();
-        for (size_t i = 0; i < parentAttributes.size(); ++i)
-            placeAbove.try_emplace(parentAttributes[i]->name(), above[i]);
-        for (size_t i = 0; i < attributes.size(); ++i) {
-            const auto found = placeAbove.find(attributes[i]->name());
-            places[i] = found != placeAbove.end() ? found->second : parentAttributes.size() + i;
-        }
-    }
-    std::vector<size_t> byPlace(places.size());
-    std::iota(byPlace.begin(), byPlace.end(), size_t{0});
-    std::ranges::stable_sort(
-        byPlace, {}, [&](size_t i) { return std::pair(!IsOwnColumnValues(entity, *attributes[i]), places[i]); });
-    for (size_t rank = 0; rank < byPlace.size(); ++rank)
-        places[byPlace[rank]] = rank;
-    return places;
-}
-
-/// The fields of an element derived from another in the order in which a reader gives it its attributes, so that a
-/// file saved again writes its assignments as this one does. The values of a local column stay in front.
-std::vector<Field> InReaderOrder(const Element& element)
-{
-    std::vector<Field> fields = element.fields;
-    if (!IsDerivedElement(*element.entity))
-        return fields;
-    const std::vector<size_t> ranks = ReaderRanks(*element.entity, element.entity->GetStructure().EntityCount());
-    const auto rankOf = [&](const Field& field) {
-        return field.index > 0 && static_cast<size_t>(field.index) <= ranks.size() ? ranks[field.index - 1]
-                                                                                   : ranks.size() + field.index;
-    };
-    std::ranges::stable_sort(fields, {}, rankOf);
-    std::stable_partition(fields.begin(), fields.end(), [](const Field& field) {
-        return field.role == FieldRole::ColumnValues && !field.isInherited;
-    });
-    return fields;
-}
-
 ToIntMsgKx Unwritable(const UnwritableTime& fault, const ToInstKx& instance, WideView attribute, bool list)
 {
     return UnwritableTimeFailure(ToIntMsgKx(cErrCodeKx::WriteFailed), fault, instance, attribute, list);
@@ -124,12 +63,13 @@ void InstanceWriter::WriteInstElem(const Element& element)
     const ToEntityKx& entity = *element.entity;
     const std::string head = "INSTELEM " + names_.AtfOutputEntityName(entity) + "\n";
     const int32_t instanceAttributes = entity.FindAttributeIndex(names::kInstanceAttributes);
-    const std::vector<Field> fields = InReaderOrder(element);
-    const std::vector<bool> laterNamesakes = LaterNamesakes(fields);
+    const std::vector<bool> laterNamesakes = LaterNamesakes(element.fields);
     for (const auto& instance : entity.instances()) {
         text_ += head;
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const Field& field = fields[i];
+        for (size_t i = 0; i < element.fields.size(); ++i) {
+            if (element.givesId && i == element.givenIdAt)
+                WriteGivenId(*instance);
+            const Field& field = element.fields[i];
             // The id that the element is given takes the place of one that is not declared, which holds no value.
             const bool givesWay = !element.hasId && field.attribute->name() == names::kId;
             const bool undoes = laterNamesakes[i] && instance->GetValueCountAt(field.index) == 0;
@@ -137,14 +77,18 @@ void InstanceWriter::WriteInstElem(const Element& element)
                 !IsUnknownToReader(*instance, field))
                 WriteField(*instance, field);
         }
-        // Declared after the element's own attributes, the id that it is given comes back before its instance
-        // attributes.
-        if (element.givesId)
-            text_.append("  id = ").append(NumberText(instance->GetId()).view()).append(";\n");
+        // Where it is declared, the id that the element is given comes back before its instance attributes.
+        if (element.givesId && element.givenIdAt >= element.fields.size())
+            WriteGivenId(*instance);
         WriteInstanceAttributes(*instance, instanceAttributes);
         text_ += "ENDINSTELEM;\n\n";
         Flush();
     }
+}
+
+void InstanceWriter::WriteGivenId(const ToInstKx& instance)
+{
+    text_.append("  id = ").append(NumberText(instance.GetId()).view()).append(";\n");
 }
 
 void InstanceWriter::WriteField(const ToInstKx& instance, const Field& field)

@@ -20,6 +20,7 @@ public:
     void WriteInstElem(const Element& element);
 
 private:
+    void WriteGivenId(const ToInstKx& instance);
     void WriteField(const ToInstKx& instance, const Field& field);
     void WriteInstanceAttributes(const ToInstKx& instance, int32_t list);
     /// Whether a value sequence or an instance attribute has values that a reader takes back.

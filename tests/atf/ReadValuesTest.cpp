@@ -97,6 +97,18 @@ TEST_F(ReadValues, ReferencesById)
                 ElementsAre(&Thing(3), &Thing(4), &Thing(5), &Thing(1), nullopt, &Record(u"Special")));
 }
 
+TEST_F(ReadValues, AnIdOfRealsIsFoundByTheWholeNumbersItHolds)
+{
+    ASSERT_TRUE(ReadsCleanly(
+        "APPLELEM F, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_FLOAT, CARDINALITY 0, MANY;"
+        " APPLATTR To, REF_TO F, CARDINALITY 0, MANY; APPLATTR Far, REF_TO D, CARDINALITY 0, MANY; ENDAPPLELEM;"
+        "APPLELEM D, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_DOUBLE; ENDAPPLELEM;" +
+        Instance("F", "Key = -5., 7.5; To = -5, 3; Far = 2;") + Instance("F", "Key = 3.0E0;") +
+        Instance("D", "Key = 2.;")));
+    EXPECT_THAT(Values<ToInstKx*>(Record(u"F"), u"To"), ElementsAre(&Record(u"F"), &Record(u"F", 2)));
+    EXPECT_THAT(Values<ToInstKx*>(Record(u"F"), u"Far"), ElementsAre(&Record(u"D")));
+}
+
 TEST_F(ReadValues, AReferenceByNameFindsTheFirstInstanceOrCreatesOne)
 {
     ASSERT_TRUE(ReadsCleanly(elements + Instance("Thing", R"(Name = "a"; r = "A", "b", "B", "c"; Name = "c";)") +

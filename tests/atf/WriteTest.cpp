@@ -311,7 +311,7 @@ TEST_F(WriteTest, AnAttributeGivenToAnElementAboveLaterIsWrittenWhereAReaderPuts
     EXPECT_EQ(WithoutDates(Write()), first);
     EXPECT_THAT(Values<int32_t>(Record(u"Low"), u"Late"), ElementsAre(5));
 
-    // A local column's values come first in a save, and so in the copies of a reload, wherever a model holds them.
+    // A local column's values, wherever a model holds them, take the same place in a save of the reload.
     ASSERT_TRUE(ReadsCleanly(Element("C", "AoLocalColumn") + Element("Sub", "C") + Element("D", "AoLocalColumn") +
                              Instance("Sub", "Id = 1;")));
     for (WideView holder : {u"Sub", u"C"})
@@ -320,8 +320,48 @@ TEST_F(WriteTest, AnAttributeGivenToAnElementAboveLaterIsWrittenWhereAReaderPuts
     ASSERT_EQ(Entity(u"Sub").AddAttribute(Attribute(u"C", u"values")), cErrCodeKx::Ok);
     Attribute(u"Sub", u"values").Set(Inheritance::Inherited);
     const std::string column = WithoutDates(Reload());
-    EXPECT_THAT(column, HasSubstr("INSTELEM Sub\n  values = "));
     EXPECT_EQ(WithoutDates(Write()), column);
+}
+
+TEST_F(WriteTest, AnElementBelowAnotherListsWhatItInheritsInTheOrderOfItsParent)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("A", "AoAny") + Element("B", "A", "APPLATTR M, DATATYPE DT_LONG;") +
+                             Instance("B", "Id = 1; M = 2;")));
+    // As a model from elsewhere may hold it, with attributes of the parent's after the element's own.
+    Entity(u"B").EraseAttribute(u"Id");
+    Entity(u"A").EraseAttribute(u"Id");
+    const std::string first = WithoutDates(Reload());
+    EXPECT_THAT(first, HasSubstr("APPLATTR id,BASEATTR id,DATATYPE DT_LONG;\n  APPLATTR M,"));
+    EXPECT_EQ(WithoutDates(Write()), first);
+}
+
+TEST_F(WriteTest, WhatAReaderAddsByItselfIsLeftToItBelowTheElementThatGetsIt)
+{
+    ASSERT_TRUE(ReadsCleanly(Element("A", "AoAny", "APPLATTR Up, BASEATTR parent, REF_TO A;") + Element("B", "A") +
+                             Instance("A", "Id = 1;") + Instance("B", "Id = 2;")));
+    // As a model from elsewhere may hold it, without the other side of the relation.
+    Entity(u"B").EraseAttribute(u"children");
+    Entity(u"A").EraseAttribute(u"children");
+    const std::string first = WithoutDates(Reload());
+    EXPECT_TRUE(Entity(u"B").HasAttribute(u"children"));
+    EXPECT_EQ(WithoutDates(Write()), first);
+}
+
+TEST_F(WriteTest, AnIdOfItsOwnThatIsSpeltOtherwiseNamesItsBaseAttributeAsTheBaseModelDoes)
+{
+    // The instance of the element above goes without an id, as it came, which a reader logs.
+    ASSERT_EQ(
+        Read("APPLELEM A, BASETYPE AoSubTest APPLATTR N, BASEATTR name; APPLATTR Up, BASEATTR parent_test;"
+             " ENDAPPLELEM;"
+             "APPLELEM B, BASETYPE A APPLATTR Id, BASEATTR id, DATATYPE DT_LONG, CARDINALITY 1, MANY; ENDAPPLELEM;"
+             "APPLELEM C, BASETYPE B APPLATTR Kids, BASEATTR children, REF_TO B, CARDINALITY 1, MANY; ENDAPPLELEM;"
+             "APPLELEM M, BASETYPE AoMeasurement APPLATTR To, REF_TO A, CARDINALITY 1, MANY; ENDAPPLELEM;"
+             "INSTELEM A N = \"a\"; ENDINSTELEM;"),
+        cErrCodeKx::Ok);
+    const std::string first = WithoutDates(Write());
+    EXPECT_THAT(first, HasSubstr("APPLATTR Id,BASEATTR id,"));
+    ASSERT_EQ(ReadFile(first), cErrCodeKx::Ok);
+    EXPECT_EQ(WithoutDates(Write()), first);
 }
 
 TEST_F(WriteTest, ASecondTopLevelOfTestsIsWrittenAsTheLevelBelow)
@@ -547,6 +587,31 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
         {"one that an element below inherits",
          Element("T", "AoTest") + Element("M", "AoMeasurement", "APPLATTR Up, BASEATTR test, REF_TO AoTest;") +
              Element("Below", "M") + Instance("Below", "Id = 1;")},
+        {"a base relation without values that an element below declares again",
+         Element("Top", "AoAny", "APPLATTR Owner, BASEATTR parent;") +
+             Element("Low", "Top", "APPLATTR Up, BASEATTR parent, REF_TO Low;") + Instance("Low", "Id = 1;")},
+        {"a reference without values that keeps the other side of a base relation out of the element above",
+         Element("Top", "AoAny") + Element("Low", "Top", "APPLATTR Parent, REF_TO AoAny;") +
+             Element("Other", "AoAny", "APPLATTR Kids, BASEATTR children, REF_TO AoAny, CARDINALITY 0, MANY;") +
+             Instance("Top", "Id = 5;") + Instance("Other", "Id = 1; Kids = REF_TYPE Top 5;")},
+        {"a base relation without values that is the other side of one with values",
+         Element("A", "AoAny",
+                 "APPLATTR Up, BASEATTR parent; APPLATTR Kids, BASEATTR children, REF_TO AoAny, CARDINALITY 0, MANY;") +
+             Instance("A", "Id = 1; Kids = REF_TYPE A 2;") + Instance("A", "Id = 2;")},
+        {"a base relation without values that takes the place of the parent's",
+         Element("Top", "AoAny", "APPLATTR Up, BASEATTR parent, REF_TO Top;") +
+             Element("Low", "Top", "APPLATTR Mine, BASEATTR parent, REF_TO AoAny;") + Instance("Top", "Id = 1;") +
+             Instance("Low", "Id = 2;")},
+        {"the other side of a base relation that a reader adds below another element",
+         Element("Top", "AoAny", "APPLATTR Kids, BASEATTR children, REF_TO AoAny, CARDINALITY 0, MANY;") +
+             Element("Low", "Top", "APPLATTR Kids, BASEATTR children, REF_TO AoAny, CARDINALITY 0, MANY;") +
+             Instance("Low", "Id = 1; Kids = REF_TYPE Low 2;") + Instance("Low", "Id = 2;")},
+        {"an attribute of its own named as one of the parent's that is left out",
+         "APPLELEM Top, BASETYPE AoUnitUnderTest APPLATTR Children, BASEATTR children;"
+         " APPLATTR Key, BASEATTR id, DATATYPE DT_LONG; ENDAPPLELEM;"
+         "APPLELEM Low, BASETYPE Top APPLATTR Own, BASEATTR id, DATATYPE DT_LONG;"
+         " APPLATTR Children, DATATYPE DT_STRING; ENDAPPLELEM;"
+         "INSTELEM Low Own = 1; ENDINSTELEM;"},
         {"a single reference derived from a list",
          Element("Run", "AoAny", "APPLATTR Engine, BASEATTR children, REF_TO Run, CARDINALITY 0, 1;") +
              Instance("Run", "Id = 1; Engine = 1;")},
