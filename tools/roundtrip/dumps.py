@@ -137,19 +137,39 @@ def _id_values(instances: list[dict], model, element: str) -> list:
     return ids
 
 
-def _text_id_targets(values, first: dict[str, list[dict]], model) -> tuple:
-    """The places of the references (resolved) whose target has an id that its file gives as a text; the host may
-    read it as a number."""
+def _text_id_targets(values, first: dict[str, list[dict]], model, element: str, place: int, attribute: str) -> tuple:
+    """The places of the references (resolved) whose target has an id that its file gives as a text (the host may read
+    it as a number), and that ATF classic loading does not find by the target's name: one of another element than
+    the attribute declares, one without a name or with a name that another instance of its element has too (in any
+    case), or one written after the instance that refers to it."""
     def text_id(value) -> bool:
-        element = value.get("entity")
-        if "STRING" in model.id_datatype(element):
+        target = value.get("entity")
+        if "STRING" in model.id_datatype(target):
             return True
-        target = first[element][value["place"]]
-        return any(model.base_attribute(element, name) == "id" and any(isinstance(id, str) for id in held)
-                   for name, held in target.get("values", {}).items())
+        held = first[target][value["place"]]
+        return any(model.base_attribute(target, name) == "id" and any(isinstance(id, str) for id in ids)
+                   for name, ids in held.get("values", {}).items())
+
+    def name_of(target: str, instance: dict):
+        named = [values for name, values in instance.get("values", {}).items()
+                 if model.base_attribute(target, name) == "name"]
+        return named[0][0].casefold() if named and named[0] and isinstance(named[0][0], str) and named[0][0] else None
+
+    def found_by_name(value) -> bool:
+        target = value.get("entity")
+        declared = model.target(element, attribute)
+        order = model.atf_order
+        if not declared or target.lower() != declared.lower() or target not in order or element not in order:
+            return False
+        name = name_of(target, first[target][value["place"]])
+        if name is None or sum(name_of(target, other) == name for other in first[target]) > 1:
+            return False
+        return (order[target], value["place"]) < (order[element], place)
+
     if not isinstance(values, list):
         return ()
-    return tuple(place for place, value in enumerate(values) if isinstance(value, dict) and text_id(value))
+    return tuple(place for place, value in enumerate(values)
+                 if isinstance(value, dict) and text_id(value) and not found_by_name(value))
 
 
 def _referrers(elements: dict[str, list[dict]], places: dict[tuple, int]) -> dict[tuple, list[dict]]:
@@ -197,7 +217,7 @@ def compare(first_text: bytes, again_text: bytes, save, model) -> list[Loss]:
                     datatype=model.datatype(element, attribute),
                     before=before, after=after,
                     id_repeats=ids[place] is None or ids.count(ids[place]) > 1,
-                    text_id_targets=_text_id_targets(before, first, model),
+                    text_id_targets=_text_id_targets(before, first, model, element, place, attribute),
                     named_by=tuple(referrers.get((element, place), ())))
                 if losses.carried_over(difference):
                     continue

@@ -240,6 +240,30 @@ class ThroughTheDump(unittest.TestCase):
                              {"entity": "P", "id": 1, "values": {"Refs": kept}})
                 self.assertEqual(bool(dumps.compare(first, again, self.ATF_SAVE, hierarchy_model())), lost)
 
+    def test_a_reference_that_loading_finds_by_the_name_of_its_target_is_kept(self):
+        read = hierarchy_model()
+        read.attributes[("C", "Name")] = ("name", "DT_STRING")
+        read.attributes[("B", "Name")] = ("name", "DT_STRING")
+        read.parents["B"] = "C"
+        read.targets[("P", "Refs")] = "C"
+
+        def c(id: int, name: str | None, entity: str = "C") -> dict:
+            return {"entity": entity, "id": id, "values": {"Key": [f"k{id}"], **({"Name": [name]} if name else {})}}
+        cases = (
+            ("a name of its own, written before", [c(1, "a"), c(2, "b")], {"C": 0, "P": 1}, True),
+            ("a name that another has too, in another case", [c(1, "a"), c(2, "A")], {"C": 0, "P": 1}, False),
+            ("written after the reference", [c(1, "a"), c(2, "b")], {"P": 0, "C": 1}, False),
+            ("without a name", [c(1, None), c(2, "b")], {"C": 0, "P": 1}, False),
+            ("of an element below the declared one", [c(1, "a", "B"), c(2, "b")], {"C": 0, "B": 1, "P": 2}, False),
+        )
+        for what, targets, order, lost in cases:
+            with self.subTest(what):
+                read.atf_order = order
+                first = dump(*targets, {"entity": "P", "id": 1, "values": {"Refs": [
+                    {"entity": targets[0]["entity"], "id": 1}]}})
+                again = dump(*targets, {"entity": "P", "id": 1, "values": {}})
+                self.assertEqual(bool(dumps.compare(first, again, self.ATF_SAVE, read)), lost)
+
 
 class SavedLines(unittest.TestCase):
     def test_a_list_of_any_length_is_one_shape(self):
@@ -315,6 +339,16 @@ class EscapedNames(unittest.TestCase):
         self.assertEqual(read.base_attribute("Axle rpm", "Key_1"), "id")
         self.assertEqual(read.parents.get("Low end"), "Axle rpm")
         self.assertEqual(read.base_attribute("Low end", "My,Id"), "id")
+
+    def test_the_targets_of_references_and_the_order_of_instances_are_read_from_atf_classic(self):
+        with tempfile.TemporaryDirectory() as folder:
+            atf = pathlib.Path(folder, "saved.atf")
+            atf.write_text("APPLELEM T\\ 1,BASETYPE aoany\n  APPLATTR To,REF_TO U\\,2,CARDINALITY 0,MANY;\n"
+                           "ENDAPPLELEM;\nAPPLELEM Below,BASETYPE T\\ 1\nENDAPPLELEM;\nINSTELEM Below\nENDINSTELEM;\n"
+                           "INSTELEM T\\ 1 To = 1; ENDINSTELEM;\nINSTELEM Below\nENDINSTELEM;\n", encoding="cp1252")
+            read = model.read([atf])
+        self.assertEqual(read.target("Below", "To"), "U,2")
+        self.assertEqual(read.atf_order, {"Below": 0, "T 1": 1})
 
 
 if __name__ == "__main__":

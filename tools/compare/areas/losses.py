@@ -34,7 +34,8 @@ class Difference:
     before: list | None
     after: list | None
     id_repeats: bool = False      # the instance's id is held by another instance of its element, or it has none
-    text_id_targets: tuple = ()   # the places in `before` of references whose target has an id that is a text
+    text_id_targets: tuple = ()   # the places in `before` of references whose target has an id that is a text, and
+                                  # that loading would not find by the target's name
     named_by: tuple = ()          # the instances that refer to this one, as references are compared
 
 
