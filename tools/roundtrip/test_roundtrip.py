@@ -313,6 +313,12 @@ class SavedLines(unittest.TestCase):
                 again = model + ["  To = UNDEFINED;", "ENDINSTELEM;"]
                 change = trip._first_change(first, again, losses.ATF)
                 self.assertEqual(change and change[0], parted)
+        # An element below that declares the name again for numbers holds a number there, which it keeps.
+        counted = model[:-1] + ["APPLELEM Counted,BASETYPE N", "  APPLATTR to,DATATYPE DT_LONG;", "ENDAPPLELEM;",
+                                "INSTELEM Counted"]
+        change = trip._first_change(counted + ["  To = 2;", "ENDINSTELEM;"],
+                                    counted + ["  To = UNDEFINED;", "ENDINSTELEM;"], losses.ATF)
+        self.assertEqual(change, (len(counted), "To = 2;", "To = UNDEFINED;"))
         # A line that only the second save has is named as such, after the allowed ones beside it.
         first = model + ["  To = 2,3;", "ENDINSTELEM;"]
         again = model + ["  To = UNDEFINED;", "  Added = UNDEFINED;", "ENDINSTELEM;"]

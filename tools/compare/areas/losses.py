@@ -351,7 +351,7 @@ def text_ids_unfound(format: str, first: list[str]) -> list[str]:
         if found := _TYPE_DECLARATION.match(line):
             types[(element, found.group(1).lower())] = found.group(2)
         elif found := _REFERENCE_DECLARATION.match(line):
-            targets[(element, found.group(1))] = found.group(2)
+            targets[(element, found.group(1).lower())] = found.group(2)
             types[(element, found.group(1).lower())] = "REF"
 
     def along(holder: str, known: dict, key=lambda holder: holder):
@@ -368,9 +368,10 @@ def text_ids_unfound(format: str, first: list[str]) -> list[str]:
         return name is not None and along(holder, types, lambda above: (above, name)) == "DT_STRING"
 
     def target_of(holder: str, attribute: str):
+        """The element that the nearest declaration of the attribute refers to; None where that one holds values."""
         for _ in range(len(parents) + 1):
-            if (holder, attribute) in targets:
-                return targets[(holder, attribute)]
+            if (holder, attribute.lower()) in types:
+                return targets.get((holder, attribute.lower()))
             if holder not in parents:
                 return None
             holder = parents[holder]
