@@ -294,6 +294,13 @@ class SavedLines(unittest.TestCase):
         # An enumeration that the second save still declares as one keeps its numbers.
         kept = second[:7] + ['  Flag = "on"', ',"off";', '  Kind = "y";'] + second[10:]
         self.assertEqual(trip._first_change(first, kept, losses.ATF)[0], 9)
+        # An element below that declares the name again for numbers holds numbers there, which it keeps.
+        counted = first[:6] + ["APPLELEM C,BASETYPE A", "  APPLATTR flag,DATATYPE DT_LONG;", "ENDAPPLELEM;",
+                               "INSTELEM C"]
+        texts = [line.replace("DATATYPE DT_ENUM [off,on]", "DATATYPE DT_STRING") for line in counted]
+        change = trip._first_change(counted + ["  Flag = 1;", "ENDINSTELEM;"],
+                                    texts + ['  Flag = "on";', "ENDINSTELEM;"], losses.ATF)
+        self.assertEqual(change, (len(counted), "Flag = 1;", 'Flag = "on";'))
 
     def test_only_references_by_number_to_text_ids_come_back_as_none(self):
         model = ["APPLELEM T,BASETYPE aoany", "  APPLATTR Key,BASEATTR id,DATATYPE DT_STRING;", "ENDAPPLELEM;",

@@ -269,6 +269,7 @@ def model_in_a_save(format: str, first: str, second: str) -> bool:
 
 _ATF_NAME = r"(?:\\.|[^\s,;\\])+"
 _APPLELEM = re.compile(rf"^APPLELEM ({_ATF_NAME}),BASETYPE ({_ATF_NAME})")
+_DECLARATION = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),")
 _OWN_ITEMS = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),DATATYPE DT_ENUM \[([^\]]*)\]")
 _INSTELEM = re.compile(rf"^INSTELEM ({_ATF_NAME})\s*$")
 _ASSIGNMENT = re.compile(rf"^(\s*)({_ATF_NAME}) = ")
@@ -282,20 +283,22 @@ def own_items_as_texts(format: str, first: list[str], second: list[str]) -> list
     if format != ATF:
         return first
     declared_again = set(second)
-    parents, items = {}, {}
+    parents, items, declared = {}, {}, set()
     element = None
     for line in first:
         if found := _APPLELEM.match(line):
             element = found.group(1)
             parents[element] = found.group(2)
-        elif (found := _OWN_ITEMS.match(line)) and element is not None and \
-                _OWN_ENUMERATION.sub("DATATYPE DT_STRING", line) in declared_again:
-            items[(element, found.group(1))] = found.group(2).split(",")
+        elif element is not None and (found := _DECLARATION.match(line)):
+            declared.add((element, found.group(1).lower()))
+            if (found := _OWN_ITEMS.match(line)) and _OWN_ENUMERATION.sub("DATATYPE DT_STRING", line) in declared_again:
+                items[(element, found.group(1).lower())] = found.group(2).split(",")
 
     def items_of(holder: str, attribute: str) -> list[str] | None:
+        """The items of the nearest declaration of the attribute; None where that one is not such an enumeration."""
         for _ in range(len(parents) + 1):
-            if (holder, attribute) in items:
-                return items[(holder, attribute)]
+            if (holder, attribute.lower()) in declared:
+                return items.get((holder, attribute.lower()))
             if holder not in parents:
                 return None
             holder = parents[holder]
