@@ -140,8 +140,9 @@ def _id_values(instances: list[dict], model, element: str) -> list:
 def _text_id_targets(values, first: dict[str, list[dict]], model, element: str, place: int, attribute: str) -> tuple:
     """The places of the references (resolved) whose target has an id that its file gives as a text (the host may read
     it as a number), and that ATF classic loading does not find by the target's name: one of another element than
-    the attribute declares, one without a name or with a name that another instance of its element has too (in any
-    case), or one written after the instance that refers to it."""
+    the attribute declares (or, where it declares a base element, than those derived from it), one without a name or
+    with a name that another instance searched has too (in any case), or one written after the instance that refers
+    to it."""
     def text_id(value) -> bool:
         target = value.get("entity")
         if "STRING" in model.id_datatype(target):
@@ -155,14 +156,28 @@ def _text_id_targets(values, first: dict[str, list[dict]], model, element: str, 
                  if model.base_attribute(target, name) == "name"]
         return named[0][0].casefold() if named and named[0] and isinstance(named[0][0], str) and named[0][0] else None
 
+    def base_of(holder: str) -> str:
+        seen = set()
+        while holder in model.parents and holder not in seen:
+            seen.add(holder)
+            holder = model.parents[holder]
+        return model.bases.get(holder, "").lower()
+
     def found_by_name(value) -> bool:
         target = value.get("entity")
-        declared = model.target(element, attribute)
+        declared = model.target(element, attribute).lower()
         order = model.atf_order
-        if not declared or target.lower() != declared.lower() or target not in order or element not in order:
+        if not declared or target not in order or element not in order:
+            return False
+        # A name is looked up in the declared element, or where that is a base element, in those derived from it.
+        if target.lower() == declared:
+            searched = [target]
+        elif declared not in {known.lower() for known in model.bases} and base_of(target) == declared:
+            searched = [known for known in first if base_of(known) == declared]
+        else:
             return False
         name = name_of(target, first[target][value["place"]])
-        if name is None or sum(name_of(target, other) == name for other in first[target]) > 1:
+        if name is None or sum(name_of(known, other) == name for known in searched for other in first[known]) > 1:
             return False
         return (order[target], value["place"]) < (order[element], place)
 

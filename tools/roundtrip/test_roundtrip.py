@@ -255,9 +255,14 @@ class ThroughTheDump(unittest.TestCase):
             ("written after the reference", [c(1, "a"), c(2, "b")], {"P": 0, "C": 1}, False),
             ("without a name", [c(1, None), c(2, "b")], {"C": 0, "P": 1}, False),
             ("of an element below the declared one", [c(1, "a", "B"), c(2, "b")], {"C": 0, "B": 1, "P": 2}, False),
+            ("below a declared base element", [c(1, "a", "B"), c(2, "b")], {"C": 0, "B": 1, "P": 2}, True, "aoany"),
+            ("a name that one of another element below it has too", [c(1, "a", "B"), c(2, "A")],
+             {"C": 0, "B": 1, "P": 2}, False, "aoany"),
         )
-        for what, targets, order, lost in cases:
+        read.bases.update({"C": "aoany", "B": "c", "P": "aoany"})
+        for what, targets, order, lost, *declared in cases:
             with self.subTest(what):
+                read.targets[("P", "Refs")] = declared[0] if declared else "C"
                 read.atf_order = order
                 first = dump(*targets, {"entity": "P", "id": 1, "values": {"Refs": [
                     {"entity": targets[0]["entity"], "id": 1}]}})
