@@ -5,7 +5,9 @@ Instances are matched by their element and their place among its instances, and 
 target, since the numbers of handles may be given anew at a load. Instance attributes and value sequences have no place
 of their own in a file, as each is written inside the instance that holds it: they are matched through their holders."""
 
+import collections
 import dataclasses
+import functools
 import json
 
 from areas import losses
@@ -156,6 +158,10 @@ def _text_id_targets(values, first: dict[str, list[dict]], model, element: str, 
                  if model.base_attribute(target, name) == "name"]
         return named[0][0].casefold() if named and named[0] and isinstance(named[0][0], str) and named[0][0] else None
 
+    @functools.cache
+    def names_in(searched: tuple) -> collections.Counter:
+        return collections.Counter(name_of(known, other) for known in searched for other in first[known])
+
     def base_of(holder: str) -> str:
         seen = set()
         while holder in model.parents and holder not in seen:
@@ -177,7 +183,7 @@ def _text_id_targets(values, first: dict[str, list[dict]], model, element: str, 
         else:
             return False
         name = name_of(target, first[target][value["place"]])
-        if name is None or sum(name_of(known, other) == name for known in searched for other in first[known]) > 1:
+        if name is None or names_in(tuple(searched))[name] > 1:
             return False
         return (order[target], value["place"]) < (order[element], place)
 
