@@ -5,7 +5,9 @@ Instances are matched by their element and their place among its instances, and 
 target, since the numbers of handles may be given anew at a load. Instance attributes and value sequences have no place
 of their own in a file, as each is written inside the instance that holds it: they are matched through their holders."""
 
+import collections
 import dataclasses
+import functools
 import json
 
 from areas import losses
@@ -137,19 +139,58 @@ def _id_values(instances: list[dict], model, element: str) -> list:
     return ids
 
 
-def _text_id_targets(values, first: dict[str, list[dict]], model) -> tuple:
-    """The places of the references (resolved) whose target has an id that its file gives as a text; the host may
-    read it as a number."""
+def _text_id_targets(values, first: dict[str, list[dict]], model, element: str, place: int, attribute: str) -> tuple:
+    """The places of the references (resolved) whose target has an id that its file gives as a text (the host may read
+    it as a number), and that ATF classic loading does not find by the target's name: one of another element than
+    the attribute declares (or, where it declares a base element, than those derived from it), one without a name or
+    with a name that another instance searched has too (in any case), or one written after the instance that refers
+    to it."""
     def text_id(value) -> bool:
-        element = value.get("entity")
-        if "STRING" in model.id_datatype(element):
+        target = value.get("entity")
+        if "STRING" in model.id_datatype(target):
             return True
-        target = first[element][value["place"]]
-        return any(model.base_attribute(element, name) == "id" and any(isinstance(id, str) for id in held)
-                   for name, held in target.get("values", {}).items())
+        held = first[target][value["place"]]
+        return any(model.base_attribute(target, name) == "id" and any(isinstance(id, str) for id in ids)
+                   for name, ids in held.get("values", {}).items())
+
+    def name_of(target: str, instance: dict):
+        named = [values for name, values in instance.get("values", {}).items()
+                 if model.base_attribute(target, name) == "name"]
+        return named[0][0].casefold() if named and named[0] and isinstance(named[0][0], str) and named[0][0] else None
+
+    @functools.cache
+    def names_in(searched: tuple) -> collections.Counter:
+        return collections.Counter(name_of(known, other) for known in searched for other in first[known])
+
+    def base_of(holder: str) -> str:
+        seen = set()
+        while holder in model.parents and holder not in seen:
+            seen.add(holder)
+            holder = model.parents[holder]
+        return model.bases.get(holder, "").lower()
+
+    def found_by_name(value) -> bool:
+        target = value.get("entity")
+        declared = model.target(element, attribute).lower()
+        order = model.atf_order
+        if not declared or target not in order or element not in order:
+            return False
+        # A name is looked up in the declared element, or where that is a base element, in those derived from it.
+        if target.lower() == declared:
+            searched = [target]
+        elif declared not in {known.lower() for known in model.bases} and base_of(target) == declared:
+            searched = [known for known in first if base_of(known) == declared]
+        else:
+            return False
+        name = name_of(target, first[target][value["place"]])
+        if name is None or names_in(tuple(searched))[name] > 1:
+            return False
+        return (order[target], value["place"]) < (order[element], place)
+
     if not isinstance(values, list):
         return ()
-    return tuple(place for place, value in enumerate(values) if isinstance(value, dict) and text_id(value))
+    return tuple(place for place, value in enumerate(values)
+                 if isinstance(value, dict) and text_id(value) and not found_by_name(value))
 
 
 def _referrers(elements: dict[str, list[dict]], places: dict[tuple, int]) -> dict[tuple, list[dict]]:
@@ -197,7 +238,7 @@ def compare(first_text: bytes, again_text: bytes, save, model) -> list[Loss]:
                     datatype=model.datatype(element, attribute),
                     before=before, after=after,
                     id_repeats=ids[place] is None or ids.count(ids[place]) > 1,
-                    text_id_targets=_text_id_targets(before, first, model),
+                    text_id_targets=_text_id_targets(before, first, model, element, place, attribute),
                     named_by=tuple(referrers.get((element, place), ())))
                 if losses.carried_over(difference):
                     continue

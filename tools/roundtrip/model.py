@@ -1,5 +1,6 @@
-"""What the dump does not show of the model and the rules need: each element's base element, and each attribute's base
-attribute and type. It is read from our own saves, whose spelling we know: the ATFX save first, then the ATF classic one."""
+"""What the dump does not show of the model and the rules need: each element's base element, each attribute's base
+attribute and type, the element that a reference declares, and the order in which ATF classic writes the elements'
+instances. It is read from our own saves, whose spelling we know: the ATFX save first, then the ATF classic one."""
 
 import html
 import pathlib
@@ -11,6 +12,8 @@ _ATF_ELEMENT = re.compile(r"^APPLELEM\s+((?:\\.|[^,\s\\])+)\s*,\s*BASETYPE\s+((?
                           re.S | re.M)
 _ATF_ATTRIBUTE = re.compile(r"^\s*APPLATTR\s+((?:\\.|[^,;\\])+?)\s*[,;](.*)$", re.M)
 _ATF_ESCAPE = re.compile(r"\\(.)")
+_ATF_REFERENCE = re.compile(r"REF_TO\s+((?:\\.|[^,;\s\\])+)")
+_ATF_INSTANCE = re.compile(r"^INSTELEM\s+((?:\\.|[^\s\\])+)", re.M)
 _XML_ESCAPE = re.compile(r"_([0-9A-Fa-f]{2})")
 
 
@@ -26,6 +29,8 @@ class Model:
         self.bases: dict[str, str] = {}
         self.parents: dict[str, str] = {}
         self.attributes: dict[tuple[str, str], tuple[str, str]] = {}
+        self.targets: dict[tuple[str, str], str] = {}     # the element that a reference attribute declares
+        self.atf_order: dict[str, int] = {}               # where an ATF classic save first writes each element
 
     def _declared(self, element: str, attribute: str) -> tuple[str, str]:
         """The attribute as the element or the nearest element it derives from declares it."""
@@ -49,6 +54,16 @@ class Model:
             for (owner, _), (base, datatype) in self.attributes.items():
                 if owner == element and base == "id":
                     return datatype
+            seen.add(element)
+            element = self.parents.get(element, "")
+        return ""
+
+    def target(self, element: str, attribute: str) -> str:
+        """The element that the attribute of the element, or of the nearest element it derives from, refers to."""
+        seen = set()
+        while element and element not in seen:
+            if (element, attribute) in self.targets:
+                return self.targets[(element, attribute)]
             seen.add(element)
             element = self.parents.get(element, "")
         return ""
@@ -91,6 +106,12 @@ def _from_atf(text: str, model: Model) -> None:
             datatype = re.search(r"DATATYPE\s+(\w+)", rest)
             model.declare(name, _ATF_ESCAPE.sub(r"\1", attribute.group(1)), base.group(1).lower() if base else "",
                           datatype.group(1).upper() if datatype else "")
+            if target := _ATF_REFERENCE.search(rest):
+                model.targets.setdefault((name, _ATF_ESCAPE.sub(r"\1", attribute.group(1))),
+                                         _ATF_ESCAPE.sub(r"\1", target.group(1)))
+    if not model.atf_order:
+        for found in _ATF_INSTANCE.finditer(text):
+            model.atf_order.setdefault(_ATF_ESCAPE.sub(r"\1", found.group(1)), len(model.atf_order))
 
 
 def read(saves: list[pathlib.Path]) -> Model:

@@ -240,6 +240,35 @@ class ThroughTheDump(unittest.TestCase):
                              {"entity": "P", "id": 1, "values": {"Refs": kept}})
                 self.assertEqual(bool(dumps.compare(first, again, self.ATF_SAVE, hierarchy_model())), lost)
 
+    def test_a_reference_that_loading_finds_by_the_name_of_its_target_is_kept(self):
+        read = hierarchy_model()
+        read.attributes[("C", "Name")] = ("name", "DT_STRING")
+        read.attributes[("B", "Name")] = ("name", "DT_STRING")
+        read.parents["B"] = "C"
+        read.targets[("P", "Refs")] = "C"
+
+        def c(id: int, name: str | None, entity: str = "C") -> dict:
+            return {"entity": entity, "id": id, "values": {"Key": [f"k{id}"], **({"Name": [name]} if name else {})}}
+        cases = (
+            ("a name of its own, written before", [c(1, "a"), c(2, "b")], {"C": 0, "P": 1}, True),
+            ("a name that another has too, in another case", [c(1, "a"), c(2, "A")], {"C": 0, "P": 1}, False),
+            ("written after the reference", [c(1, "a"), c(2, "b")], {"P": 0, "C": 1}, False),
+            ("without a name", [c(1, None), c(2, "b")], {"C": 0, "P": 1}, False),
+            ("of an element below the declared one", [c(1, "a", "B"), c(2, "b")], {"C": 0, "B": 1, "P": 2}, False),
+            ("below a declared base element", [c(1, "a", "B"), c(2, "b")], {"C": 0, "B": 1, "P": 2}, True, "aoany"),
+            ("a name that one of another element below it has too", [c(1, "a", "B"), c(2, "A")],
+             {"C": 0, "B": 1, "P": 2}, False, "aoany"),
+        )
+        read.bases.update({"C": "aoany", "B": "c", "P": "aoany"})
+        for what, targets, order, lost, *declared in cases:
+            with self.subTest(what):
+                read.targets[("P", "Refs")] = declared[0] if declared else "C"
+                read.atf_order = order
+                first = dump(*targets, {"entity": "P", "id": 1, "values": {"Refs": [
+                    {"entity": targets[0]["entity"], "id": 1}]}})
+                again = dump(*targets, {"entity": "P", "id": 1, "values": {}})
+                self.assertEqual(bool(dumps.compare(first, again, self.ATF_SAVE, read)), lost)
+
 
 class SavedLines(unittest.TestCase):
     def test_a_list_of_any_length_is_one_shape(self):
@@ -270,6 +299,13 @@ class SavedLines(unittest.TestCase):
         # An enumeration that the second save still declares as one keeps its numbers.
         kept = second[:7] + ['  Flag = "on"', ',"off";', '  Kind = "y";'] + second[10:]
         self.assertEqual(trip._first_change(first, kept, losses.ATF)[0], 9)
+        # An element below that declares the name again for numbers holds numbers there, which it keeps.
+        counted = first[:6] + ["APPLELEM C,BASETYPE A", "  APPLATTR flag,DATATYPE DT_LONG;", "ENDAPPLELEM;",
+                               "INSTELEM C"]
+        texts = [line.replace("DATATYPE DT_ENUM [off,on]", "DATATYPE DT_STRING") for line in counted]
+        change = trip._first_change(counted + ["  Flag = 1;", "ENDINSTELEM;"],
+                                    texts + ['  Flag = "on";', "ENDINSTELEM;"], losses.ATF)
+        self.assertEqual(change, (len(counted), "Flag = 1;", 'Flag = "on";'))
 
     def test_only_references_by_number_to_text_ids_come_back_as_none(self):
         model = ["APPLELEM T,BASETYPE aoany", "  APPLATTR Key,BASEATTR id,DATATYPE DT_STRING;", "ENDAPPLELEM;",
@@ -289,6 +325,12 @@ class SavedLines(unittest.TestCase):
                 again = model + ["  To = UNDEFINED;", "ENDINSTELEM;"]
                 change = trip._first_change(first, again, losses.ATF)
                 self.assertEqual(change and change[0], parted)
+        # An element below that declares the name again for numbers holds a number there, which it keeps.
+        counted = model[:-1] + ["APPLELEM Counted,BASETYPE N", "  APPLATTR to,DATATYPE DT_LONG;", "ENDAPPLELEM;",
+                                "INSTELEM Counted"]
+        change = trip._first_change(counted + ["  To = 2;", "ENDINSTELEM;"],
+                                    counted + ["  To = UNDEFINED;", "ENDINSTELEM;"], losses.ATF)
+        self.assertEqual(change, (len(counted), "To = 2;", "To = UNDEFINED;"))
         # A line that only the second save has is named as such, after the allowed ones beside it.
         first = model + ["  To = 2,3;", "ENDINSTELEM;"]
         again = model + ["  To = UNDEFINED;", "  Added = UNDEFINED;", "ENDINSTELEM;"]
@@ -315,6 +357,16 @@ class EscapedNames(unittest.TestCase):
         self.assertEqual(read.base_attribute("Axle rpm", "Key_1"), "id")
         self.assertEqual(read.parents.get("Low end"), "Axle rpm")
         self.assertEqual(read.base_attribute("Low end", "My,Id"), "id")
+
+    def test_the_targets_of_references_and_the_order_of_instances_are_read_from_atf_classic(self):
+        with tempfile.TemporaryDirectory() as folder:
+            atf = pathlib.Path(folder, "saved.atf")
+            atf.write_text("APPLELEM T\\ 1,BASETYPE aoany\n  APPLATTR To,REF_TO U\\,2,CARDINALITY 0,MANY;\n"
+                           "ENDAPPLELEM;\nAPPLELEM Below,BASETYPE T\\ 1\nENDAPPLELEM;\nINSTELEM Below\nENDINSTELEM;\n"
+                           "INSTELEM T\\ 1 To = 1; ENDINSTELEM;\nINSTELEM Below\nENDINSTELEM;\n", encoding="cp1252")
+            read = model.read([atf])
+        self.assertEqual(read.target("Below", "To"), "U,2")
+        self.assertEqual(read.atf_order, {"Below": 0, "T 1": 1})
 
 
 if __name__ == "__main__":

@@ -34,7 +34,8 @@ class Difference:
     before: list | None
     after: list | None
     id_repeats: bool = False      # the instance's id is held by another instance of its element, or it has none
-    text_id_targets: tuple = ()   # the places in `before` of references whose target has an id that is a text
+    text_id_targets: tuple = ()   # the places in `before` of references whose target has an id that is a text, and
+                                  # that loading would not find by the target's name
     named_by: tuple = ()          # the instances that refer to this one, as references are compared
 
 
@@ -268,6 +269,7 @@ def model_in_a_save(format: str, first: str, second: str) -> bool:
 
 _ATF_NAME = r"(?:\\.|[^\s,;\\])+"
 _APPLELEM = re.compile(rf"^APPLELEM ({_ATF_NAME}),BASETYPE ({_ATF_NAME})")
+_DECLARATION = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),")
 _OWN_ITEMS = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),DATATYPE DT_ENUM \[([^\]]*)\]")
 _INSTELEM = re.compile(rf"^INSTELEM ({_ATF_NAME})\s*$")
 _ASSIGNMENT = re.compile(rf"^(\s*)({_ATF_NAME}) = ")
@@ -281,20 +283,22 @@ def own_items_as_texts(format: str, first: list[str], second: list[str]) -> list
     if format != ATF:
         return first
     declared_again = set(second)
-    parents, items = {}, {}
+    parents, items, declared = {}, {}, set()
     element = None
     for line in first:
         if found := _APPLELEM.match(line):
             element = found.group(1)
             parents[element] = found.group(2)
-        elif (found := _OWN_ITEMS.match(line)) and element is not None and \
-                _OWN_ENUMERATION.sub("DATATYPE DT_STRING", line) in declared_again:
-            items[(element, found.group(1))] = found.group(2).split(",")
+        elif element is not None and (found := _DECLARATION.match(line)):
+            declared.add((element, found.group(1).lower()))
+            if (found := _OWN_ITEMS.match(line)) and _OWN_ENUMERATION.sub("DATATYPE DT_STRING", line) in declared_again:
+                items[(element, found.group(1).lower())] = found.group(2).split(",")
 
     def items_of(holder: str, attribute: str) -> list[str] | None:
+        """The items of the nearest declaration of the attribute; None where that one is not such an enumeration."""
         for _ in range(len(parents) + 1):
-            if (holder, attribute) in items:
-                return items[(holder, attribute)]
+            if (holder, attribute.lower()) in declared:
+                return items.get((holder, attribute.lower()))
             if holder not in parents:
                 return None
             holder = parents[holder]
@@ -350,7 +354,7 @@ def text_ids_unfound(format: str, first: list[str]) -> list[str]:
         if found := _TYPE_DECLARATION.match(line):
             types[(element, found.group(1).lower())] = found.group(2)
         elif found := _REFERENCE_DECLARATION.match(line):
-            targets[(element, found.group(1))] = found.group(2)
+            targets[(element, found.group(1).lower())] = found.group(2)
             types[(element, found.group(1).lower())] = "REF"
 
     def along(holder: str, known: dict, key=lambda holder: holder):
@@ -367,9 +371,10 @@ def text_ids_unfound(format: str, first: list[str]) -> list[str]:
         return name is not None and along(holder, types, lambda above: (above, name)) == "DT_STRING"
 
     def target_of(holder: str, attribute: str):
+        """The element that the nearest declaration of the attribute refers to; None where that one holds values."""
         for _ in range(len(parents) + 1):
-            if (holder, attribute) in targets:
-                return targets[(holder, attribute)]
+            if (holder, attribute.lower()) in types:
+                return targets.get((holder, attribute.lower()))
             if holder not in parents:
                 return None
             holder = parents[holder]
