@@ -20,12 +20,14 @@ using namespace ov::qkt;
 
 constexpr size_t kFlushSize = 1 << 14;
 
-/// Throws when numbers are wanted and the text is no item.
+/// The number under which a reader finds the item, if it is to be written as one. A text that names no item, such
+/// as the one a number without an item is held as, goes by name, and reads back as the same text.
 std::optional<int32_t> ItemNumber(const Field& field, const StringBase& text)
 {
-    if (!field.itemNumbers)
+    IEnumKx* enumeration = field.attribute->enumeration();
+    if (!field.itemNumbers || !enumeration || !enumeration->HasItemName(text))
         return std::nullopt;
-    const int32_t number = field.attribute->enumeration()->GetItemValue(text);
+    const int32_t number = enumeration->GetItemValue(text);
     return field.itemNumbers->contains(number) ? std::optional(number) : std::nullopt;
 }
 

@@ -512,6 +512,25 @@ TEST_F(WriteTest, AnItemIsANumberOnlyWhereTheNumberLeadsBackToIt)
         EXPECT_EQ(Text(Record(u"Q"), row.name), row.item);
 }
 
+TEST_F(WriteTest, ANumberThatNamesNoItemIsSavedAsWhatItIsHeldAs)
+{
+    // The reader holds such a number as a text that is no item; a save that writes items as numbers must still
+    // write it, and as that text, which reads back as the same.
+    const std::string source = Element("A", "AoMeasurementQuantity", "APPLATTR Kind, BASEATTR datatype;") +
+                               Instance("A", "Id = 1; Kind = 99;") + Instance("A", "Id = 2; Kind = 3;");
+    for (const bool numericEnums : {false, true}) {
+        SCOPED_TRACE(numericEnums);
+        ASSERT_EQ(Read(source), cErrCodeKx::Ok);
+        ASSERT_EQ(Text(Record(u"A", 1), u"datatype"), "UNDEFINED");
+        const std::string text = Write({.numericEnums = numericEnums});
+        EXPECT_THAT(text, HasSubstr(R"(Kind = "UNDEFINED";)"));
+        EXPECT_THAT(text, HasSubstr(numericEnums ? "Kind = 3;" : R"(Kind = "DT_FLOAT";)"));
+        ASSERT_EQ(ReadFile(folder.Read("out.atf")), cErrCodeKx::Ok) << text;
+        EXPECT_EQ(Text(Record(u"A", 1), u"datatype"), "UNDEFINED");
+        EXPECT_EQ(Text(Record(u"A", 2), u"datatype"), "DT_FLOAT");
+    }
+}
+
 TEST_F(WriteTest, ImplicitValuesGoOnlyWhenTheParametersHoldThem)
 {
     ASSERT_TRUE(ReadsCleanly(
