@@ -1,5 +1,6 @@
 #include "plugin/FileOperations.h"
 
+#include "platform/FileFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/Temporary.h"
 #include "plugin/FileOperationError.h"
@@ -41,13 +42,19 @@ bool IsFileWritable(const StringBase& path)
     return ov::util::file::canOpenFile(path, ov::util::file::OpenCheck::Write, false);
 }
 
-/// Whether both the name and the data behind it lie beneath the header's folder.
+/// A header may name another document, or the header itself, as a component; no component is ever taken for one.
+bool IsADocument(const StringBase& component)
+{
+    return platform::FormatOfExtension(ov::SplitPath(component).extension) != platform::FileFormat::Unknown;
+}
+
+/// Whether both the name and the data behind it lie beneath the header's folder, and it is no document.
 bool BelongsTo(const StringBase& component, const StringBase& header)
 {
     const WideView home = FolderOf(header);
     const WideView folder = FolderOf(component);
     return platform::IsBeneath(component, home) &&
-           (platform::IsSameFile(folder, home) || platform::IsBeneath(folder, home));
+           (platform::IsSameFile(folder, home) || platform::IsBeneath(folder, home)) && !IsADocument(component);
 }
 
 [[noreturn]] void FailTransfer(WideView action, const StringBase& from, const StringBase& to, WideView link,

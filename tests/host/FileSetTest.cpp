@@ -1151,6 +1151,47 @@ TEST_F(FileSetTest, TheFileOfAnExternalComponentGoesWithItsDocument)
     EXPECT_THAT(folder.List("d"), ElementsAre());
 }
 
+TEST_F(FileSetTest, AnotherDocumentThatAHeaderNamesAsAComponentIsLeftWhole)
+{
+    // Beside the examples, a header that names them as its components, in its files section and by an external
+    // component's file.
+    const auto reset = [this] {
+        Clear();
+        CopyExamples();
+        folder.Write("run.bin", "run.bin");
+        folder.Write("run.atfx", R"(<?xml version="1.0" encoding="UTF-8"?>
+<atfx_file><files><component><filename>vibration.atfx</filename></component>
+<component><filename>run.bin</filename></component></files>
+<application_model><application_element><name>Part</name><basetype>AoExternalComponent</basetype>
+<application_attribute><name>File</name><base_attribute>filename_url</base_attribute></application_attribute>
+</application_element></application_model>
+<instance_data><Part><File>engine.atfx</File></Part></instance_data></atfx_file>
+)");
+        std::filesystem::create_directory(folder.Path("e"));
+    };
+    reset();
+    const std::string vibration = folder.Read("vibration.atfx");
+    const std::string engine = folder.Read("engine.atfx");
+    const std::pair<const char*, std::function<std::string()>> cases[] = {
+        {"rename", [&] { return Try(&plugin::IFile::Rename, "run.atfx", "e/run.atfx"); }},
+        {"delete",
+         [&] {
+             files->Delete(PathOf("run.atfx"));
+             return "";
+         }},
+    };
+    for (const auto& [operation, run] : cases) {
+        SCOPED_TRACE(operation);
+        reset();
+        EXPECT_EQ(run(), "");
+        const auto content = [this](const char* name) { return folder.Exists(name) ? folder.Read(name) : "(none)"; };
+        EXPECT_EQ(content("run.atfx"), "(none)");
+        EXPECT_EQ(content("run.bin"), "(none)");
+        EXPECT_TRUE(content("vibration.atfx") == vibration);
+        EXPECT_TRUE(content("engine.atfx") == engine);
+    }
+}
+
 TEST_F(FileSetTest, ARenameOntoASecondNameOfTheSourceMovesIt)
 {
     Clear();
