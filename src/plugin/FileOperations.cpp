@@ -251,9 +251,14 @@ void CopyDataFile(const StringBase& givenSource, const StringBase& givenTarget)
         FailFileOperation(u"The target cannot be written. The copy was not performed.");
     const Relocation plan = PlanRelocation(source, target);
     constexpr WideView kAction = u"Unable to copy ";
-    for (const auto& [from, to] : plan.components)
+    for (const auto& [from, to] : plan.components) {
         if (!CanBeCopied(from) || !CanBeWrittenAt(to))
             FailTransfer(kAction, from, to, u"' to '", __builtin_LINE());
+        // Such as a copy of `run.atfx` as `run.xatf` beside it: deleting either would take the other's data.
+        if (platform::IsSameFile(from, to))
+            FailFileOperation(u"The copy would share the file '" + from +
+                              u"' with the original file. The copy was not performed.");
+    }
 
     // A failure takes back every step. The target's own files are replaced last, when every copy is complete.
     Transact([&](FileTransaction& steps) {

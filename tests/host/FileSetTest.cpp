@@ -1192,6 +1192,18 @@ TEST_F(FileSetTest, AnotherDocumentThatAHeaderNamesAsAComponentIsLeftWhole)
     }
 }
 
+TEST_F(FileSetTest, ACopyThatWouldShareAComponentWithItsSourceIsRefused)
+{
+    // Through the link, the copy's name keeps the extension, and its components would keep their names.
+    Clear();
+    MakeDataFile("run.atfx", {"run.bin"});
+    folder.Link("linked.xatf", "run.atfx");
+    const auto before = Everything();
+
+    EXPECT_THAT(Try(&plugin::IFile::Copy, "linked.xatf", "run.xatf"), HasSubstr("would share the file"));
+    EXPECT_EQ(Everything(), before);
+}
+
 TEST_F(FileSetTest, ARenameOntoASecondNameOfTheSourceMovesIt)
 {
     Clear();
