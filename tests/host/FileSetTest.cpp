@@ -1131,24 +1131,29 @@ TEST_F(FileSetTest, TheFileOfAnExternalComponentGoesWithItsDocument)
 </atfx_file>
 )";
     const double values[] = {1.5, -2.25};
-    const auto reset = [&] {
-        Clear();
-        folder.Write("d/run.atfx", kDocument);
-        folder.Write("d/run_e.bin", std::string_view(reinterpret_cast<const char*>(values), sizeof values));
-        std::filesystem::create_directory(folder.Path("e"));
-    };
-    for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
-        SCOPED_TRACE(operation == &plugin::IFile::Copy ? "copy" : "rename");
+    // The reader takes the names of instances and their values in any case.
+    const std::string respelled = std::regex_replace(
+        std::regex_replace(std::string(kDocument), std::regex("Part>"), "PART>"), std::regex("File>"), "file>");
+    for (const std::string_view document : {kDocument, std::string_view(respelled)}) {
+        const auto reset = [&] {
+            Clear();
+            folder.Write("d/run.atfx", document);
+            folder.Write("d/run_e.bin", std::string_view(reinterpret_cast<const char*>(values), sizeof values));
+            std::filesystem::create_directory(folder.Path("e"));
+        };
+        for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+            SCOPED_TRACE(operation == &plugin::IFile::Copy ? "copy" : "rename");
+            reset();
+            EXPECT_THAT(Components("d/run.atfx"), ElementsAre("run.atfx", "run_e.bin"));
+            EXPECT_EQ(Try(operation, "d/run.atfx", "e/new.atfx"), "");
+            EXPECT_THAT(Components("e/new.atfx"), ElementsAre("new.atfx", "new_e.bin"));
+            EXPECT_THAT(DumpText(*Load("e/new.atfx")), HasSubstr(R"("values":[1.5,-2.25])"));
+            EXPECT_EQ(folder.Exists("d/run_e.bin"), operation == &plugin::IFile::Copy);
+        }
         reset();
-        EXPECT_THAT(Components("d/run.atfx"), ElementsAre("run.atfx", "run_e.bin"));
-        EXPECT_EQ(Try(operation, "d/run.atfx", "e/new.atfx"), "");
-        EXPECT_THAT(Components("e/new.atfx"), ElementsAre("new.atfx", "new_e.bin"));
-        EXPECT_THAT(DumpText(*Load("e/new.atfx")), HasSubstr(R"("values":[1.5,-2.25])"));
-        EXPECT_EQ(folder.Exists("d/run_e.bin"), operation == &plugin::IFile::Copy);
+        files->Delete(PathOf("d/run.atfx"));
+        EXPECT_THAT(folder.List("d"), ElementsAre());
     }
-    reset();
-    files->Delete(PathOf("d/run.atfx"));
-    EXPECT_THAT(folder.List("d"), ElementsAre());
 }
 
 TEST_F(FileSetTest, AnotherDocumentThatAHeaderNamesAsAComponentIsLeftWhole)
