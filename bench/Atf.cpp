@@ -125,6 +125,17 @@ std::u16string ForwardReferences(int count)
     });
 }
 
+/// One element with many attributes of its own beside the ones it inherits.
+std::u16string WideElement(int count)
+{
+    return InputFile(ov::Format("wide-%d.atf", count), [&](const std::u16string& path) {
+        std::string text = "ATF_FILE V1.4;\nAPPLELEM Wide, BASETYPE AoMeasurement APPLATTR Id, BASEATTR id;\n";
+        for (int number = 1; number <= count; ++number)
+            AppendFormat(text, "  APPLATTR Value%d, DATATYPE DT_DOUBLE;\n", number);
+        WriteFile(path, text + "ENDAPPLELEM;\nATF_END;\n");
+    });
+}
+
 auto Loading(Input input)
 {
     return [=](const Measure& measure, int count) { Load(measure, input(count)); };
@@ -156,6 +167,7 @@ const Scaling scalings[] = {
     {"atf/scale/load-undeclared", "ATF: load references to undeclared elements", 1'000, Loading(Undeclared)},
     {"atf/scale/load-forward", "ATF: load elements that are used before they are declared", 4'000,
      Loading(ForwardReferences)},
+    {"atf/scale/load-wide", "ATF: load an element of many attributes", 8'000, Loading(WideElement)},
 };
 
 } // namespace

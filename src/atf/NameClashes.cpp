@@ -5,19 +5,18 @@
 #include "qkt/Format.h"
 #include "qkt/TextCompare.h"
 
-#include <algorithm>
-
 namespace Kestrix::atf {
 namespace {
 
-ToAttributeKx* InheritedNamesake(ToAttributeKx& own)
+/// The first inherited attribute of each name, in any case: looked up once for each own attribute, so that an element
+/// of many attributes takes a time linear in their number.
+ov::qkt::NoCaseMap<ToAttributeKx*> InheritedByName(const ToEntityKx& entity)
 {
-    const StringBase& name = own.GetMappedName();
-    for (const auto& other : own.owner().attributes())
-        if (other.get() != &own && other->Is(Inheritance::Inherited) &&
-            ov::qkt::EqualsNoCase(other->GetMappedName(), name))
-            return other.get();
-    return nullptr;
+    ov::qkt::NoCaseMap<ToAttributeKx*> inherited;
+    for (const auto& attribute : entity.attributes())
+        if (attribute->Is(Inheritance::Inherited))
+            inherited.emplace(attribute->GetMappedName(), attribute.get());
+    return inherited;
 }
 
 } // namespace
@@ -25,14 +24,18 @@ ToAttributeKx* InheritedNamesake(ToAttributeKx& own)
 void LogNameClashesAnAtfxLoadLogs(const ToStructureKx& model, ReadLog& log)
 {
     for (const auto& entity : model.entities()) {
+        const auto inherited = InheritedByName(*entity);
+        if (inherited.empty())
+            continue;
         for (const auto& attribute : entity->attributes()) {
             if (attribute->Is(Inheritance::Inherited))
                 continue;
-            if (ToAttributeKx* inherited = InheritedNamesake(*attribute))
+            if (const auto namesake = inherited.find(attribute->GetMappedName()); namesake != inherited.end())
                 log.Write(ov::Format("\n*** ERROR: [Ent:\"%s\" Att:\"%s\"] : there already exists an attribute \"%s\" "
                                      "which is inherited from \"%s\". The second occurrence will be ignored! ***\n",
                                      entity->GetMappedName().view(), attribute->GetMappedName().view(),
-                                     inherited->GetMappedName().view(), inherited->GetInternalName().view()));
+                                     namesake->second->GetMappedName().view(),
+                                     namesake->second->GetInternalName().view()));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "plugin/FileOperations.h"
 
+#include "platform/FileFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/Temporary.h"
 #include "plugin/FileOperationError.h"
@@ -41,13 +42,19 @@ bool IsFileWritable(const StringBase& path)
     return ov::util::file::canOpenFile(path, ov::util::file::OpenCheck::Write, false);
 }
 
-/// Whether both the name and the data behind it lie beneath the header's folder.
+/// A header may name another document, or the header itself, as a component; no component is ever taken for one.
+bool IsADocument(const StringBase& component)
+{
+    return platform::FormatOfExtension(ov::SplitPath(component).extension) != platform::FileFormat::Unknown;
+}
+
+/// Whether both the name and the data behind it lie beneath the header's folder, and it is no document.
 bool BelongsTo(const StringBase& component, const StringBase& header)
 {
     const WideView home = FolderOf(header);
     const WideView folder = FolderOf(component);
     return platform::IsBeneath(component, home) &&
-           (platform::IsSameFile(folder, home) || platform::IsBeneath(folder, home));
+           (platform::IsSameFile(folder, home) || platform::IsBeneath(folder, home)) && !IsADocument(component);
 }
 
 [[noreturn]] void FailTransfer(WideView action, const StringBase& from, const StringBase& to, WideView link,
@@ -244,9 +251,14 @@ void CopyDataFile(const StringBase& givenSource, const StringBase& givenTarget)
         FailFileOperation(u"The target cannot be written. The copy was not performed.");
     const Relocation plan = PlanRelocation(source, target);
     constexpr WideView kAction = u"Unable to copy ";
-    for (const auto& [from, to] : plan.components)
+    for (const auto& [from, to] : plan.components) {
         if (!CanBeCopied(from) || !CanBeWrittenAt(to))
             FailTransfer(kAction, from, to, u"' to '", __builtin_LINE());
+        // Such as a copy of `run.atfx` as `run.xatf` beside it: deleting either would take the other's data.
+        if (platform::IsSameFile(from, to))
+            FailFileOperation(u"The copy would share the file '" + from +
+                              u"' with the original file. The copy was not performed.");
+    }
 
     // A failure takes back every step. The target's own files are replaced last, when every copy is complete.
     Transact([&](FileTransaction& steps) {

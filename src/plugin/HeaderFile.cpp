@@ -11,6 +11,7 @@
 #include <xercesc/dom/DOMException.hpp>
 #include <xercesc/sax/SAXException.hpp>
 
+#include <algorithm>
 #include <set>
 
 namespace ATFX {
@@ -67,6 +68,15 @@ StringBase TextOf(const xercesc::DOMNode* parent, const XMLCh* name)
     return element ? element->getTextContent() : nullptr;
 }
 
+/// The first child element of the name in any case, as the reader finds an instance's values.
+DOMElement* FindChildNoCase(const xercesc::DOMNode* parent, WideView name)
+{
+    for (auto child = ElementIterator::FirstChild(parent, nullptr); child.get(); child.Next())
+        if (ov::qkt::EqualsNoCase(child.get()->getNodeName(), name))
+            return static_cast<DOMElement*>(child.get());
+    return nullptr;
+}
+
 /// Where instances of an application element name a file of their own.
 struct FileAttributes {
     StringBase element;
@@ -110,12 +120,14 @@ std::vector<Reference> FindReferences(const XercesDOMParserHelper& parsed, WideV
     const std::vector<FileAttributes> external = ExternalComponentFiles(root);
     if (external.empty())
         return references;
-    const DOMElement* instances = FindChildElement(root, u"instance_data");
-    for (const auto& [element, attributes] : external) {
-        auto instance = ElementIterator::FirstChild(instances, element.c_str());
-        for (; instance.get(); instance.Next())
-            for (const StringBase& attribute : attributes)
-                AddReference(references, FindChildElement(instance.get(), attribute.c_str()), document);
+    auto instance = ElementIterator::FirstChild(FindChildElement(root, u"instance_data"), nullptr);
+    for (; instance.get(); instance.Next()) {
+        const auto named = std::ranges::find_if(external, [&](const FileAttributes& files) {
+            return ov::qkt::EqualsNoCase(instance.get()->getNodeName(), files.element);
+        });
+        if (named != external.end())
+            for (const StringBase& attribute : named->attributes)
+                AddReference(references, FindChildNoCase(instance.get(), attribute), document);
     }
     return references;
 }

@@ -1131,24 +1131,82 @@ TEST_F(FileSetTest, TheFileOfAnExternalComponentGoesWithItsDocument)
 </atfx_file>
 )";
     const double values[] = {1.5, -2.25};
-    const auto reset = [&] {
+    // The reader takes the names of instances and their values in any case.
+    const std::string respelled = std::regex_replace(
+        std::regex_replace(std::string(kDocument), std::regex("Part>"), "PART>"), std::regex("File>"), "file>");
+    for (const std::string_view document : {kDocument, std::string_view(respelled)}) {
+        const auto reset = [&] {
+            Clear();
+            folder.Write("d/run.atfx", document);
+            folder.Write("d/run_e.bin", std::string_view(reinterpret_cast<const char*>(values), sizeof values));
+            std::filesystem::create_directory(folder.Path("e"));
+        };
+        for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
+            SCOPED_TRACE(operation == &plugin::IFile::Copy ? "copy" : "rename");
+            reset();
+            EXPECT_THAT(Components("d/run.atfx"), ElementsAre("run.atfx", "run_e.bin"));
+            EXPECT_EQ(Try(operation, "d/run.atfx", "e/new.atfx"), "");
+            EXPECT_THAT(Components("e/new.atfx"), ElementsAre("new.atfx", "new_e.bin"));
+            EXPECT_THAT(DumpText(*Load("e/new.atfx")), HasSubstr(R"("values":[1.5,-2.25])"));
+            EXPECT_EQ(folder.Exists("d/run_e.bin"), operation == &plugin::IFile::Copy);
+        }
+        reset();
+        files->Delete(PathOf("d/run.atfx"));
+        EXPECT_THAT(folder.List("d"), ElementsAre());
+    }
+}
+
+TEST_F(FileSetTest, AnotherDocumentThatAHeaderNamesAsAComponentIsLeftWhole)
+{
+    // Beside the examples, a header that names them as its components, in its files section and by an external
+    // component's file.
+    const auto reset = [this] {
         Clear();
-        folder.Write("d/run.atfx", kDocument);
-        folder.Write("d/run_e.bin", std::string_view(reinterpret_cast<const char*>(values), sizeof values));
+        CopyExamples();
+        folder.Write("run.bin", "run.bin");
+        folder.Write("run.atfx", R"(<?xml version="1.0" encoding="UTF-8"?>
+<atfx_file><files><component><filename>vibration.atfx</filename></component>
+<component><filename>run.bin</filename></component></files>
+<application_model><application_element><name>Part</name><basetype>AoExternalComponent</basetype>
+<application_attribute><name>File</name><base_attribute>filename_url</base_attribute></application_attribute>
+</application_element></application_model>
+<instance_data><Part><File>engine.atfx</File></Part></instance_data></atfx_file>
+)");
         std::filesystem::create_directory(folder.Path("e"));
     };
-    for (const Operation operation : {&plugin::IFile::Copy, &plugin::IFile::Rename}) {
-        SCOPED_TRACE(operation == &plugin::IFile::Copy ? "copy" : "rename");
-        reset();
-        EXPECT_THAT(Components("d/run.atfx"), ElementsAre("run.atfx", "run_e.bin"));
-        EXPECT_EQ(Try(operation, "d/run.atfx", "e/new.atfx"), "");
-        EXPECT_THAT(Components("e/new.atfx"), ElementsAre("new.atfx", "new_e.bin"));
-        EXPECT_THAT(DumpText(*Load("e/new.atfx")), HasSubstr(R"("values":[1.5,-2.25])"));
-        EXPECT_EQ(folder.Exists("d/run_e.bin"), operation == &plugin::IFile::Copy);
-    }
     reset();
-    files->Delete(PathOf("d/run.atfx"));
-    EXPECT_THAT(folder.List("d"), ElementsAre());
+    const std::string vibration = folder.Read("vibration.atfx");
+    const std::string engine = folder.Read("engine.atfx");
+    const std::pair<const char*, std::function<std::string()>> cases[] = {
+        {"rename", [&] { return Try(&plugin::IFile::Rename, "run.atfx", "e/run.atfx"); }},
+        {"delete",
+         [&] {
+             files->Delete(PathOf("run.atfx"));
+             return "";
+         }},
+    };
+    for (const auto& [operation, run] : cases) {
+        SCOPED_TRACE(operation);
+        reset();
+        EXPECT_EQ(run(), "");
+        const auto content = [this](const char* name) { return folder.Exists(name) ? folder.Read(name) : "(none)"; };
+        EXPECT_EQ(content("run.atfx"), "(none)");
+        EXPECT_EQ(content("run.bin"), "(none)");
+        EXPECT_TRUE(content("vibration.atfx") == vibration);
+        EXPECT_TRUE(content("engine.atfx") == engine);
+    }
+}
+
+TEST_F(FileSetTest, ACopyThatWouldShareAComponentWithItsSourceIsRefused)
+{
+    // Through the link, the copy's name keeps the extension, and its components would keep their names.
+    Clear();
+    MakeDataFile("run.atfx", {"run.bin"});
+    folder.Link("linked.xatf", "run.atfx");
+    const auto before = Everything();
+
+    EXPECT_THAT(Try(&plugin::IFile::Copy, "linked.xatf", "run.xatf"), HasSubstr("would share the file"));
+    EXPECT_EQ(Everything(), before);
 }
 
 TEST_F(FileSetTest, ARenameOntoASecondNameOfTheSourceMovesIt)
