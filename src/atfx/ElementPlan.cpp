@@ -99,6 +99,13 @@ void markClashes(std::vector<AttributePlan>& attributes)
                 attribute.clashes = true;
 }
 
+/// The type in which a host reads a base attribute. Host and plugin exchange models on a base model that gives an id
+/// 64 bits, which the base model of an older file, and so the store, may give 32.
+DataTypeCode hostTypeOf(const ToAttributeKx& base)
+{
+    return base.name() == attr::kId && base.type() == DataTypeCode::Long ? DataTypeCode::LongLong : base.type();
+}
+
 AttributePlan planBelowBase(ToAttributeKx& attribute)
 {
     ToAttributeKx* base = baseOf(attribute);
@@ -106,8 +113,8 @@ AttributePlan planBelowBase(ToAttributeKx& attribute)
         return {&attribute, &attribute, base};
     AttributePlan own{&attribute, &attribute, nullptr};
     if (!base->IsReference() && !base->enumeration() && IsNumberType(base->type()) && !attribute.enumeration() &&
-        base->type() != attribute.type())
-        own.heldAs = base->type();
+        hostTypeOf(*base) != attribute.type())
+        own.heldAs = hostTypeOf(*base);
     return own;
 }
 
