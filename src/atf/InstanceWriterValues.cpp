@@ -20,10 +20,13 @@ using namespace ov::qkt;
 
 constexpr size_t kFlushSize = 1 << 14;
 
-/// Throws when numbers are wanted and the text is no item.
+/// What the store holds for an item number that names no item. As a text it reads back as the same.
+constexpr WideView kUnnamedItem = u"UNDEFINED";
+
+/// Throws when numbers are wanted and the text is no item, other than the one that stands for none.
 std::optional<int32_t> ItemNumber(const Field& field, const StringBase& text)
 {
-    if (!field.itemNumbers)
+    if (!field.itemNumbers || (text.view() == kUnnamedItem && !field.attribute->enumeration()->HasItemName(text)))
         return std::nullopt;
     const int32_t number = field.attribute->enumeration()->GetItemValue(text);
     return field.itemNumbers->contains(number) ? std::optional(number) : std::nullopt;

@@ -472,6 +472,21 @@ TEST_F(WriteTest, AnItemIsANumberOnlyWhereTheNumberLeadsBackToIt)
         EXPECT_EQ(Text(Record(u"Q"), row.name), row.item);
 }
 
+/// An item number that names no item is held as UNDEFINED, which has no number, and is written as that text.
+TEST_F(WriteTest, AnItemThatNamesNoneIsWrittenAsItsTextWhereItemsAreNumbers)
+{
+    std::ignore = Read(Element("Q", "AoQuantity", "APPLATTR Kind, BASEATTR default_datatype;") +
+                       Instance("Q", "Name = \"q\"; Kind = 99;") + Instance("Q", "Name = \"r\"; Kind = 7;"));
+    ASSERT_EQ(Text(Record(u"Q"), u"default_datatype"), "UNDEFINED");
+
+    const std::string text = Write({.numericEnums = true});
+    EXPECT_THAT(text, HasSubstr("Kind = \"UNDEFINED\";"));
+    EXPECT_THAT(text, HasSubstr("Kind = 7;"));
+    EXPECT_EQ(ReadFile(folder.Read("out.atf")), cErrCodeKx::Ok);
+    EXPECT_EQ(Text(Record(u"Q"), u"default_datatype"), "UNDEFINED");
+    EXPECT_EQ(Text(Record(u"Q", 2), u"default_datatype"), "DT_DOUBLE");
+}
+
 TEST_F(WriteTest, ImplicitValuesGoOnlyWhenTheParametersHoldThem)
 {
     ASSERT_TRUE(ReadsCleanly(
