@@ -406,6 +406,16 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
          "APPLELEM Low, BASETYPE E APPLATTR N, DATATYPE DT_LONG;",
          "INSTELEM E Key = 5; ENDINSTELEM; INSTELEM Low Key = 7, 8; N = 1; ENDINSTELEM;", "",
          R"("Low","id":2,"values":{"Key":[2,8])"},
+        // An id list that only an element below holds, which declares it again in another type.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 0, MANY; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR Key, BASEATTR id, DATATYPE DT_LONG, CARDINALITY 1, MANY; "
+         "APPLATTR N, DATATYPE DT_LONG;",
+         "INSTELEM Low Key = 7, 8; N = 1; ENDINSTELEM;", "", R"("Low","id":2,"values":{"Key":[1,8])"},
+        // The same below a single id, which the element below inherits as that.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR ID, BASEATTR id, DATATYPE DT_FLOAT, CARDINALITY 0, MANY; "
+         "APPLATTR N, DATATYPE DT_LONG;",
+         "INSTELEM Low ID = 1, 2; N = 1; ENDINSTELEM;", "", R"("Low","id":2,"values":{"Key":[1],"N":[1]})"},
         // An id list of texts, which a host reads as numbers, as the document then declares it.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_STRING, CARDINALITY 0, MANY; ENDAPPLELEM; "
          "APPLELEM Low, BASETYPE E APPLATTR N, DATATYPE DT_LONG;",
