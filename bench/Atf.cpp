@@ -125,14 +125,16 @@ std::u16string ForwardReferences(int count)
     });
 }
 
-/// One element with many attributes of its own beside the ones it inherits.
+/// One element of many attributes, and one below it that inherits them all.
 std::u16string WideElement(int count)
 {
     return InputFile(ov::Format("wide-%d.atf", count), [&](const std::u16string& path) {
-        std::string text = "ATF_FILE V1.4;\nAPPLELEM Wide, BASETYPE AoMeasurement APPLATTR Id, BASEATTR id;\n";
+        std::string text = "ATF_FILE V1.4;\nAPPLELEM Wide, BASETYPE AoAny APPLATTR Id, BASEATTR id;\n";
         for (int number = 1; number <= count; ++number)
-            AppendFormat(text, "  APPLATTR Value%d, DATATYPE DT_DOUBLE;\n", number);
-        WriteFile(path, text + "ENDAPPLELEM;\nATF_END;\n");
+            AppendFormat(text, "APPLATTR A%d, DATATYPE DT_LONG;\n", number);
+        WriteFile(path, text +
+                            "ENDAPPLELEM;\nAPPLELEM Below, BASETYPE Wide APPLATTR B, DATATYPE DT_LONG; ENDAPPLELEM;\n"
+                            "INSTELEM Below Id = 1; A1 = 1; B = 2; ENDINSTELEM;\nATF_END;\n");
     });
 }
 
@@ -165,9 +167,10 @@ const Scaling scalings[] = {
     {"atf/scale/load-enumerations", "ATF: load list enumerations, by name letters", 8'000'000,
      Loading(ListEnumerationsByLetters)},
     {"atf/scale/load-undeclared", "ATF: load references to undeclared elements", 1'000, Loading(Undeclared)},
+    {"atf/scale/load-attributes", "ATF: load an element of many attributes, and one below it", 4'000,
+     Loading(WideElement)},
     {"atf/scale/load-forward", "ATF: load elements that are used before they are declared", 4'000,
      Loading(ForwardReferences)},
-    {"atf/scale/load-wide", "ATF: load an element of many attributes", 8'000, Loading(WideElement)},
 };
 
 } // namespace

@@ -28,9 +28,10 @@ ToAttributeKx* baseOf(ToAttributeKx& attribute)
 }
 
 /// Whether an instance of the element or of one below it holds several values of the attribute. An element below may
-/// keep a list of the same type there in place of the single value that it inherits, unless `inheritedOnly`; one of
-/// another type a host does not see.
-bool holdsSeveral(ToAttributeKx& attribute, bool inheritedOnly)
+/// keep a list of the same type there in place of the single value that it inherits; one of another type a host does
+/// not see. For an `id`, an element below that declares the id itself counts only where both are lists, in any type, as
+/// a host reads each as numbers; elsewhere its id gives way to the one that the save adds.
+bool holdsSeveral(ToAttributeKx& attribute, bool isId)
 {
     std::unordered_set<const ToEntityKx*> seen;
     std::vector<ToEntityKx*> pending{&attribute.owner()};
@@ -39,13 +40,16 @@ bool holdsSeveral(ToAttributeKx& attribute, bool inheritedOnly)
         pending.pop_back();
         const int32_t index = entity.FindAttributeIndex(attribute.name());
         const ToAttributeKx* held = index != 0 ? entity.GetAttributeByIndex(index) : nullptr;
+        const bool listOfIds = isId && attribute.IsAggregate();
         if (!held || !seen.insert(&entity).second ||
-            (inheritedOnly && held != &attribute && !held->Is(Kestrix::Inheritance::Inherited)))
+            (isId && held != &attribute && !held->Is(Kestrix::Inheritance::Inherited) &&
+             !(listOfIds && held->IsAggregate())))
             continue;
         const auto several = [index](const auto& instance) {
             return index <= instance->GetAttributeCount() && instance->GetValueCountAt(index) > 1;
         };
-        if (held->IsAggregate() && held->type() == attribute.type() && std::ranges::any_of(entity.instances(), several))
+        if (held->IsAggregate() && (listOfIds || held->type() == attribute.type()) &&
+            std::ranges::any_of(entity.instances(), several))
             return true;
         for (int32_t subtype = 1; subtype <= entity.SubtypeCount(); ++subtype)
             pending.push_back(entity.GetDirectSubtype(subtype));
@@ -99,6 +103,13 @@ void markClashes(std::vector<AttributePlan>& attributes)
                 attribute.clashes = true;
 }
 
+/// The type in which a host reads a base attribute. Host and plugin exchange models on a base model that gives an id
+/// 64 bits, which the base model of an older file, and so the store, may give 32.
+DataTypeCode hostTypeOf(const ToAttributeKx& base)
+{
+    return base.name() == attr::kId && base.type() == DataTypeCode::Long ? DataTypeCode::LongLong : base.type();
+}
+
 AttributePlan planBelowBase(ToAttributeKx& attribute)
 {
     ToAttributeKx* base = baseOf(attribute);
@@ -106,8 +117,8 @@ AttributePlan planBelowBase(ToAttributeKx& attribute)
         return {&attribute, &attribute, base};
     AttributePlan own{&attribute, &attribute, nullptr};
     if (!base->IsReference() && !base->enumeration() && IsNumberType(base->type()) && !attribute.enumeration() &&
-        base->type() != attribute.type())
-        own.heldAs = base->type();
+        hostTypeOf(*base) != attribute.type())
+        own.heldAs = hostTypeOf(*base);
     return own;
 }
 

@@ -11,6 +11,9 @@
 #include "plugin/logging/Log.h"
 #include "qkt/osdep/Path.h"
 
+#include <cstring>
+#include <tuple>
+
 namespace ATFX {
 namespace {
 
@@ -128,9 +131,11 @@ ValueSequence XAtfWriter::asHeld(const AttributePlan& plan, ValueSequence values
         return values;
     ValueSequence held;
     Kestrix::ValueBufferGuard guard(held, *plan.heldAs, count);
-    // Values that have no form in that type keep their own, as a host cannot read them either.
-    if (Failed(model_.ConvertValues(guard.Buffer(), *plan.heldAs, values.GetData(), values.GetType(), count, nullptr)))
-        return values;
+    // A value that has no form in that type, such as a text that is no number, is written as the 0 that a host reads
+    // there: the declaration could not hold it as it is, and a reader would refuse the whole list.
+    std::memset(guard.Buffer(), 0, size_t{Kestrix::DataTypeElementSize(*plan.heldAs)} * count);
+    std::ignore =
+        model_.ConvertValues(guard.Buffer(), *plan.heldAs, values.GetData(), values.GetType(), count, nullptr);
     guard.Commit(count);
     return held;
 }

@@ -395,11 +395,27 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
         // An id list that the base's id cannot hold, which a document declares beside the id that it adds.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY;",
          "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM E Key = 101, 22; ENDINSTELEM;", "", R"("Key":[2,22])"},
+        // An id list of texts of which one is no number, which a host reads as 0, as the document then holds it.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_STRING, CARDINALITY 0, MANY;",
+         R"(INSTELEM E Key = "10", "abc", "4"; ENDINSTELEM;)", "", R"("Key":[1,0,4])"},
+        // An id list of numbers beyond 32 bits beside the 32-bit id of an older file, which a host reads as they are.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 0, MANY;",
+         "INSTELEM E Key = 10, 9223372036854775807; ENDINSTELEM;", "", R"("Key":[1,9223372036854775807])"},
         // An id list that only an element below holds.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_LONG, CARDINALITY 0, MANY; ENDAPPLELEM; "
          "APPLELEM Low, BASETYPE E APPLATTR N, DATATYPE DT_LONG;",
          "INSTELEM E Key = 5; ENDINSTELEM; INSTELEM Low Key = 7, 8; N = 1; ENDINSTELEM;", "",
          R"("Low","id":2,"values":{"Key":[2,8])"},
+        // An id list that only an element below holds, which declares it again in another type.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 0, MANY; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR Key, BASEATTR id, DATATYPE DT_LONG, CARDINALITY 1, MANY; "
+         "APPLATTR N, DATATYPE DT_LONG;",
+         "INSTELEM Low Key = 7, 8; N = 1; ENDINSTELEM;", "", R"("Low","id":2,"values":{"Key":[1,8])"},
+        // The same below a single id, which the element below inherits as that.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR ID, BASEATTR id, DATATYPE DT_FLOAT, CARDINALITY 0, MANY; "
+         "APPLATTR N, DATATYPE DT_LONG;",
+         "INSTELEM Low ID = 1, 2; N = 1; ENDINSTELEM;", "", R"("Low","id":2,"values":{"Key":[1],"N":[1]})"},
         // An id list of texts, which a host reads as numbers, as the document then declares it.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_STRING, CARDINALITY 0, MANY; ENDAPPLELEM; "
          "APPLELEM Low, BASETYPE E APPLATTR N, DATATYPE DT_LONG;",
