@@ -210,6 +210,9 @@ private:
             }
             AttributePlan plan{&attribute, inherited.declared, inherited.base, inherited.inheritedSpelling};
             plan.heldAs = inherited.heldAs;
+            plan.inInheritedForm = inherited.inInheritedForm ||
+                                   (inherited.base && !attribute.IsReference() && !inherited.declared->IsReference() &&
+                                    redeclaresForm(attribute, *inherited.declared));
             return plan;
         }
         return {&attribute, &attribute, nullptr};

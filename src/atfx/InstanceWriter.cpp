@@ -96,6 +96,9 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
                 // An id list that the document declares as an attribute of its own, beside the id that it adds.
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
                                      asHeld(attribute, numberedIdList(instance, index)));
+            else if (attribute.inInheritedForm)
+                writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
+                                     inInheritedForm(attribute, instance, index));
             else
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
                                      asHeld(attribute, readValues(instance, index)));
@@ -131,6 +134,28 @@ ValueSequence XAtfWriter::asHeld(const AttributePlan& plan, ValueSequence values
     // Values that have no form in that type keep their own, as a host cannot read them either.
     if (Failed(model_.ConvertValues(guard.Buffer(), *plan.heldAs, values.GetData(), values.GetType(), count, nullptr)))
         return values;
+    guard.Commit(count);
+    return held;
+}
+
+ValueSequence XAtfWriter::inInheritedForm(const AttributePlan& plan, const ToInstKx& instance, int32_t index) const
+{
+    ValueSequence values = readValues(instance, index);
+    ToAttributeKx& form = plan.form();
+    const DataTypeCode type = form.type();
+    const int32_t count = values.GetCount();
+    if (values.GetType() == type && (count <= 1 || !form.IsSingleValued()))
+        return values;
+    ValueSequence held;
+    Kestrix::ValueBufferGuard guard(held, type, count);
+    // Several values would be read as one text or number, which is none of them.
+    if ((count > 1 && form.IsSingleValued()) ||
+        Failed(
+            model_.ConvertValues(guard.Buffer(), type, values.GetData(), values.GetType(), count, form.enumeration())))
+        throw writeFailure(cErrCodeKx::WrongDataType)
+            << "The values of \"" << instance.GetEntity().GetMappedName() << "." << plan.stored->GetMappedName()
+            << "\" in instance " << idOf(&instance) << " cannot be saved: the document declares the attribute as \""
+            << plan.name() << "\" of the element above, whose form they do not fit.";
     guard.Commit(count);
     return held;
 }
