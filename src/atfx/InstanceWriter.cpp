@@ -112,14 +112,16 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
 
 void XAtfWriter::writeId(DOMElement* element, const ElementPlan& plan, const ToInstKx& instance)
 {
-    ToAttributeKx& declared = *plan.id;
     const int32_t index = instance.GetEntity().FindAttributeIndex(attr::kId);
+    const bool planned = index > 0 && index <= static_cast<int32_t>(plan.attributes.size());
+    // A reader gives an id declared with its base attribute the base's single number, whatever the store holds.
+    ToAttributeKx& declared = planned && !plan.inheritsAddedId() ? plan.attributes[index - 1].form() : *plan.id;
     if (index == 0 || declared.IsSingleValued() || declared.IsReference() || !showsKeyFirst(declared)) {
         appendText(element, NumberText(idOf(&instance)).wide().c_str());
         return;
     }
     ValueSequence values = numberedIdList(instance, index);
-    if (index <= static_cast<int32_t>(plan.attributes.size()))
+    if (planned)
         values = asHeld(plan.attributes[index - 1], std::move(values));
     writeAttributeValues(element, declared, values);
 }
