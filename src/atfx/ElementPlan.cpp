@@ -211,7 +211,7 @@ private:
             AttributePlan plan{&attribute, inherited.declared, inherited.base, inherited.inheritedSpelling};
             plan.heldAs = inherited.heldAs;
             plan.inInheritedForm = inherited.inInheritedForm ||
-                                   (inherited.base && !attribute.IsReference() && !inherited.declared->IsReference() &&
+                                   (inherited.base && !(attribute.IsReference() && inherited.declared->IsReference()) &&
                                     redeclaresForm(attribute, *inherited.declared));
             return plan;
         }
@@ -231,6 +231,11 @@ private:
 const StringBase& AttributePlan::name() const
 {
     return inheritedSpelling.empty() ? declared->GetMappedName() : inheritedSpelling;
+}
+
+bool AttributePlan::losesValues() const
+{
+    return inInheritedForm && form().IsReference() != stored->IsReference();
 }
 
 bool ElementPlan::inheritsAddedId() const

@@ -31,6 +31,10 @@ struct AttributePlan {
     /// attribute: a reader keeps that one, so the values are saved in its form, or not at all where they have none.
     bool inInheritedForm = false;
 
+    /// Of one in the inherited form, the values are numbers or texts where the reader gives references, or the other
+    /// way round, which no value can be written as; a host sees none of them either.
+    bool losesValues() const;
+
     bool isInherited() const { return declared != stored; }
     /// What the document calls it.
     const StringBase& name() const;

@@ -86,7 +86,7 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
         const AttributePlan& attribute = plan.attributes[position];
         const StringBase& name = tags.attributes[position];
         if (attribute.declared == plan.id || instance.GetValueCountAt(index) == 0 ||
-            attribute.stored->name() == attr::kInstanceAttributes)
+            attribute.stored->name() == attr::kInstanceAttributes || attribute.losesValues())
             continue;
         const bool column = holdsColumnValues(attribute.form());
         try {

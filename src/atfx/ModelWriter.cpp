@@ -208,10 +208,17 @@ void XAtfWriter::writeElement(DOMElement* applicationModel, const ElementPlan& p
     }
     if (!relations)
         writeAddedId(element, plan);
-    for (const AttributePlan& attribute : plan.attributes)
-        if (attribute.clashes && !attribute.stored->Is(Kestrix::Inheritance::Inherited))
+    for (const AttributePlan& attribute : plan.attributes) {
+        if (attribute.stored->Is(Kestrix::Inheritance::Inherited))
+            continue;
+        if (attribute.clashes)
             log_.Warning() << "Attribute '" << *plan.entity << "." << *attribute.stored
                            << "' differs only in case from an attribute that the element inherits, and is not saved.\n";
+        else if (attribute.losesValues())
+            log_.Warning() << "Attribute '" << *plan.entity << "." << *attribute.stored
+                           << "' takes the place of a relation or attribute that the element inherits from a base "
+                              "one, which a reader keeps, and its values are not saved.\n";
+    }
 }
 
 /// Where a reader puts the attribute that the save adds: after the other attributes, before the relations.

@@ -106,6 +106,19 @@ TEST_F(RedeclarationTest, ARedeclarationOfABaseAttributeSavesToAtfxOnlyInTheInhe
                           R"(are in the inherited form. ***)"));
     EXPECT_EQ(ThrownCode([&] { SaveAs(*several, "several.atfx"); }), cErrCodeKx::WrongDataType);
     EXPECT_THAT(LogText(folder, "several.atfx.log"), HasSubstr(R"("Low.NAME" in instance 1 cannot be saved)"));
+
+    // Numbers in place of a relation have no form there, and a host sees none of them.
+    folder.Write("relation.atf", "ATF_FILE V1.4;\nAPPLELEM Top, BASETYPE AoAny APPLATTR Id, BASEATTR id;"
+                                 "APPLATTR children, BASEATTR children, REF_TO Low, CARDINALITY 0, MANY; ENDAPPLELEM;"
+                                 "APPLELEM Low, BASETYPE Top APPLATTR children, DATATYPE DT_LONGLONG; ENDAPPLELEM;"
+                                 "INSTELEM Low Id = 2; children = 7; ENDINSTELEM;\nATF_END;\n");
+    const auto relation = Load("relation.atf");
+    SaveAs(*relation, "relation.atfx");
+    EXPECT_EQ(LogText(folder, "relation.atfx.log"),
+              "Warning: Attribute 'Low.children' takes the place of a relation or attribute that the element inherits "
+              "from a base one, which a reader keeps, and its values are not saved.\n");
+    EXPECT_THAT(DumpText(*Load("relation.atfx")), Not(HasSubstr("children")));
+    EXPECT_EQ(LogText(folder, "relation.atfx.log"), "");
 }
 
 } // namespace
