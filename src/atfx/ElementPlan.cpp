@@ -210,9 +210,10 @@ private:
             }
             AttributePlan plan{&attribute, inherited.declared, inherited.base, inherited.inheritedSpelling};
             plan.heldAs = inherited.heldAs;
-            plan.inInheritedForm = inherited.inInheritedForm ||
-                                   (inherited.base && !(attribute.IsReference() && inherited.declared->IsReference()) &&
-                                    redeclaresForm(attribute, *inherited.declared));
+            plan.inInheritedForm =
+                inherited.inInheritedForm ||
+                (inherited.base && !(attribute.IsReference() && inherited.declared->IsReference()) &&
+                 !holdsColumnValues(*inherited.declared) && redeclaresForm(attribute, *inherited.declared));
             return plan;
         }
         return {&attribute, &attribute, nullptr};
