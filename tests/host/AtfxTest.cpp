@@ -112,6 +112,17 @@ TEST_F(AtfxTest, ValidationWarnsOfAWrongModelAndOfWrongValues)
     EXPECT_THAT(Validate("vibration.atfx"), HasSubstr("Schema12.xsd' failed!"));
 }
 
+/// A document escapes names only where one that it spells needs it, so that its copy says the same.
+TEST_F(AtfxTest, ANameThatIsLeftOutDoesNotMakeTheDocumentEscapeNames)
+{
+    folder.Write("old.atf", "ATF_FILE V1.4;\nAPPLELEM Thing, BASETYPE AoAny APPLATTR Id, BASEATTR id;"
+                            "APPLATTR Two\\ words, DATATYPE DT_STRING [blue, green]; ENDAPPLELEM;"
+                            "INSTELEM Thing Id = 1; ENDINSTELEM;\nATF_END;\n");
+    SaveAs(*Load("old.atf"), "new.atfx");
+    EXPECT_THAT(LogText(folder, "new.atfx.log"), HasSubstr("'Thing.Two words' has no type and is not saved"));
+    EXPECT_THAT(folder.Read("new.atfx"), Not(HasSubstr("escape_special_chars")));
+}
+
 TEST_F(AtfxTest, AwkwardNamesAndTextsSurviveAndAreValid)
 {
     const auto file = NewFile(u"2 Motors", [](IEntityKx& motor) {
