@@ -19,6 +19,27 @@ ov::qkt::NoCaseMap<ToAttributeKx*> InheritedByName(const ToEntityKx& entity)
     return inherited;
 }
 
+/// The attribute that `own`, declared without a base attribute, takes the place of, where it holds values of another
+/// form and was copied from a base attribute: an ATFX reader keeps such a one and ignores the declaration below it.
+ToAttributeKx* ReplacedBaseCopy(ToAttributeKx& own)
+{
+    if (!own.Is(Inheritance::Own) || own.IsReference())
+        return nullptr;
+    ToEntityKx* above = own.owner().GetLastSupertype();
+    const IEntityKx* base = own.owner().GetBaseEntity();
+    ToAttributeKx* replaced = nullptr;
+    for (; above && above != base; above = above->GetLastSupertype()) {
+        replaced = above->FindStoredAttribute(own.name());
+        if (!replaced || !replaced->Is(Inheritance::Inherited))
+            break;
+    }
+    if (!replaced || above == base || !replaced->Is(Inheritance::Redeclared) || replaced->IsReference())
+        return nullptr;
+    const bool sameForm = replaced->type() == own.type() && replaced->IsSingleValued() == own.IsSingleValued() &&
+                          replaced->enumeration() == own.enumeration();
+    return sameForm ? nullptr : replaced;
+}
+
 } // namespace
 
 void LogNameClashesAnAtfxLoadLogs(const ToStructureKx& model, ReadLog& log)
@@ -36,6 +57,12 @@ void LogNameClashesAnAtfxLoadLogs(const ToStructureKx& model, ReadLog& log)
                                      entity->GetMappedName().view(), attribute->GetMappedName().view(),
                                      namesake->second->GetMappedName().view(),
                                      namesake->second->GetInternalName().view()));
+            else if (ToAttributeKx* replaced = ReplacedBaseCopy(*attribute))
+                log.Write(ov::Format("\n*** ERROR: [Ent:\"%s\" Att:\"%s\"] : there already exists an attribute \"%s\" "
+                                     "which is inherited from \"%s\". The second occurrence will be ignored! The "
+                                     "values of the file are in the inherited form. ***\n",
+                                     entity->GetMappedName().view(), attribute->GetMappedName().view(),
+                                     replaced->GetMappedName().view(), replaced->GetInternalName().view()));
         }
     }
 }

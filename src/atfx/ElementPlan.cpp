@@ -221,6 +221,10 @@ private:
             }
             AttributePlan plan{&attribute, inherited.declared, inherited.base, inherited.inheritedSpelling};
             plan.heldAs = inherited.heldAs;
+            plan.inInheritedForm =
+                inherited.inInheritedForm ||
+                (inherited.base && !(attribute.IsReference() && inherited.declared->IsReference()) &&
+                 !holdsColumnValues(*inherited.declared) && redeclaresForm(attribute, *inherited.declared));
             return plan;
         }
         return {&attribute, &attribute, nullptr};
@@ -239,6 +243,11 @@ private:
 const StringBase& AttributePlan::name() const
 {
     return inheritedSpelling.empty() ? declared->GetMappedName() : inheritedSpelling;
+}
+
+bool AttributePlan::losesValues() const
+{
+    return inInheritedForm && form().IsReference() != stored->IsReference();
 }
 
 bool ElementPlan::inheritsAddedId() const

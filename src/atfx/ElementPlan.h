@@ -27,6 +27,13 @@ struct AttributePlan {
     /// Of an attribute that a document declares as its own as its base holds one number where it holds a list, the
     /// base's type, in which a host sees its values and which the document declares; else empty.
     std::optional<DataTypeCode> heldAs = {};
+    /// It takes the place of an inherited attribute in another form, where what it replaces derives from a base
+    /// attribute: a reader keeps that one, so the values are saved in its form, or not at all where they have none.
+    bool inInheritedForm = false;
+
+    /// Of one in the inherited form, the values are numbers or texts where the reader gives references, or the other
+    /// way round, which no value can be written as; a host sees none of them either.
+    bool losesValues() const;
 
     bool isInherited() const { return declared != stored; }
     /// What the document calls it.

@@ -89,7 +89,7 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
         const AttributePlan& attribute = plan.attributes[position];
         const StringBase& name = tags.attributes[position];
         if (attribute.declared == plan.id || instance.GetValueCountAt(index) == 0 ||
-            attribute.stored->name() == attr::kInstanceAttributes)
+            attribute.stored->name() == attr::kInstanceAttributes || attribute.losesValues())
             continue;
         const bool column = holdsColumnValues(attribute.form());
         try {
@@ -99,6 +99,9 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
                 // An id list that the document declares as an attribute of its own, beside the id that it adds.
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
                                      asHeld(attribute, numberedIdList(instance, index)));
+            else if (attribute.inInheritedForm)
+                writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
+                                     inInheritedForm(attribute, instance, index));
             else
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
                                      asHeld(attribute, readValues(instance, index)));
@@ -112,14 +115,16 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
 
 void XAtfWriter::writeId(DOMElement* element, const ElementPlan& plan, const ToInstKx& instance)
 {
-    ToAttributeKx& declared = *plan.id;
     const int32_t index = instance.GetEntity().FindAttributeIndex(attr::kId);
+    const bool planned = index > 0 && index <= static_cast<int32_t>(plan.attributes.size());
+    // A reader gives an id declared with its base attribute the base's single number, whatever the store holds.
+    ToAttributeKx& declared = planned && !plan.inheritsAddedId() ? plan.attributes[index - 1].form() : *plan.id;
     if (index == 0 || declared.IsSingleValued() || declared.IsReference() || !showsKeyFirst(declared)) {
         appendText(element, NumberText(idOf(&instance)).wide().c_str());
         return;
     }
     ValueSequence values = numberedIdList(instance, index);
-    if (index <= static_cast<int32_t>(plan.attributes.size()))
+    if (planned)
         values = asHeld(plan.attributes[index - 1], std::move(values));
     writeAttributeValues(element, declared, values);
 }
@@ -136,6 +141,28 @@ ValueSequence XAtfWriter::asHeld(const AttributePlan& plan, ValueSequence values
     std::memset(guard.Buffer(), 0, size_t{Kestrix::DataTypeElementSize(*plan.heldAs)} * count);
     std::ignore =
         model_.ConvertValues(guard.Buffer(), *plan.heldAs, values.GetData(), values.GetType(), count, nullptr);
+    guard.Commit(count);
+    return held;
+}
+
+ValueSequence XAtfWriter::inInheritedForm(const AttributePlan& plan, const ToInstKx& instance, int32_t index) const
+{
+    ValueSequence values = readValues(instance, index);
+    ToAttributeKx& form = plan.form();
+    const DataTypeCode type = form.type();
+    const int32_t count = values.GetCount();
+    if (values.GetType() == type && (count <= 1 || !form.IsSingleValued()))
+        return values;
+    ValueSequence held;
+    Kestrix::ValueBufferGuard guard(held, type, count);
+    // Several values would be read as one text or number, which is none of them.
+    if ((count > 1 && form.IsSingleValued()) ||
+        Failed(
+            model_.ConvertValues(guard.Buffer(), type, values.GetData(), values.GetType(), count, form.enumeration())))
+        throw writeFailure(cErrCodeKx::WrongDataType)
+            << "The values of \"" << instance.GetEntity().GetMappedName() << "." << plan.stored->GetMappedName()
+            << "\" in instance " << idOf(&instance) << " cannot be saved: the document declares the attribute as \""
+            << plan.name() << "\" of the element above, whose form they do not fit.";
     guard.Commit(count);
     return held;
 }

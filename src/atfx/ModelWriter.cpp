@@ -80,13 +80,6 @@ WideView baseTypeName(WideView name)
     return found != std::end(kBaseElementNames) ? *found : name;
 }
 
-bool hasNameToEscape(const ElementPlan& element)
-{
-    return needsEscaping(element.entity->GetMappedName()) ||
-           std::ranges::any_of(element.attributes,
-                               [](const AttributePlan& attribute) { return needsEscaping(attribute.name()); });
-}
-
 /// The stored inverse of a relation, or null for none and for one that is gone. A reader may have kept its alias.
 ToAttributeKx* storedInverseOf(const ToAttributeKx& relation, ToEntityKx& target)
 {
@@ -125,6 +118,18 @@ bool lacksType(const AttributePlan& plan)
 {
     return !plan.base && !holdsColumnValues(*plan.stored) &&
            valueCodeFromDataType(declaredType(*plan.stored)) == DataTypeCode::Unknown;
+}
+
+/// Only the names that the document spells count: a name of what is left out must not make it escape the others.
+bool hasNameToEscape(const ElementPlan& element)
+{
+    const auto spelt = [](const AttributePlan& attribute) {
+        return !attribute.clashes && !lacksType(attribute) && !lacksTarget(*attribute.stored);
+    };
+    return needsEscaping(element.entity->GetMappedName()) ||
+           std::ranges::any_of(element.attributes, [&spelt](const AttributePlan& attribute) {
+               return spelt(attribute) && needsEscaping(attribute.name());
+           });
 }
 
 } // namespace
@@ -208,10 +213,17 @@ void XAtfWriter::writeElement(DOMElement* applicationModel, const ElementPlan& p
     }
     if (!relations)
         writeAddedId(element, plan);
-    for (const AttributePlan& attribute : plan.attributes)
-        if (attribute.clashes && !attribute.stored->Is(Kestrix::Inheritance::Inherited))
+    for (const AttributePlan& attribute : plan.attributes) {
+        if (attribute.stored->Is(Kestrix::Inheritance::Inherited))
+            continue;
+        if (attribute.clashes)
             log_.Warning() << "Attribute '" << *plan.entity << "." << *attribute.stored
                            << "' differs only in case from an attribute that the element inherits, and is not saved.\n";
+        else if (attribute.losesValues())
+            log_.Warning() << "Attribute '" << *plan.entity << "." << *attribute.stored
+                           << "' takes the place of a relation or attribute that the element inherits from a base "
+                              "one, which a reader keeps, and its values are not saved.\n";
+    }
 }
 
 /// Where a reader puts the attribute that the save adds: after the other attributes, before the relations.

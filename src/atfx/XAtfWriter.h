@@ -64,6 +64,9 @@ private:
     void writeId(DOMElement* element, const ElementPlan& plan, const ToInstKx& instance);
     /// The values in the type in which the document declares them.
     ValueSequence asHeld(const AttributePlan& plan, ValueSequence values) const;
+    /// The values of an attribute in the form of the one that it takes the place of; throws a `ToIntMsgKx` for values
+    /// that have none there.
+    ValueSequence inInheritedForm(const AttributePlan& plan, const ToInstKx& instance, int32_t index) const;
     ValueSequence numberedIdList(const ToInstKx& instance, int32_t index) const;
     void writeAttributeValues(DOMElement* element, ToAttributeKx& form, const ValueSequence& values);
     void writeReferences(DOMElement* element, const ValueSequence& references);

@@ -112,6 +112,17 @@ TEST_F(AtfxTest, ValidationWarnsOfAWrongModelAndOfWrongValues)
     EXPECT_THAT(Validate("vibration.atfx"), HasSubstr("Schema12.xsd' failed!"));
 }
 
+/// A document escapes names only where one that it spells needs it, so that its copy says the same.
+TEST_F(AtfxTest, ANameThatIsLeftOutDoesNotMakeTheDocumentEscapeNames)
+{
+    folder.Write("old.atf", "ATF_FILE V1.4;\nAPPLELEM Thing, BASETYPE AoAny APPLATTR Id, BASEATTR id;"
+                            "APPLATTR Two\\ words, DATATYPE DT_STRING [blue, green]; ENDAPPLELEM;"
+                            "INSTELEM Thing Id = 1; ENDINSTELEM;\nATF_END;\n");
+    SaveAs(*Load("old.atf"), "new.atfx");
+    EXPECT_THAT(LogText(folder, "new.atfx.log"), HasSubstr("'Thing.Two words' has no type and is not saved"));
+    EXPECT_THAT(folder.Read("new.atfx"), Not(HasSubstr("escape_special_chars")));
+}
+
 TEST_F(AtfxTest, AwkwardNamesAndTextsSurviveAndAreValid)
 {
     const auto file = NewFile(u"2 Motors", [](IEntityKx& motor) {
@@ -293,6 +304,19 @@ TEST_F(AtfxTest, AnIdThatIsAListKeepsItsFormAndAllButItsFirstValue)
                  "<datatype>DS_LONG</datatype></application_attribute></application_element>"
                  "</application_model><instance_data><Low><id>3 30</id></Low></instance_data></atfx_file>");
     EXPECT_THAT(ExpectSavedAsHeld(*Load("below.atfx"), u"components=no").content, HasSubstr(R"("id":[1,30])"));
+
+    // A list of one value each, which the document declares with the base attribute, and so as one number, also in
+    // an element below.
+    folder.Write("base.atf", "ATF_FILE V1.4;\nAPPLELEM Top, BASETYPE AoAny APPLATTR ID, BASEATTR id, DATATYPE "
+                             "DT_STRING, CARDINALITY 0, MANY; ENDAPPLELEM;"
+                             "APPLELEM Low, BASETYPE Top APPLATTR ID, BASEATTR id; ENDAPPLELEM;"
+                             R"(INSTELEM Top ID = "1"; ENDINSTELEM; INSTELEM Low ID = "2"; ENDINSTELEM;)"
+                             "\nATF_END;\n");
+    SaveAs(*Load("base.atf"), "base.atfx");
+    EXPECT_THAT(folder.Read("base.atfx"), AllOf(HasSubstr("<ID>1</ID>"), HasSubstr("<ID>2</ID>")));
+    EXPECT_THAT(DumpText(*Load("base.atfx")), AllOf(HasSubstr(R"("entity":"Top","id":2,"values":{"ID":[1]})"),
+                                                    HasSubstr(R"("entity":"Low","id":2,"values":{"ID":[2]})")));
+    EXPECT_EQ(LogText(folder, "base.atfx.log"), "");
 }
 
 TEST_F(AtfxTest, WhatAtfClassicDeclaresWithoutTargetOrIdAboveIsSaved)

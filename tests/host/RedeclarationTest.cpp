@@ -82,5 +82,44 @@ TEST_F(RedeclarationTest, ASubtypesOwnEnumerationKeepsItsItemsThroughAnAtfxSave)
     EXPECT_EQ(LogText(folder, "new.atfx.log"), "");
 }
 
+/// An ATFX reader keeps an inherited attribute that derives from a base attribute and ignores a subtype's declaration
+/// of its name, as the load of ATF classic says; so an ATFX save gives the subtype's values in the inherited form, and
+/// fails where they have none there rather than saving several numbers as one text.
+TEST_F(RedeclarationTest, ARedeclarationOfABaseAttributeSavesToAtfxOnlyInTheInheritedForm)
+{
+    const auto source = [](const std::string& values) {
+        return "ATF_FILE V1.4;\nAPPLELEM Top, BASETYPE AoParameterSet APPLATTR Id, BASEATTR id;"
+               "APPLATTR name, BASEATTR name; ENDAPPLELEM;"
+               "APPLELEM Low, BASETYPE Top APPLATTR NAME, DATATYPE DT_LONGLONG, CARDINALITY 0, MANY; ENDAPPLELEM;"
+               "INSTELEM Low Id = 2; NAME = " +
+               values + "; ENDINSTELEM;\nATF_END;\n";
+    };
+    folder.Write("one.atf", source("7"));
+    SaveAs(*Load("one.atf"), "one.atfx");
+    EXPECT_THAT(DumpText(*Load("one.atfx")), HasSubstr(R"(:["7"])"));
+
+    folder.Write("several.atf", source("7, 0, -426"));
+    const auto several = Load("several.atf", {u"logfile=" + StringBase(folder.WidePath("plugin.log"))});
+    EXPECT_THAT(folder.Read("plugin.log.readerlog"),
+                HasSubstr(R"(*** ERROR: [Ent:"Low" Att:"NAME"] : there already exists an attribute "name" which is )"
+                          R"(inherited from "name". The second occurrence will be ignored! The values of the file )"
+                          R"(are in the inherited form. ***)"));
+    EXPECT_EQ(ThrownCode([&] { SaveAs(*several, "several.atfx"); }), cErrCodeKx::WrongDataType);
+    EXPECT_THAT(LogText(folder, "several.atfx.log"), HasSubstr(R"("Low.NAME" in instance 1 cannot be saved)"));
+
+    // Numbers in place of a relation have no form there, and a host sees none of them.
+    folder.Write("relation.atf", "ATF_FILE V1.4;\nAPPLELEM Top, BASETYPE AoAny APPLATTR Id, BASEATTR id;"
+                                 "APPLATTR children, BASEATTR children, REF_TO Low, CARDINALITY 0, MANY; ENDAPPLELEM;"
+                                 "APPLELEM Low, BASETYPE Top APPLATTR children, DATATYPE DT_LONGLONG; ENDAPPLELEM;"
+                                 "INSTELEM Low Id = 2; children = 7; ENDINSTELEM;\nATF_END;\n");
+    const auto relation = Load("relation.atf");
+    SaveAs(*relation, "relation.atfx");
+    EXPECT_EQ(LogText(folder, "relation.atfx.log"),
+              "Warning: Attribute 'Low.children' takes the place of a relation or attribute that the element inherits "
+              "from a base one, which a reader keeps, and its values are not saved.\n");
+    EXPECT_THAT(DumpText(*Load("relation.atfx")), Not(HasSubstr("children")));
+    EXPECT_EQ(LogText(folder, "relation.atfx.log"), "");
+}
+
 } // namespace
 } // namespace test
