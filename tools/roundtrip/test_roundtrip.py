@@ -369,5 +369,21 @@ class EscapedNames(unittest.TestCase):
         self.assertEqual(read.atf_order, {"Below": 0, "T 1": 1})
 
 
+class FailedSaves(unittest.TestCase):
+    def test_a_failed_save_is_allowed_only_for_the_reason_of_a_row(self):
+        cases = (
+            (losses.ATF, 'ATF classic cannot spell the name "Stra\u00dfe\u2013x".', "names"),
+            (losses.ATFX, "xercesc::DOMException (5)invalid or illegal XML character", "names"),
+            (losses.ATFX, 'The values of "Low.NAME" in instance 2 cannot be saved: the document declares the attribute '
+                          'as "name" of the element above, whose form they do not fit.', "the model"),
+            (losses.ATF, 'The values of "Low.NAME" cannot be saved, whose form they do not fit.', None),
+            (losses.ATFX, "Attribute 'E.name' holds a value that cannot be written.", None),
+            (losses.STEP, "The year 10000 cannot be written.", "times"),
+        )
+        for format, message, row in cases:
+            with self.subTest(message):
+                self.assertEqual(losses.failure_reason(format, message), row)
+
+
 if __name__ == "__main__":
     unittest.main()

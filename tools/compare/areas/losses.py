@@ -493,7 +493,10 @@ def carried_over(difference: Difference) -> str | None:
 # message that gives each: a year beyond what the format holds, and a name that the format cannot spell.
 FAILURES = {
     "times": ((ATFX, ATF, STEP), re.compile(r"\byears?\b", re.I)),
-    "names": ((ATFX, ATF), re.compile(r"\bname\b|keyword|digit|character|sign", re.I)),
+    # ATF classic names the name it cannot spell; an XML writer the character that no tag may hold.
+    "names": ((ATFX, ATF), re.compile(r"cannot spell the name|illegal XML character", re.I)),
+    # An own attribute in the place of a base attribute's copy, with values that do not fit the copy's form.
+    "the model": ((ATFX,), re.compile(r"whose form they do not fit", re.I)),
 }
 
 
