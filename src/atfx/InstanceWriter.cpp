@@ -159,9 +159,10 @@ ValueSequence XAtfWriter::inInheritedForm(const AttributePlan& plan, const ToIns
     if ((count > 1 && form.IsSingleValued()) ||
         Failed(
             model_.ConvertValues(guard.Buffer(), type, values.GetData(), values.GetType(), count, form.enumeration())))
+        // Named by the id that the host knows it by: the save has not numbered it anew, and never will.
         throw writeFailure(cErrCodeKx::WrongDataType)
             << "The values of \"" << instance.GetEntity().GetMappedName() << "." << plan.stored->GetMappedName()
-            << "\" in instance " << idOf(&instance) << " cannot be saved: the document declares the attribute as \""
+            << "\" in instance " << instance.GetId() << " cannot be saved: the document declares the attribute as \""
             << plan.name() << "\" of the element above, whose form they do not fit.";
     guard.Commit(count);
     return held;

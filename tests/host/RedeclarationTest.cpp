@@ -105,7 +105,9 @@ TEST_F(RedeclarationTest, ARedeclarationOfABaseAttributeSavesToAtfxOnlyInTheInhe
                           R"(inherited from "name". The second occurrence will be ignored! The values of the file )"
                           R"(are in the inherited form. ***)"));
     EXPECT_EQ(ThrownCode([&] { SaveAs(*several, "several.atfx"); }), cErrCodeKx::WrongDataType);
-    EXPECT_THAT(LogText(folder, "several.atfx.log"), HasSubstr(R"("Low.NAME" in instance 1 cannot be saved)"));
+    // The instance is named by the id that the host knows it by, not by the number that the save would have given it.
+    EXPECT_THAT(DumpText(*several), HasSubstr(R"("entity":"Low","id":2,)"));
+    EXPECT_THAT(LogText(folder, "several.atfx.log"), HasSubstr(R"("Low.NAME" in instance 2 cannot be saved)"));
 
     // Numbers in place of a relation have no form there, and a host sees none of them.
     folder.Write("relation.atf", "ATF_FILE V1.4;\nAPPLELEM Top, BASETYPE AoAny APPLATTR Id, BASEATTR id;"
