@@ -230,6 +230,14 @@ class ThroughTheDump(unittest.TestCase):
                 again = dump(parent, child, stranger)
                 self.assertEqual(bool(dumps.compare(first, again, self.ATF_SAVE, hierarchy_model())), lost)
 
+    def test_atfx_leaves_out_only_the_instances_of_a_base_element_itself(self):
+        base = {"entity": "aonamemap", "id": 2, "values": {"name": ["12"]}}
+        own = {"entity": "Map", "id": 2, "values": {"name": ["12"]}}
+        for save, gone, lost in ((ATFX_SAVE, base, False), (ATFX_SAVE, own, True), (self.ATF_SAVE, base, True)):
+            with self.subTest(format=save.format, gone=gone["entity"]):
+                first, again = dump(base, own), dump(*(each for each in (base, own) if each is not gone))
+                self.assertEqual(bool(dumps.compare(first, again, save, model.Model())), lost)
+
     def test_only_the_references_to_text_ids_are_lost(self):
         texts = {"entity": "C", "id": 1, "values": {"Key": ["k1"]}}
         first = dump(texts, {"entity": "D", "id": 1, "values": {}},
