@@ -236,6 +236,13 @@ def names(difference: Difference) -> bool:
     return _each(difference, lambda b, a: isinstance(b, str) and isinstance(a, str) and b.lower() == a.lower())
 
 
+def respelled(format: str, first: str, reload: str, redeclared: bool) -> bool:
+    """Whether the reload may hold the values of the attribute `first` under the name `reload`, by the row of names:
+    ATFX gives an attribute that a subtype declares again the spelling of the one it declares again, where the two
+    differ in case alone."""
+    return format == ATFX and redeclared and first != reload and first.lower() == reload.lower()
+
+
 # ids: numbered anew in ATFX, also in an attribute of one's own named Id; kept in ATF classic, but an instance whose
 # id repeats or is missing gets a new number, and one whose id is a text is referred to by a number that loading does
 # not find; kept in ISO 10303-21.
