@@ -50,6 +50,16 @@ bool showsKeyFirst(ToAttributeKx& form)
     return type == DataTypeCode::String || (IsNumberType(type) && !form.enumeration());
 }
 
+/// Instance attributes and value sequences are written inside the instances that hold them, and the store's name
+/// maps with the model.
+bool isWrittenElsewhere(const ToEntityKx& entity)
+{
+    using Kestrix::EntityCategory;
+    const EntityCategory category = entity.category();
+    return category == EntityCategory::InstanceAttribute || category == EntityCategory::ValueSequence ||
+           category == EntityCategory::NameMap;
+}
+
 bool holdsExternalReferences(ToAttributeKx& attribute)
 {
     return attribute.name().view() == attr::kExternalReferences && !attribute.IsSingleValued();
@@ -59,12 +69,24 @@ bool holdsExternalReferences(ToAttributeKx& attribute)
 
 void XAtfWriter::writeInstanceData()
 {
+    warnOfBaseInstances();
     DOMElement* instanceData = appendElement(root_, tag::kInstanceData);
     for (const ElementPlan& element : elements_)
         if (element.entity->category() != Kestrix::EntityCategory::InstanceAttribute)
             writeEntityInstances(instanceData, element);
     if (binaryFile_)
         addFilesEntry();
+}
+
+/// A document holds instances of application elements only; those that a host made of a base element itself are
+/// left out, and the log says so.
+void XAtfWriter::warnOfBaseInstances()
+{
+    for (const auto& entity : model_.entities())
+        if (entity->GetBaseEntity() == entity.get() && !isWrittenElsewhere(*entity) && !entity->instances().empty())
+            log_.Warning() << "Base element '" << *entity << "' holds " << entity->instances().size()
+                           << " instance(s), which are not saved: a document holds instances of application elements "
+                              "only.\n";
 }
 
 void XAtfWriter::writeEntityInstances(DOMElement* instanceData, const ElementPlan& plan)

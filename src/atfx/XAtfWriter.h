@@ -25,6 +25,7 @@ public:
 
     void writeModel();
     void writeInstanceData();
+    void warnOfBaseInstances();
     void saveDocument();
     /// After the save: the application elements that lack one gain an id attribute, and the instances take the ids
     /// that the document gives them.

@@ -612,6 +612,27 @@ TEST_F(AtfxTest, AnIdBelowAnElementWithoutOneBecomesTheInheritedOne)
                              "\n");
 }
 
+TEST_F(AtfxTest, InstancesOfABaseElementAreLeftOutAndTheSaveSaysSo)
+{
+    IAttributeKx* name = nullptr;
+    const auto file = NewFile(u"E", [&](IEntityKx& element) { name = element.DeriveAttribute(u"Name", u"name"); });
+    file->SetValues(file->Create(*file->model().FindEntity(u"E")), *name, Sequence<StringBase>({u"kept"}));
+    IEntityKx& nameMap = *file->model().FindEntity(u"aonamemap");
+    file->Create(nameMap);
+    file->Create(nameMap);
+    file->Create(*file->model().FindEntity(u"aotavbinaryobject"));
+
+    SaveAs(*file, "saved.atfx");
+    EXPECT_EQ(LogText(folder, "saved.atfx.log"),
+              "Warning: Base element 'aonamemap' holds 2 instance(s), which are not saved: a document holds instances "
+              "of application elements only.\n"
+              "Warning: Base element 'aotavbinaryobject' holds 1 instance(s), which are not saved: a document holds "
+              "instances of application elements only.\n");
+    const auto saved = Load("saved.atfx");
+    EXPECT_THAT(DumpText(*saved),
+                AllOf(HasSubstr(R"("Name":["kept"])"), Not(HasSubstr("aonamemap")), Not(HasSubstr("binaryobject"))));
+}
+
 TEST_F(AtfxTest, AdjustmentCompletesAHostsModel)
 {
     const auto file = Open("new.atfx", {u"adjustmodel=yes"});

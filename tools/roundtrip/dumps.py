@@ -205,6 +205,18 @@ def _referrers(elements: dict[str, list[dict]], places: dict[tuple, int]) -> dic
     return found
 
 
+def _spelled_as_first(before: dict, after: dict, save, model, element: str) -> dict:
+    """The reload's values, with those of an attribute that the format respells given the first load's name."""
+    respelled = dict(after)
+    for name in before:
+        if name in after:
+            continue
+        spellings = [each for each in after if each not in before and each.lower() == name.lower()]
+        if len(spellings) == 1 and losses.respelled(save.format, name, spellings[0], model.redeclares(element, name)):
+            respelled[name] = respelled.pop(spellings[0])
+    return respelled
+
+
 def compare(first_text: bytes, again_text: bytes, save, model) -> list[Loss]:
     """What the reload lost or changed that no rule of `save`'s format allows."""
     first, again = _carried(parse(first_text), save.format), parse(again_text)
@@ -224,7 +236,7 @@ def compare(first_text: bytes, again_text: bytes, save, model) -> list[Loss]:
                 found.append(Loss("an instance only in the reload", _raw(json.dumps(after_all[place]))))
                 continue
             before_values = before_all[place].get("values", {})
-            after_values = after_all[place].get("values", {})
+            after_values = _spelled_as_first(before_values, after_all[place].get("values", {}), save, model, element)
             for attribute in list(before_values) + [name for name in after_values if name not in before_values]:
                 before = _resolved(before_values.get(attribute), first_places)
                 after = _resolved(after_values.get(attribute), again_places)

@@ -68,6 +68,24 @@ class Model:
             element = self.parents.get(element, "")
         return ""
 
+    def redeclares(self, element: str, attribute: str) -> bool:
+        """Whether the element declares the attribute, in any case, and an element it derives from does too."""
+        name = attribute.lower()
+
+        def declares(owner: str) -> bool:
+            return any(each == owner and declared.lower() == name for each, declared in self.attributes)
+
+        if not declares(element):
+            return False
+        seen = {element}
+        parent = self.parents.get(element, "")
+        while parent and parent not in seen:
+            if declares(parent):
+                return True
+            seen.add(parent)
+            parent = self.parents.get(parent, "")
+        return False
+
     def base_attribute(self, element: str, attribute: str) -> str:
         return self._declared(element, attribute)[0]
 

@@ -230,6 +230,32 @@ class ThroughTheDump(unittest.TestCase):
                 again = dump(parent, child, stranger)
                 self.assertEqual(bool(dumps.compare(first, again, self.ATF_SAVE, hierarchy_model())), lost)
 
+    def test_atfx_leaves_out_only_the_instances_of_a_base_element_itself(self):
+        base = {"entity": "aonamemap", "id": 2, "values": {"name": ["12"]}}
+        own = {"entity": "Map", "id": 2, "values": {"name": ["12"]}}
+        for save, gone, lost in ((ATFX_SAVE, base, False), (ATFX_SAVE, own, True), (self.ATF_SAVE, base, True)):
+            with self.subTest(format=save.format, gone=gone["entity"]):
+                first, again = dump(base, own), dump(*(each for each in (base, own) if each is not gone))
+                self.assertEqual(bool(dumps.compare(first, again, save, model.Model())), lost)
+
+    def test_atfx_may_respell_only_an_attribute_declared_again_and_only_in_case(self):
+        def heir(redeclared: bool) -> model.Model:
+            read = model.Model()
+            read.parents["H"] = "P"
+            read.declare("P", "Tone", "", "DT_LONG")
+            if redeclared:
+                read.declare("H", "TONE", "", "DT_STRING")
+            return read
+
+        first = dump({"entity": "H", "id": 1, "values": {"TONE": [4]}})
+        cases = ((ATFX_SAVE, True, {"Tone": [4]}, False), (self.ATF_SAVE, True, {"Tone": [4]}, True),
+                 (ATFX_SAVE, False, {"Tone": [4]}, True), (ATFX_SAVE, True, {"Tone": [5]}, True),
+                 (ATFX_SAVE, True, {"Tune": [4]}, True))
+        for save, redeclared, values, lost in cases:
+            with self.subTest(format=save.format, redeclared=redeclared, values=values):
+                again = dump({"entity": "H", "id": 1, "values": values})
+                self.assertEqual(bool(dumps.compare(first, again, save, heir(redeclared))), lost)
+
     def test_only_the_references_to_text_ids_are_lost(self):
         texts = {"entity": "C", "id": 1, "values": {"Key": ["k1"]}}
         first = dump(texts, {"entity": "D", "id": 1, "values": {}},

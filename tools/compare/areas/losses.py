@@ -236,6 +236,13 @@ def names(difference: Difference) -> bool:
     return _each(difference, lambda b, a: isinstance(b, str) and isinstance(a, str) and b.lower() == a.lower())
 
 
+def respelled(format: str, first: str, reload: str, redeclared: bool) -> bool:
+    """Whether the reload may hold the values of the attribute `first` under the name `reload`, by the row of names:
+    ATFX gives an attribute that a subtype declares again the spelling of the one it declares again, where the two
+    differ in case alone."""
+    return format == ATFX and redeclared and first != reload and first.lower() == reload.lower()
+
+
 # ids: numbered anew in ATFX, also in an attribute of one's own named Id; kept in ATF classic, but an instance whose
 # id repeats or is missing gets a new number, and one whose id is a text is referred to by a number that loading does
 # not find; kept in ISO 10303-21.
@@ -453,9 +460,22 @@ def external_references(difference: Difference) -> bool:
     return kept.after == before or carried_over(kept) is not None
 
 
+# The elements of the base model, as the store names them; a host may make instances of them itself.
+BASE_ELEMENTS = frozenset((
+    "aonamemap", "aoattributemap", "aoparameter", "aoparameterset", "aoenvironment", "aomodelmapper",
+    "aotestabstract", "aotest", "aosubtest", "aomeasurement", "aomeasurementquantity", "aosubmatrix",
+    "aoexternalcomponent", "aolocalcolumn", "aounitundertestabstract", "aounitundertest", "aounitundertestpart",
+    "aotestsequenceabstract", "aotestsequence", "aotestsequencepart", "aotestequipmentabstract", "aotestequipment",
+    "aotestequipmentpart", "aotestdevice", "aoquantity", "aounit", "aophysicaldimension", "aoquantitygroup",
+    "aounitgroup", "aolog", "aoany", "aouser", "aousergroup", "acl", "acli", "acla", "acltemplate", "securitylevel",
+    "initialrightsat", "aotavbinaryobject",
+))
+
+
 def instance_carried(format: str, element: str, values: dict) -> bool:
     """Whether a save carries an instance of the base model's own elements: instance attributes (by the row of
-    that name) and value sequences (by the row of local columns)."""
+    that name), value sequences (by the row of local columns) and those of a base element itself (by the row of the
+    model)."""
     if element.endswith("_attribute"):
         if format != ATF:
             return format == ATFX
@@ -464,7 +484,7 @@ def instance_carried(format: str, element: str, values: dict) -> bool:
         return any(real or not _marks_none(value) for value in values.get("values") or [])
     if element.endswith("_sequence"):
         return format != STEP
-    return True
+    return not (format == ATFX and element in BASE_ELEMENTS)
 
 
 RULES = (digits_of_a_double, digits_of_a_float, times, integers_of_64_bits, undefined, texts, names, ids, model,
