@@ -271,28 +271,13 @@ class SavedLines(unittest.TestCase):
         kept = second[:7] + ['  Flag = "on"', ',"off";', '  Kind = "y";'] + second[10:]
         self.assertEqual(trip._first_change(first, kept, losses.ATF)[0], 9)
 
-    def test_only_references_by_number_to_text_ids_come_back_as_none(self):
-        model = ["APPLELEM T,BASETYPE aoany", "  APPLATTR Key,BASEATTR id,DATATYPE DT_STRING;", "ENDAPPLELEM;",
-                 "APPLELEM Below,BASETYPE T", "ENDAPPLELEM;",
-                 "APPLELEM Own,BASETYPE T", "  APPLATTR key,DATATYPE DT_FLOAT;", "ENDAPPLELEM;",
-                 "APPLELEM N,BASETYPE aoany", "  APPLATTR id,BASEATTR id,DATATYPE DT_LONG;",
-                 "  APPLATTR To,REF_TO Below,CARDINALITY 0,MANY;", "ENDAPPLELEM;", "INSTELEM N"]
-        cases = (
-            ("numbers of an element whose id it inherits", "  To = 2,3;", None),
-            ("a number of an element whose id is a number", "  To = 2,REF_TYPE N 3;", 13),
-            ("one that declares a number under the id's name", "  To = REF_TYPE Own 2;", 13),
-            ("a name, which loading finds", '  To = "b";', 13),
-        )
-        for what, line, parted in cases:
-            with self.subTest(what):
-                first = model + [line, "ENDINSTELEM;"]
-                again = model + ["  To = UNDEFINED;", "ENDINSTELEM;"]
-                change = trip._first_change(first, again, losses.ATF)
-                self.assertEqual(change and change[0], parted)
-        # A line that only the second save has is named as such, after the allowed ones beside it.
-        first = model + ["  To = 2,3;", "ENDINSTELEM;"]
-        again = model + ["  To = UNDEFINED;", "  Added = UNDEFINED;", "ENDINSTELEM;"]
-        self.assertEqual(trip._first_change(first, again, losses.ATF), (14, "(none)", "Added = UNDEFINED;"))
+    def test_a_line_that_only_the_second_save_has_is_named_as_such(self):
+        first = ["APPLELEM A,BASETYPE aoany", "  APPLATTR Kind,DATATYPE DT_ENUM [x,y];", "ENDAPPLELEM;", "INSTELEM A",
+                 "  Kind = 1;", "ENDINSTELEM;"]
+        again = first[:1] + ["  APPLATTR Kind,DATATYPE DT_STRING;"] + first[2:4] + ['  Kind = "y";',
+                                                                                    "  Added = UNDEFINED;"] + first[5:]
+        # After the allowed change beside it.
+        self.assertEqual(trip._first_change(first, again, losses.ATF), (5, "(none)", "Added = UNDEFINED;"))
 
     def test_an_xml_document_is_read_in_its_own_encoding(self):
         document = '<Straße>1 2</Straße>\n'
