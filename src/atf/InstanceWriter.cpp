@@ -48,7 +48,7 @@ std::vector<bool> LaterNamesakes(const std::vector<Field>& fields)
     for (size_t i = 0; i < fields.size(); ++i) {
         later[i] =
             std::any_of(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(i),
-                        [&](const Field& earlier) { return ov::qkt::EqualsNoCase(earlier.name, fields[i].name); });
+                        [&](const Field& earlier) { return ov::qkt::EqualsNoCase(earlier.assigned, fields[i].assigned); });
     }
     return later;
 }
@@ -95,7 +95,7 @@ void InstanceWriter::WriteGivenId(const ToInstKx& instance)
 
 void InstanceWriter::WriteField(const ToInstKx& instance, const Field& field)
 {
-    text_.append("  ").append(field.name).append(" = ");
+    text_.append("  ").append(field.assigned).append(" = ");
     const bool column = field.role == FieldRole::ColumnValues;
     const int32_t count = column ? instance.GetValueCountAt(field.index) : CountToWrite(instance, field.index);
     try {
