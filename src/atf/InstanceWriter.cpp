@@ -47,8 +47,9 @@ std::vector<bool> LaterNamesakes(const std::vector<Field>& fields)
     std::vector<bool> later(fields.size());
     for (size_t i = 0; i < fields.size(); ++i) {
         later[i] =
-            std::any_of(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(i),
-                        [&](const Field& earlier) { return ov::qkt::EqualsNoCase(earlier.assigned, fields[i].assigned); });
+            std::any_of(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(i), [&](const Field& earlier) {
+                return ov::qkt::EqualsNoCase(earlier.assigned, fields[i].assigned);
+            });
     }
     return later;
 }
