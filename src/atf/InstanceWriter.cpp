@@ -194,11 +194,15 @@ void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
 
     const ToEntityKx* current = declared;
     size_t lineStart = text_.size();
+    // A load closes the gaps in a list, so one that is not saved leaves none.
+    bool isFirst = true;
     for (auto at = targets.begin(); at != last; ++at) {
-        if (at != targets.begin())
-            text_ += ',';
         const ToInstKx* target = *at;
-        if (!isWritten(target)) {
+        if (isUnsaved(target))
+            continue;
+        if (!std::exchange(isFirst, false))
+            text_ += ',';
+        if (!target) {
             text_ += kUndefined;
             continue;
         }

@@ -34,7 +34,7 @@ private:
     bool HasValues(const ToInstKx& carrier) const;
     /// The values of a value sequence or an instance attribute, after their type.
     void WriteCarried(const ToInstKx* carrier);
-    /// A reference that a reader would not find is written as none.
+    /// A reference that a reader would not find is left out of a list; an attribute left without one holds none.
     void WriteReferences(const ToInstKx& instance, int32_t index);
     /// Whether the targets from `end` on are the children that a reader enters into the parent's list by itself, in
     /// its order, after those written before `end`.

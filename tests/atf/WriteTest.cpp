@@ -281,11 +281,11 @@ TEST_F(WriteTest, AReferenceThatNoNameFindsIsWrittenAsNoneAndNoted)
     EXPECT_THAT(said, testing::UnorderedElementsAre(HasSubstr("A.To: references not saved: 2 "),
                                                     HasSubstr("C.To: references not saved: 1 ")));
     const std::string first = WithoutDates(Reload());
-    EXPECT_THAT(first, HasSubstr(R"(To = UNDEFINED,"one";)")) << "the others keep their places";
+    // A load closes the gaps in a list, so those left out leave none.
+    EXPECT_THAT(first, HasSubstr(R"(To = "one";)"));
     EXPECT_THAT(first, HasSubstr("To = UNDEFINED;"));
     EXPECT_THAT(log, Not(HasSubstr("not found")));
-    EXPECT_FALSE(Record(u"A").IsDefinedAt(Record(u"A").FindAttribute(u"To"), 1));
-    EXPECT_EQ(&Target(Record(u"A"), u"To", 2), &Record(u"B"));
+    EXPECT_EQ(&Target(Record(u"A"), u"To"), &Record(u"B"));
     EXPECT_EQ(WithoutDates(Write()), first);
 }
 
@@ -300,7 +300,7 @@ TEST_F(WriteTest, ChildrenThatNoNameFindsAreLeftToTheReaderWhereItListsThemInThe
         {{2, 1, 3}, R"(Parts = "b";)", false},
         {{2, 3, 1}, R"(Parts = "b","c";)", false},
         // A reader would list the first one last.
-        {{1, 3, 2}, R"(Parts = UNDEFINED,"c","b";)", true},
+        {{1, 3, 2}, R"(Parts = "c","b";)", true},
     };
     for (const auto& [order, written, isNoted] : cases) {
         ASSERT_TRUE(ReadsCleanly(
