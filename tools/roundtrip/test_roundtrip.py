@@ -190,9 +190,13 @@ class Rows(unittest.TestCase):
                                       base="sequence_representation"), True),
         ("an item's case", change(ATFX, ["explicit"], ["EXPLICIT"], base="sequence_representation"), False),
         ("another item", change(ATFX, ["raw_polynomial"], ["raw_linear"], base="sequence_representation"), False),
-        # ids: in ATF classic, a reference to an instance whose id is a text is lost, the others stay.
+        # ids: in ATF classic, a reference to an instance whose id is a text may be lost, the others stay in order.
         ("a text id's reference", change(ATF, [ref("T", 0), ref("N", 1)], [ref("N", 1)], text_id_targets=(0,)), True),
         ("with the others", change(ATF, [ref("T", 0), ref("N", 1)], None, text_id_targets=(0,)), False),
+        ("some, the others kept by name", change(ATF, [ref("T", 0), ref("T", 1), ref("T", 0)], [ref("T", 1)],
+                                                 text_id_targets=(0, 1, 2)), True),
+        ("one moved", change(ATF, [ref("T", 0), ref("T", 1)], [ref("T", 1), ref("T", 0)], text_id_targets=(0, 1)),
+         False),
         ("an id of one's own", change(ATFX, ["k7"], [3], "Id"), True),
         ("another attribute renumbered", change(ATFX, [7], [3], "Count"), False),
         # digits of a double are no digits of an integer.

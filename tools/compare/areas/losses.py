@@ -243,11 +243,21 @@ def ids(difference: Difference) -> bool:
         return (difference.base_attribute == "id" or difference.attribute.lower() == "id") and numbered
     if difference.format == ATF:
         if difference.text_id_targets and difference.before is not None:
-            found = [value for place, value in enumerate(difference.before) if place not in difference.text_id_targets]
-            if (difference.after or []) == found:
+            if _without_some(difference.before, difference.after or [], difference.text_id_targets):
                 return True
         return difference.base_attribute == "id" and difference.id_repeats and numbered
     return False
+
+
+def _without_some(before: list, after: list, places) -> bool:
+    """Whether `after` is `before` without some of the values at `places`, the others in their order."""
+    # reach[j]: whether the first i values of `before` can become the first j of `after`.
+    reach = [True] + [False] * len(after)
+    for place, value in enumerate(before):
+        dropped = place in places
+        reach = [(dropped and reach[j]) or (j > 0 and reach[j - 1] and after[j - 1] == value)
+                 for j in range(len(after) + 1)]
+    return reach[-1]
 
 
 # the model: ATFX holds booleans as the enumeration bool_enum; ATF classic holds own enumerations as texts. A dump
