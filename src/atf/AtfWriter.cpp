@@ -48,8 +48,9 @@ const IModelNamespaceKx& BaseNamespace(const ToStructureKx& model)
     return *any->space();
 }
 
-void WriteBody(BufferedWriter& out, ToStructureKx& model, const IModelNamespaceKx& baseNamespace, WideView path,
-               const WriteOptions& options, ReplacementSet& files)
+/// Answers what the file leaves out, a sentence for each matter.
+std::vector<std::u16string> WriteBody(BufferedWriter& out, ToStructureKx& model, const IModelNamespaceKx& baseNamespace,
+                                      WideView path, const WriteOptions& options, ReplacementSet& files)
 {
     const bool withInstances = options.componentMode != ComponentMode::ModelOnly;
     if (withInstances) {
@@ -72,12 +73,13 @@ void WriteBody(BufferedWriter& out, ToStructureKx& model, const IModelNamespaceK
     for (const Element* element : DeclarationOrder(elements))
         WriteApplElem(out, *element, names);
     if (!withInstances)
-        return;
+        return {};
 
     const FileIds ids(elements);
     InstanceWriter instances(out, model, names, ids, components);
     for (const Element& element : elements)
         instances.WriteInstElem(element);
+    return instances.Notices();
 }
 
 /// A path that its links lead nowhere, as one that goes on past a link to nothing, names no file to write; one in a
@@ -117,12 +119,15 @@ cErrCodeKx WriteAtfFile(ToStructureKx& model, WideView path, const WriteOptions&
         }
         BufferedWriter out(*document);
         WriteAtfHeader(out);
-        WriteBody(out, model, baseNamespace, files.documentPath(), options, files);
+        std::vector<std::u16string> leftOut =
+            WriteBody(out, model, baseNamespace, files.documentPath(), options, files);
         WriteAtfFooter(out);
         out.Flush();
         std::vector<std::u16string> left = files.Commit();
-        if (notices)
+        if (notices) {
+            notices->insert(notices->end(), leftOut.begin(), leftOut.end());
             notices->insert(notices->end(), left.begin(), left.end());
+        }
         return cErrCodeKx::Ok;
     } catch (const ToIntMsgKx& status) {
         if (reason)

@@ -4,6 +4,7 @@
 #include "atf/Inheritance.h"
 #include "atf/ItemLists.h"
 #include "atf/ModelPasses.h"
+#include "atf/Spelling.h"
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
@@ -256,6 +257,18 @@ void FollowParentOrder(std::vector<Element>& elements)
     }
 }
 
+/// A base model whose name maps hold no attribute names keeps no alias of an attribute, so a reader finds one in an
+/// instance only by the name that the store holds it under.
+void AssignByHeldNames(std::vector<Element>& elements, const ToStructureKx& model)
+{
+    const ToEntityKx* maps = model.FindEntityByName(names::kNameMap);
+    const bool keepsAliases = !maps || maps->HasAttribute(names::kAttributeMapping);
+    for (Element& element : elements) {
+        for (Field& field : element.fields)
+            field.assigned = keepsAliases ? field.name : EscapeAtfName(field.attribute->name());
+    }
+}
+
 class Planner {
 public:
     Planner(const IModelNamespaceKx& baseNamespace, const OutputNames& names, const WriteOptions& options)
@@ -440,6 +453,7 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
         element.givesId = GivesId(element, model, referred);
     MarkLowerTestLevels(elements, model);
     FollowParentOrder(elements);
+    AssignByHeldNames(elements, model);
     return elements;
 }
 

@@ -21,6 +21,8 @@ struct Field {
     const ToAttributeKx* attribute = nullptr;
     int32_t index = 0;
     std::string name;
+    /// The name by which an instance assigns it values.
+    std::string assigned;
     FieldRole role = FieldRole::Plain;
     bool isDeclared = true;
     /// A copy of the parent element's attribute, which a reader gives the element again.

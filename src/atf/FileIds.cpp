@@ -59,10 +59,13 @@ std::optional<int64_t> FileIds::Of(const ToInstKx& instance) const
     const size_t place = PlaceOf(instance);
     if (place < spares.size() && spares[place].number != 0 && spares[place].isReferredTo)
         return spares[place].number;
-    if (const std::optional id = OwnId(instance, idAttribute))
-        return id;
-    // An id such as a text cannot be referred to; the record's number stands in for it.
-    return IsNumberType(instance.GetDataTypeAt(idAttribute)) ? std::nullopt : std::optional(instance.GetId());
+    return OwnId(instance, idAttribute);
+}
+
+bool FileIds::HasTextId(const ToInstKx& instance) const
+{
+    const auto found = numberings_.find(&instance.GetEntity());
+    return found != numberings_.end() && !IsNumberType(instance.GetDataTypeAt(found->second.idAttribute));
 }
 
 std::optional<std::string_view> FileIds::NameOf(const ToInstKx& target, const ToInstKx& referrer) const

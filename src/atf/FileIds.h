@@ -11,15 +11,18 @@
 namespace Kestrix::atf {
 
 /// The numbers by which a file refers to instances: their attribute "id", or their record's number where the entity has
-/// no such attribute or one that holds no numbers. An instance that is referred to, but whose id is missing or also a
-/// later one's, gets a spare number, in the file alone. One whose id holds a text is referred to by its name, where a
-/// reader finds it by that.
+/// no such attribute. An instance that is referred to, but whose id is missing or also a later one's, gets a spare
+/// number, in the file alone. One whose id holds a text has no number that a reader finds: it is referred to by its
+/// name, where a reader finds it by that, or not at all.
 class FileIds {
 public:
     explicit FileIds(const std::vector<Element>& elements);
 
-    /// Nothing when the attribute holds no whole number and the instance needs none.
+    /// Nothing when the attribute holds no whole number and the instance needs none, or holds a text.
     std::optional<int64_t> Of(const ToInstKx& instance) const;
+
+    /// Whether the instance's id holds a text, so that no number refers to it.
+    bool HasTextId(const ToInstKx& instance) const;
 
     /// The text by which `referrer` refers to `target`, written as a file spells it: the target's name, where its id is
     /// a text, and where a reader of the file finds it by that name. It then is the first of its element's instances

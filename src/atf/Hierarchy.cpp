@@ -23,6 +23,21 @@ constexpr HierarchyLevel kHierarchy[] = {
     {u"aotestsequenceabstract", u"children", u"aotestsequencepart", u"parent_sequence"},
 };
 
+/// The entities that hold children of the level, each after those it derives from, as they are linked.
+std::vector<ToEntityKx*> ChildEntities(const ToStructureKx& model, ToEntityKx* childBase)
+{
+    std::vector<std::pair<size_t, ToEntityKx*>> children;
+    for (const auto& entity : model.entities()) {
+        if (!entity->instances().empty() && entity->IsKindOf(childBase))
+            children.emplace_back(entity->Ancestors().size(), entity.get());
+    }
+    std::ranges::stable_sort(children, {}, &std::pair<size_t, ToEntityKx*>::first);
+    std::vector<ToEntityKx*> entities;
+    for (const auto& [depth, entity] : children)
+        entities.push_back(entity);
+    return entities;
+}
+
 /// Enters the instances of one entity into their parents' lists, reading each list only once.
 class ChildLinker {
 public:
@@ -148,19 +163,32 @@ int32_t LinkHierarchyLevel(ToStructureKx& model, const HierarchyLevel& level, Re
     ToEntityKx* parentBase = model.FindEntityByName(level.parentBase);
     if (!parentBase)
         return -1;
-    ToEntityKx* childBase = model.FindEntityByName(level.childBase);
     // An element before those derived from it, as the inverse relations were given, so that the lists hold the
     // same children in the same order whichever element the file declares first.
-    std::vector<std::pair<size_t, ToEntityKx*>> children;
-    for (const auto& entity : model.entities()) {
-        if (!entity->instances().empty() && entity->IsKindOf(childBase))
-            children.emplace_back(entity->Ancestors().size(), entity.get());
-    }
-    std::ranges::stable_sort(children, {}, &std::pair<size_t, ToEntityKx*>::first);
     int32_t linked = 0;
-    for (const auto& [depth, entity] : children)
+    for (ToEntityKx* entity : ChildEntities(model, model.FindEntityByName(level.childBase)))
         linked += ChildLinker(*entity, level, *parentBase, log).LinkAll();
     return linked;
+}
+
+std::vector<NamingChild> ChildrenNaming(const ToInstKx& parent, WideView list)
+{
+    std::vector<NamingChild> children;
+    const ToStructureKx& model = parent.GetModel();
+    for (const HierarchyLevel& level : kHierarchy) {
+        ToEntityKx* parentBase = model.FindEntityByName(level.parentBase);
+        if (list != level.list || !parentBase || !parent.IsKindOf(parentBase))
+            continue;
+        for (const ToEntityKx* entity : ChildEntities(model, model.FindEntityByName(level.childBase))) {
+            const int32_t attribute = entity->FindAttributeIndex(level.parent);
+            for (const auto& child : entity->instances()) {
+                const bool isReference = child->GetDataTypeAt(attribute) == DataTypeCode::Reference;
+                if (isReference && child->ValueAt<ToInstKx*>(attribute, 1).value_or(nullptr) == &parent)
+                    children.push_back({child.get(), attribute});
+            }
+        }
+    }
+    return children;
 }
 
 std::vector<ToEntityKx*> InHierarchyOrder(const ToStructureKx& model)

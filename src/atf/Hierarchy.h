@@ -6,6 +6,7 @@
 
 namespace Kestrix {
 class ToEntityKx;
+class ToInstKx;
 class ToStructureKx;
 } // namespace Kestrix
 
@@ -30,5 +31,13 @@ int32_t LinkHierarchyLevel(ToStructureKx& model, const HierarchyLevel& level, Re
 std::vector<ToEntityKx*> InHierarchyOrder(const ToStructureKx& model);
 /// Does so for tests, measurements, units under test, equipment and sequences.
 void LinkTestHierarchy(ToStructureKx& model, ReadLog& log);
+struct NamingChild {
+    const ToInstKx* child;
+    /// Where it names the parent.
+    int32_t attribute;
+};
+/// The children that name `parent` as theirs, in the order in which `LinkTestHierarchy` would append them to its
+/// list `list`; none where that is no list of the hierarchy.
+std::vector<NamingChild> ChildrenNaming(const ToInstKx& parent, WideView list);
 
 } // namespace Kestrix::atf

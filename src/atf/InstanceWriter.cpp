@@ -3,6 +3,7 @@
 #include "atf/InstanceWriter.h"
 
 #include "atf/Columns.h"
+#include "atf/Hierarchy.h"
 #include "atf/Inheritance.h"
 #include "atf/Spelling.h"
 #include "atf/TypeNames.h"
@@ -10,6 +11,7 @@
 #include "model/BaseNames.h"
 #include "model/Structure.h"
 #include "plugin/hosttypes/Status.h"
+#include "qkt/Format.h"
 #include "qkt/NumberText.h"
 #include "qkt/TextCompare.h"
 
@@ -45,8 +47,9 @@ std::vector<bool> LaterNamesakes(const std::vector<Field>& fields)
     std::vector<bool> later(fields.size());
     for (size_t i = 0; i < fields.size(); ++i) {
         later[i] =
-            std::any_of(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(i),
-                        [&](const Field& earlier) { return ov::qkt::EqualsNoCase(earlier.name, fields[i].name); });
+            std::any_of(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(i), [&](const Field& earlier) {
+                return ov::qkt::EqualsNoCase(earlier.assigned, fields[i].assigned);
+            });
     }
     return later;
 }
@@ -93,7 +96,7 @@ void InstanceWriter::WriteGivenId(const ToInstKx& instance)
 
 void InstanceWriter::WriteField(const ToInstKx& instance, const Field& field)
 {
-    text_.append("  ").append(field.name).append(" = ");
+    text_.append("  ").append(field.assigned).append(" = ");
     const bool column = field.role == FieldRole::ColumnValues;
     const int32_t count = column ? instance.GetValueCountAt(field.index) : CountToWrite(instance, field.index);
     try {
@@ -160,20 +163,45 @@ void InstanceWriter::WriteCarried(const ToInstKx* carrier)
 void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
 {
     const ToEntityKx* const declared = instance.GetEntity().GetReferenceTarget(index, 1);
-    const ToEntityKx* current = declared;
     const int32_t count = instance.GetValueCountAt(index);
+    std::vector<const ToInstKx*> targets(static_cast<size_t>(count));
+    for (int32_t position = 1; position <= count; ++position)
+        targets[position - 1] = instance.ValueAt<ToInstKx*>(index, position).value_or(nullptr);
     // A reader looks a name up at once, but an id once the file is read: a list of both would come back in another
-    // order.
-    bool byName = count > 0;
-    for (int32_t position = 1; byName && position <= count; ++position) {
-        const ToInstKx* target = instance.ValueAt<ToInstKx*>(index, position).value_or(nullptr);
-        byName = target && NameOf(instance, *target, index);
+    // order. An instance whose id is a text and that no name finds is not found by a number either.
+    const bool byName =
+        std::ranges::any_of(targets,
+                            [&](const ToInstKx* target) { return target && NameOf(instance, *target, index); }) &&
+        std::ranges::all_of(targets, [&](const ToInstKx* target) {
+            return !target || NameOf(instance, *target, index) || ids_.HasTextId(*target);
+        });
+    const auto isWritten = [&](const ToInstKx* target) {
+        return target && (byName ? NameOf(instance, *target, index).has_value() : !ids_.HasTextId(*target));
+    };
+    const auto isUnsaved = [&](const ToInstKx* target) { return target && !isWritten(target); };
+    const auto firstUnsaved = std::ranges::find_if(targets, isUnsaved);
+    // The list ends at its last target that is written, as a reader reads it back, or before the children that a
+    // reader enters by itself.
+    auto last = std::ranges::find_if(targets.rbegin(), targets.rend(), isWritten).base();
+    if (firstUnsaved != targets.end() && EndsInChildrenNamingIt(instance, index, targets, firstUnsaved))
+        last = firstUnsaved;
+    else
+        NoteUnsaved(instance, index, std::ranges::count_if(targets, isUnsaved));
+    if (last == targets.begin()) {
+        text_ += kUndefined;
+        return;
     }
+
+    const ToEntityKx* current = declared;
     size_t lineStart = text_.size();
-    for (int32_t done = 0; done < count; ++done) {
-        if (done > 0)
+    // A load closes the gaps in a list, so one that is not saved leaves none.
+    bool isFirst = true;
+    for (auto at = targets.begin(); at != last; ++at) {
+        const ToInstKx* target = *at;
+        if (isUnsaved(target))
+            continue;
+        if (!std::exchange(isFirst, false))
             text_ += ',';
-        const ToInstKx* target = instance.ValueAt<ToInstKx*>(index, done + 1).value_or(nullptr);
         if (!target) {
             text_ += kUndefined;
             continue;
@@ -197,6 +225,42 @@ void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
         }
         text_ += NumberText(*id).view();
     }
+}
+
+bool InstanceWriter::EndsInChildrenNamingIt(const ToInstKx& parent, int32_t index,
+                                            const std::vector<const ToInstKx*>& targets,
+                                            std::vector<const ToInstKx*>::const_iterator end) const
+{
+    std::vector<NamingChild> entered = ChildrenNaming(parent, parent.GetAttributeName(index).view());
+    // A child whose reference to its parent would not be read back names none.
+    std::erase_if(entered, [&](const NamingChild& named) {
+        return std::find(targets.begin(), end, named.child) != end ||
+               (!NameOf(*named.child, parent, named.attribute) && ids_.HasTextId(parent));
+    });
+    return std::equal(end, targets.cend(), entered.begin(), entered.end(),
+                      [](const ToInstKx* target, const NamingChild& named) { return target == named.child; });
+}
+
+void InstanceWriter::NoteUnsaved(const ToInstKx& instance, int32_t index, std::ptrdiff_t count)
+{
+    if (count == 0)
+        return;
+    const auto [at, isNew] = unsavedAt_.try_emplace({&instance.GetEntity(), index}, unsaved_.size());
+    if (isNew)
+        unsaved_.push_back({instance.GetEntity().GetInternalName(), instance.GetAttributeName(index), 0});
+    unsaved_[at->second].count += count;
+}
+
+std::vector<std::u16string> InstanceWriter::Notices() const
+{
+    std::vector<std::u16string> notices;
+    for (const auto& [element, attribute, count] : unsaved_) {
+        const StringBase notice = ov::Format(u"%s.%s: references not saved: %I64d (each to an instance whose id is a "
+                                             u"text and that no name in the file finds).",
+                                             element, attribute, static_cast<int64_t>(count));
+        notices.emplace_back(notice.view());
+    }
+    return notices;
 }
 
 std::optional<std::string_view> InstanceWriter::NameOf(const ToInstKx& instance, const ToInstKx& target,

@@ -4,6 +4,10 @@
 #include "atf/FileIds.h"
 #include "instances/UnwritableTime.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace Kestrix::atf {
 
 /// Writes instances and their values. A value that cannot be read or written throws, a time that would read back as
@@ -19,6 +23,9 @@ public:
     /// One block for each instance of the element.
     void WriteInstElem(const Element& element);
 
+    /// A sentence for each attribute whose references were not all written, as a reader would not find them.
+    std::vector<std::u16string> Notices() const;
+
 private:
     void WriteGivenId(const ToInstKx& instance);
     void WriteField(const ToInstKx& instance, const Field& field);
@@ -27,7 +34,13 @@ private:
     bool HasValues(const ToInstKx& carrier) const;
     /// The values of a value sequence or an instance attribute, after their type.
     void WriteCarried(const ToInstKx* carrier);
+    /// A reference that a reader would not find is left out of a list; an attribute left without one holds none.
     void WriteReferences(const ToInstKx& instance, int32_t index);
+    /// Whether the targets from `end` on are the children that a reader enters into the parent's list by itself, in
+    /// its order, after those written before `end`.
+    bool EndsInChildrenNamingIt(const ToInstKx& parent, int32_t index, const std::vector<const ToInstKx*>& targets,
+                                std::vector<const ToInstKx*>::const_iterator end) const;
+    void NoteUnsaved(const ToInstKx& instance, int32_t index, std::ptrdiff_t count);
     /// The name by which the instance refers to the target in the attribute, where a reader finds the target by it.
     std::optional<std::string_view> NameOf(const ToInstKx& instance, const ToInstKx& target, int32_t index) const;
     void Flush();
@@ -59,6 +72,15 @@ private:
     ComponentWriter& components_;
     /// What is not yet handed to `out_`.
     std::string text_;
+
+    /// The references that were not written, for each attribute in the order met.
+    struct Unsaved {
+        ov::StringBase element;
+        ov::StringBase attribute;
+        std::ptrdiff_t count;
+    };
+    std::vector<Unsaved> unsaved_;
+    std::map<std::pair<const ToEntityKx*, int32_t>, size_t> unsavedAt_;
 };
 
 } // namespace Kestrix::atf

@@ -74,7 +74,8 @@ AssignedAttribute AtfReadState::DescribeAttribute(const StringBase& written) con
 
     const auto id = elements.idAttributes().find(&entity);
     attribute.type = stored->type();
-    attribute.isId = id != elements.idAttributes().end() && id->second == written;
+    // Also where the file assigns it by the name that the store holds it under, as where no alias is kept.
+    attribute.isId = id != elements.idAttributes().end() && (id->second == written || attribute.name == names::kId);
     attribute.isColumnValues = stored->IsReference() && attribute.name == names::kValues && IsLocalColumn(entity);
     attribute.enumeration = stored->enumeration();
     attribute.declaredItems = elements.ItemsOf(stored);

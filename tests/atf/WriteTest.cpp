@@ -258,6 +258,80 @@ TEST_F(WriteTest, AnInstanceWhoseIdIsATextIsReferredToByItsNameWhereThatFindsIt)
     EXPECT_EQ(Record(u"A").GetValueCount(u"Other"), 0) << text;
 }
 
+TEST_F(WriteTest, AReferenceThatNoNameFindsIsWrittenAsNoneAndNoted)
+{
+    ASSERT_TRUE(ReadsCleanly(
+        Element("C", "AoAny", "APPLATTR To, REF_TO B;") +
+        "APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_STRING; APPLATTR Name, BASEATTR name, "
+        "DATATYPE DT_STRING; ENDAPPLELEM;" +
+        Element("A", "AoAny", "APPLATTR To, REF_TO B, CARDINALITY 0, MANY;") + Instance("B", R"(Name = "one";)") +
+        Instance("B", R"(Key = "k2"; Name = "ONE";)") + Instance("A", "Id = 1;") + Instance("C", "Id = 1;")));
+    // The second has the first one's name, and C is read before its target.
+    ToInstKx* const list[] = {&Record(u"B", 2), &Record(u"B"), &Record(u"B", 2)};
+    ASSERT_EQ(Record(u"A").SetValuesAt(Record(u"A").FindAttribute(u"To"), 1, 3, list, DataTypeCode::Reference),
+              cErrCodeKx::Ok);
+    ASSERT_EQ(Record(u"C").SetValuesAt(Record(u"C").FindAttribute(u"To"), 1, 1, list, DataTypeCode::Reference),
+              cErrCodeKx::Ok);
+
+    std::vector<std::u16string> notices;
+    ASSERT_EQ(WriteAtfFile(*model, folder.WidePath("out.atf"), {}, nullptr, &notices), cErrCodeKx::Ok);
+    std::vector<std::string> said;
+    for (const std::u16string& notice : notices)
+        said.emplace_back(NarrowStringBase(WideView(notice)).view());
+    EXPECT_THAT(said, testing::UnorderedElementsAre(HasSubstr("A.To: references not saved: 2 "),
+                                                    HasSubstr("C.To: references not saved: 1 ")));
+    const std::string first = WithoutDates(Reload());
+    // A load closes the gaps in a list, so those left out leave none.
+    EXPECT_THAT(first, HasSubstr(R"(To = "one";)"));
+    EXPECT_THAT(first, HasSubstr("To = UNDEFINED;"));
+    EXPECT_THAT(log, Not(HasSubstr("not found")));
+    EXPECT_EQ(&Target(Record(u"A"), u"To"), &Record(u"B"));
+    EXPECT_EQ(WithoutDates(Write()), first);
+}
+
+TEST_F(WriteTest, ChildrenThatNoNameFindsAreLeftToTheReaderWhereItListsThemInTheirPlaces)
+{
+    const struct {
+        std::vector<int32_t> order;
+        const char* written;
+        bool isNoted;
+    } cases[] = {
+        {{1, 2, 3}, "Parts = UNDEFINED;", false},
+        {{2, 1, 3}, R"(Parts = "b";)", false},
+        {{2, 3, 1}, R"(Parts = "b","c";)", false},
+        // A reader would list the first one last.
+        {{1, 3, 2}, R"(Parts = "c","b";)", true},
+    };
+    for (const auto& [order, written, isNoted] : cases) {
+        ASSERT_TRUE(ReadsCleanly(
+            "APPLELEM P, BASETYPE AoUnitUnderTestPart APPLATTR Key, BASEATTR id, DATATYPE DT_STRING;"
+            " APPLATTR Name, BASEATTR name, DATATYPE DT_STRING; APPLATTR Up, BASEATTR parent_unit_under_test, REF_TO U;"
+            " ENDAPPLELEM;" +
+            Element("U", "AoUnitUnderTest", "APPLATTR Parts, BASEATTR children, REF_TO P, CARDINALITY 0, MANY;") +
+            Instance("P", "Up = 1;") + Instance("P", R"(Name = "b"; Up = 1;)") +
+            Instance("P", R"(Name = "c"; Up = 1;)") + Instance("U", "Id = 1;")));
+        std::vector<ToInstKx*> children;
+        for (int32_t place : order)
+            children.push_back(&Record(u"P", place));
+        const int32_t list = Record(u"U").FindAttribute(u"children");
+        ASSERT_EQ(Record(u"U").SetValuesAt(list, 1, 3, children.data(), DataTypeCode::Reference), cErrCodeKx::Ok);
+
+        std::vector<std::u16string> notices;
+        ASSERT_EQ(WriteAtfFile(*model, folder.WidePath("out.atf"), {}, nullptr, &notices), cErrCodeKx::Ok);
+        EXPECT_EQ(notices.size(), isNoted ? 1U : 0U) << written;
+        const std::string first = WithoutDates(Reload());
+        EXPECT_THAT(first, HasSubstr(written));
+        if (!isNoted) {
+            for (size_t position = 0; position < order.size(); ++position) {
+                EXPECT_EQ(&Target(Record(u"U"), u"children", static_cast<int32_t>(position + 1)),
+                          &Record(u"P", order[position]))
+                    << written << " " << position;
+            }
+            EXPECT_EQ(WithoutDates(Write()), first) << written;
+        }
+    }
+}
+
 TEST_F(WriteTest, AnElementDeclaresTheBaseRelationThatOnlyAnElementBelowGivesValues)
 {
     ASSERT_TRUE(ReadsCleanly(Element("Top", "AoAny", "APPLATTR Owner, BASEATTR parent;") +

@@ -158,6 +158,31 @@ TEST_P(BaseModelSourceTest, AnAtfxSaveDeclaresWhatTheReadersBaseModelHolds)
     EXPECT_THAT(folder.Read("saved.atfx"), HasSubstr("<obligatory>true</obligatory>"));
 }
 
+TEST_P(BaseModelSourceTest, WhereTheBaseModelKeepsNoAliasesAnAtfSaveAssignsByTheHeldNames)
+{
+    // Its name maps hold no attribute names, so an instance finds an attribute only by the name it is held under.
+    // A save is of the latest version, whose schema file its reload reads.
+    const std::string schema = "SCHEMA asam;\nENTITY asam_base_entity ABSTRACT SUPERTYPE OF (ONEOF(aoany));\n"
+                               "  name : STRING; id : INTEGER;\nEND_ENTITY;\n"
+                               "ENTITY name_map; entity_name : STRING; alias_names : LIST [0:?] OF STRING; "
+                               "base_element_name : STRING; END_ENTITY;\n"
+                               "ENTITY aoany SUBTYPE OF (asam_base_entity); parent : OPTIONAL aoany; "
+                               "children : SET [0:?] OF aoany; END_ENTITY;\nEND_SCHEMA;\n";
+    for (const Version& version : kVersions)
+        folder.Write(version.schemaFile, schema);
+    folder.Write("thing.atf", "ATF_FILE " + std::string(GetParam().text) +
+                                  ";\nAPPLELEM Thing, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG; "
+                                  "APPLATTR Up, BASEATTR parent; ENDAPPLELEM;\n"
+                                  "INSTELEM Thing id = 7; parent = 7; ENDINSTELEM;\nATF_END;\n");
+    const ShellResult first = Tavhost("dump thing.atf logfile=first.log");
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_THAT(first.output, HasSubstr(R"("id":[7],"parent":[{"entity":"Thing","id":2}])"));
+    ASSERT_EQ(Tavhost("convert thing.atf saved.atf").exitCode, 0);
+    const ShellResult reload = Tavhost("dump saved.atf logfile=reload.log");
+    EXPECT_EQ(reload.output, first.output) << folder.Read("saved.atf");
+    EXPECT_THAT(folder.Read("reload.log.readerlog"), Not(HasSubstr("***")));
+}
+
 TEST_P(BaseModelSourceTest, AbsentSchemaFileIsNotMentioned)
 {
     EXPECT_EQ(Tavhost("dump parts.atf logfile=run.log").exitCode, 0);

@@ -190,9 +190,13 @@ class Rows(unittest.TestCase):
                                       base="sequence_representation"), True),
         ("an item's case", change(ATFX, ["explicit"], ["EXPLICIT"], base="sequence_representation"), False),
         ("another item", change(ATFX, ["raw_polynomial"], ["raw_linear"], base="sequence_representation"), False),
-        # ids: in ATF classic, a reference to an instance whose id is a text is lost, the others stay.
+        # ids: in ATF classic, a reference to an instance whose id is a text may be lost, the others stay in order.
         ("a text id's reference", change(ATF, [ref("T", 0), ref("N", 1)], [ref("N", 1)], text_id_targets=(0,)), True),
         ("with the others", change(ATF, [ref("T", 0), ref("N", 1)], None, text_id_targets=(0,)), False),
+        ("some, the others kept by name", change(ATF, [ref("T", 0), ref("T", 1), ref("T", 0)], [ref("T", 1)],
+                                                 text_id_targets=(0, 1, 2)), True),
+        ("one moved", change(ATF, [ref("T", 0), ref("T", 1)], [ref("T", 1), ref("T", 0)], text_id_targets=(0, 1)),
+         False),
         ("an id of one's own", change(ATFX, ["k7"], [3], "Id"), True),
         ("another attribute renumbered", change(ATFX, [7], [3], "Count"), False),
         # digits of a double are no digits of an integer.
@@ -333,34 +337,13 @@ class SavedLines(unittest.TestCase):
                                     texts + ['  Flag = "on";', "ENDINSTELEM;"], losses.ATF)
         self.assertEqual(change, (len(counted), "Flag = 1;", 'Flag = "on";'))
 
-    def test_only_references_by_number_to_text_ids_come_back_as_none(self):
-        model = ["APPLELEM T,BASETYPE aoany", "  APPLATTR Key,BASEATTR id,DATATYPE DT_STRING;", "ENDAPPLELEM;",
-                 "APPLELEM Below,BASETYPE T", "ENDAPPLELEM;",
-                 "APPLELEM Own,BASETYPE T", "  APPLATTR key,DATATYPE DT_FLOAT;", "ENDAPPLELEM;",
-                 "APPLELEM N,BASETYPE aoany", "  APPLATTR id,BASEATTR id,DATATYPE DT_LONG;",
-                 "  APPLATTR To,REF_TO Below,CARDINALITY 0,MANY;", "ENDAPPLELEM;", "INSTELEM N"]
-        cases = (
-            ("numbers of an element whose id it inherits", "  To = 2,3;", None),
-            ("a number of an element whose id is a number", "  To = 2,REF_TYPE N 3;", 13),
-            ("one that declares a number under the id's name", "  To = REF_TYPE Own 2;", 13),
-            ("a name, which loading finds", '  To = "b";', 13),
-        )
-        for what, line, parted in cases:
-            with self.subTest(what):
-                first = model + [line, "ENDINSTELEM;"]
-                again = model + ["  To = UNDEFINED;", "ENDINSTELEM;"]
-                change = trip._first_change(first, again, losses.ATF)
-                self.assertEqual(change and change[0], parted)
-        # An element below that declares the name again for numbers holds a number there, which it keeps.
-        counted = model[:-1] + ["APPLELEM Counted,BASETYPE N", "  APPLATTR to,DATATYPE DT_LONG;", "ENDAPPLELEM;",
-                                "INSTELEM Counted"]
-        change = trip._first_change(counted + ["  To = 2;", "ENDINSTELEM;"],
-                                    counted + ["  To = UNDEFINED;", "ENDINSTELEM;"], losses.ATF)
-        self.assertEqual(change, (len(counted), "To = 2;", "To = UNDEFINED;"))
-        # A line that only the second save has is named as such, after the allowed ones beside it.
-        first = model + ["  To = 2,3;", "ENDINSTELEM;"]
-        again = model + ["  To = UNDEFINED;", "  Added = UNDEFINED;", "ENDINSTELEM;"]
-        self.assertEqual(trip._first_change(first, again, losses.ATF), (14, "(none)", "Added = UNDEFINED;"))
+    def test_a_line_that_only_the_second_save_has_is_named_as_such(self):
+        first = ["APPLELEM A,BASETYPE aoany", "  APPLATTR Kind,DATATYPE DT_ENUM [x,y];", "ENDAPPLELEM;", "INSTELEM A",
+                 "  Kind = 1;", "ENDINSTELEM;"]
+        again = first[:1] + ["  APPLATTR Kind,DATATYPE DT_STRING;"] + first[2:4] + ['  Kind = "y";',
+                                                                                    "  Added = UNDEFINED;"] + first[5:]
+        # After the allowed change beside it.
+        self.assertEqual(trip._first_change(first, again, losses.ATF), (5, "(none)", "Added = UNDEFINED;"))
 
     def test_an_xml_document_is_read_in_its_own_encoding(self):
         document = '<Straße>1 2</Straße>\n'

@@ -189,8 +189,8 @@ def line_shape(line: str, names: set[str], atf: bool) -> str:
 def _first_change(before: list[str], after: list[str], format: str) -> tuple[int, str, str] | None:
     """Where the lines part first, bar the changes that the row of the model allows, and the first line of each side
     of that block ("(none)" for a side without)."""
-    # The first save's lines as the reload holds them, by the rows of the model and of the ids.
-    held = losses.text_ids_unfound(format, losses.own_items_as_texts(format, before, after))
+    # The first save's lines as the reload holds them, by the row of the model.
+    held = losses.own_items_as_texts(format, before, after)
 
     def allowed(i: int, a: str) -> bool:
         return any(b == a or losses.model_in_a_save(format, b, a) for b in (before[i], held[i]))

@@ -8,9 +8,8 @@ its row allows the difference. A rule sees one attribute of one instance at a ti
 
 and answers True when its row covers the change. Some questions are asked apart, as they concern no one value:
 `instance_carried` (whether a format holds an instance of the base model's own elements at all), `model_in_a_save`
-(whether a line of a second save differs from the first by the row of the model), `own_items_as_texts` and
-`text_ids_unfound` (the first save's values as the rows of the model and of the ids make the second write them) and
-`failure_reason` (the row whose reason a failed save's message gives). Nothing here is known that the table does
+(whether a line of a second save differs from the first by the row of the model), `own_items_as_texts` (the first
+save's values as the row of the model makes the second write them) and `failure_reason` (the row whose reason a failed save's message gives). Nothing here is known that the table does
 not say; where a rule proves wrong, the table changes with it."""
 
 import dataclasses
@@ -244,19 +243,29 @@ def respelled(format: str, first: str, reload: str, redeclared: bool) -> bool:
 
 
 # ids: numbered anew in ATFX, also in an attribute of one's own named Id; kept in ATF classic, but an instance whose
-# id repeats or is missing gets a new number, and one whose id is a text is referred to by a number that loading does
-# not find; kept in ISO 10303-21.
+# id repeats or is missing gets a new number, and a reference to one whose id is a text that no name finds is not
+# saved; kept in ISO 10303-21.
 def ids(difference: Difference) -> bool:
     numbered = difference.after is not None and len(difference.after) == 1 and _number(difference.after[0])
     if difference.format == ATFX:
         return (difference.base_attribute == "id" or difference.attribute.lower() == "id") and numbered
     if difference.format == ATF:
         if difference.text_id_targets and difference.before is not None:
-            found = [value for place, value in enumerate(difference.before) if place not in difference.text_id_targets]
-            if (difference.after or []) == found:
+            if _without_some(difference.before, difference.after or [], difference.text_id_targets):
                 return True
         return difference.base_attribute == "id" and difference.id_repeats and numbered
     return False
+
+
+def _without_some(before: list, after: list, places) -> bool:
+    """Whether `after` is `before` without some of the values at `places`, the others in their order."""
+    # reach[j]: whether the first i values of `before` can become the first j of `after`.
+    reach = [True] + [False] * len(after)
+    for place, value in enumerate(before):
+        dropped = place in places
+        reach = [(dropped and reach[j]) or (j > 0 and reach[j - 1] and after[j - 1] == value)
+                 for j in range(len(after) + 1)]
+    return reach[-1]
 
 
 # the model: ATFX holds booleans as the enumeration bool_enum; ATF classic holds own enumerations as texts. A dump
@@ -330,76 +339,6 @@ def own_items_as_texts(format: str, first: list[str], second: list[str]) -> list
             line = "," + as_text(line[1:], listed)
         else:
             listed = None
-        rewritten.append(line)
-    return rewritten
-
-
-_ID_DECLARATION = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),BASEATTR id,")
-_TYPE_DECLARATION = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),(?:BASEATTR \w+,)?DATATYPE (DT_\w+)")
-_REFERENCE_DECLARATION = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),(?:BASEATTR \w+,)?REF_TO ({_ATF_NAME})")
-_REFERENCES = re.compile(rf"^(\s*)({_ATF_NAME}) = ((?:(?:REF_TYPE {_ATF_NAME} )?-?\d+,)*(?:REF_TYPE {_ATF_NAME} )?-?\d+);$")
-
-
-def text_ids_unfound(format: str, first: list[str]) -> list[str]:
-    """The lines of a first save as its reload holds them by the row of the ids: ATF classic refers by its record
-    number to an instance whose id is a text and that no name finds, and loading does not find it, so the save of the
-    reload writes such a reference as none. Only an assignment whose every value is such a number is rewritten. An
-    element's id is what it or the nearest element above declares under the name of the id, in any case."""
-    if format != ATF:
-        return first
-    parents, id_names, types, targets = {}, {}, {}, {}
-    element = None
-    for line in first:
-        if found := _APPLELEM.match(line):
-            element = found.group(1)
-            parents[element] = found.group(2)
-            continue
-        if element is None:
-            continue
-        if found := _ID_DECLARATION.match(line):
-            id_names[element] = found.group(1).lower()
-        if found := _TYPE_DECLARATION.match(line):
-            types[(element, found.group(1).lower())] = found.group(2)
-        elif found := _REFERENCE_DECLARATION.match(line):
-            targets[(element, found.group(1).lower())] = found.group(2)
-            types[(element, found.group(1).lower())] = "REF"
-
-    def along(holder: str, known: dict, key=lambda holder: holder):
-        for _ in range(len(parents) + 1):
-            if key(holder) in known:
-                return known[key(holder)]
-            if holder not in parents:
-                return None
-            holder = parents[holder]
-        return None
-
-    def has_text_id(holder: str) -> bool:
-        name = along(holder, id_names)
-        return name is not None and along(holder, types, lambda above: (above, name)) == "DT_STRING"
-
-    def target_of(holder: str, attribute: str):
-        """The element that the nearest declaration of the attribute refers to; None where that one holds values."""
-        for _ in range(len(parents) + 1):
-            if (holder, attribute.lower()) in types:
-                return targets.get((holder, attribute.lower()))
-            if holder not in parents:
-                return None
-            holder = parents[holder]
-        return None
-
-    rewritten, holder = [], None
-    for line in first:
-        if found := _INSTELEM.match(line):
-            holder = found.group(1)
-        elif holder is not None and (found := _REFERENCES.match(line)):
-            target = target_of(holder, found.group(2))
-            unfound = target is not None
-            for value in found.group(3).split(","):
-                if value.startswith("REF_TYPE "):
-                    target = value.split(" ")[1]
-                unfound = unfound and has_text_id(target)
-            if unfound:
-                line = f"{found.group(1)}{found.group(2)} = UNDEFINED;"
         rewritten.append(line)
     return rewritten
 
