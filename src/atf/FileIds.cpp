@@ -44,8 +44,13 @@ FileIds::FileIds(const std::vector<Element>& elements)
     }
     for (const Element& element : elements) {
         for (const Field& field : element.fields) {
-            if (hasSpares && field.role == FieldRole::Plain && field.attribute->IsReference())
+            if (field.role != FieldRole::Plain || !field.attribute->IsReference())
+                continue;
+            if (hasSpares)
                 MarkTargets(field);
+            const ToEntityKx* declared = element.entity->GetReferenceTarget(field.index, 1);
+            if (declared && !order_.contains(declared) && !shadows_.contains(declared))
+                FindShadows(*declared);
         }
     }
 }
@@ -68,7 +73,8 @@ bool FileIds::HasTextId(const ToInstKx& instance) const
     return found != numberings_.end() && !IsNumberType(instance.GetDataTypeAt(found->second.idAttribute));
 }
 
-std::optional<std::string_view> FileIds::NameOf(const ToInstKx& target, const ToInstKx& referrer) const
+std::optional<std::string_view> FileIds::NameOf(const ToInstKx& target, const ToInstKx& referrer,
+                                                const ToEntityKx& declared) const
 {
     const auto found = numberings_.find(&target.GetEntity());
     if (found == numberings_.end() || found->second.firstNamed.empty())
@@ -78,13 +84,58 @@ std::optional<std::string_view> FileIds::NameOf(const ToInstKx& target, const To
     if (place >= firstNamed.size() || firstNamed[place].empty())
         return std::nullopt;
     // A reader that meets a name it has not yet read makes a new instance of it.
-    const auto targetOrder = order_.find(&target.GetEntity());
-    const auto referrerOrder = order_.find(&referrer.GetEntity());
-    if (targetOrder == order_.end() || referrerOrder == order_.end())
+    const std::optional<ReadAt> targetAt = ReadAtOf(target);
+    const std::optional<ReadAt> referrerAt = ReadAtOf(referrer);
+    if (!targetAt || !referrerAt || !(*targetAt < *referrerAt))
         return std::nullopt;
-    const bool isReadBefore = targetOrder->second != referrerOrder->second ? targetOrder->second < referrerOrder->second
-                                                                           : place < PlaceOf(referrer);
-    return isReadBefore ? std::optional<std::string_view>(firstNamed[place]) : std::nullopt;
+    if (&target.GetEntity() != &declared) {
+        const auto ofDeclared = shadows_.find(&declared);
+        if (ofDeclared == shadows_.end())
+            return std::nullopt;
+        const auto shadow = ofDeclared->second.find(&target);
+        // The referrer itself is among what a reader searches.
+        if (shadow == ofDeclared->second.end() || (shadow->second && *shadow->second <= *referrerAt))
+            return std::nullopt;
+    }
+    return firstNamed[place];
+}
+
+std::optional<FileIds::ReadAt> FileIds::ReadAtOf(const ToInstKx& instance) const
+{
+    const auto order = order_.find(&instance.GetEntity());
+    return order != order_.end() ? std::optional<ReadAt>(ReadAt{order->second, PlaceOf(instance)}) : std::nullopt;
+}
+
+/// A reader searches the elements below a base entity depth first, each for the first instance of the name it has read.
+void FileIds::FindShadows(const ToEntityKx& declared)
+{
+    std::unordered_map<const ToInstKx*, std::optional<ReadAt>>& shadows = shadows_[&declared];
+    ov::qkt::NoCaseMap<ReadAt> earlier;
+    for (const ToEntityKx* entity : declared.Descendants()) {
+        const auto order = order_.find(entity);
+        if (order == order_.end())
+            continue;
+        const auto instances = entity->instances();
+        const auto numbering = numberings_.find(entity);
+        if (numbering != numberings_.end() && !numbering->second.firstNamed.empty()) {
+            for (size_t place = 0; place < instances.size(); ++place) {
+                if (numbering->second.firstNamed[place].empty())
+                    continue;
+                const auto found = earlier.find(*instances[place]->Value<StringBase>(names::kName));
+                shadows.emplace(instances[place].get(),
+                                found != earlier.end() ? std::optional<ReadAt>(found->second) : std::nullopt);
+            }
+        }
+        for (size_t place = 0; place < instances.size(); ++place) {
+            const ToInstKx& instance = *instances[place];
+            const std::optional name = instance.Value<StringBase>(names::kName);
+            if (!name || name->empty() || *name == instance.GetModel().UndefinedString())
+                continue;
+            const auto [at, isNew] = earlier.try_emplace(*name, ReadAt{order->second, place});
+            if (!isNew)
+                at->second = std::min(at->second, ReadAt{order->second, place});
+        }
+    }
 }
 
 /// Answers whether there are any. Of several instances with one id, a reader finds the last.

@@ -24,10 +24,13 @@ public:
     /// Whether the instance's id holds a text, so that no number refers to it.
     bool HasTextId(const ToInstKx& instance) const;
 
-    /// The text by which `referrer` refers to `target`, written as a file spells it: the target's name, where its id is
-    /// a text, and where a reader of the file finds it by that name. It then is the first of its element's instances
-    /// with that name as a reader reads it, whatever its case, and is read before `referrer` is.
-    std::optional<std::string_view> NameOf(const ToInstKx& target, const ToInstKx& referrer) const;
+    /// The text by which `referrer` refers to `target` through an attribute that points to `declared`, written as a
+    /// file spells it: the target's name, where its id is a text, and where a reader of the file finds it by that name.
+    /// It then is the first of its element's instances with that name as a reader reads it, whatever its case, and is
+    /// read before `referrer` is. Where `declared` is no element of the file, a reader searches the elements below it
+    /// in turn, so none of those before the target's may hold an instance of that name read by then.
+    std::optional<std::string_view> NameOf(const ToInstKx& target, const ToInstKx& referrer,
+                                           const ToEntityKx& declared) const;
 
 private:
     /// 0 for an instance that can do without.
@@ -44,14 +47,22 @@ private:
         std::vector<std::string> firstNamed;
     };
 
+    /// Where an instance is read: its element's place in the file, then its own.
+    using ReadAt = std::pair<size_t, size_t>;
+
     static bool FindSpares(const ToEntityKx& entity, Numbering& numbering);
     void MarkTargets(const Field& field);
     static void FindNames(const ToEntityKx& entity, Numbering& numbering);
+    void FindShadows(const ToEntityKx& declared);
+    std::optional<ReadAt> ReadAtOf(const ToInstKx& instance) const;
 
     /// Of the entities that have an attribute "id".
     std::unordered_map<const ToEntityKx*, Numbering> numberings_;
     /// The place of each element in the file.
     std::unordered_map<const ToEntityKx*, size_t> order_;
+    /// For each declared target that is no element of the file, and each instance below it that its name may find:
+    /// where the first instance of that name in the elements searched before its own is read, if any is.
+    std::unordered_map<const ToEntityKx*, std::unordered_map<const ToInstKx*, std::optional<ReadAt>>> shadows_;
 };
 
 } // namespace Kestrix::atf

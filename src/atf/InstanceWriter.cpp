@@ -266,10 +266,8 @@ std::vector<std::u16string> InstanceWriter::Notices() const
 std::optional<std::string_view> InstanceWriter::NameOf(const ToInstKx& instance, const ToInstKx& target,
                                                        int32_t index) const
 {
-    // A reader looks a name up in the declared element alone.
-    if (&target.GetEntity() != instance.GetEntity().GetReferenceTarget(index, 1))
-        return std::nullopt;
-    return ids_.NameOf(target, instance);
+    const ToEntityKx* declared = instance.GetEntity().GetReferenceTarget(index, 1);
+    return declared ? ids_.NameOf(target, instance, *declared) : std::nullopt;
 }
 
 void InstanceWriter::Flush()

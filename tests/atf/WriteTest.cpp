@@ -258,6 +258,32 @@ TEST_F(WriteTest, AnInstanceWhoseIdIsATextIsReferredToByItsNameWhereThatFindsIt)
     EXPECT_EQ(Record(u"A").GetValueCount(u"Other"), 0) << text;
 }
 
+TEST_F(WriteTest, AReferenceToABaseElementNamesItsTargetWhereTheElementsBelowFindItFirst)
+{
+    ASSERT_TRUE(ReadsCleanly(
+        Element("P", "AoAny") +
+        "APPLELEM E, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_STRING; APPLATTR Name, BASEATTR name, "
+        "DATATYPE DT_STRING; REFERENCE Owner, BASEREF parent; ENDAPPLELEM;" +
+        Instance("P", R"(Id = 1; Name = "Taken";)") + Instance("E", R"(Key = "1"; Name = "a";)") +
+        Instance("E", R"(Key = "2"; Name = "taken"; Owner = "a";)") + Instance("E", R"(Key = "3"; Name = "c";)")));
+    ASSERT_EQ(&Target(Record(u"E", 2), u"parent"), &Record(u"E"));
+    // A reader searches P before E, and finds P's instance by that name.
+    ToInstKx* second = &Record(u"E", 2);
+    ASSERT_EQ(
+        Record(u"E", 3).SetValuesAt(Record(u"E", 3).FindAttribute(u"parent"), 1, 1, &second, DataTypeCode::Reference),
+        cErrCodeKx::Ok);
+
+    std::vector<std::u16string> notices;
+    ASSERT_EQ(WriteAtfFile(*model, folder.WidePath("out.atf"), {}, nullptr, &notices), cErrCodeKx::Ok);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_THAT(NarrowStringBase(WideView(notices[0])).view(), HasSubstr("E.parent: references not saved: 1 "));
+    const std::string text = Reload();
+    EXPECT_THAT(text, HasSubstr(R"(Owner = REF_TYPE E "a";)"));
+    EXPECT_THAT(log, Not(HasSubstr("not found")));
+    EXPECT_EQ(&Target(Record(u"E", 2), u"parent"), &Record(u"E"));
+    EXPECT_EQ(Record(u"E", 3).GetValueCount(u"parent"), 0) << text;
+}
+
 TEST_F(WriteTest, AReferenceThatNoNameFindsIsWrittenAsNoneAndNoted)
 {
     ASSERT_TRUE(ReadsCleanly(
