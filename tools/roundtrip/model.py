@@ -32,15 +32,18 @@ class Model:
         self.targets: dict[tuple[str, str], str] = {}     # the element that a reference attribute declares
         self.atf_order: dict[str, int] = {}               # where an ATF classic save first writes each element
 
-    def _declared(self, element: str, attribute: str) -> tuple[str, str]:
-        """The attribute as the element or the nearest element it derives from declares it."""
+    def _lineage(self, element: str):
+        """The element and those it derives from, nearest first; a loop of parents ends at its first repeat."""
         seen = set()
         while element and element not in seen:
-            if (element, attribute) in self.attributes:
-                return self.attributes[(element, attribute)]
+            yield element
             seen.add(element)
             element = self.parents.get(element, "")
-        return "", ""
+
+    def _declared(self, element: str, attribute: str) -> tuple[str, str]:
+        """The attribute as the element or the nearest element it derives from declares it."""
+        return next((self.attributes[(each, attribute)] for each in self._lineage(element)
+                     if (each, attribute) in self.attributes), ("", ""))
 
     def declare(self, element: str, attribute: str, base: str, datatype: str) -> None:
         """What a later save tells fills in what an earlier one left out: ATFX gives a base attribute no type."""
@@ -49,24 +52,16 @@ class Model:
 
     def id_datatype(self, element: str) -> str:
         """The type that the element, or the nearest element it derives from, gives its id."""
-        seen = set()
-        while element and element not in seen:
+        for each in self._lineage(element):
             for (owner, _), (base, datatype) in self.attributes.items():
-                if owner == element and base == "id":
+                if owner == each and base == "id":
                     return datatype
-            seen.add(element)
-            element = self.parents.get(element, "")
         return ""
 
     def target(self, element: str, attribute: str) -> str:
         """The element that the attribute of the element, or of the nearest element it derives from, refers to."""
-        seen = set()
-        while element and element not in seen:
-            if (element, attribute) in self.targets:
-                return self.targets[(element, attribute)]
-            seen.add(element)
-            element = self.parents.get(element, "")
-        return ""
+        return next((self.targets[(each, attribute)] for each in self._lineage(element)
+                     if (each, attribute) in self.targets), "")
 
     def redeclares(self, element: str, attribute: str) -> bool:
         """Whether the element declares the attribute, in any case, and an element it derives from does too."""
@@ -75,16 +70,9 @@ class Model:
         def declares(owner: str) -> bool:
             return any(each == owner and declared.lower() == name for each, declared in self.attributes)
 
-        if not declares(element):
-            return False
-        seen = {element}
-        parent = self.parents.get(element, "")
-        while parent and parent not in seen:
-            if declares(parent):
-                return True
-            seen.add(parent)
-            parent = self.parents.get(parent, "")
-        return False
+        lineage = self._lineage(element)
+        own = next(lineage, None)
+        return own is not None and declares(own) and any(declares(above) for above in lineage)
 
     def base_attribute(self, element: str, attribute: str) -> str:
         return self._declared(element, attribute)[0]
