@@ -10,6 +10,8 @@
 #include "qkt/Format.h"
 #include "qkt/osdep/Path.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 namespace Kestrix::atf {
@@ -32,25 +34,28 @@ constexpr ComponentKind kKinds[] = {
 
 constexpr int32_t kValuesPerWrite = 1 << 15;
 
-using Sequences = std::unordered_set<const ToInstKx*>;
+/// In the order in which the text names them, so that a file saved again lays its values out alike.
+using Sequences = std::vector<const ToInstKx*>;
 
 Sequences SequencesWithoutGaps(const ToStructureKx& model)
 {
     Sequences sequences;
+    std::unordered_set<const ToInstKx*> seen;
     for (const ToInstKx* column : AllColumns(model)) {
         const ToInstKx* sequence = SequenceToWrite(*column);
         const int32_t count = sequence ? sequence->GetValueCount(names::kValues) : 0;
-        if (count > 0 && sequence->GetDefinedCount(names::kValues) == count)
-            sequences.insert(sequence);
+        if (count > 0 && sequence->GetDefinedCount(names::kValues) == count && seen.insert(sequence).second)
+            sequences.push_back(sequence);
     }
     return sequences;
 }
 
-std::vector<ToInstKx*> OfKind(const ComponentKind& kind, const ToStructureKx& model, const Sequences& wanted)
+Sequences OfKind(const ComponentKind& kind, const ToStructureKx& model, const Sequences& wanted)
 {
     const ToEntityKx* entity = model.FindEntityByName(SequenceNameFromType(kind.type));
-    std::vector<ToInstKx*> sequences = entity ? entity->GetInstances() : std::vector<ToInstKx*>();
-    std::erase_if(sequences, [&](const ToInstKx* sequence) { return !wanted.contains(sequence); });
+    Sequences sequences;
+    std::ranges::copy_if(wanted, std::back_inserter(sequences),
+                         [&](const ToInstKx* sequence) { return entity && sequence->IsOfEntity(entity); });
     return sequences;
 }
 
@@ -75,7 +80,7 @@ void ComponentWriter::WriteAtfFilesSection(BufferedWriter& out, const ToStructur
     const auto parts = ov::SplitPath(path);
     std::string declarations;
     for (const ComponentKind& kind : kKinds) {
-        const std::vector<ToInstKx*> sequences = OfKind(kind, model, wanted);
+        const Sequences sequences = OfKind(kind, model, wanted);
         const StringBase name = StringBase::Concat(parts.name, u".") + kind.extension;
         const std::string quoted = '"' + EscapeAtfString(name) + '"';
         if (sequences.empty() || StringBase(StringValue(quoted)).view() != name.view())
@@ -90,7 +95,7 @@ void ComponentWriter::WriteAtfFilesSection(BufferedWriter& out, const ToStructur
 }
 
 void ComponentWriter::WriteComponentFile(FileHandle file, const ComponentKind& kind,
-                                         const std::vector<ToInstKx*>& sequences)
+                                         const std::vector<const ToInstKx*>& sequences)
 {
     const size_t valueSize = DataTypeElementSize(kind.type);
     std::vector<std::byte> block(kValuesPerWrite * valueSize);

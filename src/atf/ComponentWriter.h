@@ -40,7 +40,7 @@ private:
     };
 
     void WriteComponentFile(ov::platform::FileHandle file, const ComponentKind& kind,
-                            const std::vector<ToInstKx*>& sequences);
+                            const std::vector<const ToInstKx*>& sequences);
 
     std::unordered_map<const ToInstKx*, Place> places_;
 };

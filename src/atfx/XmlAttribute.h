@@ -78,7 +78,9 @@ private:
     ValueSequence readInOnePass(WideView text, DataTypeCode type, IAttributeKx* attribute, WideView ownName = {}) const;
     /// Room for at least twice `used` values, keeping those.
     int32_t widenRoom(size_t elementSize, int32_t used) const;
-    void warnOfUnreadTime(const ValueTextReader& values, IAttributeKx* attribute, WideView ownName) const;
+    /// A time that ATF classic and ISO 10303-21 cannot save is named only where the values are kept, so that the
+    /// load of a save names the same time.
+    void warnOfUnreadTime(const ValueTextReader& values, IAttributeKx* attribute, WideView ownName, bool kept) const;
 
     struct FreeBlock {
         void operator()(void* block) const { std::free(block); }

@@ -118,7 +118,9 @@ ValueSequence XmlAttribute::readInOnePass(WideView text, DataTypeCode type, IAtt
         room = widenRoom(size, room);
         count += values.read(static_cast<std::byte*>(room_.get()) + size * static_cast<size_t>(count), room - count);
     }
-    warnOfUnreadTime(values, attribute, ownName);
+    // A single value is all that such an attribute keeps: a list is dropped whole.
+    const bool kept = count == 1 || !attribute || !attribute->IsSingleValued();
+    warnOfUnreadTime(values, attribute, ownName, kept);
     ValueSequence borrowed;
     if (count != 0)
         borrowed.Borrow(type, count, room_.get());
@@ -140,7 +142,8 @@ int32_t XmlAttribute::widenRoom(size_t elementSize, int32_t used) const
     return static_cast<int32_t>(std::min(roomBytes_ / elementSize, size_t{kAll}));
 }
 
-void XmlAttribute::warnOfUnreadTime(const ValueTextReader& values, IAttributeKx* attribute, WideView ownName) const
+void XmlAttribute::warnOfUnreadTime(const ValueTextReader& values, IAttributeKx* attribute, WideView ownName,
+                                    bool kept) const
 {
     using enum ValueTextReader::TimeFault;
     const auto line = [&]() -> ILogOut& {
@@ -164,7 +167,7 @@ void XmlAttribute::warnOfUnreadTime(const ValueTextReader& values, IAttributeKx*
             line() << " time format '" << timeFormat_ << "' cannot read '" << unread << "'\n";
     }
     if (const auto& beyond = values.timeBeyondDateTexts();
-        beyond && timesBeyondDateTextsTold_.emplace(attribute, ownName).second) {
+        beyond && kept && timesBeyondDateTextsTold_.emplace(attribute, ownName).second) {
         const Kestrix::DateTime date = beyond->GetDateTime();
         line() << ov::Format(u" time %s%04d-%02d-%02dT%02d:%02d:%02d lies beyond the years %d to %d of ATF classic and "
                              u"ISO 10303-21\n",

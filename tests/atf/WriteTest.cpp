@@ -692,6 +692,22 @@ TEST_F(WriteTest, ComponentsTakeWhatTheyCanHold)
     EXPECT_THAT(Values<int16_t>(SequenceOf(5), u"values"), ElementsAre(5));
 }
 
+TEST_F(WriteTest, AComponentFileLaysOutItsValuesInTheOrderTheTextNamesThem)
+{
+    ASSERT_TRUE(ReadsCleanly(Columns() + Column("explicit", "DT_DOUBLE, 1, 2") + Column("explicit", "DT_DOUBLE, 3")));
+    ToInstKx& made = SequenceOf(1);
+    Record(u"C", 1).SetReferenceValue(u"values", &SequenceOf(2));
+    Record(u"C", 2).SetReferenceValue(u"values", &made);
+
+    const std::string text = WithoutDates(Reload(kWithComponents));
+    EXPECT_THAT(text, HasSubstr("IEEEFLOAT8 1\n  ,INIOFFSET 0\n"));
+    const std::string bytes = folder.Read("out.R64");
+    EXPECT_EQ(WithoutDates(Write(kWithComponents)), text);
+    EXPECT_EQ(folder.Read("out.R64"), bytes);
+    EXPECT_THAT(Values<double>(SequenceOf(1), u"values"), ElementsAre(3));
+    EXPECT_THAT(Values<double>(SequenceOf(2), u"values"), ElementsAre(1, 2));
+}
+
 TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
 {
     const struct {

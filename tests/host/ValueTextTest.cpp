@@ -302,6 +302,10 @@ TEST_F(ValueTextTest, ATimeThatATFClassicAndPhysicalFilesCannotHoldIsWarnedOf)
         EXPECT_EQ(Count(log, line), named.empty() ? 0u : 1u) << begin << "\n" << log;
         EXPECT_EQ(Count(log, "'Measurement.Begin'"), named.empty() ? 0u : 1u) << begin;
     }
+    // A list in a single value is dropped whole, so a time in it is no time that a save would meet.
+    const auto [log, read] = LoadBegin("-9990101000000 20240101000000", {u"timeformat=YYYYMMDDhhmmss"});
+    EXPECT_THAT(log, HasSubstr("is scalar but contains"));
+    EXPECT_THAT(log, Not(HasSubstr("of ATF classic and ISO 10303-21"))) << log;
 }
 
 TEST_F(ValueTextTest, ATimeIsShownAsItIsSaved)

@@ -101,6 +101,8 @@ TIME = re.compile(r"^-?\d{23,}$")
 _FIELDS = (("Y", 0, 13, "+000000000000"), ("M", 13, 15, "01"), ("D", 15, 17, "01"), ("h", 17, 19, "00"),
            ("m", 19, 21, "00"), ("s", 21, 23, "00"))
 _FRACTION = 23
+# 0000-01-01 00:00:00, aligned.
+_SPAN_START = "+000000000000" + "0101000000" + "0" * 9
 
 
 def _aligned(time: str) -> str:
@@ -110,7 +112,11 @@ def _aligned(time: str) -> str:
 
 def _as_held(time: str, pattern: str) -> tuple[str, int]:
     """An aligned time with the fields that a pattern leaves out at their first value, and how many digits of the
-    fraction the pattern keeps."""
+    fraction the pattern keeps. A day without a month, and without a year or in the year 0, is the days of a span from
+    0000-01-01, which holds the whole date of a time that such a span reaches."""
+    if "D" in pattern and "M" not in pattern and ("Y" not in pattern or int(time[:13]) == 0) and \
+            0 <= (_nanoseconds(time) - _nanoseconds(_SPAN_START)) // 10 ** 9 < 2 ** 31:
+        pattern += "YMD"
     return "".join(time[start:end] if letter in pattern else first for letter, start, end, first in _FIELDS) + \
         time[_FRACTION:], min(9, pattern.count("f"))
 
@@ -125,9 +131,9 @@ def _nanoseconds(text: str) -> int:
 
 
 # times: to the microsecond in ATFX by default, else as its pattern holds them, a field that it leaves out coming back
-# as the first; whole in ATF classic and ISO 10303-21, which write 23 digits. A year beyond what the format holds fails
-# the save. The last digit of the fraction that an ATFX pattern keeps may be rounded, and it writes one digit more
-# where that one is not 0; no digit after those comes back.
+# as the first but where a day is a span from 0000-01-01; whole in ATF classic and ISO 10303-21, which write 23
+# digits. A year beyond what the format holds fails the save. The last digit of the fraction that an ATFX pattern keeps
+# may be rounded, and it writes one digit more where that one is not 0; no digit after those comes back.
 def times(difference: Difference) -> bool:
     if difference.format == ATFX:
         pattern = difference.time_pattern or "YYYYMMDDhhmmssffffff"
