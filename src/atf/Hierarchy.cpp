@@ -43,7 +43,7 @@ class ChildLinker {
 public:
     ChildLinker(ToEntityKx& children, const HierarchyLevel& level, ToEntityKx& parentBase, ReadLog& log)
         : children_(children), level_(level), parentBase_(parentBase), log_(log),
-          parentAttribute_(children.FindAttributeIndex(level.parent))
+          parentAttribute_(children.FindAttributeIndex(level.parent)), listed_(children.instances().size() + 1)
     {}
 
     int32_t LinkAll()
@@ -79,7 +79,7 @@ private:
             Retarget(parents, list);
         if (parentsSeen_.insert(&parent).second)
             NoteListed(parent, list, count);
-        if (listed_.contains(child))
+        if (listed_[children_.IndexOfInstance(child)])
             return false;
         if (!parents.AcceptsReferenceTarget(list, &children_)) {
             LogLeftOut(parents, list);
@@ -140,7 +140,7 @@ private:
         for (int32_t position = 1; position <= count; ++position) {
             const ToInstKx* child = ReferenceAt(parent, list, position);
             if (child && child->IsOfEntity(&children_) && ParentOf(*child) == &parent)
-                listed_.insert(child);
+                listed_[children_.IndexOfInstance(child)] = true;
         }
     }
 
@@ -151,8 +151,9 @@ private:
     int32_t parentAttribute_;
     bool retargeted_ = false;
     std::unordered_set<const ToInstKx*> parentsSeen_;
-    /// The children that the file put into the list of their own parent.
-    std::unordered_set<const ToInstKx*> listed_;
+    /// The children that the file put into the list of their own parent, by their place in the entity: a set of
+    /// pointers would cost a cache miss for each child of a large family.
+    std::vector<bool> listed_;
     std::unordered_set<const ToEntityKx*> leftOut_;
 };
 
