@@ -45,13 +45,15 @@ bool declaresIdAsOwnAttribute(ToEntityKx& entity)
     ToAttributeKx* id = entity.FindStoredAttribute(attr::kId);
     if (!id || !takesIdFromBase(entity) || declaredBaseOf(*id))
         return false;
-    // Nor may the added one hide an attribute of that name, here or below.
-    std::vector<ToEntityKx*> holders = entity.Descendants();
-    holders.push_back(&entity);
-    return std::ranges::none_of(holders, [](ToEntityKx* holder) {
+    // Nor may the added one hide an attribute of that name, here or below; an id of an element's own below gives way
+    // to it, as it does to any id that the save adds.
+    const auto hides = [&entity, id](ToEntityKx* holder) {
         IAttributeKx* namesake = holder->FindAttributeByName(attr::kAddedIdName);
-        return namesake && ov::qkt::EqualsNoCase(namesake->GetMappedName(), attr::kAddedIdName);
-    });
+        if (!namesake || !ov::qkt::EqualsNoCase(namesake->GetMappedName(), attr::kAddedIdName))
+            return false;
+        return holder == &entity || namesake == id || AsStored(namesake)->name() != attr::kId;
+    };
+    return !hides(&entity) && std::ranges::none_of(entity.Descendants(), hides);
 }
 
 /// The elements below that hold an id of their own.

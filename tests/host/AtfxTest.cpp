@@ -461,6 +461,11 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
          "APPLELEM Low, BASETYPE E APPLATTR Key, BASEATTR id; APPLATTR N, DATATYPE DT_LONG;",
          "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM Low Key = 7, 8; N = 1; ENDINSTELEM;", "",
          R"("Low","id":2,"values":{"Key":[2,8])"},
+        // The same where the element below calls an id of its own `Id`, which gives way to the one that the save adds,
+        // so that a reference finds the instance.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY; APPLATTR To, REF_TO E; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR Id, BASEATTR id, DATATYPE DT_LONG;",
+         "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM Low Id = 7; To = 100; ENDINSTELEM;", ""},
     };
     const std::regex time("<export_date_time>\\d+<");
     for (const auto& [declarations, instances, log, kept] : cases) {
