@@ -489,6 +489,21 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
     }
 }
 
+/// An element that keeps its id list as an attribute of its own gains no id `Id` where an element below declares an id
+/// list of its own by that name, which a reader would ignore as a second occurrence.
+TEST_F(AtfxTest, AnIdListBelowKeepsItsNameFromTheIdThatTheSaveAdds)
+{
+    folder.Write("old.atf", "ATF_FILE V1.4;\nAPPLELEM E, BASETYPE AoLog "
+                            "APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 0, MANY; ENDAPPLELEM;"
+                            "APPLELEM Low, BASETYPE E APPLATTR id, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY;"
+                            "ENDAPPLELEM; INSTELEM Low id = 7, 8; ENDINSTELEM;\nATF_END;\n");
+    SaveAs(*Load("old.atf"), "saved.atfx");
+    EXPECT_EQ(LogText(folder, "saved.atfx.log"), "");
+    const auto reloaded = Load("saved.atfx");
+    EXPECT_EQ(LogText(folder, "saved.atfx.log"), "");
+    EXPECT_THAT(Content(*reloaded), HasSubstr(R"("id":[7,8])"));
+}
+
 TEST_F(AtfxTest, WhatAReaderWouldSayOfTheSavedModelTheAtfClassicLoadSays)
 {
     const struct {
