@@ -126,7 +126,7 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
                                      inInheritedForm(attribute, instance, index));
             else
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
-                                     asHeld(attribute, readValues(instance, index)));
+                                     reachable(attribute, instance, asHeld(attribute, readValues(instance, index))));
         } catch (const UnwritableTime& fault) {
             throw unwritableTime(fault, instance, attribute.declared->GetMappedName(),
                                  column || !attribute.form().IsSingleValued());
@@ -188,6 +188,28 @@ ValueSequence XAtfWriter::inInheritedForm(const AttributePlan& plan, const ToIns
             << plan.name() << "\" of the element above, whose form they do not fit.";
     guard.Commit(count);
     return held;
+}
+
+ValueSequence XAtfWriter::reachable(const AttributePlan& plan, const ToInstKx& instance, ValueSequence values) const
+{
+    ToEntityKx* target =
+        values.GetType() == DataTypeCode::Reference ? AsStored(plan.declared->GetReferenceTarget(nullptr)) : nullptr;
+    if (!target)
+        return values;
+    for (const ToInstKx* referred : values.Elements<ToInstKx*>()) {
+        if (!referred || referred->GetEntity().DescendsFrom(target) || idOf(referred) == 0)
+            continue;
+        auto failure = writeFailure(cErrCodeKx::WrongDataType);
+        failure << "The values of \"" << instance.GetEntity().GetMappedName() << "." << plan.stored->GetMappedName()
+                << "\" in instance " << instance.GetId() << " cannot be saved: ";
+        if (plan.isInherited())
+            failure << "the document declares the relation as \"" << plan.name()
+                    << "\" of the element above, whose form they do not fit: ";
+        failure << "it leads to \"" << target->GetMappedName() << "\", where a reader finds no instance of \""
+                << referred->GetEntity().GetMappedName() << "\".";
+        throw failure;
+    }
+    return values;
 }
 
 ValueSequence XAtfWriter::numberedIdList(const ToInstKx& instance, int32_t index) const

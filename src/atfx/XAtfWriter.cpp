@@ -45,12 +45,27 @@ bool declaresIdAsOwnAttribute(ToEntityKx& entity)
     ToAttributeKx* id = entity.FindStoredAttribute(attr::kId);
     if (!id || !takesIdFromBase(entity) || declaredBaseOf(*id))
         return false;
-    // Nor may the added one hide an attribute of that name, here or below.
-    std::vector<ToEntityKx*> holders = entity.Descendants();
-    holders.push_back(&entity);
-    return std::ranges::none_of(holders, [](ToEntityKx* holder) {
+    // Nor may the added one hide an attribute of that name, here or below; an id of an element's own below gives way
+    // to it, as it does to any id that the save adds, unless the document declares it there (`declaredBelow`).
+    const auto hides = [&entity, id](ToEntityKx* holder) {
         IAttributeKx* namesake = holder->FindAttributeByName(attr::kAddedIdName);
-        return namesake && ov::qkt::EqualsNoCase(namesake->GetMappedName(), attr::kAddedIdName);
+        if (!namesake || !ov::qkt::EqualsNoCase(namesake->GetMappedName(), attr::kAddedIdName))
+            return false;
+        return holder == &entity || namesake == id || AsStored(namesake)->name() != attr::kId;
+    };
+    return !hides(&entity) && std::ranges::none_of(entity.Descendants(), hides);
+}
+
+/// Whether an element below declares an attribute of its own by the name of the id that `gained` adds, as an id list
+/// of its own, which a reader would then ignore as a second occurrence.
+bool declaredBelow(const GainedId& gained, std::span<const ElementPlan> plans)
+{
+    return std::ranges::any_of(plans, [&gained](const ElementPlan& plan) {
+        return plan.entity != gained.entity && plan.entity->DescendsFrom(gained.entity) &&
+               std::ranges::any_of(plan.documentOrder, [&](size_t position) {
+                   const AttributePlan& attribute = plan.attributes[position];
+                   return !attribute.isInherited() && ov::qkt::EqualsNoCase(attribute.name(), gained.name);
+               });
     });
 }
 
@@ -108,6 +123,11 @@ XAtfWriter::XAtfWriter(ToStructureKx& model, const StringBase& path, const Expor
         }
     }
     elements_ = planElements(model, gainingId_);
+    const auto declaredAgain = [this](const GainedId& gained) {
+        return declaresIdAsOwnAttribute(*gained.entity) && declaredBelow(gained, elements_);
+    };
+    if (std::erase_if(gainingId_, declaredAgain) > 0)
+        elements_ = planElements(model, gainingId_);
     planIds();
 }
 

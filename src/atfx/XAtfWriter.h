@@ -69,6 +69,9 @@ private:
     /// that have none there.
     ValueSequence inInheritedForm(const AttributePlan& plan, const ToInstKx& instance, int32_t index) const;
     ValueSequence numberedIdList(const ToInstKx& instance, int32_t index) const;
+    /// The references, where a reader finds each below the target that the document declares for them; throws a
+    /// `ToIntMsgKx` naming an instance that it would not find there.
+    ValueSequence reachable(const AttributePlan& plan, const ToInstKx& instance, ValueSequence values) const;
     void writeAttributeValues(DOMElement* element, ToAttributeKx& form, const ValueSequence& values);
     void writeReferences(DOMElement* element, const ValueSequence& references);
     void writeExternalReferences(DOMElement* element, const ValueSequence& strings);

@@ -461,6 +461,11 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
          "APPLELEM Low, BASETYPE E APPLATTR Key, BASEATTR id; APPLATTR N, DATATYPE DT_LONG;",
          "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM Low Key = 7, 8; N = 1; ENDINSTELEM;", "",
          R"("Low","id":2,"values":{"Key":[2,8])"},
+        // The same where the element below calls an id of its own `Id`, which gives way to the one that the save adds,
+        // so that a reference finds the instance.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY; APPLATTR To, REF_TO E; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR Id, BASEATTR id, DATATYPE DT_LONG;",
+         "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM Low Id = 7; To = 100; ENDINSTELEM;", ""},
     };
     const std::regex time("<export_date_time>\\d+<");
     for (const auto& [declarations, instances, log, kept] : cases) {
@@ -482,6 +487,21 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
                       std::regex_replace(folder.Read("saved.atfx"), time, ""));
         }
     }
+}
+
+/// An element that keeps its id list as an attribute of its own gains no id `Id` where an element below declares an id
+/// list of its own by that name, which a reader would ignore as a second occurrence.
+TEST_F(AtfxTest, AnIdListBelowKeepsItsNameFromTheIdThatTheSaveAdds)
+{
+    folder.Write("old.atf", "ATF_FILE V1.4;\nAPPLELEM E, BASETYPE AoLog "
+                            "APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 0, MANY; ENDAPPLELEM;"
+                            "APPLELEM Low, BASETYPE E APPLATTR id, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY;"
+                            "ENDAPPLELEM; INSTELEM Low id = 7, 8; ENDINSTELEM;\nATF_END;\n");
+    SaveAs(*Load("old.atf"), "saved.atfx");
+    EXPECT_EQ(LogText(folder, "saved.atfx.log"), "");
+    const auto reloaded = Load("saved.atfx");
+    EXPECT_EQ(LogText(folder, "saved.atfx.log"), "");
+    EXPECT_THAT(Content(*reloaded), HasSubstr(R"("id":[7,8])"));
 }
 
 TEST_F(AtfxTest, WhatAReaderWouldSayOfTheSavedModelTheAtfClassicLoadSays)

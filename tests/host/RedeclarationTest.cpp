@@ -123,5 +123,36 @@ TEST_F(RedeclarationTest, ARedeclarationOfABaseAttributeSavesToAtfxOnlyInTheInhe
     EXPECT_EQ(LogText(folder, "relation.atfx.log"), "");
 }
 
+/// A subtype may let an inherited base relation lead elsewhere in ATF classic. An ATFX reader keeps the inherited
+/// target and finds only instances below it, so the save fails rather than write references that would be lost; one
+/// that leads below the inherited target keeps them.
+TEST_F(RedeclarationTest, ABaseRelationLedElsewhereSavesToAtfxOnlyWhereItsTargetsAreFound)
+{
+    const auto source = [](const std::string& target) {
+        return "ATF_FILE V1.4;\nAPPLELEM Top, BASETYPE AoTest APPLATTR Id, BASEATTR id;"
+               "APPLATTR children, BASEATTR children, REF_TO AoSubTest; ENDAPPLELEM;"
+               "APPLELEM Low, BASETYPE Top APPLATTR Kids, BASEATTR children, REF_TO " +
+               target +
+               ", CARDINALITY 0, MANY; ENDAPPLELEM;"
+               "APPLELEM Part, BASETYPE AoUnitUnderTest APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
+               "APPLELEM Sub, BASETYPE AoSubTest APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
+               "INSTELEM Part Id = 3; ENDINSTELEM; INSTELEM Sub Id = 3; ENDINSTELEM;"
+               "INSTELEM Low Id = 2; Kids = 3; ENDINSTELEM;\nATF_END;\n";
+    };
+    folder.Write("below.atf", source("Sub"));
+    SaveAs(*Load("below.atf"), "below.atfx");
+    EXPECT_THAT(DumpText(*Load("below.atfx")), HasSubstr(R"("children":[{"entity":"Sub","id":2}])"));
+    EXPECT_EQ(LogText(folder, "below.atfx.log"), "");
+
+    folder.Write("elsewhere.atf", source("Part"));
+    const auto elsewhere = Load("elsewhere.atf");
+    ASSERT_THAT(DumpText(*elsewhere), HasSubstr(R"("children":[{"entity":"Part","id":2}])"));
+    EXPECT_EQ(ThrownCode([&] { SaveAs(*elsewhere, "elsewhere.atfx"); }), cErrCodeKx::WrongDataType);
+    EXPECT_THAT(LogText(folder, "elsewhere.atfx.log"),
+                HasSubstr(R"(The values of "Low.Kids" in instance 2 cannot be saved: the document declares the )"
+                          R"(relation as "children" of the element above, whose form they do not fit: it leads to )"
+                          R"("aosubtest", where a reader finds no instance of "Part".)"));
+}
+
 } // namespace
 } // namespace test
