@@ -183,6 +183,26 @@ TEST_P(BaseModelSourceTest, WhereTheBaseModelKeepsNoAliasesAnAtfSaveAssignsByThe
     EXPECT_THAT(folder.Read("reload.log.readerlog"), Not(HasSubstr("***")));
 }
 
+TEST_P(BaseModelSourceTest, ABaseRelationIsHeldToTheTargetThatTheBuiltInBaseModelGivesIt)
+{
+    // Its test lists any element as a child, and its name maps keep no aliases. A reader of the saved document knows
+    // only the built-in base model, whose test lists sub-tests.
+    folder.Write(GetParam().schemaFile,
+                 "SCHEMA asam;\nENTITY asam_base_entity ABSTRACT SUPERTYPE OF (ONEOF(aoany, aotest));\n"
+                 "  name : STRING; id : INTEGER;\nEND_ENTITY;\n"
+                 "ENTITY name_map; entity_name : STRING; alias_names : LIST [0:?] OF STRING; "
+                 "base_element_name : STRING; END_ENTITY;\n"
+                 "ENTITY aoany SUBTYPE OF (asam_base_entity); END_ENTITY;\n"
+                 "ENTITY aotest SUBTYPE OF (asam_base_entity); children : SET [0:?] OF aoany; END_ENTITY;\n"
+                 "END_SCHEMA;\n");
+    folder.Write("run.atf", "ATF_FILE " + std::string(GetParam().text) +
+                                ";\nAPPLELEM Run, BASETYPE AoTest APPLATTR Id, BASEATTR id; "
+                                "APPLATTR Kids, BASEATTR children; ENDAPPLELEM;\n"
+                                "INSTELEM Run Id = 1; ENDINSTELEM;\nATF_END;\n");
+    ASSERT_EQ(Tavhost("dump run.atf logfile=run.log").exitCode, 0);
+    EXPECT_THAT(folder.Read("run.log.readerlog"), HasSubstr(" : aoany is not derived from aosubtest ***"));
+}
+
 TEST_P(BaseModelSourceTest, AbsentSchemaFileIsNotMentioned)
 {
     EXPECT_EQ(Tavhost("dump parts.atf logfile=run.log").exitCode, 0);
