@@ -269,9 +269,9 @@ void ElementReader::CheckBaseRelations()
         }
         if (derived)
             continue;
-        log_.Error(ov::Format("\n*** ERROR: [Ent:\"%s\" Att:\"%s\"] : %s is not derived from %s ***\n",
-                              owner.GetMappedName().view(), relation->GetMappedName().view(),
-                              target->GetMappedName().view(), expected));
+        log_.ErrorInFull(ov::Format("\n*** ERROR: [Ent:\"%s\" Att:\"%s\"] : %s is not derived from %s ***\n",
+                                    owner.GetMappedName().view(), relation->GetMappedName().view(),
+                                    target->GetMappedName().view(), expected));
     }
 }
 
