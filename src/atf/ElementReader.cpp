@@ -70,6 +70,8 @@ void ElementReader::BeginModel(std::string_view version)
             ToBaseModelBuilderKx(row->number).BuildAsamBaseModel(&model_);
         } else if (!HasBaseModel(model_)) {
             log_.Write(ov::Format("\n%s holds no base model (asam_base_entity and name_map).\n", row->schemaFile));
+        } else {
+            ownSchemaVersion_ = row->number;
         }
     }
     if (!isKnown || !HasBaseModel(model_))
@@ -191,15 +193,17 @@ void ElementReader::EndAttribute()
     const ToAttributeKx* base = BaseAttributeOf(statement);
     if (!CanHold(statement))
         return;
+    const StringBase& storeName = StoreNameOf(*element_, statement);
+    const bool existed = element_->HasAttribute(storeName);
     const cErrCodeKx code = AddAtfAttribute(*element_, statement);
     if (code == cErrCodeKx::AttributeNotFound)
         log_.Error("\nWrong BaseAttribute Name\n");
     if (statement.isBoolean)
         element_->SetAttributeProperty(statement.name, LogicalKind::Boolean);
-    if (Failed(code))
+    // A schema without attribute maps keeps no alias, yet the attribute is made.
+    ToAttributeKx* added = existed ? nullptr : element_->FindStoredAttribute(storeName);
+    if (!added)
         return;
-
-    ToAttributeKx* added = element_->FindStoredAttribute(StoreNameOf(*element_, statement));
     if (statement.items)
         items_[added] = statement.items;
     if (statement.namesBaseEntity)
@@ -256,12 +260,32 @@ void ElementReader::CheckBaseRelations()
             continue;
         const ToAttributeKx* base = baseElement->FindStoredAttribute(relation->name());
         const ToEntityKx* baseTarget = base && !base->targets().empty() ? base->targets().front() : declaredTarget;
-        if (target->DescendsFrom(baseTarget) || ListsTestLevel(*baseElement, *relation, *target))
+        const bool listsTestLevel = ListsTestLevel(*baseElement, *relation, *target);
+        WideView expected = baseTarget->GetInternalName().view();
+        bool derived = target->DescendsFrom(baseTarget) || listsTestLevel;
+        if (const ToEntityKx* builtIn = derived ? BuiltInTarget(*baseElement, relation->name()) : nullptr) {
+            expected = builtIn->GetInternalName().view();
+            derived = target->DescendsFrom(model_.FindEntityByName(expected)) || listsTestLevel;
+        }
+        if (derived)
             continue;
-        log_.Error(ov::Format("\n*** ERROR: [Ent:\"%s\" Att:\"%s\"] : %s is not derived from %s ***\n",
-                              owner.GetMappedName().view(), relation->GetMappedName().view(),
-                              target->GetMappedName().view(), baseTarget->GetInternalName().view()));
+        log_.ErrorInFull(ov::Format("\n*** ERROR: [Ent:\"%s\" Att:\"%s\"] : %s is not derived from %s ***\n",
+                                    owner.GetMappedName().view(), relation->GetMappedName().view(),
+                                    target->GetMappedName().view(), expected));
     }
+}
+
+const ToEntityKx* ElementReader::BuiltInTarget(const ToEntityKx& baseElement, WideView relation)
+{
+    if (ownSchemaVersion_ == 0)
+        return nullptr;
+    if (!builtInBase_) {
+        builtInBase_ = CreateStructure();
+        ToBaseModelBuilderKx(ownSchemaVersion_).BuildAsamBaseModel(builtInBase_.get());
+    }
+    const ToEntityKx* element = builtInBase_->FindEntityByName(baseElement.GetInternalName());
+    const ToAttributeKx* same = element ? element->FindStoredAttribute(relation) : nullptr;
+    return same && same->IsReference() && !same->targets().empty() ? same->targets().front() : nullptr;
 }
 
 const StringBase& ElementReader::ElementName(const StringBase& written) const

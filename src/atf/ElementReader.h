@@ -3,7 +3,9 @@
 #include "atf/ElementMapping.h"
 #include "atf/ItemLists.h"
 #include "atf/ModelPasses.h"
+#include "model/Structure.h"
 
+#include <memory>
 #include <unordered_set>
 
 namespace Kestrix {
@@ -60,6 +62,9 @@ private:
     const ToAttributeKx* BaseAttributeOf(const Statement& statement) const;
     bool CanHold(const Statement& statement);
     void CheckBaseRelations();
+    /// What the built-in base model of the file's version names as the target of that base relation: a file's own
+    /// schema may give it another, which a reader of the saved document does not know.
+    const ToEntityKx* BuiltInTarget(const ToEntityKx& baseElement, WideView relation);
 
     ToStructureKx& model_;
     ReadLog& log_;
@@ -76,6 +81,10 @@ private:
     IdAttributes idAttributes_;
     std::unordered_map<const ToEntityKx*, std::unordered_set<StringBase, ov::qkt::NoCaseHash, ov::qkt::NoCaseEqual>>
         leftOut_;
+
+    /// The version whose built-in base model the file's own schema stands in for; 0 when it has none.
+    int32_t ownSchemaVersion_ = 0;
+    std::unique_ptr<ToStructureKx> builtInBase_;
 
     ToEntityKx* element_ = nullptr;
     ToEntityKx* base_ = nullptr;

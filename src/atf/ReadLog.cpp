@@ -10,6 +10,12 @@ void ReadLog::Error(std::string_view text)
     hasErrors_ = true;
 }
 
+void ReadLog::ErrorInFull(std::string_view text)
+{
+    Write(text);
+    hasErrors_ = true;
+}
+
 void ReadLog::LogElapsedTime(std::string_view label)
 {
     const auto elapsed = std::chrono::floor<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);

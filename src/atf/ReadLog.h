@@ -11,6 +11,8 @@ class ReadLog : public ov::util::parse::ParseLog {
 public:
     /// A fault that the read survives.
     void Error(std::string_view text);
+    /// The same, in the words of another format's reader, whose log cuts no long name short.
+    void ErrorInFull(std::string_view text);
     bool HasErrors() const { return hasErrors_; }
 
     void StartClock() { start_ = std::chrono::steady_clock::now(); }

@@ -235,6 +235,11 @@ TEST_F(ReadModel, DeclarationsThatCannotMeanWhatTheySayAreLogged)
         {Element("Top", "AoAny", "APPLATTR Up, BASEATTR parent, REF_TO Top;") +
              Element("Kid", "Top", "APPLATTR parent, DATATYPE DT_SHORT;"),
          "\nKid.parent is left out: it would hide Top.Up, which it inherits under that name.\n"},
+        // Whole, however long the names, as an ATFX reader of the save writes it.
+        {Element("Any", "AoAny") +
+             Element(std::string(120, 'S'), "AoSubTest", "APPLATTR Up, BASEATTR parent_test, REF_TO Any;"),
+         "\n*** ERROR: [Ent:\"" + std::string(120, 'S') +
+             "\" Att:\"Up\"] : Any is not derived from aotestabstract ***\n"},
         {Element("Any", "AoAny") + Element("Sub", "AoSubTest", "APPLATTR Up, BASEATTR parent_test, REF_TO Any;"),
          "\n*** ERROR: [Ent:\"Sub\" Att:\"Up\"] : Any is not derived from aotestabstract ***\n"},
     };

@@ -45,6 +45,17 @@ void PrintTo(const Version& version, std::ostream* out)
 
 constexpr Version kVersions[] = {{"V1.3", "asam15.exp", false}, {"V1.4", "asam19.exp", true}};
 
+/// A schema file's own base model, whose name maps keep no aliases: the root with an id and a name, and `elements`
+/// declaring the base elements below it, which are named in `subtypes`.
+std::string OwnBaseModel(const std::string& subtypes, const std::string& elements)
+{
+    return "SCHEMA asam;\nENTITY asam_base_entity ABSTRACT SUPERTYPE OF (ONEOF(" + subtypes +
+           "));\n  name : STRING; id : INTEGER;\nEND_ENTITY;\n"
+           "ENTITY name_map; entity_name : STRING; alias_names : LIST [0:?] OF STRING; base_element_name : STRING; "
+           "END_ENTITY;\n" +
+           elements + "END_SCHEMA;\n";
+}
+
 class BaseModelSourceTest : public HostTest, public testing::WithParamInterface<Version> {
 protected:
     void SetUp() override { folder.Write("parts.atf", ComponentFile(GetParam().text)); }
@@ -162,12 +173,9 @@ TEST_P(BaseModelSourceTest, WhereTheBaseModelKeepsNoAliasesAnAtfSaveAssignsByThe
 {
     // Its name maps hold no attribute names, so an instance finds an attribute only by the name it is held under.
     // A save is of the latest version, whose schema file its reload reads.
-    const std::string schema = "SCHEMA asam;\nENTITY asam_base_entity ABSTRACT SUPERTYPE OF (ONEOF(aoany));\n"
-                               "  name : STRING; id : INTEGER;\nEND_ENTITY;\n"
-                               "ENTITY name_map; entity_name : STRING; alias_names : LIST [0:?] OF STRING; "
-                               "base_element_name : STRING; END_ENTITY;\n"
-                               "ENTITY aoany SUBTYPE OF (asam_base_entity); parent : OPTIONAL aoany; "
-                               "children : SET [0:?] OF aoany; END_ENTITY;\nEND_SCHEMA;\n";
+    const std::string schema =
+        OwnBaseModel("aoany", "ENTITY aoany SUBTYPE OF (asam_base_entity); parent : OPTIONAL aoany; "
+                              "children : SET [0:?] OF aoany; END_ENTITY;\n");
     for (const Version& version : kVersions)
         folder.Write(version.schemaFile, schema);
     folder.Write("thing.atf", "ATF_FILE " + std::string(GetParam().text) +
@@ -181,6 +189,23 @@ TEST_P(BaseModelSourceTest, WhereTheBaseModelKeepsNoAliasesAnAtfSaveAssignsByThe
     const ShellResult reload = Tavhost("dump saved.atf logfile=reload.log");
     EXPECT_EQ(reload.output, first.output) << folder.Read("saved.atf");
     EXPECT_THAT(folder.Read("reload.log.readerlog"), Not(HasSubstr("***")));
+}
+
+TEST_P(BaseModelSourceTest, ABaseRelationIsHeldToTheTargetThatTheBuiltInBaseModelGivesIt)
+{
+    // Its test lists any element as a child, and its name maps keep no aliases. A reader of the saved document knows
+    // only the built-in base model, whose test lists sub-tests.
+    folder.Write(GetParam().schemaFile,
+                 OwnBaseModel("aoany, aotest",
+                              "ENTITY aoany SUBTYPE OF (asam_base_entity); END_ENTITY;\n"
+                              "ENTITY aotest SUBTYPE OF (asam_base_entity); children : SET [0:?] OF aoany; "
+                              "END_ENTITY;\n"));
+    folder.Write("run.atf", "ATF_FILE " + std::string(GetParam().text) +
+                                ";\nAPPLELEM Run, BASETYPE AoTest APPLATTR Id, BASEATTR id; "
+                                "APPLATTR Kids, BASEATTR children; ENDAPPLELEM;\n"
+                                "INSTELEM Run Id = 1; ENDINSTELEM;\nATF_END;\n");
+    ASSERT_EQ(Tavhost("dump run.atf logfile=run.log").exitCode, 0);
+    EXPECT_THAT(folder.Read("run.log.readerlog"), HasSubstr(" : aoany is not derived from aosubtest ***"));
 }
 
 TEST_P(BaseModelSourceTest, AbsentSchemaFileIsNotMentioned)
