@@ -367,6 +367,10 @@ class SavedLines(unittest.TestCase):
         self.assertEqual(declared[1:], ("(none)", "APPLATTR local_columns,REF_TO Col,CARDINALITY 0,MANY;"))
         numbered = first[:14] + ["  Id = 7;"] + first[15:]
         self.assertEqual(trip._first_change(numbered, again, losses.ATF)[1:], ("Id = 7;", "Id = 1;"))
+        # One that another instance has too is numbered anew as well.
+        other = ["INSTELEM Col", "  Id = 7;", "ENDINSTELEM;", ""]
+        repeated = numbered[:18] + other + numbered[18:]
+        self.assertIsNone(trip._first_change(repeated, again[:19] + other + again[19:], losses.ATF))
 
     def test_an_xml_document_is_read_in_its_own_encoding(self):
         document = '<Straße>1 2</Straße>\n'

@@ -8,11 +8,12 @@ its row allows the difference. A rule sees one attribute of one instance at a ti
 
 and answers True when its row covers the change. Some questions are asked apart, as they concern no one value:
 `instance_carried` (whether a format holds an instance of the base model's own elements at all), `model_in_a_save`
-(whether a line of a second save differs from the first by the row of the model), `added_sides_left_out` (a
-second save without the other sides of base relations that a load adds), `own_items_as_texts` (the first
-save's values as the row of the model makes the second write them) and `failure_reason` (the row whose reason a failed save's message gives). Nothing here is known that the table does
-not say; where a rule proves wrong, the table changes with it."""
+(whether a line of a second save differs from the first by the row of the model), `added_sides_left_out` (a second
+save without the other sides of base relations that its load added), `own_items_as_texts` (the first save's values as
+the row of the model makes the second write them) and `failure_reason` (the row whose reason a failed save's message
+gives). Nothing here is known that the table does not say; where a rule proves wrong, the table changes with it."""
 
+import collections
 import dataclasses
 import math
 import re
@@ -290,10 +291,9 @@ _DECLARATION = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),")
 _OWN_ITEMS = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),DATATYPE DT_ENUM \[([^\]]*)\]")
 _INSTELEM = re.compile(rf"^INSTELEM ({_ATF_NAME})\s*$")
 _ASSIGNMENT = re.compile(rf"^(\s*)({_ATF_NAME}) = ")
-
-
 _BASE_RELATION = re.compile(rf"^\s*APPLATTR {_ATF_NAME},BASEATTR \w+,REF_TO ({_ATF_NAME})")
 _ADDED_SIDE = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),(?:BASEATTR \1,)?REF_TO ({_ATF_NAME})(?:,CARDINALITY 0,MANY)?;$")
+_ID_DECLARATION = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),BASEATTR id,")
 
 
 def added_sides_left_out(format: str, first: list[str], second: list[str]) -> list[str]:
@@ -301,7 +301,7 @@ def added_sides_left_out(format: str, first: list[str], second: list[str]) -> li
     model, the test hierarchy and ids: ATF classic adds the other side of a base relation to the element that it leads
     to where that lacks it, so the save of a reload declares what the first save did not, as a relation to the element
     that declares the base relation, gives it the children that the test hierarchy enters, and numbers those of them
-    that had no id. Each such declaration goes, with what the instances of its element and of those below it assign to
+    whose id is missing or repeats. Each such declaration goes, with what the instances of its element and of those below it assign to
     it, and such a child's id is the first save's."""
     if format != ATF:
         return second
@@ -349,12 +349,16 @@ def added_sides_left_out(format: str, first: list[str], second: list[str]) -> li
     if not added:
         return second
     added_names = {(element, name) for element, name, _ in added}
-    # The instances that an added side lists are referred to now, and one without an id is given a number (by the
-    # row of ids): its id stands as the first save wrote it.
+    # The instances that an added side lists are referred to now, and one whose id is missing or repeats is given a
+    # new number (by the row of ids): its id stands as the first save wrote it.
     listed = {_ADDED_SIDE.match(line).group(2) for _, _, line in added}
     ids = {element: found.group(1) for element, _, block in blocks(second) for line in block
            if (found := _ID_DECLARATION.match(line))}
     first_ids = _assigned_ids(first, ids, lineage)
+    # A number is given where the first save wrote none, or one that another instance of the element has too.
+    written = collections.Counter((holder, line.split("=", 1)[1].strip()) for (holder, _), line in first_ids.items())
+    renumbered = {key for key, line in first_ids.items() if line.endswith("= UNDEFINED;") or
+                  written[(key[0], line.split("=", 1)[1].strip())] > 1}
     kept, element, holder, place, assigning = [], None, None, {}, False
     for line in second:
         if found := _APPLELEM.match(line):
@@ -372,19 +376,15 @@ def added_sides_left_out(format: str, first: list[str], second: list[str]) -> li
             assigning = any((each, found.group(2)) in added_names for each in lineage(holder))
             if assigning:
                 continue
-            if any(each in listed for each in lineage(holder)) and \
+            if (holder, place[holder]) in renumbered and any(each in listed for each in lineage(holder)) and \
                     found.group(2) == _id_name(ids, lineage, holder) and re.fullmatch(r"\d+;", line[found.end():]):
-                given = first_ids.get((holder, place[holder]))
-                line = given if given and given.endswith("= UNDEFINED;") else line
+                line = first_ids[(holder, place[holder])]
         elif assigning and line.startswith(","):
             continue
         else:
             assigning = False
         kept.append(line)
     return kept
-
-
-_ID_DECLARATION = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),BASEATTR id,")
 
 
 def _id_name(ids: dict, lineage, element: str) -> str | None:
