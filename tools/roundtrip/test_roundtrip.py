@@ -365,6 +365,11 @@ class SavedLines(unittest.TestCase):
         own = [line.replace("BASEATTR submatrix,", "") for line in first]
         declared = trip._first_change(own, [line.replace("BASEATTR submatrix,", "") for line in again], losses.ATF)
         self.assertEqual(declared[1:], ("(none)", "APPLATTR local_columns,REF_TO Col,CARDINALITY 0,MANY;"))
+        # A list of the hierarchy under its base attribute may be the other side of one that the block inherits.
+        inherited = [line.replace("local_columns,REF_TO", "local_columns,BASEATTR local_columns,REF_TO")
+                     for line in again]
+        self.assertIsNone(trip._first_change(own, [line.replace("BASEATTR submatrix,", "") for line in inherited],
+                                             losses.ATF))
         numbered = first[:14] + ["  Id = 7;"] + first[15:]
         self.assertEqual(trip._first_change(numbered, again, losses.ATF)[1:], ("Id = 7;", "Id = 1;"))
         # One that another instance has too is numbered anew as well.

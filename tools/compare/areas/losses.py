@@ -292,7 +292,7 @@ _OWN_ITEMS = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),DATATYPE DT_ENUM \[([^\]]*
 _INSTELEM = re.compile(rf"^INSTELEM ({_ATF_NAME})\s*$")
 _ASSIGNMENT = re.compile(rf"^(\s*)({_ATF_NAME}) = ")
 _BASE_RELATION = re.compile(rf"^\s*APPLATTR {_ATF_NAME},BASEATTR \w+,REF_TO ({_ATF_NAME})")
-_ADDED_SIDE = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),(?:BASEATTR \1,)?REF_TO ({_ATF_NAME})(?:,CARDINALITY 0,MANY)?;$")
+_ADDED_SIDE = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),(BASEATTR \1,)?REF_TO ({_ATF_NAME})(?:,CARDINALITY 0,MANY)?;$")
 _ID_DECLARATION = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),BASEATTR id,")
 
 
@@ -340,18 +340,23 @@ def added_sides_left_out(format: str, first: list[str], second: list[str]) -> li
         above = {each.lower() for each in lineage(element)}
         return any(target.lower() in above for target in leads_to.get(source, ()))
 
+    def is_added(found: re.Match, element: str) -> bool:
+        """A list of the test hierarchy may also be the other side of a relation that the source inherits from its
+        base element, and that its block therefore does not declare."""
+        name, base, source = found.groups()
+        return (element, name) not in declared and (reaches(source, element) or base and name in HIERARCHY_LISTS)
+
     added = set()
     for element, _, block in blocks(second):
         for line in block:
-            if (found := _ADDED_SIDE.match(line)) and (element, found.group(1)) not in declared and \
-                    reaches(found.group(2), element):
+            if (found := _ADDED_SIDE.match(line)) and is_added(found, element):
                 added.add((element, found.group(1), line))
     if not added:
         return second
     added_names = {(element, name) for element, name, _ in added}
     # The instances that an added side lists are referred to now, and one whose id is missing or repeats is given a
     # new number (by the row of ids): its id stands as the first save wrote it.
-    listed = {_ADDED_SIDE.match(line).group(2) for _, _, line in added}
+    listed = {_ADDED_SIDE.match(line).group(3) for _, _, line in added}
     ids = {element: found.group(1) for element, _, block in blocks(second) for line in block
            if (found := _ID_DECLARATION.match(line))}
     first_ids = _assigned_ids(first, ids, lineage)
