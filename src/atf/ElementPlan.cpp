@@ -366,7 +366,7 @@ private:
     }
 
     /// An element below that declares the attribute again reads it as the base attribute only where this one declares
-    /// it too.
+    /// it too; so does one whose copy keeps the other side of a relation out of it.
     bool IsDeclaredBelow(const Field& field) const
     {
         const WideView name = field.attribute->name();
@@ -374,9 +374,10 @@ private:
             Field namesake;
             namesake.index = heir->FindAttributeIndex(name);
             namesake.attribute = namesake.index > 0 ? heir->GetAttributeByIndex(namesake.index) : nullptr;
-            if (!namesake.attribute || !namesake.attribute->IsReference() ||
-                namesake.attribute->Is(Inheritance::Inherited))
+            if (!namesake.attribute || !namesake.attribute->IsReference())
                 return false;
+            if (namesake.attribute->Is(Inheritance::Inherited))
+                return GainsInverse(*heir, name);
             namesake.role = RoleOf(*namesake.attribute);
             return IsDeclared(namesake);
         });

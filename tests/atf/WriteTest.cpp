@@ -722,6 +722,11 @@ TEST_F(WriteTest, ASaveOfASaveHasItsBytes)
         {"one that an element below inherits",
          Element("T", "AoTest") + Element("M", "AoMeasurement", "APPLATTR Up, BASEATTR test, REF_TO AoTest;") +
              Element("Below", "M") + Instance("Below", "Id = 1;")},
+        {"one whose copy below keeps out the other side of a relation there",
+         "APPLELEM Top, BASETYPE AoAny APPLATTR Id, BASEATTR id, DATATYPE DT_LONG; APPLATTR Up, BASEATTR parent;"
+         " APPLATTR children, BASEATTR children, REF_TO AoAny, CARDINALITY 0, MANY; ENDAPPLELEM;"
+         "APPLELEM Low, BASETYPE Top APPLATTR parent, BASEATTR parent, REF_TO Low; ENDAPPLELEM;"
+         "INSTELEM Low Id = 1; ENDINSTELEM;"},
         {"a base relation without values that an element below declares again",
          Element("Top", "AoAny", "APPLATTR Owner, BASEATTR parent;") +
              Element("Low", "Top", "APPLATTR Up, BASEATTR parent, REF_TO Low;") + Instance("Low", "Id = 1;")},

@@ -188,6 +188,10 @@ class Rows(unittest.TestCase):
         ("a child added twice", change(ATF, None, [ref("C", 1), ref("C", 1)], base="children",
                                        named_by=(ref("C", 1),)), False),
         ("in ATFX", change(ATFX, None, [ref("C", 1)], base="children", named_by=(ref("C", 1),)), False),
+        # ... also in the list that the load adds as the other side of a base relation, named as the base model's.
+        ("in an added list", change(ATF, None, [ref("C", 1)], "local_columns", named_by=(ref("C", 1),)), True),
+        ("in an own attribute", change(ATF, None, [ref("C", 1)], "Columns", named_by=(ref("C", 1),)), False),
+        ("in an added list, not naming it", change(ATF, None, [ref("C", 1)], "local_columns"), False),
         # instance attributes: the first of several strings, the empty text for none.
         ("the first string", change(ATFX, ["a", "b"], ["a"], "values", element="string_attribute"), True),
         ("another string", change(ATFX, ["a", "b"], ["b"], "values", element="string_attribute"), False),
@@ -355,6 +359,34 @@ class SavedLines(unittest.TestCase):
                                                                                     "  Added = UNDEFINED;"] + first[5:]
         # After the allowed change beside it.
         self.assertEqual(trip._first_change(first, again, losses.ATF), (5, "(none)", "Added = UNDEFINED;"))
+
+    def test_the_other_side_of_a_base_relation_that_the_reload_added_is_allowed_and_nothing_beside_it(self):
+        first = ["APPLELEM Col,BASETYPE aolocalcolumn", "  APPLATTR Id,BASEATTR id,DATATYPE DT_LONG;",
+                 "  APPLATTR Owner,BASEATTR submatrix,REF_TO Sub;", "ENDAPPLELEM;", "",
+                 "APPLELEM Sub,BASETYPE aosubmatrix", "  APPLATTR Id,BASEATTR id,DATATYPE DT_LONG;", "ENDAPPLELEM;",
+                 "", "APPLELEM Low,BASETYPE Sub", "  APPLATTR Note,DATATYPE DT_STRING;", "ENDAPPLELEM;", "",
+                 "INSTELEM Col", "  Id = UNDEFINED;", "  Owner = 4;", "ENDINSTELEM;", "",
+                 "INSTELEM Low", "  Id = 4;", '  Note = "n";', "ENDINSTELEM;"]
+        # Declared, with the children that name it and the number that the child it lists is given.
+        again = first[:7] + ["  APPLATTR local_columns,REF_TO Col,CARDINALITY 0,MANY;"] + first[7:14] + \
+            ["  Id = 1;"] + first[15:21] + ["  local_columns = 1", ",UNDEFINED;"] + first[21:]
+        self.assertIsNone(trip._first_change(first, again, losses.ATF))
+        self.assertIsNotNone(trip._first_change(first, [line.replace('"n"', '"m"') for line in again], losses.ATF))
+        # Not where no base relation leads to the element, nor a number that the first save gave otherwise.
+        own = [line.replace("BASEATTR submatrix,", "") for line in first]
+        declared = trip._first_change(own, [line.replace("BASEATTR submatrix,", "") for line in again], losses.ATF)
+        self.assertEqual(declared[1:], ("(none)", "APPLATTR local_columns,REF_TO Col,CARDINALITY 0,MANY;"))
+        # A list of the hierarchy under its base attribute may be the other side of one that the block inherits.
+        inherited = [line.replace("local_columns,REF_TO", "local_columns,BASEATTR local_columns,REF_TO")
+                     for line in again]
+        self.assertIsNone(trip._first_change(own, [line.replace("BASEATTR submatrix,", "") for line in inherited],
+                                             losses.ATF))
+        numbered = first[:14] + ["  Id = 7;"] + first[15:]
+        self.assertEqual(trip._first_change(numbered, again, losses.ATF)[1:], ("Id = 7;", "Id = 1;"))
+        # One that another instance has too is numbered anew as well.
+        other = ["INSTELEM Col", "  Id = 7;", "ENDINSTELEM;", ""]
+        repeated = numbered[:18] + other + numbered[18:]
+        self.assertIsNone(trip._first_change(repeated, again[:19] + other + again[19:], losses.ATF))
 
     def test_an_xml_document_is_read_in_its_own_encoding(self):
         document = '<Straße>1 2</Straße>\n'

@@ -189,7 +189,9 @@ def line_shape(line: str, names: set[str], atf: bool) -> str:
 def _first_change(before: list[str], after: list[str], format: str) -> tuple[int, str, str] | None:
     """Where the lines part first, bar the changes that the row of the model allows, and the first line of each side
     of that block ("(none)" for a side without)."""
-    # The first save's lines as the reload holds them, by the row of the model.
+    # The second save's lines without the other sides of relations that the reload added, and the first save's as
+    # the reload holds them, by the row of the model.
+    after = losses.added_sides_left_out(format, before, after)
     held = losses.own_items_as_texts(format, before, after)
 
     def allowed(i: int, a: str) -> bool:

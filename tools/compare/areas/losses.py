@@ -8,10 +8,12 @@ its row allows the difference. A rule sees one attribute of one instance at a ti
 
 and answers True when its row covers the change. Some questions are asked apart, as they concern no one value:
 `instance_carried` (whether a format holds an instance of the base model's own elements at all), `model_in_a_save`
-(whether a line of a second save differs from the first by the row of the model), `own_items_as_texts` (the first
-save's values as the row of the model makes the second write them) and `failure_reason` (the row whose reason a failed save's message gives). Nothing here is known that the table does
-not say; where a rule proves wrong, the table changes with it."""
+(whether a line of a second save differs from the first by the row of the model), `added_sides_left_out` (a second
+save without the other sides of base relations that its load added), `own_items_as_texts` (the first save's values as
+the row of the model makes the second write them) and `failure_reason` (the row whose reason a failed save's message
+gives). Nothing here is known that the table does not say; where a rule proves wrong, the table changes with it."""
 
+import collections
 import dataclasses
 import math
 import re
@@ -295,6 +297,124 @@ _DECLARATION = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),")
 _OWN_ITEMS = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),DATATYPE DT_ENUM \[([^\]]*)\]")
 _INSTELEM = re.compile(rf"^INSTELEM ({_ATF_NAME})\s*$")
 _ASSIGNMENT = re.compile(rf"^(\s*)({_ATF_NAME}) = ")
+_BASE_RELATION = re.compile(rf"^\s*APPLATTR {_ATF_NAME},BASEATTR \w+,REF_TO ({_ATF_NAME})")
+_ADDED_SIDE = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),(BASEATTR \1,)?REF_TO ({_ATF_NAME})(?:,CARDINALITY 0,MANY)?;$")
+_ID_DECLARATION = re.compile(rf"^\s*APPLATTR ({_ATF_NAME}),BASEATTR id,")
+
+
+def added_sides_left_out(format: str, first: list[str], second: list[str]) -> list[str]:
+    """The lines of a second save without what it writes of the other sides of base relations by the rows of the
+    model, the test hierarchy and ids: ATF classic adds the other side of a base relation to the element that it leads
+    to where that lacks it, so the save of a reload declares what the first save did not, as a relation to the element
+    that declares the base relation, gives it the children that the test hierarchy enters, and numbers those of them
+    whose id is missing or repeats. Each such declaration goes, with what the instances of its element and of those below it assign to
+    it, and such a child's id is the first save's."""
+    if format != ATF:
+        return second
+
+    def blocks(lines: list[str]):
+        """Each declared element with its parent and the lines of its block."""
+        element, parent, block = None, "", []
+        for line in lines:
+            if found := _APPLELEM.match(line):
+                element, parent, block = found.group(1), found.group(2), []
+            elif element is not None and line.startswith("ENDAPPLELEM"):
+                yield element, parent, block
+                element = None
+            elif element is not None:
+                block.append(line)
+
+    declared, leads_to = set(), {}
+    for element, _, block in blocks(first):
+        for line in block:
+            if found := _DECLARATION.match(line):
+                declared.add((element, found.group(1)))
+            if found := _BASE_RELATION.match(line):
+                leads_to.setdefault(element, set()).add(found.group(1))
+    parents = {element: parent for element, parent, _ in blocks(second)}
+
+    def lineage(element: str):
+        for _ in range(len(parents) + 1):
+            yield element
+            if element not in parents:
+                return
+            element = parents[element]
+
+    def reaches(source: str, element: str) -> bool:
+        """Whether the source declares a base relation to the element, to one it derives from, or to its base element
+        (which a load finds the element's instances through)."""
+        above = {each.lower() for each in lineage(element)}
+        return any(target.lower() in above for target in leads_to.get(source, ()))
+
+    def is_added(found: re.Match, element: str) -> bool:
+        """A list of the test hierarchy may also be the other side of a relation that the source inherits from its
+        base element, and that its block therefore does not declare."""
+        name, base, source = found.groups()
+        return (element, name) not in declared and (reaches(source, element) or base and name in HIERARCHY_LISTS)
+
+    added = set()
+    for element, _, block in blocks(second):
+        for line in block:
+            if (found := _ADDED_SIDE.match(line)) and is_added(found, element):
+                added.add((element, found.group(1), line))
+    if not added:
+        return second
+    added_names = {(element, name) for element, name, _ in added}
+    # The instances that an added side lists are referred to now, and one whose id is missing or repeats is given a
+    # new number (by the row of ids): its id stands as the first save wrote it.
+    listed = {_ADDED_SIDE.match(line).group(3) for _, _, line in added}
+    ids = {element: found.group(1) for element, _, block in blocks(second) for line in block
+           if (found := _ID_DECLARATION.match(line))}
+    first_ids = _assigned_ids(first, ids, lineage)
+    # A number is given where the first save wrote none, or one that another instance of the element has too.
+    written = collections.Counter((holder, line.split("=", 1)[1].strip()) for (holder, _), line in first_ids.items())
+    renumbered = {key for key, line in first_ids.items() if line.endswith("= UNDEFINED;") or
+                  written[(key[0], line.split("=", 1)[1].strip())] > 1}
+    kept, element, holder, place, assigning = [], None, None, {}, False
+    for line in second:
+        if found := _APPLELEM.match(line):
+            element = found.group(1)
+        elif line.startswith("ENDAPPLELEM"):
+            element = None
+        elif element is not None and any(line == each and element == owner for owner, _, each in added):
+            continue
+        if found := _INSTELEM.match(line):
+            holder = found.group(1)
+            place[holder] = place.get(holder, -1) + 1
+        elif line.startswith("ENDINSTELEM"):
+            holder = None
+        if holder is not None and (found := _ASSIGNMENT.match(line)):
+            assigning = any((each, found.group(2)) in added_names for each in lineage(holder))
+            if assigning:
+                continue
+            if (holder, place[holder]) in renumbered and any(each in listed for each in lineage(holder)) and \
+                    found.group(2) == _id_name(ids, lineage, holder) and re.fullmatch(r"\d+;", line[found.end():]):
+                line = first_ids[(holder, place[holder])]
+        elif assigning and line.startswith(","):
+            continue
+        else:
+            assigning = False
+        kept.append(line)
+    return kept
+
+
+def _id_name(ids: dict, lineage, element: str) -> str | None:
+    return next((ids[each] for each in lineage(element) if each in ids), None)
+
+
+def _assigned_ids(lines: list[str], ids: dict, lineage) -> dict:
+    """The line that assigns each instance its id, by its element and its place among that element's instances."""
+    assigned, holder, place = {}, None, {}
+    for line in lines:
+        if found := _INSTELEM.match(line):
+            holder = found.group(1)
+            place[holder] = place.get(holder, -1) + 1
+        elif line.startswith("ENDINSTELEM"):
+            holder = None
+        elif holder is not None and (found := _ASSIGNMENT.match(line)) and \
+                found.group(2) == _id_name(ids, lineage, holder):
+            assigned.setdefault((holder, place[holder]), line)
+    return assigned
 
 
 def own_items_as_texts(format: str, first: list[str], second: list[str]) -> list[str]:
@@ -361,7 +481,9 @@ def local_columns(difference: Difference) -> bool:
     return False
 
 
-# the test hierarchy: in ATF classic a parent also lists, after its own, each child that names it.
+# the test hierarchy: in ATF classic a parent also lists, after its own, each child that names it, also in a list
+# that the load adds as the other side of a base relation where the parent's element lacks it. The list it adds has
+# the name of the base model's, and the first load none of that name.
 HIERARCHY_LISTS = ("children", "measurement_quantities", "submatrices", "local_columns")
 
 
@@ -370,7 +492,10 @@ def _key(reference) -> tuple | None:
 
 
 def test_hierarchy(difference: Difference) -> bool:
-    if difference.format != ATF or difference.base_attribute not in HIERARCHY_LISTS:
+    if difference.format != ATF:
+        return False
+    added = difference.before is None and not difference.base_attribute and difference.attribute in HIERARCHY_LISTS
+    if difference.base_attribute not in HIERARCHY_LISTS and not added:
         return False
     before, after = difference.before or [], difference.after or []
     if not (len(after) > len(before) and after[:len(before)] == before):
