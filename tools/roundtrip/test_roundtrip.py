@@ -437,5 +437,21 @@ class FailedSaves(unittest.TestCase):
                 self.assertEqual(losses.failure_reason(format, message), row)
 
 
+class BaseModels(unittest.TestCase):
+    def test_only_an_atf_classic_save_of_version_13_beside_a_schema_of_14_reads_another_base_model(self):
+        v13, v14 = b"// from a bench\nATF_FILE V1.3;\nATF_END;\n", b"ATF_FILE V1.4;\nATF_END;\n"
+        cases = (
+            (losses.ATF, v13, {"asam19.exp"}, True),
+            (losses.ATF, v13.replace(b"V1.3", b"v1.3"), {"asam19.exp", "asam15.exp"}, True),
+            (losses.ATF, v13, {"asam15.exp"}, False),
+            (losses.ATF, v13, set(), False),
+            (losses.ATF, v14, {"asam19.exp"}, False),
+            (losses.ATFX, v13, {"asam19.exp"}, False),
+        )
+        for format, source, schemas, other in cases:
+            with self.subTest(format=format, source=source, schemas=schemas):
+                self.assertEqual(losses.another_base_model(format, source, schemas), other)
+
+
 if __name__ == "__main__":
     unittest.main()

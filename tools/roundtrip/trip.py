@@ -274,8 +274,12 @@ def round_trip(trip: Trip, source: str, load: list[str], planned: list[Save]) ->
     # The model as our own saves spell it; a save that failed reads as no model.
     model = saved_model.read([trip.folder / save.file for save in planned if save.format != losses.STEP])
     names = _names(first.out, model)
+    schemas = {path.name for path in trip.folder.glob("*.exp") if path.is_file()}
+    source_bytes = (trip.folder / source).read_bytes()
     for save in written:
-        found += _reload(trip, save, first, model, names)
+        # A reload of another base model than the first load's is held only to loading.
+        alike = not losses.another_base_model(save.format, source_bytes, schemas)
+        found += _reload(trip, save, first, model, names, alike)
     return True, found
 
 
@@ -310,9 +314,9 @@ def _save(trip: Trip, source: str, load: list[str], save: Save, first: Run) -> t
     return True, []
 
 
-def _reload(trip: Trip, save: Save, first: Run, model, names: set[str]) -> list[Finding]:
-    """The save loads again with status 0, logs nothing new, dumps as the first load did bar the table's losses, and
-    saves again to the same bytes."""
+def _reload(trip: Trip, save: Save, first: Run, model, names: set[str], alike: bool = True) -> list[Finding]:
+    """The save loads again with status 0; where it reads the first load's base model (`alike`), it also logs nothing
+    new, dumps as the first load did bar the table's losses, and saves again to the same bytes."""
     reloaded = trip.run(["tavhost", "dump", save.file, *save.read], f"{save.folder}.reload.log", save.file)
     if _crashed(reloaded):
         return [Finding("load", save.name, f"exit {reloaded.status.decode()}", _first_line(reloaded.err.decode()))]
@@ -322,6 +326,8 @@ def _reload(trip: Trip, save: Save, first: Run, model, names: set[str]) -> list[
         said = (told or reloaded.messages[-1:] or [""])[0]
         return [Finding("load", save.name, f"the save does not load: status {status} ({meaning}): "
                                            f"{text_shape(said, names)[:60]}", said[:RAW])]
+    if not alike:
+        return []
     found = [Finding("log", save.name, text_shape(message, names)[:100], message[:RAW])
              for message in dict.fromkeys(reloaded.messages) if message not in first.messages]
     found += [Finding("dump", save.name, loss.shape, loss.raw)

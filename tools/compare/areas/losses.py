@@ -277,9 +277,19 @@ def _without_some(before: list, after: list, places) -> bool:
 
 
 # the model: ATFX holds booleans as the enumeration bool_enum; ATF classic holds own enumerations as texts. A dump
-# shows neither: an item is dumped as its text.
+# shows neither: an item is dumped as its text. ATF classic saves version 1.4 (another_base_model).
 def model(difference: Difference) -> bool:
     return False
+
+
+_VERSION_13 = re.compile(rb"ATF_FILE\s+V1\.3", re.I)
+
+
+def another_base_model(format: str, source: bytes, schemas: set[str]) -> bool:
+    """Whether the reload of a save in a format reads another base model than its source: ATF classic saves version
+    1.4, which takes its base model from the asam19.exp of the working folder, so a file of version 1.3 read beside
+    one comes back with that schema's base model, and what it lacks or gives otherwise comes back otherwise."""
+    return format == ATF and "asam19.exp" in schemas and _VERSION_13.search(source, 0, 4096) is not None
 
 
 _OWN_ENUMERATION = re.compile(r"DATATYPE DT_ENUM(?: ?\[[^\]]*\])?")
