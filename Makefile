@@ -33,7 +33,8 @@ compare: packages
 		$(if $(SEED),--seed $(SEED)) $(if $(SIZE),--size $(SIZE)) $(if $(JOBS),--jobs $(JOBS))
 
 # `make roundtrip REV=REV` holds one build (the tree's, REV's, or BUILD=FOLDER) to what it saves coming back
-# (COUNT=, ONLY=, SEED=, SIZE=, JOBS=); `make roundtrip-short` is a short run of fixed seed and counts.
+# (COUNT=, ONLY=, SEED=, SIZE=, JOBS=); `make roundtrip-short` checks the rules' own
+# tests, then makes a short run of fixed seed and counts.
 ROUNDTRIP = tools/roundtrip/roundtrip $(if $(REV),--rev '$(REV)') $(if $(BUILD),--build '$(BUILD)') \
 	$(if $(ONLY),--only $(ONLY)) $(if $(SIZE),--size $(SIZE)) $(if $(JOBS),--jobs $(JOBS))
 
@@ -41,6 +42,8 @@ roundtrip: packages
 	$(ROUNDTRIP) $(if $(COUNT),--count $(COUNT)) $(if $(SEED),--seed $(SEED))
 
 roundtrip-short: packages
+	python3 -m unittest discover -s tools/roundtrip
+	python3 -m unittest discover -s tools/compare
 	$(ROUNDTRIP) --count $(or $(COUNT),100) --seed $(or $(SEED),25)
 
 fuzzers: packages
