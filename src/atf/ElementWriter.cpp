@@ -63,15 +63,16 @@ const ToAttributeKx& Original(const ToAttributeKx& attribute)
     return *original;
 }
 
-/// A reader takes an element's own integer or text id for its id only where the file says so. Below another element,
-/// that binds an integer to the id that the other one is declared or given; a text id goes with one that is not given.
+/// A reader takes an element's own numeric or text id for its id only where the file says so, and finds a real one by
+/// the whole number it holds. Below another element, that binds a number to the id that the other one is declared or
+/// given; a text id goes with one that is not given.
 bool IsIdOfDerivedElement(const Field& field, const ToAttributeKx& original)
 {
     const ToEntityKx* parent = original.owner().GetLastSupertype();
     const DataTypeCode type = original.type();
     const bool isText = original.name() == names::kId && !IsNumberType(type) && !original.IsReference();
-    const bool isInteger = field.role == FieldRole::Id && type != DataTypeCode::Float && type != DataTypeCode::Double;
-    return (isText || isInteger) && parent && IsApplicationElement(*parent);
+    const bool isNumber = field.role == FieldRole::Id;
+    return (isText || isNumber) && parent && IsApplicationElement(*parent);
 }
 
 /// A reader takes a base attribute's name in any case, and the base model spells each in lower case: an element's own

@@ -493,6 +493,22 @@ TEST_F(WriteTest, AnIdOfSeveralRealsIsFoundAgain)
     EXPECT_TRUE(std::signbit(Record(u"B", 2).Value<double>(u"id", 2).value()));
 }
 
+TEST_F(WriteTest, AnIdOfRealsOfAnElementBelowAnotherIsFoundAgain)
+{
+    for (const std::string type : {"DT_FLOAT", "DT_DOUBLE"}) {
+        ASSERT_TRUE(ReadsCleanly("APPLELEM Top, BASETYPE AoAny APPLATTR N, BASEATTR name; ENDAPPLELEM;"
+                                 "APPLELEM Low, BASETYPE Top APPLATTR id, BASEATTR id, DATATYPE " +
+                                 type + ", CARDINALITY 0, MANY; ENDAPPLELEM;" +
+                                 Element("R", "AoAny", "APPLATTR To, REF_TO Low;") + Instance("Low", "id = 100, 1;") +
+                                 Instance("R", "Id = 1; To = 100;")));
+
+        const std::string text = Reload();
+        EXPECT_THAT(text, HasSubstr("APPLATTR id,BASEATTR id,DATATYPE " + type + ",")) << text;
+        EXPECT_EQ(&Target(Record(u"R"), u"To"), &Record(u"Low")) << log;
+        EXPECT_THAT(Values<double>(Record(u"Low"), u"id"), ElementsAre(100.0, 1.0));
+    }
+}
+
 TEST_F(WriteTest, AnIdOfItsOwnBelowAnElementWithoutOneStaysWhatItWas)
 {
     const std::string model = "APPLELEM Top, BASETYPE AoAny APPLATTR N, BASEATTR name; ENDAPPLELEM;"
