@@ -124,6 +124,17 @@ const ToAttributeKx* FindInheritedAttribute(const ToEntityKx& base, WideView nam
     return holder ? holder->FindStoredAttribute(name) : nullptr;
 }
 
+const ToAttributeKx* FindDeclaredAbove(const ToEntityKx& base, WideView name)
+{
+    int32_t steps = base.GetStructure().EntityCount();
+    const ToEntityKx* holder = &base;
+    for (; holder && IsApplicationElement(*holder) && steps-- > 0; holder = holder->GetLastSupertype()) {
+        if (const ToAttributeKx* attribute = holder->FindStoredAttribute(name))
+            return attribute;
+    }
+    return holder ? holder->FindStoredAttribute(name) : nullptr;
+}
+
 const ToAttributeKx* FindBaseAttribute(const ToEntityKx& entity, const AttributeDeclaration& declaration)
 {
     const ToEntityKx* parent = entity.GetLastSupertype();

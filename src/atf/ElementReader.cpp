@@ -150,10 +150,12 @@ void ElementReader::SetBase(WideView name)
     statement_.baseName = BaseName(name, isTest ? LegacyNames::TestAttribute : LegacyNames::Attribute);
 }
 
+/// A base attribute declared without a type takes the form of the declaration it stands for: the nearest one of an
+/// element above, or else the base model's.
 void ElementReader::SetBaseAndItsType(WideView name)
 {
     SetBase(name);
-    const ToAttributeKx* attribute = FindInheritedAttribute(*base_, statement_.baseName);
+    const ToAttributeKx* attribute = FindDeclaredAbove(*base_, statement_.baseName);
     statement_.type = attribute ? attribute->type() : DataTypeCode::Reference;
     if (attribute && !attribute->targets().empty())
         statement_.targetName = attribute->targets().front()->GetInternalName();
