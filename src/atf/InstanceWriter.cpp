@@ -40,15 +40,16 @@ bool IsUnknownToReader(const ToInstKx& instance, const Field& field)
     return !field.isDeclared && !field.isInherited && instance.GetValueCountAt(field.index) == 0;
 }
 
-/// A reader gives an assignment to the first attribute of its name, whatever the case, so a later field of that name
-/// that holds nothing is left out: its `UNDEFINED` would only undo the earlier one's values.
+/// A reader gives an assignment to the first attribute of its name that it knows, whatever the case, so a later field
+/// of that name that holds nothing is left out: its `UNDEFINED` would only undo the earlier one's values.
 std::vector<bool> LaterNamesakes(const std::vector<Field>& fields)
 {
     std::vector<bool> later(fields.size());
     for (size_t i = 0; i < fields.size(); ++i) {
         later[i] =
             std::any_of(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(i), [&](const Field& earlier) {
-                return ov::qkt::EqualsNoCase(earlier.assigned, fields[i].assigned);
+                return (earlier.isDeclared || earlier.isInherited) &&
+                       ov::qkt::EqualsNoCase(earlier.assigned, fields[i].assigned);
             });
     }
     return later;

@@ -231,6 +231,18 @@ TEST_F(WriteTest, AnAttributeThatHoldsNothingLeavesTheValuesOfItsNamesakeAlone)
     EXPECT_THAT(Values<int64_t>(Record(u"Low"), u"id"), ElementsAre(7));
 }
 
+TEST_F(WriteTest, AnAttributeThatHoldsNothingBesideANamesakeThatIsNotSavedIsSavedAsTheReloadHoldsIt)
+{
+    // The base relation holds nothing, so the save leaves it to the reader, which gives it no copy below.
+    ASSERT_TRUE(ReadsCleanly("APPLELEM Top, BASETYPE AoMeasurement APPLATTR Id, BASEATTR id, DATATYPE DT_LONGLONG;"
+                             " APPLATTR Link, BASEATTR test; ENDAPPLELEM;"
+                             "APPLELEM Low, BASETYPE Top APPLATTR Link, DATATYPE DT_STRING; ENDAPPLELEM;" +
+                             Instance("Low", "Id = 1;")));
+    const std::string first = WithoutDates(Reload());
+    EXPECT_THAT(first, HasSubstr("Link = UNDEFINED;"));
+    EXPECT_EQ(WithoutDates(Write()), first);
+}
+
 TEST_F(WriteTest, AnInstanceWhoseIdIsATextIsReferredToByItsNameWhereThatFindsIt)
 {
     ASSERT_TRUE(ReadsCleanly(
