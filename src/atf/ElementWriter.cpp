@@ -19,7 +19,10 @@ constexpr std::string_view kManyValues = ",CARDINALITY 0,MANY";
 constexpr std::string_view kOneValue = ",CARDINALITY 0,1";
 /// The id of an element that declares none. A reader takes it for a declared one, so it is spelled as one, and the
 /// file saved again keeps its bytes.
-constexpr std::string_view kGivenId = "  APPLATTR id,BASEATTR id,DATATYPE DT_LONG;\n";
+std::string GivenId(const Element& element)
+{
+    return "  APPLATTR " + element.givenIdName + ",BASEATTR id,DATATYPE DT_LONG;\n";
+}
 
 /// Such an element is declared only by a model that lacks the base model's root.
 bool IsOwnBase(ToEntityKx& entity)
@@ -128,7 +131,7 @@ void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, Ou
     out.WriteText("APPLELEM " + names.AtfOutputEntityName(entity) + ",BASETYPE " + BaseType(element, names) + "\n");
     for (size_t i = 0; i <= element.fields.size(); ++i) {
         if (element.givesId && i == element.givenIdAt)
-            out.WriteText(kGivenId);
+            out.WriteText(GivenId(element));
         if (i < element.fields.size() && element.fields[i].isDeclared)
             out.WriteText("  APPLATTR " + element.fields[i].name + Declaration(element.fields[i], names) + ";\n");
     }

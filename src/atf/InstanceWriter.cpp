@@ -72,7 +72,7 @@ void InstanceWriter::WriteInstElem(const Element& element)
         text_ += head;
         for (size_t i = 0; i < element.fields.size(); ++i) {
             if (element.givesId && i == element.givenIdAt)
-                WriteGivenId(*instance);
+                WriteGivenId(*instance, element);
             const Field& field = element.fields[i];
             // The id that the element is given takes the place of one that is not declared, which holds no value.
             const bool givesWay = !element.hasId && field.attribute->name() == names::kId;
@@ -83,16 +83,20 @@ void InstanceWriter::WriteInstElem(const Element& element)
         }
         // Where it is declared, the id that the element is given comes back before its instance attributes.
         if (element.givesId && element.givenIdAt >= element.fields.size())
-            WriteGivenId(*instance);
+            WriteGivenId(*instance, element);
         WriteInstanceAttributes(*instance, instanceAttributes);
         text_ += "ENDINSTELEM;\n\n";
         Flush();
     }
 }
 
-void InstanceWriter::WriteGivenId(const ToInstKx& instance)
+void InstanceWriter::WriteGivenId(const ToInstKx& instance, const Element& element)
 {
-    text_.append("  id = ").append(NumberText(instance.GetId()).view()).append(";\n");
+    text_.append("  ")
+        .append(element.givenIdName)
+        .append(" = ")
+        .append(NumberText(instance.GetId()).view())
+        .append(";\n");
 }
 
 void InstanceWriter::WriteField(const ToInstKx& instance, const Field& field)

@@ -545,6 +545,24 @@ TEST_F(WriteTest, AnIdOfItsOwnBelowAnElementWithoutOneStaysWhatItWas)
     }
 }
 
+TEST_F(WriteTest, AnIdGivenAboveAnIdOfItsOwnIsSpeltAsThatOne)
+{
+    // The instance of the element above goes without an id, as it came, which a reader logs.
+    ASSERT_EQ(Read("APPLELEM Top, BASETYPE AoAny APPLATTR N, BASEATTR name; ENDAPPLELEM;"
+                   "APPLELEM Low, BASETYPE Top APPLATTR Id, BASEATTR id, DATATYPE DT_LONG; ENDAPPLELEM;" +
+                   Element("R", "AoAny", "APPLATTR To, REF_TO Top;") + Instance("Top", "N = \"t\";") +
+                   Instance("Low", "N = \"l\"; Id = 21;") + Instance("R", "Id = 1; To = \"t\";")),
+              cErrCodeKx::Ok);
+
+    const std::string first = WithoutDates(Reload());
+    EXPECT_THAT(first, HasSubstr("APPLELEM Top,BASETYPE aoany\n  APPLATTR N,BASEATTR name,DATATYPE DT_STRING;\n"
+                                 "  APPLATTR Id,BASEATTR id,DATATYPE DT_LONG;\n"));
+    EXPECT_EQ(&Target(Record(u"R"), u"To"), &Record(u"Top"));
+    EXPECT_EQ(Attribute(u"Low", u"id").GetMappedName(), u"Id");
+    EXPECT_THAT(Values<int32_t>(Record(u"Low"), u"id"), ElementsAre(21));
+    EXPECT_EQ(WithoutDates(Write()), first);
+}
+
 TEST_F(WriteTest, ReferenceListsNameOtherEntitiesAndBreakTheirLines)
 {
     std::string many = "1000000";
