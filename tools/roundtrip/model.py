@@ -112,10 +112,11 @@ def _from_atf(text: str, model: Model) -> None:
             rest = attribute.group(2)
             base = re.search(r"BASEATTR\s+(\w+)", rest)
             datatype = re.search(r"DATATYPE\s+(\w+)", rest)
-            model.declare(name, _ATF_ESCAPE.sub(r"\1", attribute.group(1)), base.group(1).lower() if base else "",
+            declared = _ATF_ESCAPE.sub(r"\1", attribute.group(1))
+            model.declare(name, declared, base.group(1).lower() if base else "",
                           datatype.group(1).upper() if datatype else "")
             if datatype:
-                model.atf_types.setdefault((name, _ATF_ESCAPE.sub(r"\1", attribute.group(1))), datatype.group(1).upper())
+                model.atf_types.setdefault((name, declared), datatype.group(1).upper())
             if target := _ATF_REFERENCE.search(rest):
                 model.targets.setdefault((name, _ATF_ESCAPE.sub(r"\1", attribute.group(1))),
                                          _ATF_ESCAPE.sub(r"\1", target.group(1)))
