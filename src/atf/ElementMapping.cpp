@@ -124,18 +124,6 @@ const ToAttributeKx* FindInheritedAttribute(const ToEntityKx& base, WideView nam
     return holder ? holder->FindStoredAttribute(name) : nullptr;
 }
 
-const ToAttributeKx* FindDeclaredAbove(const ToEntityKx& base, WideView name)
-{
-    int32_t steps = base.GetStructure().EntityCount();
-    const ToEntityKx* holder = &base;
-    for (; holder && IsApplicationElement(*holder) && steps-- > 0; holder = holder->GetLastSupertype()) {
-        // An attribute of its own of that name is no declaration of the base attribute.
-        if (const ToAttributeKx* attribute = holder->FindStoredAttribute(name))
-            return attribute->Is(Inheritance::Own) ? nullptr : attribute;
-    }
-    return holder ? holder->FindStoredAttribute(name) : nullptr;
-}
-
 const ToAttributeKx* FindBaseAttribute(const ToEntityKx& entity, const AttributeDeclaration& declaration)
 {
     const ToEntityKx* parent = entity.GetLastSupertype();

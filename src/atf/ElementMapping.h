@@ -30,9 +30,6 @@ struct AttributeDeclaration {
 /// takes the type, target and bounds of a base attribute that no element above declares from the base element, and
 /// holds it as its own; one that an element above the base declares comes down to it.
 const ToAttributeKx* FindInheritedAttribute(const ToEntityKx& base, WideView name);
-/// The base attribute of that name as the base or the nearest application element above it declares it, or else as the
-/// base element above them holds it. Null where the nearest that holds one holds an attribute of its own of that name.
-const ToAttributeKx* FindDeclaredAbove(const ToEntityKx& base, WideView name);
 /// The attribute that the declaration derives the entity's attribute from: its parent's of the base attribute's name,
 /// or, under the name that it declares too, one of an element further up. Null for an attribute of its own.
 const ToAttributeKx* FindBaseAttribute(const ToEntityKx& entity, const AttributeDeclaration& declaration);

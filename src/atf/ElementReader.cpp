@@ -155,7 +155,7 @@ void ElementReader::SetBase(WideView name)
 void ElementReader::SetBaseAndItsType(WideView name)
 {
     SetBase(name);
-    const ToAttributeKx* attribute = FindDeclaredAbove(*base_, statement_.baseName);
+    const ToAttributeKx* attribute = DeclaredAbove(statement_.baseName);
     statement_.type = attribute ? attribute->type() : DataTypeCode::Reference;
     if (attribute && !attribute->targets().empty())
         statement_.targetName = attribute->targets().front()->GetInternalName();
@@ -202,12 +202,27 @@ void ElementReader::EndAttribute()
         return;
 
     ToAttributeKx* added = element_->FindStoredAttribute(StoreNameOf(*element_, statement));
+    if (!statement.baseName.empty())
+        declaredAsBase_.insert(added);
     if (statement.items)
         items_[added] = statement.items;
     if (statement.namesBaseEntity)
         baseReferences_.push_back(added);
     if (base && base->IsReference() && added->IsReference() && !base->targets().empty())
         baseRelations_.emplace_back(added, base->targets().front());
+}
+
+/// The nearest declaration of the base attribute in the element's base or above it, or else the base model's. An
+/// attribute of its own that only has the name is none.
+const ToAttributeKx* ElementReader::DeclaredAbove(WideView baseName) const
+{
+    int32_t steps = model_.EntityCount();
+    const ToEntityKx* holder = base_;
+    for (; holder && IsApplicationElement(*holder) && steps-- > 0; holder = holder->GetLastSupertype()) {
+        if (const ToAttributeKx* attribute = holder->FindStoredAttribute(baseName))
+            return !attribute->Is(Inheritance::Own) || declaredAsBase_.contains(attribute) ? attribute : nullptr;
+    }
+    return holder ? holder->FindStoredAttribute(baseName) : nullptr;
 }
 
 const ToAttributeKx* ElementReader::BaseAttributeOf(const Statement& statement) const
