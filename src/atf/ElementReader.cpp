@@ -212,12 +212,14 @@ void ElementReader::EndAttribute()
         baseRelations_.emplace_back(added, base->targets().front());
 }
 
-/// The nearest declaration of the base attribute in the element's base or above it, or else the base model's. An
-/// attribute of its own that only has the name is none.
+/// The attribute of that name that the element's base holds, or else the nearest declaration of the base attribute
+/// above it, or the base model's. Above the base, an attribute of its own that only has the name is none.
 const ToAttributeKx* ElementReader::DeclaredAbove(WideView baseName) const
 {
+    if (const ToAttributeKx* attribute = base_->FindStoredAttribute(baseName))
+        return attribute;
     int32_t steps = model_.EntityCount();
-    const ToEntityKx* holder = base_;
+    const ToEntityKx* holder = IsApplicationElement(*base_) ? base_->GetLastSupertype() : nullptr;
     for (; holder && IsApplicationElement(*holder) && steps-- > 0; holder = holder->GetLastSupertype()) {
         if (const ToAttributeKx* attribute = holder->FindStoredAttribute(baseName))
             return !attribute->Is(Inheritance::Own) || declaredAsBase_.contains(attribute) ? attribute : nullptr;
