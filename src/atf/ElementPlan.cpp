@@ -106,6 +106,27 @@ bool GivesId(const Element& element, const ToStructureKx& model,
     return referred->contains(element.entity);
 }
 
+/// A reader takes a name in any case for the attribute of that name above, so a given id that an element below holds
+/// one of its own under is spelt as that one is, and the one below keeps its spelling when the file is read again.
+void SpellGivenIdsAsBelow(std::vector<Element>& elements)
+{
+    for (Element& giving : elements) {
+        if (!giving.givesId)
+            continue;
+        for (const Element& below : elements) {
+            if (below.entity == giving.entity || !below.entity->DescendsFrom(giving.entity))
+                continue;
+            const auto own = std::ranges::find_if(below.fields, [](const Field& field) {
+                return field.role == FieldRole::Id && field.isDeclared && field.attribute->Is(Inheritance::Own);
+            });
+            if (own != below.fields.end()) {
+                giving.givenIdName = own->name;
+                break;
+            }
+        }
+    }
+}
+
 /// A declaration needs an attribute statement. One that inherits all it has declares its id again, or another one.
 void DeclareOne(Element& element)
 {
@@ -452,6 +473,7 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
     // What is left to the reader may leave a declaration without a statement, which the given id then is.
     for (Element& element : elements)
         element.givesId = GivesId(element, model, referred);
+    SpellGivenIdsAsBelow(elements);
     MarkLowerTestLevels(elements, model);
     FollowParentOrder(elements);
     AssignByHeldNames(elements, model);

@@ -44,6 +44,8 @@ struct Element {
     bool givesId = false;
     /// The place among the fields before which the given id is written.
     size_t givenIdAt = 0;
+    /// The name of the given id: that of an id of its own below, where one is, as a reader takes both for one.
+    std::string givenIdName = "id";
     /// Derived from the top level of tests after another element is: a reader takes it for a level below, and so it is
     /// written as one.
     bool isLowerTestLevel = false;

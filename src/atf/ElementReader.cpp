@@ -152,10 +152,12 @@ void ElementReader::SetBase(WideView name)
     statement_.baseName = BaseName(name, isTest ? LegacyNames::TestAttribute : LegacyNames::Attribute);
 }
 
+/// A base attribute declared without a type takes the form of the declaration it stands for: the nearest one of an
+/// element above, or else the base model's.
 void ElementReader::SetBaseAndItsType(WideView name)
 {
     SetBase(name);
-    const ToAttributeKx* attribute = FindInheritedAttribute(*base_, statement_.baseName);
+    const ToAttributeKx* attribute = DeclaredAbove(statement_.baseName);
     statement_.type = attribute ? attribute->type() : DataTypeCode::Reference;
     if (attribute && !attribute->targets().empty())
         statement_.targetName = attribute->targets().front()->GetInternalName();
@@ -204,12 +206,29 @@ void ElementReader::EndAttribute()
     ToAttributeKx* added = existed ? nullptr : element_->FindStoredAttribute(storeName);
     if (!added)
         return;
+    if (!statement.baseName.empty())
+        declaredAsBase_.insert(added);
     if (statement.items)
         items_[added] = statement.items;
     if (statement.namesBaseEntity)
         baseReferences_.push_back(added);
     if (base && base->IsReference() && added->IsReference() && !base->targets().empty())
         baseRelations_.emplace_back(added, base->targets().front());
+}
+
+/// The attribute of that name that the element's base holds, or else the nearest declaration of the base attribute
+/// above it, or the base model's. Above the base, an attribute of its own that only has the name is none.
+const ToAttributeKx* ElementReader::DeclaredAbove(WideView baseName) const
+{
+    if (const ToAttributeKx* attribute = base_->FindStoredAttribute(baseName))
+        return attribute;
+    int32_t steps = model_.EntityCount();
+    const ToEntityKx* holder = IsApplicationElement(*base_) ? base_->GetLastSupertype() : nullptr;
+    for (; holder && IsApplicationElement(*holder) && steps-- > 0; holder = holder->GetLastSupertype()) {
+        if (const ToAttributeKx* attribute = holder->FindStoredAttribute(baseName))
+            return !attribute->Is(Inheritance::Own) || declaredAsBase_.contains(attribute) ? attribute : nullptr;
+    }
+    return holder ? holder->FindStoredAttribute(baseName) : nullptr;
 }
 
 const ToAttributeKx* ElementReader::BaseAttributeOf(const Statement& statement) const

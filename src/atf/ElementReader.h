@@ -60,6 +60,7 @@ private:
     };
 
     const ToAttributeKx* BaseAttributeOf(const Statement& statement) const;
+    const ToAttributeKx* DeclaredAbove(WideView baseName) const;
     bool CanHold(const Statement& statement);
     void CheckBaseRelations();
     /// What the built-in base model of the file's version names as the target of that base relation: a file's own
@@ -78,6 +79,8 @@ private:
     std::vector<std::pair<ToAttributeKx*, const ToEntityKx*>> baseRelations_;
     ListEnumerations enumerations_;
     std::unordered_map<const ToAttributeKx*, IEnumKx*> items_;
+    /// Those that the file declares by a base attribute, also where it reads one as an attribute of its own.
+    std::unordered_set<const ToAttributeKx*> declaredAsBase_;
     IdAttributes idAttributes_;
     std::unordered_map<const ToEntityKx*, std::unordered_set<StringBase, ov::qkt::NoCaseHash, ov::qkt::NoCaseEqual>>
         leftOut_;

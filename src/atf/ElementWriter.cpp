@@ -19,7 +19,10 @@ constexpr std::string_view kManyValues = ",CARDINALITY 0,MANY";
 constexpr std::string_view kOneValue = ",CARDINALITY 0,1";
 /// The id of an element that declares none. A reader takes it for a declared one, so it is spelled as one, and the
 /// file saved again keeps its bytes.
-constexpr std::string_view kGivenId = "  APPLATTR id,BASEATTR id,DATATYPE DT_LONG;\n";
+std::string GivenId(const Element& element)
+{
+    return "  APPLATTR " + element.givenIdName + ",BASEATTR id,DATATYPE DT_LONG;\n";
+}
 
 /// Such an element is declared only by a model that lacks the base model's root.
 bool IsOwnBase(ToEntityKx& entity)
@@ -63,15 +66,16 @@ const ToAttributeKx& Original(const ToAttributeKx& attribute)
     return *original;
 }
 
-/// A reader takes an element's own integer or text id for its id only where the file says so. Below another element,
-/// that binds an integer to the id that the other one is declared or given; a text id goes with one that is not given.
+/// A reader takes an element's own numeric or text id for its id only where the file says so, and finds a real one by
+/// the whole number it holds. Below another element, that binds a number to the id that the other one is declared or
+/// given; a text id goes with one that is not given.
 bool IsIdOfDerivedElement(const Field& field, const ToAttributeKx& original)
 {
     const ToEntityKx* parent = original.owner().GetLastSupertype();
     const DataTypeCode type = original.type();
     const bool isText = original.name() == names::kId && !IsNumberType(type) && !original.IsReference();
-    const bool isInteger = field.role == FieldRole::Id && type != DataTypeCode::Float && type != DataTypeCode::Double;
-    return (isText || isInteger) && parent && IsApplicationElement(*parent);
+    const bool isNumber = field.role == FieldRole::Id;
+    return (isText || isNumber) && parent && IsApplicationElement(*parent);
 }
 
 /// A reader takes a base attribute's name in any case, and the base model spells each in lower case: an element's own
@@ -127,7 +131,7 @@ void WriteApplElem(ov::platform::BufferedWriter& out, const Element& element, Ou
     out.WriteText("APPLELEM " + names.AtfOutputEntityName(entity) + ",BASETYPE " + BaseType(element, names) + "\n");
     for (size_t i = 0; i <= element.fields.size(); ++i) {
         if (element.givesId && i == element.givenIdAt)
-            out.WriteText(kGivenId);
+            out.WriteText(GivenId(element));
         if (i < element.fields.size() && element.fields[i].isDeclared)
             out.WriteText("  APPLATTR " + element.fields[i].name + Declaration(element.fields[i], names) + ";\n");
     }

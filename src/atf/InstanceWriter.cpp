@@ -40,15 +40,16 @@ bool IsUnknownToReader(const ToInstKx& instance, const Field& field)
     return !field.isDeclared && !field.isInherited && instance.GetValueCountAt(field.index) == 0;
 }
 
-/// A reader gives an assignment to the first attribute of its name, whatever the case, so a later field of that name
-/// that holds nothing is left out: its `UNDEFINED` would only undo the earlier one's values.
+/// A reader gives an assignment to the first attribute of its name that it knows, whatever the case, so a later field
+/// of that name that holds nothing is left out: its `UNDEFINED` would only undo the earlier one's values.
 std::vector<bool> LaterNamesakes(const std::vector<Field>& fields)
 {
     std::vector<bool> later(fields.size());
     for (size_t i = 0; i < fields.size(); ++i) {
         later[i] =
             std::any_of(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(i), [&](const Field& earlier) {
-                return ov::qkt::EqualsNoCase(earlier.assigned, fields[i].assigned);
+                return (earlier.isDeclared || earlier.isInherited) &&
+                       ov::qkt::EqualsNoCase(earlier.assigned, fields[i].assigned);
             });
     }
     return later;
@@ -71,7 +72,7 @@ void InstanceWriter::WriteInstElem(const Element& element)
         text_ += head;
         for (size_t i = 0; i < element.fields.size(); ++i) {
             if (element.givesId && i == element.givenIdAt)
-                WriteGivenId(*instance);
+                WriteGivenId(*instance, element);
             const Field& field = element.fields[i];
             // The id that the element is given takes the place of one that is not declared, which holds no value.
             const bool givesWay = !element.hasId && field.attribute->name() == names::kId;
@@ -82,16 +83,20 @@ void InstanceWriter::WriteInstElem(const Element& element)
         }
         // Where it is declared, the id that the element is given comes back before its instance attributes.
         if (element.givesId && element.givenIdAt >= element.fields.size())
-            WriteGivenId(*instance);
+            WriteGivenId(*instance, element);
         WriteInstanceAttributes(*instance, instanceAttributes);
         text_ += "ENDINSTELEM;\n\n";
         Flush();
     }
 }
 
-void InstanceWriter::WriteGivenId(const ToInstKx& instance)
+void InstanceWriter::WriteGivenId(const ToInstKx& instance, const Element& element)
 {
-    text_.append("  id = ").append(NumberText(instance.GetId()).view()).append(";\n");
+    text_.append("  ")
+        .append(element.givenIdName)
+        .append(" = ")
+        .append(NumberText(instance.GetId()).view())
+        .append(";\n");
 }
 
 void InstanceWriter::WriteField(const ToInstKx& instance, const Field& field)

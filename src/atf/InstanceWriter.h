@@ -27,7 +27,7 @@ public:
     std::vector<std::u16string> Notices() const;
 
 private:
-    void WriteGivenId(const ToInstKx& instance);
+    void WriteGivenId(const ToInstKx& instance, const Element& element);
     void WriteField(const ToInstKx& instance, const Field& field);
     void WriteInstanceAttributes(const ToInstKx& instance, int32_t list);
     /// Whether a value sequence or an instance attribute has values that a reader takes back.

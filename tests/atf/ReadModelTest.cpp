@@ -58,6 +58,27 @@ TEST_F(ReadModel, AnElementTwoLevelsDownDeclaresAnInheritedBaseAttributeAgain)
     EXPECT_THAT(Values<int64_t>(Record(u"Low"), u"id"), testing::ElementsAre(7));
 }
 
+TEST_F(ReadModel, ABaseAttributeDeclaredAgainWithoutATypeTakesTheFormOfTheDeclarationAbove)
+{
+    ASSERT_TRUE(ReadsCleanly("APPLELEM Top, BASETYPE AoParameter APPLATTR Name, BASEATTR name, DATATYPE DT_STRING;"
+                             " APPLATTR Kind, BASEATTR description, DATATYPE DT_LONG; ENDAPPLELEM;"
+                             "APPLELEM Mid, BASETYPE Top APPLATTR Id, BASEATTR id, DATATYPE DT_LONGLONG; ENDAPPLELEM;"
+                             "APPLELEM Low, BASETYPE Mid APPLATTR Name, BASEATTR name; APPLATTR Kind, BASEATTR "
+                             "description; ENDAPPLELEM;" +
+                             Instance("Low", "Id = 1; Name = \"n\"; Kind = 7;")));
+    EXPECT_EQ(Attribute(u"Low", u"name").type(), DataTypeCode::String);
+    EXPECT_EQ(Text(Record(u"Low"), u"name"), "n");
+    EXPECT_THAT(Values<int32_t>(Record(u"Low"), u"description"), testing::ElementsAre(7));
+
+    // Also where the one above is read as an attribute of its own, as no element above it declares the base attribute.
+    ASSERT_EQ(Read("APPLELEM Top, BASETYPE AoMeasurement APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
+                   "APPLELEM Mid, BASETYPE Top APPLATTR name, BASEATTR name, DATATYPE DT_STRING; ENDAPPLELEM;"
+                   "APPLELEM Low, BASETYPE Mid APPLATTR Name, BASEATTR name; ENDAPPLELEM;" +
+                   Instance("Low", "Id = 1; Name = \"m\";")),
+              cErrCodeKx::Ok);
+    EXPECT_EQ(Text(Record(u"Low"), u"name"), "m");
+}
+
 TEST_F(ReadModel, EqualItemListsShareOneUnattachedEnumeration)
 {
     ASSERT_TRUE(ReadsCleanly(Element("A", "AoAny",

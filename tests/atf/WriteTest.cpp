@@ -231,6 +231,18 @@ TEST_F(WriteTest, AnAttributeThatHoldsNothingLeavesTheValuesOfItsNamesakeAlone)
     EXPECT_THAT(Values<int64_t>(Record(u"Low"), u"id"), ElementsAre(7));
 }
 
+TEST_F(WriteTest, AnAttributeThatHoldsNothingBesideANamesakeThatIsNotSavedIsSavedAsTheReloadHoldsIt)
+{
+    // The base relation holds nothing, so the save leaves it to the reader, which gives it no copy below.
+    ASSERT_TRUE(ReadsCleanly("APPLELEM Top, BASETYPE AoMeasurement APPLATTR Id, BASEATTR id, DATATYPE DT_LONGLONG;"
+                             " APPLATTR Link, BASEATTR test; ENDAPPLELEM;"
+                             "APPLELEM Low, BASETYPE Top APPLATTR Link, DATATYPE DT_STRING; ENDAPPLELEM;" +
+                             Instance("Low", "Id = 1;")));
+    const std::string first = WithoutDates(Reload());
+    EXPECT_THAT(first, HasSubstr("Link = UNDEFINED;"));
+    EXPECT_EQ(WithoutDates(Write()), first);
+}
+
 TEST_F(WriteTest, AnInstanceWhoseIdIsATextIsReferredToByItsNameWhereThatFindsIt)
 {
     ASSERT_TRUE(ReadsCleanly(
@@ -493,6 +505,22 @@ TEST_F(WriteTest, AnIdOfSeveralRealsIsFoundAgain)
     EXPECT_TRUE(std::signbit(Record(u"B", 2).Value<double>(u"id", 2).value()));
 }
 
+TEST_F(WriteTest, AnIdOfRealsOfAnElementBelowAnotherIsFoundAgain)
+{
+    for (const std::string type : {"DT_FLOAT", "DT_DOUBLE"}) {
+        ASSERT_TRUE(ReadsCleanly("APPLELEM Top, BASETYPE AoAny APPLATTR N, BASEATTR name; ENDAPPLELEM;"
+                                 "APPLELEM Low, BASETYPE Top APPLATTR id, BASEATTR id, DATATYPE " +
+                                 type + ", CARDINALITY 0, MANY; ENDAPPLELEM;" +
+                                 Element("R", "AoAny", "APPLATTR To, REF_TO Low;") + Instance("Low", "id = 100, 1;") +
+                                 Instance("R", "Id = 1; To = 100;")));
+
+        const std::string text = Reload();
+        EXPECT_THAT(text, HasSubstr("APPLATTR id,BASEATTR id,DATATYPE " + type + ",")) << text;
+        EXPECT_EQ(&Target(Record(u"R"), u"To"), &Record(u"Low")) << log;
+        EXPECT_THAT(Values<double>(Record(u"Low"), u"id"), ElementsAre(100.0, 1.0));
+    }
+}
+
 TEST_F(WriteTest, AnIdOfItsOwnBelowAnElementWithoutOneStaysWhatItWas)
 {
     const std::string model = "APPLELEM Top, BASETYPE AoAny APPLATTR N, BASEATTR name; ENDAPPLELEM;"
@@ -515,6 +543,24 @@ TEST_F(WriteTest, AnIdOfItsOwnBelowAnElementWithoutOneStaysWhatItWas)
         EXPECT_THAT(Values<int32_t>(Record(u"Lst"), u"id"), ElementsAre(22, 1));
         EXPECT_EQ(Attribute(u"Lst", u"id").GetMappedName(), u"Id");
     }
+}
+
+TEST_F(WriteTest, AnIdGivenAboveAnIdOfItsOwnIsSpeltAsThatOne)
+{
+    // The instance of the element above goes without an id, as it came, which a reader logs.
+    ASSERT_EQ(Read("APPLELEM Top, BASETYPE AoAny APPLATTR N, BASEATTR name; ENDAPPLELEM;"
+                   "APPLELEM Low, BASETYPE Top APPLATTR Id, BASEATTR id, DATATYPE DT_LONG; ENDAPPLELEM;" +
+                   Element("R", "AoAny", "APPLATTR To, REF_TO Top;") + Instance("Top", "N = \"t\";") +
+                   Instance("Low", "N = \"l\"; Id = 21;") + Instance("R", "Id = 1; To = \"t\";")),
+              cErrCodeKx::Ok);
+
+    const std::string first = WithoutDates(Reload());
+    EXPECT_THAT(first, HasSubstr("APPLELEM Top,BASETYPE aoany\n  APPLATTR N,BASEATTR name,DATATYPE DT_STRING;\n"
+                                 "  APPLATTR Id,BASEATTR id,DATATYPE DT_LONG;\n"));
+    EXPECT_EQ(&Target(Record(u"R"), u"To"), &Record(u"Top"));
+    EXPECT_EQ(Attribute(u"Low", u"id").GetMappedName(), u"Id");
+    EXPECT_THAT(Values<int32_t>(Record(u"Low"), u"id"), ElementsAre(21));
+    EXPECT_EQ(WithoutDates(Write()), first);
 }
 
 TEST_F(WriteTest, ReferenceListsNameOtherEntitiesAndBreakTheirLines)

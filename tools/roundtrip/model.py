@@ -31,6 +31,7 @@ class Model:
         self.attributes: dict[tuple[str, str], tuple[str, str]] = {}
         self.targets: dict[tuple[str, str], str] = {}     # the element that a reference attribute declares
         self.atf_order: dict[str, int] = {}               # where an ATF classic save first writes each element
+        self.atf_types: dict[tuple[str, str], str] = {}   # the type that an ATF classic save declares
 
     def _lineage(self, element: str):
         """The element and those it derives from, nearest first; a loop of parents ends at its first repeat."""
@@ -51,11 +52,12 @@ class Model:
         self.attributes[(element, attribute)] = (known_base or base, known_type or datatype)
 
     def id_datatype(self, element: str) -> str:
-        """The type that the element, or the nearest element it derives from, gives its id."""
+        """The type that the element, or the nearest element it derives from, gives its id, as ATF classic declares it:
+        an ATFX save may give a text id the form of the base attribute."""
         for each in self._lineage(element):
-            for (owner, _), (base, datatype) in self.attributes.items():
+            for (owner, attribute), (base, datatype) in self.attributes.items():
                 if owner == each and base == "id":
-                    return datatype
+                    return self.atf_types.get((owner, attribute)) or datatype
         return ""
 
     def target(self, element: str, attribute: str) -> str:
@@ -110,8 +112,11 @@ def _from_atf(text: str, model: Model) -> None:
             rest = attribute.group(2)
             base = re.search(r"BASEATTR\s+(\w+)", rest)
             datatype = re.search(r"DATATYPE\s+(\w+)", rest)
-            model.declare(name, _ATF_ESCAPE.sub(r"\1", attribute.group(1)), base.group(1).lower() if base else "",
+            declared = _ATF_ESCAPE.sub(r"\1", attribute.group(1))
+            model.declare(name, declared, base.group(1).lower() if base else "",
                           datatype.group(1).upper() if datatype else "")
+            if datatype:
+                model.atf_types.setdefault((name, declared), datatype.group(1).upper())
             if target := _ATF_REFERENCE.search(rest):
                 model.targets.setdefault((name, _ATF_ESCAPE.sub(r"\1", attribute.group(1))),
                                          _ATF_ESCAPE.sub(r"\1", target.group(1)))

@@ -420,6 +420,19 @@ class EscapedNames(unittest.TestCase):
         self.assertEqual(read.target("Below", "To"), "U,2")
         self.assertEqual(read.atf_order, {"Below": 0, "T 1": 1})
 
+    def test_an_id_has_the_type_that_atf_classic_declares(self):
+        # The ATFX save gives a text id the form of the base attribute.
+        with tempfile.TemporaryDirectory() as folder:
+            atfx, atf = pathlib.Path(folder, "saved.atfx"), pathlib.Path(folder, "saved.atf")
+            atfx.write_text("<application_model><application_element><name>T</name><basetype>AoAny</basetype>"
+                            "<application_attribute><name>Key</name><base_attribute>id</base_attribute><datatype>"
+                            "DS_LONGLONG</datatype></application_attribute></application_element></application_model>")
+            atf.write_text("APPLELEM T,BASETYPE aoany\n"
+                           "  APPLATTR Key,BASEATTR id,DATATYPE DT_STRING,CARDINALITY 0,MANY;\nENDAPPLELEM;\n",
+                           encoding="cp1252")
+            read = model.read([atfx, atf])
+        self.assertEqual(read.id_datatype("T"), "DT_STRING")
+
 
 class FailedSaves(unittest.TestCase):
     def test_a_failed_save_is_allowed_only_for_the_reason_of_a_row(self):
