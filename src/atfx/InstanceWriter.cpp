@@ -123,7 +123,7 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
                                      asHeld(attribute, numberedIdList(instance, index)));
             else if (attribute.inInheritedForm)
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
-                                     inInheritedForm(attribute, instance, index));
+                                     reachable(attribute, instance, inInheritedForm(attribute, instance, index)));
             else
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
                                      reachable(attribute, instance, asHeld(attribute, readValues(instance, index))));

@@ -154,5 +154,25 @@ TEST_F(RedeclarationTest, ABaseRelationLedElsewhereSavesToAtfxOnlyWhereItsTarget
                           R"("aosubtest", where a reader finds no instance of "Part".)"));
 }
 
+/// The same where an element in between declares that relation as a number: below it, the relation again takes the
+/// inherited form, and leads no further.
+TEST_F(RedeclarationTest, ABaseRelationLedElsewhereBelowANumberFailsTheAtfxSave)
+{
+    folder.Write("between.atf", "ATF_FILE V1.4;\nAPPLELEM Top, BASETYPE AoTest APPLATTR Id, BASEATTR id;"
+                                "APPLATTR children, BASEATTR children, REF_TO AoSubTest; ENDAPPLELEM;"
+                                "APPLELEM Mid, BASETYPE Top APPLATTR Kids, BASEATTR children, DATATYPE DT_LONG;"
+                                "ENDAPPLELEM; APPLELEM Low, BASETYPE Mid APPLATTR Kin, BASEATTR children, REF_TO Part;"
+                                "ENDAPPLELEM; APPLELEM Part, BASETYPE AoUnitUnderTest APPLATTR Id, BASEATTR id;"
+                                "ENDAPPLELEM; INSTELEM Part Id = 3; ENDINSTELEM; INSTELEM Low Id = 2; Kin = 3;"
+                                "ENDINSTELEM;\nATF_END;\n");
+    const auto between = Load("between.atf");
+    ASSERT_THAT(DumpText(*between), HasSubstr(R"("children":[{"entity":"Part","id":2}])"));
+    EXPECT_EQ(ThrownCode([&] { SaveAs(*between, "between.atfx"); }), cErrCodeKx::WrongDataType);
+    EXPECT_THAT(LogText(folder, "between.atfx.log"),
+                HasSubstr(R"(The values of "Low.Kin" in instance 2 cannot be saved: the document declares the )"
+                          R"(relation as "children" of the element above, whose form they do not fit: it leads to )"
+                          R"("aosubtest", where a reader finds no instance of "Part".)"));
+}
+
 } // namespace
 } // namespace test
