@@ -104,7 +104,7 @@ void readInstanceValues(const ReadContext& context, ToInstKx& column, IAttribute
         return;
     }
     const ElementText text(typed ? typed : element);
-    const ValueSequence values = context.valueText.readValuesToStore(text.view(), type, attribute);
+    const ValueSequence values = context.valueText.readColumnValuesToStore(text.view(), type, attribute);
     const bool stored = values.GetCount() == 0 || storeAll(*sequence, index, values);
     // Values in elements of their own, as byte fields have them, are not read.
     if (!stored || firstChildElement(typed))

@@ -39,9 +39,11 @@ public:
     /// The values of an attribute on their way into the store, read in one pass. Numbers and times lie in room of this
     /// object that the next read reuses, so store them before then. When the time format cannot read some of the
     /// times, one warning names the attribute and the first of them; the values of an instance attribute are read
-    /// for the attribute that holds the list, and `ownName` names them. A NUL follows `text`.
+    /// for the attribute that holds the list, and `ownName` names them. The values of a column go into its sequence,
+    /// which keeps them all. A NUL follows `text`.
     ValueSequence readValuesToStore(WideView text, DataTypeCode type, IAttributeKx& attribute,
                                     WideView ownName = {}) const;
+    ValueSequence readColumnValuesToStore(WideView text, DataTypeCode type, IAttributeKx& column) const;
     void readAllValues(const DOMElement* element, DataTypeCode type, bool single, ValueSequenceBuffer& out,
                        const ReferenceResolver& resolver = {}) const;
 
@@ -75,7 +77,8 @@ private:
     /// Numbers and times, the other kinds' values being counted first.
     static bool readsInOnePass(DataTypeCode type);
     /// Borrows this object's room; empty, of no type, without values.
-    ValueSequence readInOnePass(WideView text, DataTypeCode type, IAttributeKx* attribute, WideView ownName = {}) const;
+    ValueSequence readInOnePass(WideView text, DataTypeCode type, IAttributeKx* attribute, WideView ownName = {},
+                                bool intoSequence = false) const;
     /// Room for at least twice `used` values, keeping those.
     int32_t widenRoom(size_t elementSize, int32_t used) const;
     /// A time that ATF classic and ISO 10303-21 cannot save is named only where the values are kept, so that the

@@ -97,13 +97,19 @@ ValueSequence XmlAttribute::readValuesToStore(WideView text, DataTypeCode type, 
                                                : readValues(text.data(), type);
 }
 
+ValueSequence XmlAttribute::readColumnValuesToStore(WideView text, DataTypeCode type, IAttributeKx& column) const
+{
+    return text.data() && readsInOnePass(type) ? readInOnePass(text, type, &column, {}, true)
+                                               : readValues(text.data(), type);
+}
+
 bool XmlAttribute::readsInOnePass(DataTypeCode type)
 {
     return type == DataTypeCode::Time || Kestrix::IsNumberType(type);
 }
 
-ValueSequence XmlAttribute::readInOnePass(WideView text, DataTypeCode type, IAttributeKx* attribute,
-                                          WideView ownName) const
+ValueSequence XmlAttribute::readInOnePass(WideView text, DataTypeCode type, IAttributeKx* attribute, WideView ownName,
+                                          bool intoSequence) const
 {
     ValueTextReader values = reader(text.data(), type);
     values.knowEnd(text.data() + text.size());
@@ -119,7 +125,7 @@ ValueSequence XmlAttribute::readInOnePass(WideView text, DataTypeCode type, IAtt
         count += values.read(static_cast<std::byte*>(room_.get()) + size * static_cast<size_t>(count), room - count);
     }
     // A single value is all that such an attribute keeps: a list is dropped whole.
-    const bool kept = count == 1 || !attribute || !attribute->IsSingleValued();
+    const bool kept = count == 1 || intoSequence || !attribute || !attribute->IsSingleValued();
     warnOfUnreadTime(values, attribute, ownName, kept);
     ValueSequence borrowed;
     if (count != 0)

@@ -306,6 +306,16 @@ TEST_F(ValueTextTest, ATimeThatATFClassicAndPhysicalFilesCannotHoldIsWarnedOf)
     const auto [log, read] = LoadBegin("-9990101000000 20240101000000", {u"timeformat=YYYYMMDDhhmmss"});
     EXPECT_THAT(log, HasSubstr("is scalar but contains"));
     EXPECT_THAT(log, Not(HasSubstr("of ATF classic and ISO 10303-21"))) << log;
+
+    // A column keeps all its times, although its own attribute refers to one sequence.
+    std::string text = folder.Read("engine.atfx");
+    const std::string times = "<A_TIMESTRING>20260312093000 ";
+    folder.Write("column.atfx", text.replace(text.find(times), times.size(), "<A_TIMESTRING>-9990101000000 "));
+    Load("column.atfx", {u"timeformat=YYYYMMDDhhmmss"});
+    EXPECT_EQ(Count(LogText(folder, "column.atfx.log"), "Warning: Attribute 'Column.Values': the time "
+                                                        "-0999-01-01T00:00:00 lies beyond the years 0 to 9999 of "
+                                                        "ATF classic and ISO 10303-21\n"),
+              1u);
 }
 
 TEST_F(ValueTextTest, ATimeIsShownAsItIsSaved)
