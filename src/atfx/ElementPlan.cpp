@@ -213,9 +213,12 @@ private:
                 continue;
             const AttributePlan& inherited = above->attributes[index - 1];
             if (!inherited.base && !inherited.heldAs && redeclaresForm(attribute, *inherited.declared)) {
+                // A relation that takes the place of an inherited one by its base alone, under another name, is the
+                // inherited one to a host, and a reader takes it as such only by that name.
                 const WideView spelling = inherited.name().view();
                 const WideView own = attribute.GetMappedName().view();
-                const bool respelt = spelling != own && ov::qkt::EqualsNoCase(spelling, own);
+                const bool respelt =
+                    spelling != own && (ov::qkt::EqualsNoCase(spelling, own) || attribute.IsReference());
                 return {&attribute, &attribute, nullptr, respelt ? StringBase(spelling) : StringBase(),
                         !attribute.IsReference() && inherited.declared->IsReference()};
             }

@@ -52,7 +52,7 @@ private:
     void writeElement(DOMElement* applicationModel, const ElementPlan& plan);
     void writeAttribute(DOMElement* element, const AttributePlan& plan, WideView name);
     void writeRelation(DOMElement* element, const AttributePlan& plan);
-    ToAttributeKx* inverseOf(const ToAttributeKx& relation, ToEntityKx& target) const;
+    const StringBase* inverseOf(const ToAttributeKx& relation, ToEntityKx& target) const;
     /// The bounds that a reader gives an attribute derived from `base`: those of its own base model, which the store's
     /// need not be, when the store's came from a schema file.
     Kestrix::AttributeShape readersBounds(const ToAttributeKx& base);
