@@ -42,6 +42,11 @@ TEST_F(RedeclarationTest, ASubtypesOwnDeclarationKeepsItsValuesInEveryFormat)
              "ENDAPPLELEM; INSTELEM Top Id = 1; ENDINSTELEM; INSTELEM Top Id = 3; ENDINSTELEM;"
              "INSTELEM Kid Id = 2; parent = 1, 3; ENDINSTELEM;",
          {R"("Owner":[{"entity":"Top","id":2},{"entity":"Top","id":3}])"}},
+        // A text id of the subtype's own, under another name, below the parent's id list, whose first value is the id.
+        {"APPLELEM Top, BASETYPE AoAny APPLATTR id, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 1, MANY;"
+         "ENDAPPLELEM; APPLELEM Low, BASETYPE Top APPLATTR Key, BASEATTR id, DATATYPE DT_STRING; ENDAPPLELEM;"
+         "INSTELEM Low id = 6, 7; ENDINSTELEM;",
+         {R"("entity":"Low","id":2,"values":{"id":[)", ",7]}"}},
     };
     for (const auto& [statements, held] : cases) {
         folder.Write("old.atf", "ATF_FILE V1.4;\n" + statements + "\nATF_END;\n");
