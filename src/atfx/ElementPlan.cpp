@@ -212,17 +212,25 @@ private:
             if (index == 0)
                 continue;
             const AttributePlan& inherited = above->attributes[index - 1];
-            if (!inherited.base && !inherited.heldAs && redeclaresForm(attribute, *inherited.declared)) {
+            // A reader takes an id list named `id` as the id of the element and of those below, whose ids it then
+            // reads in that form only, also where they declare an id of their own.
+            const bool inheritedId = inherited.declared == above->id && !inherited.declared->IsSingleValued() &&
+                                     above->idName.view() == attr::kId && !attribute.IsReference();
+            if (!inheritedId && !inherited.base && !inherited.heldAs &&
+                redeclaresForm(attribute, *inherited.declared)) {
+                // A relation that takes the place of an inherited one by its base alone, under another name, is the
+                // inherited one to a host, and a reader takes it as such only by that name.
                 const WideView spelling = inherited.name().view();
                 const WideView own = attribute.GetMappedName().view();
-                const bool respelt = spelling != own && ov::qkt::EqualsNoCase(spelling, own);
+                const bool respelt =
+                    spelling != own && (ov::qkt::EqualsNoCase(spelling, own) || attribute.IsReference());
                 return {&attribute, &attribute, nullptr, respelt ? StringBase(spelling) : StringBase(),
                         !attribute.IsReference() && inherited.declared->IsReference()};
             }
             AttributePlan plan{&attribute, inherited.declared, inherited.base, inherited.inheritedSpelling};
             plan.heldAs = inherited.heldAs;
             plan.inInheritedForm =
-                inherited.inInheritedForm ||
+                inherited.inInheritedForm || (inheritedId && redeclaresForm(attribute, *inherited.declared)) ||
                 (inherited.base && !(attribute.IsReference() && inherited.declared->IsReference()) &&
                  !holdsColumnValues(*inherited.declared) && redeclaresForm(attribute, *inherited.declared));
             return plan;

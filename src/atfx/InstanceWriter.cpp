@@ -122,8 +122,9 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
                                      asHeld(attribute, numberedIdList(instance, index)));
             else if (attribute.inInheritedForm)
-                writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
-                                     reachable(attribute, instance, inInheritedForm(attribute, instance, index)));
+                writeAttributeValues(
+                    appendElement(element, name.c_str()), attribute.form(),
+                    reachable(attribute, instance, inInheritedForm(attribute, instance, readValues(instance, index))));
             else
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
                                      reachable(attribute, instance, asHeld(attribute, readValues(instance, index))));
@@ -146,7 +147,9 @@ void XAtfWriter::writeId(DOMElement* element, const ElementPlan& plan, const ToI
         return;
     }
     ValueSequence values = numberedIdList(instance, index);
-    if (planned)
+    if (planned && plan.attributes[index - 1].inInheritedForm)
+        values = inInheritedForm(plan.attributes[index - 1], instance, std::move(values));
+    else if (planned)
         values = asHeld(plan.attributes[index - 1], std::move(values));
     writeAttributeValues(element, declared, values);
 }
@@ -167,9 +170,9 @@ ValueSequence XAtfWriter::asHeld(const AttributePlan& plan, ValueSequence values
     return held;
 }
 
-ValueSequence XAtfWriter::inInheritedForm(const AttributePlan& plan, const ToInstKx& instance, int32_t index) const
+ValueSequence XAtfWriter::inInheritedForm(const AttributePlan& plan, const ToInstKx& instance,
+                                          ValueSequence values) const
 {
-    ValueSequence values = readValues(instance, index);
     ToAttributeKx& form = plan.form();
     const DataTypeCode type = form.type();
     const int32_t count = values.GetCount();

@@ -274,8 +274,8 @@ void XAtfWriter::writeRelation(DOMElement* element, const AttributePlan& plan)
         appendSanitizedTextElement(declaration, tag::kMaxOccurs,
                                    shape.max < 1 ? kManyText : NumberText(shape.max).wide());
     }
-    if (ToAttributeKx* inverse = inverseOf(relation, target))
-        appendSanitizedTextElement(declaration, tag::kInverseName, escapeName(inverse->GetMappedName()));
+    if (const StringBase* inverse = inverseOf(relation, target))
+        appendSanitizedTextElement(declaration, tag::kInverseName, escapeName(*inverse));
 }
 
 Kestrix::AttributeShape XAtfWriter::readersBounds(const ToAttributeKx& base)
@@ -296,15 +296,18 @@ Kestrix::AttributeShape XAtfWriter::readersBounds(const ToAttributeKx& base)
 
 /// The inverse as a reader finds it: the declaration that the target's element has in the document under that name.
 /// Null where that does not lead back to the relation's own element, which a reader refuses as an inverse.
-ToAttributeKx* XAtfWriter::inverseOf(const ToAttributeKx& relation, ToEntityKx& target) const
+const StringBase* XAtfWriter::inverseOf(const ToAttributeKx& relation, ToEntityKx& target) const
 {
     ToAttributeKx* inverse = storedInverseOf(relation, target);
     if (!inverse)
         return nullptr;
     const auto plan = std::ranges::find(elements_, &target, &ElementPlan::entity);
     const int32_t index = target.FindAttributeIndex(inverse->name());
-    ToAttributeKx* declared = plan != elements_.end() && index > 0 ? plan->attributes[index - 1].declared : inverse;
-    return declared->IsReference() && declared->GetReferenceTargetByIndex(1) == &relation.owner() ? declared : nullptr;
+    const AttributePlan* planned = plan != elements_.end() && index > 0 ? &plan->attributes[index - 1] : nullptr;
+    ToAttributeKx* declared = planned ? planned->declared : inverse;
+    if (!declared->IsReference() || declared->GetReferenceTargetByIndex(1) != &relation.owner())
+        return nullptr;
+    return planned ? &planned->name() : &declared->GetMappedName();
 }
 
 } // namespace ATFX

@@ -52,7 +52,7 @@ private:
     void writeElement(DOMElement* applicationModel, const ElementPlan& plan);
     void writeAttribute(DOMElement* element, const AttributePlan& plan, WideView name);
     void writeRelation(DOMElement* element, const AttributePlan& plan);
-    ToAttributeKx* inverseOf(const ToAttributeKx& relation, ToEntityKx& target) const;
+    const StringBase* inverseOf(const ToAttributeKx& relation, ToEntityKx& target) const;
     /// The bounds that a reader gives an attribute derived from `base`: those of its own base model, which the store's
     /// need not be, when the store's came from a schema file.
     Kestrix::AttributeShape readersBounds(const ToAttributeKx& base);
@@ -67,7 +67,7 @@ private:
     ValueSequence asHeld(const AttributePlan& plan, ValueSequence values) const;
     /// The values of an attribute in the form of the one that it takes the place of; throws a `ToIntMsgKx` for values
     /// that have none there.
-    ValueSequence inInheritedForm(const AttributePlan& plan, const ToInstKx& instance, int32_t index) const;
+    ValueSequence inInheritedForm(const AttributePlan& plan, const ToInstKx& instance, ValueSequence values) const;
     ValueSequence numberedIdList(const ToInstKx& instance, int32_t index) const;
     /// The references, where a reader finds each below the target that the document declares for them; throws a
     /// `ToIntMsgKx` naming an instance that it would not find there.

@@ -35,6 +35,18 @@ TEST_F(RedeclarationTest, ASubtypesOwnDeclarationKeepsItsValuesInEveryFormat)
          "APPLELEM Low, BASETYPE Top APPLATTR Id, BASEATTR id, DATATYPE DT_STRING; ENDAPPLELEM;"
          R"(INSTELEM Top id = 3; ENDINSTELEM; INSTELEM Low Id = "seven"; ENDINSTELEM;)",
          {R"("entity":"Low","id":2,"values":{)", R"(:["seven"])"}},
+        // An inherited base relation declared again under another name, to the parent itself.
+        {"APPLELEM Top, BASETYPE AoAny " + id +
+             "APPLATTR Owner, BASEATTR parent; ENDAPPLELEM;"
+             "APPLELEM Kid, BASETYPE Top APPLATTR parent, BASEATTR parent, REF_TO Top, CARDINALITY 1, MANY;"
+             "ENDAPPLELEM; INSTELEM Top Id = 1; ENDINSTELEM; INSTELEM Top Id = 3; ENDINSTELEM;"
+             "INSTELEM Kid Id = 2; parent = 1, 3; ENDINSTELEM;",
+         {R"("Owner":[{"entity":"Top","id":2},{"entity":"Top","id":3}])"}},
+        // A text id of the subtype's own, under another name, below the parent's id list, whose first value is the id.
+        {"APPLELEM Top, BASETYPE AoAny APPLATTR id, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 1, MANY;"
+         "ENDAPPLELEM; APPLELEM Low, BASETYPE Top APPLATTR Key, BASEATTR id, DATATYPE DT_STRING; ENDAPPLELEM;"
+         "INSTELEM Low id = 6, 7; ENDINSTELEM;",
+         {R"("entity":"Low","id":2,"values":{"id":[)", ",7]}"}},
     };
     for (const auto& [statements, held] : cases) {
         folder.Write("old.atf", "ATF_FILE V1.4;\n" + statements + "\nATF_END;\n");
