@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Kestrix::atf {
@@ -110,19 +111,25 @@ bool GivesId(const Element& element, const ToStructureKx& model,
 /// one of its own under is spelt as that one is, and the one below keeps its spelling when the file is read again.
 void SpellGivenIdsAsBelow(std::vector<Element>& elements)
 {
-    for (Element& giving : elements) {
-        if (!giving.givesId)
+    std::unordered_map<const ToEntityKx*, Element*> giving;
+    for (Element& element : elements) {
+        if (element.givesId)
+            giving.emplace(element.entity, &element);
+    }
+    if (giving.empty())
+        return;
+    // The first element below that holds one takes it, so each given id is spelt once; a file may hold many elements.
+    std::unordered_set<const Element*> spelt;
+    for (const Element& below : elements) {
+        const auto own = std::ranges::find_if(below.fields, [](const Field& field) {
+            return field.role == FieldRole::Id && field.isDeclared && field.attribute->Is(Inheritance::Own);
+        });
+        if (own == below.fields.end())
             continue;
-        for (const Element& below : elements) {
-            if (below.entity == giving.entity || !below.entity->DescendsFrom(giving.entity))
-                continue;
-            const auto own = std::ranges::find_if(below.fields, [](const Field& field) {
-                return field.role == FieldRole::Id && field.isDeclared && field.attribute->Is(Inheritance::Own);
-            });
-            if (own != below.fields.end()) {
-                giving.givenIdName = own->name;
-                break;
-            }
+        for (const ToEntityKx* above : below.entity->Ancestors()) {
+            const auto found = giving.find(above);
+            if (found != giving.end() && spelt.insert(found->second).second)
+                found->second->givenIdName = own->name;
         }
     }
 }

@@ -176,9 +176,10 @@ void ElementReader::SetBounds(int64_t min, int64_t max)
     statement_.max = static_cast<int32_t>(max);
 }
 
+/// A base attribute declared again without bounds takes those of the declaration it stands for, as it takes its form.
 void ElementReader::TakeBoundsFromBase()
 {
-    const ToAttributeKx* attribute = FindInheritedAttribute(*base_, statement_.baseName);
+    const ToAttributeKx* attribute = statement_.baseName.empty() ? nullptr : DeclaredAbove(statement_.baseName);
     if (attribute && attribute->IsAggregate()) {
         statement_.min = attribute->shape().min;
         statement_.max = attribute->shape().max;

@@ -77,6 +77,20 @@ TEST_F(ReadModel, ABaseAttributeDeclaredAgainWithoutATypeTakesTheFormOfTheDeclar
                    Instance("Low", "Id = 1; Name = \"m\";")),
               cErrCodeKx::Ok);
     EXPECT_EQ(Text(Record(u"Low"), u"name"), "m");
+
+    // A relation to many declared again below keeps every reference, with or without its target.
+    const std::string above =
+        Element("Q", "AoMeasurementQuantity") +
+        Element("Top", "AoMeasurement", "APPLATTR Qs, BASEATTR measurement_quantities, REF_TO Q;") +
+        "APPLELEM Mid, BASETYPE Top APPLATTR N, DATATYPE DT_LONG; ENDAPPLELEM;";
+    for (const std::string target : {"", ", REF_TO Q"}) {
+        ASSERT_TRUE(ReadsCleanly(above + "APPLELEM Low, BASETYPE Mid APPLATTR QS, BASEATTR measurement_quantities" +
+                                 target + "; ENDAPPLELEM;" + Instance("Q", "Id = 1;") + Instance("Q", "Id = 2;") +
+                                 Instance("Low", "Id = 5; QS = 1, 2;")));
+        EXPECT_EQ(Attribute(u"Low", u"measurement_quantities").shape(),
+                  Attribute(u"Top", u"measurement_quantities").shape());
+        EXPECT_EQ(Target(Record(u"Low"), u"measurement_quantities", 2).GetId(), Record(u"Q", 2).GetId()) << log;
+    }
 }
 
 TEST_F(ReadModel, EqualItemListsShareOneUnattachedEnumeration)
