@@ -381,6 +381,12 @@ class SavedLines(unittest.TestCase):
                      for line in again]
         self.assertIsNone(trip._first_change(own, [line.replace("BASEATTR submatrix,", "") for line in inherited],
                                              losses.ATF))
+        # Not on an element that the base model gives no such list, nor for children of another base element.
+        for was, now in (("BASETYPE aosubmatrix", "BASETYPE aoany"), ("BASETYPE aolocalcolumn", "BASETYPE aoany")):
+            again_own = [line.replace("BASEATTR submatrix,", "").replace(was, now) for line in inherited]
+            found = trip._first_change([line.replace(was, now) for line in own], again_own, losses.ATF)
+            self.assertIsNotNone(found)
+            self.assertEqual(found[1:], ("(none)", inherited[7].strip()))
         numbered = first[:14] + ["  Id = 7;"] + first[15:]
         self.assertEqual(trip._first_change(numbered, again, losses.ATF)[1:], ("Id = 7;", "Id = 1;"))
         # One that another instance has too is numbered anew as well.
