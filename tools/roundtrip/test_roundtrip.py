@@ -465,6 +465,7 @@ class BaseModels(unittest.TestCase):
             (losses.ATF, v13, {"asam15.exp"}, False),
             (losses.ATF, v13, set(), False),
             (losses.ATF, v14, {"asam19.exp"}, False),
+            (losses.ATF, b"// once ATF_FILE V1.3\n" + v14, {"asam19.exp"}, False),
             (losses.ATFX, v13, {"asam19.exp"}, False),
         )
         for format, source, schemas, other in cases:

@@ -282,7 +282,7 @@ def model(difference: Difference) -> bool:
     return False
 
 
-_VERSION_13 = re.compile(rb"ATF_FILE\s+V1\.3", re.I)
+_VERSION_13 = re.compile(rb"^\s*ATF_FILE\s+V1\.3", re.I | re.M)
 
 
 def another_base_model(format: str, source: bytes, schemas: set[str]) -> bool:
