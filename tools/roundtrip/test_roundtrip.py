@@ -381,6 +381,12 @@ class SavedLines(unittest.TestCase):
                      for line in again]
         self.assertIsNone(trip._first_change(own, [line.replace("BASEATTR submatrix,", "") for line in inherited],
                                              losses.ATF))
+        # Not on an element that the base model gives no such list, nor for children of another base element.
+        for was, now in (("BASETYPE aosubmatrix", "BASETYPE aoany"), ("BASETYPE aolocalcolumn", "BASETYPE aoany")):
+            again_own = [line.replace("BASEATTR submatrix,", "").replace(was, now) for line in inherited]
+            found = trip._first_change([line.replace(was, now) for line in own], again_own, losses.ATF)
+            self.assertIsNotNone(found)
+            self.assertEqual(found[1:], ("(none)", inherited[7].strip()))
         numbered = first[:14] + ["  Id = 7;"] + first[15:]
         self.assertEqual(trip._first_change(numbered, again, losses.ATF)[1:], ("Id = 7;", "Id = 1;"))
         # One that another instance has too is numbered anew as well.
@@ -459,12 +465,39 @@ class BaseModels(unittest.TestCase):
             (losses.ATF, v13, {"asam15.exp"}, False),
             (losses.ATF, v13, set(), False),
             (losses.ATF, v14, {"asam19.exp"}, False),
+            (losses.ATF, b"// once ATF_FILE V1.3\n" + v14, {"asam19.exp"}, False),
             (losses.ATFX, v13, {"asam19.exp"}, False),
         )
         for format, source, schemas, other in cases:
             with self.subTest(format=format, source=source, schemas=schemas):
                 self.assertEqual(losses.another_base_model(format, source, schemas), other)
 
+    def test_a_save_of_version_13_beside_a_schema_of_14_is_held_to_all_the_first_load_read_without_the_schema(self):
+        saved = "ATF_FILE V1.4;\nAPPLELEM Thing,BASETYPE aoany\n  APPLATTR Note,DATATYPE DT_STRING;\nENDAPPLELEM;\n" \
+                "INSTELEM Thing\n  Note = \"n\";\nENDINSTELEM;\nATF_END;\n"
+        first = dump({"entity": "Thing", "id": 2, "values": {"Note": ["n"]}})
+        # Beside the schema, whose base model knows no Thing, the reload comes back otherwise, as the table says.
+        beside = dump({"entity": "Thing", "id": 2, "values": {}})
+
+        class Steps(trip.Trip):
+            def run(self, step, log, file):
+                if step[1] == "convert":
+                    (self.folder / step[3]).write_text(saved)
+                    return trip.Run(b"0", b"", b"", None, [])
+                out = first if file == "run.atf" else beside if (self.folder / "asam19.exp").is_file() else reload
+                return trip.Run(b"0", out, b"", None, [])
+
+        save = trip.Save("atf", losses.ATF, False, "trip0/atf", (), ())
+        with tempfile.TemporaryDirectory() as folder:
+            for reload, lost in ((first, False), (dump({"entity": "Thing", "id": 2, "values": {"Note": ["m"]}}), True)):
+                with self.subTest(lost=lost):
+                    case = pathlib.Path(folder, str(lost))
+                    case.mkdir()
+                    (case / "run.atf").write_bytes(b"ATF_FILE V1.3;\nATF_END;\n")
+                    (case / "asam19.exp").write_bytes(b"SCHEMA asam;\nEND_SCHEMA;\n")
+                    loaded, found = trip.round_trip(Steps(None, case, case / "tmp"), "run.atf", [], [save])
+                    self.assertTrue(loaded)
+                    self.assertEqual([finding.check for finding in found], ["dump"] if lost else [])
 
 if __name__ == "__main__":
     unittest.main()

@@ -277,10 +277,23 @@ def round_trip(trip: Trip, source: str, load: list[str], planned: list[Save]) ->
     schemas = {path.name for path in trip.folder.glob("*.exp") if path.is_file()}
     source_bytes = (trip.folder / source).read_bytes()
     for save in written:
-        # A reload of another base model than the first load's is held only to loading.
-        alike = not losses.another_base_model(save.format, source_bytes, schemas)
-        found += _reload(trip, save, first, model, names, alike)
+        if not losses.another_base_model(save.format, source_bytes, schemas):
+            found += _reload(trip, save, first, model, names)
+            continue
+        # Read beside the schema, the save comes back with that schema's base model and is held only to loading;
+        # read in the folder of the saves, without it, it is held to all the first load read, where that read the
+        # built-in base model of its version too.
+        found += _reload(trip, save, first, model, names, alike=False)
+        if "asam15.exp" not in schemas:
+            saves = type(trip)(trip.build, trip.folder / root, trip.temporary)
+            saves.transcript = trip.transcript
+            found += _reload(saves, _within(save, root), first, model, names)
     return True, found
+
+
+def _within(save: Save, root: str) -> Save:
+    """The save as named from the folder `root` of the case folder."""
+    return dataclasses.replace(save, folder=str(pathlib.PurePosixPath(save.folder).relative_to(root)))
 
 
 def _crashed(run: Run) -> bool:
@@ -317,7 +330,8 @@ def _save(trip: Trip, source: str, load: list[str], save: Save, first: Run) -> t
 def _reload(trip: Trip, save: Save, first: Run, model, names: set[str], alike: bool = True) -> list[Finding]:
     """The save loads again with status 0; where it reads the first load's base model (`alike`), it also logs nothing
     new, dumps as the first load did bar the table's losses, and saves again to the same bytes."""
-    reloaded = trip.run(["tavhost", "dump", save.file, *save.read], f"{save.folder}.reload.log", save.file)
+    log = f"{save.folder}.reload.log" if alike else f"{save.folder}.schema.reload.log"
+    reloaded = trip.run(["tavhost", "dump", save.file, *save.read], log, save.file)
     if _crashed(reloaded):
         return [Finding("load", save.name, f"exit {reloaded.status.decode()}", _first_line(reloaded.err.decode()))]
     if reloaded.failed:

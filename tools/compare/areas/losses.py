@@ -282,7 +282,7 @@ def model(difference: Difference) -> bool:
     return False
 
 
-_VERSION_13 = re.compile(rb"ATF_FILE\s+V1\.3", re.I)
+_VERSION_13 = re.compile(rb"^\s*ATF_FILE\s+V1\.3", re.I | re.M)
 
 
 def another_base_model(format: str, source: bytes, schemas: set[str]) -> bool:
@@ -356,11 +356,16 @@ def added_sides_left_out(format: str, first: list[str], second: list[str]) -> li
         above = {each.lower() for each in lineage(element)}
         return any(target.lower() in above for target in leads_to.get(source, ()))
 
+    def base_of(element: str) -> str:
+        return list(lineage(element))[-1].lower()
+
     def is_added(found: re.Match, element: str) -> bool:
         """A list of the test hierarchy may also be the other side of a relation that the source inherits from its
-        base element, and that its block therefore does not declare."""
+        base element, and that its block therefore does not declare: a list that the base model gives the element's
+        base element, of the base element that names it."""
         name, base, source = found.groups()
-        return (element, name) not in declared and (reaches(source, element) or base and name in HIERARCHY_LISTS)
+        inherited = base and (base_of(element), base_of(source)) in _HIERARCHY_SIDES.get(name, ())
+        return (element, name) not in declared and (reaches(source, element) or inherited)
 
     added = set()
     for element, _, block in blocks(second):
@@ -495,6 +500,14 @@ def local_columns(difference: Difference) -> bool:
 # that the load adds as the other side of a base relation where the parent's element lacks it. The list it adds has
 # the name of the base model's, and the first load none of that name.
 HIERARCHY_LISTS = ("children", "measurement_quantities", "submatrices", "local_columns")
+# Each list, with the base elements of the parent that holds it and of the children that name that parent.
+_HIERARCHY_SIDES = {
+    "children": {("aotest", "aosubtest"), ("aotest", "aomeasurement"), ("aosubtest", "aosubtest"),
+                 ("aosubtest", "aomeasurement")},
+    "measurement_quantities": {("aomeasurement", "aomeasurementquantity")},
+    "submatrices": {("aomeasurement", "aosubmatrix")},
+    "local_columns": {("aosubmatrix", "aolocalcolumn")},
+}
 
 
 def _key(reference) -> tuple | None:
