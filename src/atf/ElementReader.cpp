@@ -213,8 +213,9 @@ void ElementReader::EndAttribute()
         items_[added] = statement.items;
     if (statement.namesBaseEntity)
         baseReferences_.push_back(added);
-    if (base && base->IsReference() && added->IsReference() && !base->targets().empty())
-        baseRelations_.emplace_back(added, base->targets().front());
+    const bool baseIsRelation = base && base->IsReference() && !base->targets().empty();
+    if (added->IsReference() && (baseIsRelation || !statement.baseName.empty()))
+        baseRelations_.emplace_back(added, baseIsRelation ? base->targets().front() : nullptr);
 }
 
 /// The attribute of that name that the element's base holds, or else the nearest declaration of the base attribute
@@ -269,14 +270,21 @@ bool ElementReader::IsLeftOut(const ToEntityKx& element, WideView name) const
 
 /// A base relation leads to elements of its base's target. A document names the base relation only for an element right
 /// below the base model, and its reader checks the target there, against its base model: this log says what that
-/// reader will say of the saved document.
+/// reader will say of the saved document. Below that element the document keeps the target declared there, and a
+/// reader finds references only below it, so a relation that an element further down leads elsewhere is logged too.
 void ElementReader::CheckBaseRelations()
 {
     for (const auto& [relation, declaredTarget] : std::exchange(baseRelations_, {})) {
         ToEntityKx& owner = relation->owner();
         ToEntityKx* target = relation->GetReferenceTargetByIndex(1);
         const auto* baseElement = static_cast<ToEntityKx*>(owner.GetBaseEntity());
-        if (!target || IsPlaceholder(*target) || !baseElement || owner.GetLastSupertype() != baseElement)
+        if (!target || IsPlaceholder(*target) || !baseElement)
+            continue;
+        if (owner.GetLastSupertype() != baseElement) {
+            CheckInheritedTarget(*relation, *target, *baseElement);
+            continue;
+        }
+        if (!declaredTarget)
             continue;
         const ToAttributeKx* base = baseElement->FindStoredAttribute(relation->name());
         const ToEntityKx* baseTarget = base && !base->targets().empty() ? base->targets().front() : declaredTarget;
@@ -293,6 +301,26 @@ void ElementReader::CheckBaseRelations()
                                     owner.GetMappedName().view(), relation->GetMappedName().view(),
                                     target->GetMappedName().view(), expected));
     }
+}
+
+void ElementReader::CheckInheritedTarget(ToAttributeKx& relation, ToEntityKx& target, const ToEntityKx& baseElement)
+{
+    const ToEntityKx* top = &relation.owner();
+    for (int32_t steps = model_.EntityCount(); top && top->GetLastSupertype() != &baseElement && steps > 0; --steps)
+        top = top->GetLastSupertype();
+    const ToAttributeKx* declared = top ? top->FindStoredAttribute(relation.name()) : nullptr;
+    if (!declared || !declaredAsBase_.contains(declared) || !declared->IsReference() || declared->targets().empty())
+        return;
+    ToEntityKx* inherited = declared->targets().front();
+    // A base entity as the target stands for the elements derived from it.
+    const auto outside = [&](const std::unique_ptr<ToEntityKx>& element) {
+        return IsApplicationElement(*element) && element->DescendsFrom(&target) && !element->DescendsFrom(inherited);
+    };
+    if (IsPlaceholder(*inherited) || target.DescendsFrom(inherited) || std::ranges::none_of(model_.entities(), outside))
+        return;
+    log_.ErrorInFull(ov::Format("\n*** ERROR: [Ent:\"%s\" Att:\"%s\"] : %s is not derived from %s ***\n",
+                                relation.owner().GetMappedName().view(), relation.GetMappedName().view(),
+                                target.GetMappedName().view(), inherited->GetMappedName().view()));
 }
 
 const ToEntityKx* ElementReader::BuiltInTarget(const ToEntityKx& baseElement, WideView relation)

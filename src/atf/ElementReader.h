@@ -63,6 +63,9 @@ private:
     const ToAttributeKx* DeclaredAbove(WideView baseName) const;
     bool CanHold(const Statement& statement);
     void CheckBaseRelations();
+    /// Logs a relation below the element that declares it right below the base model where it leads elsewhere than
+    /// below the target declared there.
+    void CheckInheritedTarget(ToAttributeKx& relation, ToEntityKx& target, const ToEntityKx& baseElement);
     /// What the built-in base model of the file's version names as the target of that base relation: a file's own
     /// schema may give it another, which a reader of the saved document does not know.
     const ToEntityKx* BuiltInTarget(const ToEntityKx& baseElement, WideView relation);
@@ -75,7 +78,7 @@ private:
     ov::qkt::NoCaseMap<std::vector<ToEntityKx*>> deferred_;
     /// Their `REF_TO` names a base entity, and so means the element of that name if the file declares one.
     std::vector<ToAttributeKx*> baseReferences_;
-    /// Each relation that a file derives from a base relation, with that one's target.
+    /// Each relation that a file derives from a base relation, with that one's target where the base is a relation.
     std::vector<std::pair<ToAttributeKx*, const ToEntityKx*>> baseRelations_;
     ListEnumerations enumerations_;
     std::unordered_map<const ToAttributeKx*, IEnumKx*> items_;

@@ -261,6 +261,9 @@ TEST_F(ReadModel, NamesMayBeUsedBeforeTheyAreDeclared)
 
 TEST_F(ReadModel, DeclarationsThatCannotMeanWhatTheySayAreLogged)
 {
+    const std::string topLeadsToSubTests =
+        Element("Top", "AoTest", "APPLATTR children, BASEATTR children, REF_TO AoSubTest;");
+    const std::string part = Element("Part", "AoUnitUnderTest");
     const struct {
         std::string body;
         std::string logged;
@@ -270,6 +273,13 @@ TEST_F(ReadModel, DeclarationsThatCannotMeanWhatTheySayAreLogged)
         {Element("Top", "AoAny", "APPLATTR Up, BASEATTR parent, REF_TO Top;") +
              Element("Kid", "Top", "APPLATTR parent, DATATYPE DT_SHORT;"),
          "\nKid.parent is left out: it would hide Top.Up, which it inherits under that name.\n"},
+        // Further down, a relation leads only below the target declared right below the base model, also past an
+        // element that declares it as a number.
+        {topLeadsToSubTests + Element("Low", "Top", "APPLATTR Kids, BASEATTR children, REF_TO Part;") + part,
+         "\n*** ERROR: [Ent:\"Low\" Att:\"Kids\"] : Part is not derived from aosubtest ***\n"},
+        {topLeadsToSubTests + Element("Mid", "Top", "APPLATTR Kids, BASEATTR children, DATATYPE DT_LONG;") +
+             Element("Low", "Mid", "APPLATTR Kin, BASEATTR children, REF_TO Part;") + part,
+         "\n*** ERROR: [Ent:\"Low\" Att:\"Kin\"] : Part is not derived from aosubtest ***\n"},
         // Whole, however long the names, as an ATFX reader of the save writes it.
         {Element("Any", "AoAny") +
              Element(std::string(120, 'S'), "AoSubTest", "APPLATTR Up, BASEATTR parent_test, REF_TO Any;"),
@@ -292,6 +302,15 @@ TEST_F(ReadModel, DeclarationsThatCannotMeanWhatTheySayAreLogged)
               cErrCodeKx::Ok);
     EXPECT_EQ(Record(u"Kid").GetValueCount(u"parent"), 0);
     EXPECT_THAT(log, HasSubstr("parent*** Wrong Attribute ***\n"));
+    // One that leads below that target is fine, also as the base entity that only elements below it derive from.
+    for (const std::string& body :
+         {topLeadsToSubTests + Element("Sub", "AoSubTest") +
+              Element("Low", "Top", "APPLATTR Kids, BASEATTR children, REF_TO Sub;"),
+          Element("Sub", "AoSubTest") + Element("Top", "AoTest", "APPLATTR children, BASEATTR children, REF_TO Sub;") +
+              Element("Low", "Top", "APPLATTR Kids, BASEATTR children, REF_TO AoSubTest;")}) {
+        ASSERT_TRUE(ReadsCleanly(body));
+        EXPECT_THAT(log, Not(HasSubstr("is not derived from"))) << body;
+    }
 }
 
 TEST_F(ReadModel, IllegalElementsAreRefused)
