@@ -195,6 +195,10 @@ class Rows(unittest.TestCase):
         # instance attributes: the first of several strings, the empty text for none.
         ("the first string", change(ATFX, ["a", "b"], ["a"], "values", element="string_attribute"), True),
         ("another string", change(ATFX, ["a", "b"], ["b"], "values", element="string_attribute"), False),
+        ("the first string as XML holds it", change(ATFX, ["a\u000b", "b"], ["a_"], "values", element="string_attribute"),
+         True),
+        ("the first string changed otherwise", change(ATFX, ["a\u000b", "b"], ["b_"], "values",
+                                                      element="string_attribute"), False),
         ("an empty text", change(ATFX, None, [""], "values", element="string_attribute"), True),
         ("a text from none", change(ATFX, None, ["x"], "values", element="string_attribute"), False),
         ("a number's first", change(ATFX, [1, 2], [1], "values", element="long_attribute"), False),
