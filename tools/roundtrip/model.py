@@ -66,15 +66,14 @@ class Model:
                      if (each, attribute) in self.targets), "")
 
     def redeclares(self, element: str, attribute: str) -> bool:
-        """Whether the element declares the attribute, in any case, and an element it derives from does too."""
+        """Whether the element, or one it derives from, declares the attribute, in any case, and an element above that
+        one does too."""
         name = attribute.lower()
 
         def declares(owner: str) -> bool:
             return any(each == owner and declared.lower() == name for each, declared in self.attributes)
 
-        lineage = self._lineage(element)
-        own = next(lineage, None)
-        return own is not None and declares(own) and any(declares(above) for above in lineage)
+        return sum(map(declares, self._lineage(element))) > 1
 
     def base_attribute(self, element: str, attribute: str) -> str:
         return self._declared(element, attribute)[0]

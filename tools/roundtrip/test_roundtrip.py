@@ -195,6 +195,10 @@ class Rows(unittest.TestCase):
         # instance attributes: the first of several strings, the empty text for none.
         ("the first string", change(ATFX, ["a", "b"], ["a"], "values", element="string_attribute"), True),
         ("another string", change(ATFX, ["a", "b"], ["b"], "values", element="string_attribute"), False),
+        ("the first string as XML holds it", change(ATFX, ["a\u000b", "b"], ["a_"], "values", element="string_attribute"),
+         True),
+        ("the first string changed otherwise", change(ATFX, ["a\u000b", "b"], ["b_"], "values",
+                                                      element="string_attribute"), False),
         ("an empty text", change(ATFX, None, [""], "values", element="string_attribute"), True),
         ("a text from none", change(ATFX, None, ["x"], "values", element="string_attribute"), False),
         ("a number's first", change(ATFX, [1, 2], [1], "values", element="long_attribute"), False),
@@ -261,18 +265,21 @@ class ThroughTheDump(unittest.TestCase):
         def heir(redeclared: bool) -> model.Model:
             read = model.Model()
             read.parents["H"] = "P"
+            read.parents["G"] = "H"
             read.declare("P", "Tone", "", "DT_LONG")
             if redeclared:
                 read.declare("H", "TONE", "", "DT_STRING")
             return read
 
-        first = dump({"entity": "H", "id": 1, "values": {"TONE": [4]}})
-        cases = ((ATFX_SAVE, True, {"Tone": [4]}, False), (self.ATF_SAVE, True, {"Tone": [4]}, True),
-                 (ATFX_SAVE, False, {"Tone": [4]}, True), (ATFX_SAVE, True, {"Tone": [5]}, True),
-                 (ATFX_SAVE, True, {"Tune": [4]}, True))
-        for save, redeclared, values, lost in cases:
-            with self.subTest(format=save.format, redeclared=redeclared, values=values):
-                again = dump({"entity": "H", "id": 1, "values": values})
+        # G derives from H, which declares again what P declares.
+        cases = (("H", ATFX_SAVE, True, {"Tone": [4]}, False), ("G", ATFX_SAVE, True, {"Tone": [4]}, False),
+                 ("H", self.ATF_SAVE, True, {"Tone": [4]}, True), ("H", ATFX_SAVE, False, {"Tone": [4]}, True),
+                 ("G", ATFX_SAVE, False, {"Tone": [4]}, True), ("H", ATFX_SAVE, True, {"Tone": [5]}, True),
+                 ("H", ATFX_SAVE, True, {"Tune": [4]}, True))
+        for entity, save, redeclared, values, lost in cases:
+            with self.subTest(entity=entity, format=save.format, redeclared=redeclared, values=values):
+                first = dump({"entity": entity, "id": 1, "values": {"TONE": [4]}})
+                again = dump({"entity": entity, "id": 1, "values": values})
                 self.assertEqual(bool(dumps.compare(first, again, save, heir(redeclared))), lost)
 
     def test_only_the_references_to_text_ids_are_lost(self):

@@ -535,7 +535,9 @@ def instance_attributes(difference: Difference) -> bool:
     if difference.format == ATFX and difference.element == "string_attribute" and difference.attribute == "values":
         if not difference.before:
             return difference.after == [""]
-        return difference.after == difference.before[:1]
+        # The string that is kept may owe a change to another row, as XML forbids some of its characters.
+        kept = dataclasses.replace(difference, before=difference.before[:1])
+        return kept.after == kept.before or (len(difference.before) > 1 and carried_over(kept) is not None)
     return False
 
 
