@@ -9,6 +9,8 @@
 #include "qkt/TextCompare.h"
 
 #include <algorithm>
+#include <ranges>
+#include <unordered_map>
 
 namespace Kestrix::atf {
 namespace {
@@ -21,6 +23,23 @@ std::optional<int64_t> OwnId(const ToInstKx& instance, int32_t attribute)
         return std::nullopt;
     const bool isReal = type == DataTypeCode::Float || type == DataTypeCode::Double;
     return isReal && instance.ValueAt<double>(attribute) != static_cast<double>(*id) ? std::nullopt : id;
+}
+
+/// The whole number a save writes at a position of a list of ids, where a reader knows the instance by it; a list is
+/// written whole, also where a value of it is marked undefined.
+std::optional<int64_t> WrittenId(const ToInstKx& instance, int32_t attribute, int32_t position)
+{
+    int64_t id = 0;
+    double real = 0;
+    if (Failed(instance.GetValuesAt(attribute, position, 1, &id, DataTypeCode::LongLong)) ||
+        id == instance.GetModel().UndefinedLongLong())
+        return std::nullopt;
+    const DataTypeCode type = instance.GetDataTypeAt(attribute);
+    if (type != DataTypeCode::Float && type != DataTypeCode::Double)
+        return id;
+    if (Failed(instance.GetValuesAt(attribute, position, 1, &real, DataTypeCode::Double)))
+        return std::nullopt;
+    return real == static_cast<double>(id) ? std::optional(id) : std::nullopt;
 }
 
 size_t PlaceOf(const ToInstKx& instance)
@@ -62,7 +81,7 @@ std::optional<int64_t> FileIds::Of(const ToInstKx& instance) const
         return instance.GetId();
     const auto& [idAttribute, spares, firstNamed] = found->second;
     const size_t place = PlaceOf(instance);
-    if (place < spares.size() && spares[place].number != 0 && spares[place].isReferredTo)
+    if (place < spares.size() && spares[place].number && spares[place].isReferredTo)
         return spares[place].number;
     return OwnId(instance, idAttribute);
 }
@@ -138,32 +157,65 @@ void FileIds::FindShadows(const ToEntityKx& declared)
     }
 }
 
-/// Answers whether there are any. Of several instances with one id, a reader finds the last.
+/// Answers whether there are any. A reader knows an instance by every whole number its id holds, and of several
+/// instances known by one number it finds the last. One found by none of its own gets a spare; one found by a later
+/// number of its list than the first is referred to by that.
 bool FileIds::FindSpares(const ToEntityKx& entity, Numbering& numbering)
 {
     if (!IsNumberType(entity.GetAttributeType(numbering.idAttribute)))
         return false;
     const auto instances = entity.instances();
-    std::vector<std::pair<std::optional<int64_t>, size_t>> ids;
-    ids.reserve(instances.size());
-    for (const auto& instance : instances)
-        ids.emplace_back(OwnId(*instance, numbering.idAttribute), ids.size());
-    if (!std::ranges::is_sorted(ids))
-        std::ranges::sort(ids);
+    std::unordered_map<int64_t, size_t> lastKnownBy;
+    std::vector<std::vector<int64_t>> known(instances.size());
+    for (size_t place = 0; place < instances.size(); ++place) {
+        const ToInstKx& instance = *instances[place];
+        const int32_t count = instance.GetValueCountAt(numbering.idAttribute);
+        for (int32_t position = 1; position <= count; ++position) {
+            const std::optional id = count == 1 ? OwnId(instance, numbering.idAttribute)
+                                                : WrittenId(instance, numbering.idAttribute, position);
+            if (id) {
+                known[place].push_back(*id);
+                lastKnownBy[*id] = place;
+            }
+        }
+    }
+    std::vector<int64_t> taken;
+    taken.reserve(lastKnownBy.size());
+    for (const auto& entry : lastKnownBy)
+        taken.push_back(entry.first);
+    std::ranges::sort(taken);
 
+    // Spares go first to those without an id, then in the order of their ids.
+    std::vector<std::pair<std::optional<int64_t>, size_t>> order;
+    order.reserve(instances.size());
+    for (size_t place = 0; place < instances.size(); ++place)
+        order.emplace_back(OwnId(*instances[place], numbering.idAttribute), place);
+    if (!std::ranges::is_sorted(order))
+        std::ranges::sort(order);
+
+    bool hasAny = false;
     int64_t spare = 0;
-    auto taken = ids.begin();
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const auto& [id, place] = ids[i];
-        if (id && (i + 1 == ids.size() || ids[i + 1].first != id))
+    auto next = taken.begin();
+    for (const size_t place : order | std::views::values) {
+        const std::vector<int64_t>& ids = known[place];
+        const auto found = std::ranges::find_if(ids, [&](int64_t id) { return lastKnownBy[id] == place; });
+        if (found == ids.begin() && found != ids.end() && OwnId(*instances[place], numbering.idAttribute) == *found)
+            continue;
+        numbering.spares.resize(instances.size());
+        hasAny = true;
+        if (found != ids.end()) {
+            numbering.spares[place].number = *found;
+            continue;
+        }
+        // A list is written whole, so a spare would go unread.
+        if (ids.size() > 1)
             continue;
         spare = std::max<int64_t>(spare + 1, instances[place]->GetId());
-        for (; taken != ids.end() && taken->first <= spare; ++taken)
-            spare += taken->first == spare;
-        numbering.spares.resize(instances.size());
+        for (; next != taken.end() && *next <= spare; ++next)
+            spare += *next == spare;
         numbering.spares[place].number = spare;
     }
-    return spare != 0;
+    return hasAny;
 }
 
 void FileIds::FindNames(const ToEntityKx& entity, Numbering& numbering)

@@ -33,9 +33,9 @@ public:
                                            const ToEntityKx& declared) const;
 
 private:
-    /// 0 for an instance that can do without.
+    /// Nothing for an instance that can do without.
     struct Spare {
-        int64_t number = 0;
+        std::optional<int64_t> number;
         bool isReferredTo = false;
     };
     struct Numbering {

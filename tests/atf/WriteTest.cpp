@@ -505,6 +505,25 @@ TEST_F(WriteTest, AnIdOfSeveralRealsIsFoundAgain)
     EXPECT_TRUE(std::signbit(Record(u"B", 2).Value<double>(u"id", 2).value()));
 }
 
+TEST_F(WriteTest, AnIdThatALaterListOfIdsHoldsIsNotTheOneAReferenceIsWrittenBy)
+{
+    // A reader knows an instance by every number of its id and finds the last instance known by one.
+    const struct {
+        const char* first;
+        const char* second;
+    } cases[] = {{"0, 1", "5, 0"}, {"3", "4, 3"}, {"2, 2, 6", "7, 2, 9"}};
+    for (const auto& [first, second] : cases) {
+        ASSERT_TRUE(ReadsCleanly(
+            "APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_LONG, CARDINALITY 0, MANY;"
+            "APPLATTR N, BASEATTR name; APPLATTR To, REF_TO B; ENDAPPLELEM;" +
+            Instance("B", "Key = " + std::string(first) + "; N = \"b1\";") +
+            Instance("B", "Key = " + std::string(second) + "; N = \"b2\"; To = \"b1\";")));
+
+        const std::string text = Reload();
+        EXPECT_EQ(&Target(Record(u"B", 2), u"To"), &Record(u"B")) << first << " / " << second << "\n" << text;
+    }
+}
+
 TEST_F(WriteTest, AnIdOfRealsOfAnElementBelowAnotherIsFoundAgain)
 {
     for (const std::string type : {"DT_FLOAT", "DT_DOUBLE"}) {
