@@ -148,8 +148,9 @@ void XAtfWriter::writeId(DOMElement* element, const ElementPlan& plan, const ToI
     }
     ValueSequence values = numberedIdList(instance, index);
     if (planned && plan.attributes[index - 1].inInheritedForm)
+        // The inherited list's form as a host sees it, then as the document holds that list.
         values = inInheritedForm(plan.attributes[index - 1], instance, std::move(values));
-    else if (planned)
+    if (planned)
         values = asHeld(plan.attributes[index - 1], std::move(values));
     writeAttributeValues(element, declared, values);
 }

@@ -47,6 +47,11 @@ TEST_F(RedeclarationTest, ASubtypesOwnDeclarationKeepsItsValuesInEveryFormat)
          "ENDAPPLELEM; APPLELEM Low, BASETYPE Top APPLATTR Key, BASEATTR id, DATATYPE DT_STRING; ENDAPPLELEM;"
          "INSTELEM Low id = 6, 7; ENDINSTELEM;",
          {R"("entity":"Low","id":2,"values":{"id":[)", ",7]}"}},
+        // The same below a text id list, which the document holds as numbers: so are the ids of the subtype.
+        {"APPLELEM Top, BASETYPE AoAny APPLATTR id, BASEATTR id, DATATYPE DT_STRING, CARDINALITY 1, MANY;"
+         "ENDAPPLELEM; APPLELEM Low, BASETYPE Top APPLATTR Key, BASEATTR id, DATATYPE DT_LONG; ENDAPPLELEM;"
+         R"(INSTELEM Low id = "6", 7; ENDINSTELEM;)",
+         {R"("entity":"Low","id":2,"values":{"id":[)", ",7]}"}},
     };
     for (const auto& [statements, held] : cases) {
         folder.Write("old.atf", "ATF_FILE V1.4;\n" + statements + "\nATF_END;\n");
