@@ -213,8 +213,9 @@ void ElementReader::EndAttribute()
         items_[added] = statement.items;
     if (statement.namesBaseEntity)
         baseReferences_.push_back(added);
+    // Every relation: one declared without a base name takes the place of an inherited base relation of its name.
     const bool baseIsRelation = base && base->IsReference() && !base->targets().empty();
-    if (added->IsReference() && (baseIsRelation || !statement.baseName.empty()))
+    if (added->IsReference())
         baseRelations_.emplace_back(added, baseIsRelation ? base->targets().front() : nullptr);
 }
 

@@ -274,12 +274,14 @@ TEST_F(ReadModel, DeclarationsThatCannotMeanWhatTheySayAreLogged)
              Element("Kid", "Top", "APPLATTR parent, DATATYPE DT_SHORT;"),
          "\nKid.parent is left out: it would hide Top.Up, which it inherits under that name.\n"},
         // Further down, a relation leads only below the target declared right below the base model, also past an
-        // element that declares it as a number.
+        // element that declares it as a number, or where declared again by its name without a base name.
         {topLeadsToSubTests + Element("Low", "Top", "APPLATTR Kids, BASEATTR children, REF_TO Part;") + part,
          "\n*** ERROR: [Ent:\"Low\" Att:\"Kids\"] : Part is not derived from aosubtest ***\n"},
         {topLeadsToSubTests + Element("Mid", "Top", "APPLATTR Kids, BASEATTR children, DATATYPE DT_LONG;") +
              Element("Low", "Mid", "APPLATTR Kin, BASEATTR children, REF_TO Part;") + part,
          "\n*** ERROR: [Ent:\"Low\" Att:\"Kin\"] : Part is not derived from aosubtest ***\n"},
+        {topLeadsToSubTests + Element("Low", "Top", "APPLATTR children, REF_TO Part;") + part,
+         "\n*** ERROR: [Ent:\"Low\" Att:\"children\"] : Part is not derived from aosubtest ***\n"},
         // Whole, however long the names, as an ATFX reader of the save writes it.
         {Element("Any", "AoAny") +
              Element(std::string(120, 'S'), "AoSubTest", "APPLATTR Up, BASEATTR parent_test, REF_TO Any;"),

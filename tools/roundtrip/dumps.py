@@ -212,7 +212,8 @@ def _spelled_as_first(before: dict, after: dict, save, model, element: str) -> d
         if name in after:
             continue
         spellings = [each for each in after if each not in before and each.lower() == name.lower()]
-        if len(spellings) == 1 and losses.respelled(save.format, name, spellings[0], model.redeclares(element, name)):
+        if len(spellings) == 1 and losses.respelled(save.format, name, spellings[0],
+                                                    model.redeclares(element, name, spellings[0])):
             respelled[name] = respelled.pop(spellings[0])
     return respelled
 

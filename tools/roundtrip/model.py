@@ -65,15 +65,17 @@ class Model:
         return next((self.targets[(each, attribute)] for each in self._lineage(element)
                      if (each, attribute) in self.targets), "")
 
-    def redeclares(self, element: str, attribute: str) -> bool:
+    def redeclares(self, element: str, attribute: str, spelled: str = "") -> bool:
         """Whether the element, or one it derives from, declares the attribute, in any case, and an element above that
-        one does too."""
+        one does too; where `spelled` is given, one of them spells it so."""
         name = attribute.lower()
 
         def declares(owner: str) -> bool:
             return any(each == owner and declared.lower() == name for each, declared in self.attributes)
 
-        return sum(map(declares, self._lineage(element))) > 1
+        lineage = list(self._lineage(element))
+        spellings = {declared for each, declared in self.attributes if each in lineage and declared.lower() == name}
+        return sum(map(declares, lineage)) > 1 and (not spelled or spelled in spellings)
 
     def base_attribute(self, element: str, attribute: str) -> str:
         return self._declared(element, attribute)[0]

@@ -275,7 +275,7 @@ class ThroughTheDump(unittest.TestCase):
         cases = (("H", ATFX_SAVE, True, {"Tone": [4]}, False), ("G", ATFX_SAVE, True, {"Tone": [4]}, False),
                  ("H", self.ATF_SAVE, True, {"Tone": [4]}, True), ("H", ATFX_SAVE, False, {"Tone": [4]}, True),
                  ("G", ATFX_SAVE, False, {"Tone": [4]}, True), ("H", ATFX_SAVE, True, {"Tone": [5]}, True),
-                 ("H", ATFX_SAVE, True, {"Tune": [4]}, True))
+                 ("H", ATFX_SAVE, True, {"Tune": [4]}, True), ("G", ATFX_SAVE, True, {"tone": [4]}, True))
         for entity, save, redeclared, values, lost in cases:
             with self.subTest(entity=entity, format=save.format, redeclared=redeclared, values=values):
                 first = dump({"entity": entity, "id": 1, "values": {"TONE": [4]}})
