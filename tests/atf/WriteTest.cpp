@@ -524,6 +524,25 @@ TEST_F(WriteTest, AnIdThatALaterListOfIdsHoldsIsNotTheOneAReferenceIsWrittenBy)
     }
 }
 
+TEST_F(WriteTest, AReferenceToAnInstanceThatNoNumberOfItsListOfIdsFindsFailsTheSave)
+{
+    // Where each number of the first list also belongs to a later instance, a reader finds that one in its place.
+    for (const char* later : {"2, 1", "1, 2, 2", "1", "2"}) {
+        ASSERT_TRUE(ReadsCleanly(
+            "APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_LONG, CARDINALITY 0, MANY;"
+            "APPLATTR N, BASEATTR name; APPLATTR To, REF_TO B; ENDAPPLELEM;" +
+            Instance("B", "Key = 1, 2; N = \"b1\";") +
+            Instance("B", "Key = " + std::string(later) + "; N = \"b2\"; To = \"b1\";")));
+
+        if (std::string_view(later).size() > 1) {
+            EXPECT_NE(TryToWrite(), cErrCodeKx::Ok) << later;
+            continue;
+        }
+        Reload();
+        EXPECT_EQ(&Target(Record(u"B", 2), u"To"), &Record(u"B")) << later;
+    }
+}
+
 TEST_F(WriteTest, AnIdOfRealsOfAnElementBelowAnotherIsFoundAgain)
 {
     for (const std::string type : {"DT_FLOAT", "DT_DOUBLE"}) {
