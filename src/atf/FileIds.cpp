@@ -208,7 +208,7 @@ bool FileIds::FindSpares(const ToEntityKx& entity, Numbering& numbering)
             continue;
         }
         // A list is written whole, so a spare would go unread.
-        if (ids.size() > 1) {
+        if (instances[place]->GetValueCountAt(numbering.idAttribute) > 1) {
             numbering.spares[place].isLost = true;
             continue;
         }

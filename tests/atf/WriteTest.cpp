@@ -526,20 +526,28 @@ TEST_F(WriteTest, AnIdThatALaterListOfIdsHoldsIsNotTheOneAReferenceIsWrittenBy)
 
 TEST_F(WriteTest, AReferenceToAnInstanceThatNoNumberOfItsListOfIdsFindsFailsTheSave)
 {
-    // Where each number of the first list also belongs to a later instance, a reader finds that one in its place.
-    for (const char* later : {"2, 1", "1, 2, 2", "1", "2"}) {
-        ASSERT_TRUE(ReadsCleanly(
-            "APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_LONG, CARDINALITY 0, MANY;"
-            "APPLATTR N, BASEATTR name; APPLATTR To, REF_TO B; ENDAPPLELEM;" +
-            Instance("B", "Key = 1, 2; N = \"b1\";") +
-            Instance("B", "Key = " + std::string(later) + "; N = \"b2\"; To = \"b1\";")));
+    // Where each whole number of the first list also belongs to a later instance, a reader finds that one in its place.
+    const struct {
+        const char* type;
+        const char* first;
+        const char* later;
+        bool fails;
+    } cases[] = {{"DT_LONG", "1, 2", "2, 1", true},      {"DT_LONG", "1, 2", "1, 2, 2", true},
+                 {"DT_LONG", "1, 2", "1", false},        {"DT_LONG", "1, 2", "2", false},
+                 {"DT_DOUBLE", "1.5, 2", "2", true},     {"DT_DOUBLE", "1.5, 2.5", "1", true},
+                 {"DT_DOUBLE", "1.5, 2", "1.5", false}};
+    for (const auto& [type, first, later, fails] : cases) {
+        ASSERT_TRUE(ReadsCleanly("APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE " + std::string(type) +
+                                 ", CARDINALITY 0, MANY; APPLATTR N, BASEATTR name; APPLATTR To, REF_TO B; ENDAPPLELEM;" +
+                                 Instance("B", "Key = " + std::string(first) + "; N = \"b1\";") +
+                                 Instance("B", "Key = " + std::string(later) + "; N = \"b2\"; To = \"b1\";")));
 
-        if (std::string_view(later).size() > 1) {
-            EXPECT_NE(TryToWrite(), cErrCodeKx::Ok) << later;
+        if (fails) {
+            EXPECT_NE(TryToWrite(), cErrCodeKx::Ok) << first << " / " << later;
             continue;
         }
         Reload();
-        EXPECT_EQ(&Target(Record(u"B", 2), u"To"), &Record(u"B")) << later;
+        EXPECT_EQ(&Target(Record(u"B", 2), u"To"), &Record(u"B")) << first << " / " << later;
     }
 }
 
