@@ -81,7 +81,7 @@ std::optional<int64_t> FileIds::Of(const ToInstKx& instance) const
         return instance.GetId();
     const auto& [idAttribute, spares, firstNamed] = found->second;
     const size_t place = PlaceOf(instance);
-    if (place < spares.size() && spares[place].number && spares[place].isReferredTo)
+    if (place < spares.size() && spares[place].isReferredTo && (spares[place].number || spares[place].isLost))
         return spares[place].number;
     return OwnId(instance, idAttribute);
 }
@@ -208,8 +208,10 @@ bool FileIds::FindSpares(const ToEntityKx& entity, Numbering& numbering)
             continue;
         }
         // A list is written whole, so a spare would go unread.
-        if (ids.size() > 1)
+        if (instances[place]->GetValueCountAt(numbering.idAttribute) > 1) {
+            numbering.spares[place].isLost = true;
             continue;
+        }
         spare = std::max<int64_t>(spare + 1, instances[place]->GetId());
         for (; next != taken.end() && *next <= spare; ++next)
             spare += *next == spare;

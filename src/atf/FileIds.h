@@ -18,7 +18,8 @@ class FileIds {
 public:
     explicit FileIds(const std::vector<Element>& elements);
 
-    /// Nothing when the attribute holds no whole number and the instance needs none, or holds a text.
+    /// Nothing when the attribute holds no whole number and the instance needs none, or holds a text, or when the
+    /// instance is referred to but every number of its list of ids leads a reader to a later instance.
     std::optional<int64_t> Of(const ToInstKx& instance) const;
 
     /// Whether the instance's id holds a text, so that no number refers to it.
@@ -36,6 +37,8 @@ private:
     /// Nothing for an instance that can do without.
     struct Spare {
         std::optional<int64_t> number;
+        /// Whether no number of its list of ids leads a reader back to it, and a spare would go unread.
+        bool isLost = false;
         bool isReferredTo = false;
     };
     struct Numbering {

@@ -226,7 +226,7 @@ void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
         if (!id) {
             throw ToIntMsgKx(cErrCodeKx::WriteFailed)
                 << u"An instance of " << target->GetEntity().GetInternalName().view()
-                << u" is referred to, but has no id.";
+                << u" is referred to, but has no id by which a reader finds it again.";
         }
         text_ += NumberText(*id).view();
     }

@@ -524,6 +524,33 @@ TEST_F(WriteTest, AnIdThatALaterListOfIdsHoldsIsNotTheOneAReferenceIsWrittenBy)
     }
 }
 
+TEST_F(WriteTest, AReferenceToAnInstanceThatNoNumberOfItsListOfIdsFindsFailsTheSave)
+{
+    // Where each whole number of the first list also belongs to a later instance, a reader finds that one in its place.
+    const struct {
+        const char* type;
+        const char* first;
+        const char* later;
+        bool fails;
+    } cases[] = {{"DT_LONG", "1, 2", "2, 1", true},      {"DT_LONG", "1, 2", "1, 2, 2", true},
+                 {"DT_LONG", "1, 2", "1", false},        {"DT_LONG", "1, 2", "2", false},
+                 {"DT_DOUBLE", "1.5, 2", "2", true},     {"DT_DOUBLE", "1.5, 2.5", "1", true},
+                 {"DT_DOUBLE", "1.5, 2", "1.5", false}};
+    for (const auto& [type, first, later, fails] : cases) {
+        ASSERT_TRUE(ReadsCleanly("APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE " + std::string(type) +
+                                 ", CARDINALITY 0, MANY; APPLATTR N, BASEATTR name; APPLATTR To, REF_TO B; ENDAPPLELEM;" +
+                                 Instance("B", "Key = " + std::string(first) + "; N = \"b1\";") +
+                                 Instance("B", "Key = " + std::string(later) + "; N = \"b2\"; To = \"b1\";")));
+
+        if (fails) {
+            EXPECT_NE(TryToWrite(), cErrCodeKx::Ok) << first << " / " << later;
+            continue;
+        }
+        Reload();
+        EXPECT_EQ(&Target(Record(u"B", 2), u"To"), &Record(u"B")) << first << " / " << later;
+    }
+}
+
 TEST_F(WriteTest, AnIdOfRealsOfAnElementBelowAnotherIsFoundAgain)
 {
     for (const std::string type : {"DT_FLOAT", "DT_DOUBLE"}) {
