@@ -9,7 +9,6 @@
 #include "qkt/TextCompare.h"
 
 #include <algorithm>
-#include <ranges>
 #include <unordered_map>
 
 namespace Kestrix::atf {
@@ -196,7 +195,8 @@ bool FileIds::FindSpares(const ToEntityKx& entity, Numbering& numbering)
     bool hasAny = false;
     int64_t spare = 0;
     auto next = taken.begin();
-    for (const size_t place : order | std::views::values) {
+    for (const auto& entry : order) {
+        const size_t place = entry.second;
         const std::vector<int64_t>& ids = known[place];
         const auto found = std::ranges::find_if(ids, [&](int64_t id) { return lastKnownBy[id] == place; });
         if (found == ids.begin() && found != ids.end() && OwnId(*instances[place], numbering.idAttribute) == *found)

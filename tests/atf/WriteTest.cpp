@@ -513,11 +513,11 @@ TEST_F(WriteTest, AnIdThatALaterListOfIdsHoldsIsNotTheOneAReferenceIsWrittenBy)
         const char* second;
     } cases[] = {{"0, 1", "5, 0"}, {"3", "4, 3"}, {"2, 2, 6", "7, 2, 9"}};
     for (const auto& [first, second] : cases) {
-        ASSERT_TRUE(ReadsCleanly(
-            "APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_LONG, CARDINALITY 0, MANY;"
-            "APPLATTR N, BASEATTR name; APPLATTR To, REF_TO B; ENDAPPLELEM;" +
-            Instance("B", "Key = " + std::string(first) + "; N = \"b1\";") +
-            Instance("B", "Key = " + std::string(second) + "; N = \"b2\"; To = \"b1\";")));
+        ASSERT_TRUE(
+            ReadsCleanly("APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_LONG, CARDINALITY 0, MANY;"
+                         "APPLATTR N, BASEATTR name; APPLATTR To, REF_TO B; ENDAPPLELEM;" +
+                         Instance("B", "Key = " + std::string(first) + "; N = \"b1\";") +
+                         Instance("B", "Key = " + std::string(second) + "; N = \"b2\"; To = \"b1\";")));
 
         const std::string text = Reload();
         EXPECT_EQ(&Target(Record(u"B", 2), u"To"), &Record(u"B")) << first << " / " << second << "\n" << text;
@@ -532,15 +532,16 @@ TEST_F(WriteTest, AReferenceToAnInstanceThatNoNumberOfItsListOfIdsFindsFailsTheS
         const char* first;
         const char* later;
         bool fails;
-    } cases[] = {{"DT_LONG", "1, 2", "2, 1", true},      {"DT_LONG", "1, 2", "1, 2, 2", true},
-                 {"DT_LONG", "1, 2", "1", false},        {"DT_LONG", "1, 2", "2", false},
-                 {"DT_DOUBLE", "1.5, 2", "2", true},     {"DT_DOUBLE", "1.5, 2.5", "1", true},
+    } cases[] = {{"DT_LONG", "1, 2", "2, 1", true},    {"DT_LONG", "1, 2", "1, 2, 2", true},
+                 {"DT_LONG", "1, 2", "1", false},      {"DT_LONG", "1, 2", "2", false},
+                 {"DT_DOUBLE", "1.5, 2", "2", true},   {"DT_DOUBLE", "1.5, 2.5", "1", true},
                  {"DT_DOUBLE", "1.5, 2", "1.5", false}};
     for (const auto& [type, first, later, fails] : cases) {
-        ASSERT_TRUE(ReadsCleanly("APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE " + std::string(type) +
-                                 ", CARDINALITY 0, MANY; APPLATTR N, BASEATTR name; APPLATTR To, REF_TO B; ENDAPPLELEM;" +
-                                 Instance("B", "Key = " + std::string(first) + "; N = \"b1\";") +
-                                 Instance("B", "Key = " + std::string(later) + "; N = \"b2\"; To = \"b1\";")));
+        ASSERT_TRUE(
+            ReadsCleanly("APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE " + std::string(type) +
+                         ", CARDINALITY 0, MANY; APPLATTR N, BASEATTR name; APPLATTR To, REF_TO B; ENDAPPLELEM;" +
+                         Instance("B", "Key = " + std::string(first) + "; N = \"b1\";") +
+                         Instance("B", "Key = " + std::string(later) + "; N = \"b2\"; To = \"b1\";")));
 
         if (fails) {
             EXPECT_NE(TryToWrite(), cErrCodeKx::Ok) << first << " / " << later;
