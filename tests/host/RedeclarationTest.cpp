@@ -142,53 +142,46 @@ TEST_F(RedeclarationTest, ARedeclarationOfABaseAttributeSavesToAtfxOnlyInTheInhe
 
 /// A subtype may let an inherited base relation lead elsewhere in ATF classic. An ATFX reader keeps the inherited
 /// target and finds only instances below it, so the save fails rather than write references that would be lost; one
-/// that leads below the inherited target keeps them.
+/// that leads below the inherited target keeps them. Below an element in between that declares the relation as a
+/// number, the relation takes the inherited form again, and leads no further.
 TEST_F(RedeclarationTest, ABaseRelationLedElsewhereSavesToAtfxOnlyWhereItsTargetsAreFound)
 {
-    const auto source = [](const std::string& target) {
-        return "ATF_FILE V1.4;\nAPPLELEM Top, BASETYPE AoTest APPLATTR Id, BASEATTR id;"
-               "APPLATTR children, BASEATTR children, REF_TO AoSubTest; ENDAPPLELEM;"
-               "APPLELEM Low, BASETYPE Top APPLATTR Kids, BASEATTR children, REF_TO " +
-               target +
-               ", CARDINALITY 0, MANY; ENDAPPLELEM;"
-               "APPLELEM Part, BASETYPE AoUnitUnderTest APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
-               "APPLELEM Sub, BASETYPE AoSubTest APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
-               "INSTELEM Part Id = 3; ENDINSTELEM; INSTELEM Sub Id = 3; ENDINSTELEM;"
+    const std::string top = "ATF_FILE V1.4;\nAPPLELEM Top, BASETYPE AoTest APPLATTR Id, BASEATTR id;"
+                            "APPLATTR children, BASEATTR children, REF_TO AoSubTest; ENDAPPLELEM;"
+                            "APPLELEM Part, BASETYPE AoUnitUnderTest APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
+                            "APPLELEM Sub, BASETYPE AoSubTest APPLATTR Id, BASEATTR id; ENDAPPLELEM;";
+    const std::string targets = "INSTELEM Part Id = 3; ENDINSTELEM; INSTELEM Sub Id = 3; ENDINSTELEM;";
+    const auto low = [&](const std::string& target) {
+        return top + "APPLELEM Low, BASETYPE Top APPLATTR Kids, BASEATTR children, REF_TO " + target +
+               ", CARDINALITY 0, MANY; ENDAPPLELEM;" + targets +
                "INSTELEM Low Id = 2; Kids = 3; ENDINSTELEM;\nATF_END;\n";
     };
-    folder.Write("below.atf", source("Sub"));
+    folder.Write("below.atf", low("Sub"));
     SaveAs(*Load("below.atf"), "below.atfx");
     EXPECT_THAT(DumpText(*Load("below.atfx")), HasSubstr(R"("children":[{"entity":"Sub","id":2}])"));
     EXPECT_EQ(LogText(folder, "below.atfx.log"), "");
 
-    folder.Write("elsewhere.atf", source("Part"));
-    const auto elsewhere = Load("elsewhere.atf");
-    ASSERT_THAT(DumpText(*elsewhere), HasSubstr(R"("children":[{"entity":"Part","id":2}])"));
-    EXPECT_EQ(ThrownCode([&] { SaveAs(*elsewhere, "elsewhere.atfx"); }), cErrCodeKx::WrongDataType);
-    EXPECT_THAT(LogText(folder, "elsewhere.atfx.log"),
-                HasSubstr(R"(The values of "Low.Kids" in instance 2 cannot be saved: the document declares the )"
-                          R"(relation as "children" of the element above, whose form they do not fit: it leads to )"
-                          R"("aosubtest", where a reader finds no instance of "Part".)"));
-}
-
-/// The same where an element in between declares that relation as a number: below it, the relation again takes the
-/// inherited form, and leads no further.
-TEST_F(RedeclarationTest, ABaseRelationLedElsewhereBelowANumberFailsTheAtfxSave)
-{
-    folder.Write("between.atf", "ATF_FILE V1.4;\nAPPLELEM Top, BASETYPE AoTest APPLATTR Id, BASEATTR id;"
-                                "APPLATTR children, BASEATTR children, REF_TO AoSubTest; ENDAPPLELEM;"
-                                "APPLELEM Mid, BASETYPE Top APPLATTR Kids, BASEATTR children, DATATYPE DT_LONG;"
-                                "ENDAPPLELEM; APPLELEM Low, BASETYPE Mid APPLATTR Kin, BASEATTR children, REF_TO Part;"
-                                "ENDAPPLELEM; APPLELEM Part, BASETYPE AoUnitUnderTest APPLATTR Id, BASEATTR id;"
-                                "ENDAPPLELEM; INSTELEM Part Id = 3; ENDINSTELEM; INSTELEM Low Id = 2; Kin = 3;"
-                                "ENDINSTELEM;\nATF_END;\n");
-    const auto between = Load("between.atf");
-    ASSERT_THAT(DumpText(*between), HasSubstr(R"("children":[{"entity":"Part","id":2}])"));
-    EXPECT_EQ(ThrownCode([&] { SaveAs(*between, "between.atfx"); }), cErrCodeKx::WrongDataType);
-    EXPECT_THAT(LogText(folder, "between.atfx.log"),
-                HasSubstr(R"(The values of "Low.Kin" in instance 2 cannot be saved: the document declares the )"
-                          R"(relation as "children" of the element above, whose form they do not fit: it leads to )"
-                          R"("aosubtest", where a reader finds no instance of "Part".)"));
+    const std::tuple<const char*, std::string, const char*> refused[] = {
+        {"elsewhere", low("Part"), "Kids"},
+        {"between",
+         top +
+             "APPLELEM Mid, BASETYPE Top APPLATTR Kids, BASEATTR children, DATATYPE DT_LONG; ENDAPPLELEM;"
+             "APPLELEM Low, BASETYPE Mid APPLATTR Kin, BASEATTR children, REF_TO Part; ENDAPPLELEM;" +
+             targets + "INSTELEM Low Id = 2; Kin = 3; ENDINSTELEM;\nATF_END;\n",
+         "Kin"},
+    };
+    for (const auto& [name, text, attribute] : refused) {
+        SCOPED_TRACE(name);
+        folder.Write(std::string(name) + ".atf", text);
+        const auto loaded = Load(std::string(name) + ".atf");
+        ASSERT_THAT(DumpText(*loaded), HasSubstr(R"("children":[{"entity":"Part","id":2}])"));
+        EXPECT_EQ(ThrownCode([&] { SaveAs(*loaded, std::string(name) + ".atfx"); }), cErrCodeKx::WrongDataType);
+        EXPECT_THAT(LogText(folder, std::string(name) + ".atfx.log"),
+                    HasSubstr("The values of \"Low." + std::string(attribute) +
+                              "\" in instance 2 cannot be saved: the document declares the relation as \"children\" of "
+                              "the element above, whose form they do not fit: it leads to \"aosubtest\", where a "
+                              "reader finds no instance of \"Part\"."));
+    }
 }
 
 } // namespace
