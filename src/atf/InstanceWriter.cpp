@@ -40,6 +40,13 @@ bool IsUnknownToReader(const ToInstKx& instance, const Field& field)
     return !field.isDeclared && !field.isInherited && instance.GetValueCountAt(field.index) == 0;
 }
 
+/// A relation whose target the model never named is not declared, and a host sees none of its values.
+bool LacksTarget(const Field& field)
+{
+    const ToAttributeKx& attribute = *field.attribute;
+    return field.role != FieldRole::ColumnValues && attribute.IsReference() && !attribute.GetReferenceTargetByIndex(1);
+}
+
 /// A reader gives an assignment to the first attribute of its name that it knows, whatever the case, so a later field
 /// of that name that holds nothing is left out: its `UNDEFINED` would only undo the earlier one's values.
 std::vector<bool> LaterNamesakes(const std::vector<Field>& fields)
@@ -78,7 +85,7 @@ void InstanceWriter::WriteInstElem(const Element& element)
             const bool givesWay = !element.hasId && field.attribute->name() == names::kId;
             const bool undoes = laterNamesakes[i] && instance->GetValueCountAt(field.index) == 0;
             if (field.role != FieldRole::InstanceAttributes && !givesWay && !undoes &&
-                !IsUnknownToReader(*instance, field))
+                !IsUnknownToReader(*instance, field) && !LacksTarget(field))
                 WriteField(*instance, field);
         }
         // Where it is declared, the id that the element is given comes back before its instance attributes.

@@ -111,7 +111,8 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
         const AttributePlan& attribute = plan.attributes[position];
         const StringBase& name = tags.attributes[position];
         if (attribute.declared == plan.id || instance.GetValueCountAt(index) == 0 ||
-            attribute.stored->name() == attr::kInstanceAttributes || attribute.losesValues())
+            attribute.stored->name() == attr::kInstanceAttributes || attribute.losesValues() ||
+            lacksTarget(*attribute.declared))
             continue;
         const bool column = holdsColumnValues(attribute.form());
         try {
@@ -196,8 +197,10 @@ ValueSequence XAtfWriter::inInheritedForm(const AttributePlan& plan, const ToIns
 
 ValueSequence XAtfWriter::reachable(const AttributePlan& plan, const ToInstKx& instance, ValueSequence values) const
 {
-    ToEntityKx* target =
-        values.GetType() == DataTypeCode::Reference ? AsStored(plan.declared->GetReferenceTarget(nullptr)) : nullptr;
+    // A relation whose target the model never named has nothing to hold its values to.
+    ToEntityKx* target = values.GetType() == DataTypeCode::Reference && plan.declared->IsReference()
+                             ? plan.declared->GetReferenceTargetByIndex(1)
+                             : nullptr;
     if (!target)
         return values;
     for (const ToInstKx* referred : values.Elements<ToInstKx*>()) {

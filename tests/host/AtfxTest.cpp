@@ -337,6 +337,12 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresWithoutTargetOrIdAboveIsSaved)
          "INSTELEM Top V = 2; ENDINSTELEM;",
          {R"({"V":[2],"Id":[1]})"},
          "Warning: Relation 'Top.X' has no target element and is not saved.\n"},
+        // Such a relation holding an instance, which a host does not see and a reader would not find declared.
+        {"APPLELEM Top, BASETYPE AoAny APPLATTR X, BASEATTR nosuch; APPLATTR V, DATATYPE DT_LONG; ENDAPPLELEM;"
+         "APPLELEM Other, BASETYPE AoAny APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
+         "INSTELEM Other Id = 1; ENDINSTELEM; INSTELEM Top V = 2; X = REFTYPE Other, 1; ENDINSTELEM;",
+         {R"({"V":[2],"Id":[1]})"},
+         "Warning: Relation 'Top.X' has no target element and is not saved.\n"},
         // The id of an element whose parent has none.
         {"APPLELEM Top, BASETYPE AoAny APPLATTR Note, DATATYPE DT_STRING; ENDAPPLELEM;"
          "APPLELEM Low, BASETYPE Top APPLATTR Id, BASEATTR id; ENDAPPLELEM;"
@@ -355,6 +361,10 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresWithoutTargetOrIdAboveIsSaved)
                 EXPECT_THAT(result.content, HasSubstr(values));
             EXPECT_EQ(result.log, log);
         }
+        // Nor does an ATF classic file hold a value of what it does not declare.
+        SaveAs(*Load("old.atf"), "new.atf");
+        EXPECT_THAT(folder.Read("new.atf"), Not(HasSubstr("REF_TYPE")));
+        EXPECT_EQ(LogText(folder, "new.atf.log"), "");
     }
 }
 
