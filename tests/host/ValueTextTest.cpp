@@ -420,6 +420,7 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
 {
     constexpr char16_t kDefault[] = u"YYYYMMDDhhmmssffffff";
     constexpr char16_t kIso[] = u"YYYY-MM-DD_hh:mm:ss";
+    constexpr char16_t kLongFraction[] = u"YYYYMMDDhhmmssfffffffffffffffffff";
     constexpr char kBeyond[] = "lies beyond the years -9999 to 9999";
     const struct {
         ValueSequence time;
@@ -430,6 +431,9 @@ TEST_F(SavedTimeTest, ASavedTimeReadsBackAsItselfOrTheSaveFailsWithTheReason)
         std::optional<ToTimeKx> back = std::nullopt;
     } cases[] = {
         {Sequence({TimeOf(2024, 3, 5, 10, 0.25)}), kDefault, ""},
+        // More digits of the fraction than a reader keeps, and a fraction of a single unit of a time.
+        {Sequence({TimeOf(2024, 3, 5, 10, 0.12276154575699988)}), kLongFraction, ""},
+        {Sequence({TimeOf(2024, 3, 5, 10, 0x1p-64)}), kLongFraction, ""},
         // A text that leaves the day 0 reads as day 1.
         {Sequence({TimeOf(2026, 3, 1)}), u"YYYY-MM - DD", ""},
         // The year is not written, so any will do.

@@ -1,12 +1,14 @@
 #include "util/conv/TimeFormat.h"
 
 #include "plugin/hosttypes/TextToDouble.h"
+#include "plugin/hosttypes/Time.h"
 #include "qkt/LeadingInteger.h"
 #include "qkt/NumberText.h"
 #include "qkt/RefCounted.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -98,6 +100,46 @@ void appendNumber(StringBase& text, int64_t value, uint32_t width)
     qkt::AppendAscii(text, digits);
 }
 
+/// The fraction of a second that a time holds for `fraction`, in units of 2^-64.
+uint64_t heldFraction(double fraction)
+{
+    return Kestrix::ToTimeKx::FromSecondsAndFraction(0, fraction).GetFractionField();
+}
+
+/// The digits behind "0." to write for `fraction`, given those that it rounds to. A reader keeps 17 significant digits
+/// of a fraction, and a time holds it in units of 2^-64, so more digits than 17 may read as a neighbouring value: then
+/// the shortest digits that the value has, or else the rounded ones raised by one in their last place, stand in their
+/// place where they read as what the time holds. The last resort is `digits` as they are.
+std::string_view readableDigits(std::string_view digits, double fraction, uint32_t width, std::string& buffer)
+{
+    if (digits.size() <= kKeptFractionDigits)
+        return digits;
+    const uint64_t held = heldFraction(fraction);
+    // The readers are also given the zeros that fill the text up to the width of the field.
+    std::string text;
+    const auto readsAsHeld = [&](std::string_view candidate) {
+        text.assign("0.").append(candidate).append(std::max<size_t>(width, candidate.size()) - candidate.size(), '0');
+        return heldFraction(Kestrix::TextToDouble(text)) == held;
+    };
+    if (readsAsHeld(digits))
+        return digits;
+    char shortest[160];
+    const auto [end, fault] =
+        std::to_chars(std::begin(shortest), std::end(shortest), fraction, std::chars_format::fixed);
+    const std::string_view exact = fault == std::errc() ? std::string_view(shortest, end) : std::string_view();
+    if (exact.starts_with("0.") && exact.size() - 2 <= digits.size() && readsAsHeld(exact.substr(2)))
+        return buffer.assign(exact.substr(2));
+    buffer.assign(digits).resize(size_t{width} + 1, '0');
+    const auto last = std::find_if(buffer.rbegin(), buffer.rend(), [](char digit) { return digit != '9'; });
+    if (last == buffer.rend())
+        return digits;
+    ++*last;
+    std::fill(buffer.rbegin(), last, '0');
+    if (buffer.ends_with('0'))
+        buffer.pop_back();
+    return readsAsHeld(buffer) ? std::string_view(buffer) : digits;
+}
+
 void appendFraction(StringBase& text, double fraction, uint32_t width, Dialect dialect)
 {
     const size_t mostDigits = size_t{width} + 1;
@@ -113,6 +155,9 @@ void appendFraction(StringBase& text, double fraction, uint32_t width, Dialect d
     } else {
         if (digits.size() == mostDigits && digits.ends_with('0'))
             digits.remove_suffix(1);
+        std::string buffer;
+        if (dialect == Dialect::Current)
+            digits = readableDigits(digits, belowOne, width, buffer);
         qkt::AppendAscii(text, digits);
     }
     appendZeros(text, digits.size(), width);

@@ -1,6 +1,9 @@
 #include "util/conv/TimeFormat.h"
 
+#include "plugin/hosttypes/Time.h"
 #include "support/Printers.h"
+
+#include <vector>
 
 namespace ov::util::conv {
 
@@ -46,6 +49,43 @@ TEST(TimeFormat, Writes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utf8(createTimeFormat(c.pattern)->format(c.time)), Utf8(c.text));
+}
+
+TEST(TimeFormat, WritesLongFractionsThatReadAsTheFractionATimeHolds)
+{
+    constexpr WideView kNineteen = u"ssfffffffffffffffffff";
+    constexpr double kUnitOfATime = 0x1p-64;
+    // Rounded to 20 places, each of these reads as another fraction: 17 digits of the first are one below it, and
+    // the second reads as 5e-20, less than a time holds.
+    EXPECT_EQ(Utf8(createTimeFormat(kNineteen)->format(Fraction(0.12276154575699988))), "301227615457569998800");
+    EXPECT_EQ(Utf8(createTimeFormat(kNineteen)->format(Fraction(kUnitOfATime))), "3000000000000000000006");
+    EXPECT_EQ(Utf8(createTimeFormat(kNineteen)->format(Fraction(0.25))), "302500000000000000000");
+
+    const auto held = [](double fraction) {
+        return Kestrix::ToTimeKx::FromSecondsAndFraction(0, fraction).GetFractionField();
+    };
+    // Each pattern holds these fractions; from 19 letters on, it also has room for a few units of
+    // a time.
+    const double fractions[] = {0.12276154575699988, 0.9999999999999999, 0.1, 1.0 / 3, 0.0123456789012345678};
+    const double units[] = {kUnitOfATime, 3 * kUnitOfATime, 12345 * kUnitOfATime, 0x1p-12 + kUnitOfATime,
+                            0x1p-12 + 0x1p-60};
+    const struct {
+        WideView pattern;
+        bool holdsUnits;
+    } patterns[] = {{u"ssfffffffffffffffff", false},
+                    {u"ssffffffffffffffffff", false},
+                    {kNineteen, true},
+                    {u"ss.ffffffffffffffffffffffff", true}};
+    for (const auto& [pattern, holdsUnits] : patterns) {
+        const auto format = createTimeFormat(pattern);
+        std::vector<double> list(std::begin(fractions), std::end(fractions));
+        if (holdsUnits)
+            list.insert(list.end(), std::begin(units), std::end(units));
+        for (const double fraction : list) {
+            const StringBase text = format->format(Fraction(fraction));
+            EXPECT_EQ(held(format->parse(text).fraction), held(fraction)) << Utf8(pattern) << " " << Utf8(text);
+        }
+    }
 }
 
 TEST(TimeFormat, Reads)
