@@ -68,14 +68,16 @@ const ToAttributeKx& Original(const ToAttributeKx& attribute)
 
 /// A reader takes an element's own numeric or text id for its id only where the file says so, and finds a real one by
 /// the whole number it holds. Below another element, that binds a number to the id that the other one is declared or
-/// given; a text id goes with one that is not given.
-bool IsIdOfDerivedElement(const Field& field, const ToAttributeKx& original)
+/// given; a text id goes with one that is not given. Right below the base model, a save refers to an instance by the
+/// whole number of its id, so an integer one is declared as the id there too, which it reads back as unchanged.
+bool IsOwnId(const Field& field, const ToAttributeKx& original)
 {
     const ToEntityKx* parent = original.owner().GetLastSupertype();
     const DataTypeCode type = original.type();
     const bool isText = original.name() == names::kId && !IsNumberType(type) && !original.IsReference();
     const bool isNumber = field.role == FieldRole::Id;
-    return (isText || isNumber) && parent && IsApplicationElement(*parent);
+    const bool isInteger = isNumber && type != DataTypeCode::Float && type != DataTypeCode::Double;
+    return parent && (IsApplicationElement(*parent) ? isText || isNumber : isInteger);
 }
 
 /// A reader takes a base attribute's name in any case, and the base model spells each in lower case: an element's own
@@ -111,7 +113,7 @@ std::string Declaration(const Field& field, OutputNames& names)
     const ToAttributeKx& original = field.isInherited ? Original(attribute) : attribute;
     std::string text;
     const bool writesBase = (!original.Is(Inheritance::Own) && IsReadAsBase(original)) || IsOwnBase(original.owner()) ||
-                            IsIdOfDerivedElement(field, original);
+                            IsOwnId(field, original);
     if (writesBase)
         text.append(",BASEATTR ").append(EscapeAtfName(BaseNameOf(attribute)));
     text.append(TypePart(field, names));

@@ -369,6 +369,27 @@ TEST_F(AtfReferencesTest, AnIdThatIsNoNumberGivesWayToTheName)
     EXPECT_THAT(text, HasSubstr("Unit = \"m\";"));
 }
 
+TEST_F(AtfReferencesTest, AnIntegerIdOfItsOwnRightBelowTheBaseModelIsSavedAsTheIdThatReferencesUse)
+{
+    // The file refers by name, as it declares no id; a save refers by number, with a spare one for the unit that lacks
+    // it.
+    const auto file = LoadText("APPLELEM Unit, BASETYPE AoUnit\n"
+                               "  APPLATTR Name, BASEATTR name; APPLATTR id, DATATYPE DT_SHORT;\n"
+                               "ENDAPPLELEM;\n"
+                               "APPLELEM Rack, BASETYPE AoAny\n"
+                               "  APPLATTR Name, BASEATTR name; APPLATTR Units, REF_TO Unit, CARDINALITY 0, MANY;\n"
+                               "ENDAPPLELEM;\n"
+                               "INSTELEM Unit Name = \"m\"; id = 7; ENDINSTELEM;\n"
+                               "INSTELEM Unit Name = \"s\"; ENDINSTELEM;\n"
+                               "INSTELEM Rack Name = \"r\"; Units = \"s\", \"m\"; ENDINSTELEM;\n");
+    ASSERT_EQ(Targets(*file, u"Rack", u"Units"), (std::vector<std::string>{"s", "m"}));
+    SaveAs(*file, "out.atf");
+    EXPECT_THAT(folder.Read("out.atf"), HasSubstr("APPLATTR id,BASEATTR id,DATATYPE DT_SHORT;"));
+    const auto again = Load("out.atf", {u"logfile=" + StringBase(folder.WidePath("again.log"))});
+    EXPECT_EQ(Targets(*again, u"Rack", u"Units"), (std::vector<std::string>{"s", "m"}));
+    EXPECT_THAT(folder.Read("again.log.readerlog"), Not(HasSubstr("***")));
+}
+
 TEST_F(AtfReferencesTest, AFailedSaveSaysWhy)
 {
     CopyExamples();
