@@ -69,15 +69,23 @@ const ToAttributeKx& Original(const ToAttributeKx& attribute)
 /// A reader takes an element's own numeric or text id for its id only where the file says so, and finds a real one by
 /// the whole number it holds. Below another element, that binds a number to the id that the other one is declared or
 /// given; a text id goes with one that is not given. Right below the base model, a save refers to an instance by the
-/// whole number of its id, so an integer one is declared as the id there too, which it reads back as unchanged.
+/// whole number of its id, so an integer one is declared as the id there too, which it reads back as unchanged; but
+/// not where an element below holds an id of its own, which would then read back as this one.
 bool IsOwnId(const Field& field, const ToAttributeKx& original)
 {
     const ToEntityKx* parent = original.owner().GetLastSupertype();
     const DataTypeCode type = original.type();
     const bool isText = original.name() == names::kId && !IsNumberType(type) && !original.IsReference();
     const bool isNumber = field.role == FieldRole::Id;
+    if (!parent)
+        return false;
+    if (IsApplicationElement(*parent))
+        return isText || isNumber;
     const bool isInteger = isNumber && type != DataTypeCode::Float && type != DataTypeCode::Double;
-    return parent && (IsApplicationElement(*parent) ? isText || isNumber : isInteger);
+    return isInteger && std::ranges::none_of(original.owner().Descendants(), [](const ToEntityKx* heir) {
+               const ToAttributeKx* id = heir->FindStoredAttribute(names::kId);
+               return id && id->Is(Inheritance::Own);
+           });
 }
 
 /// A reader takes a base attribute's name in any case, and the base model spells each in lower case: an element's own
