@@ -98,7 +98,8 @@ StringBase BaseNameOf(const ToAttributeKx& attribute)
 }
 
 /// Below another element, a reader finds a base attribute only where an element above declares it, and reads one that
-/// it cannot find as an attribute of the element's own: such as the other side of a base relation that a reader adds.
+/// it cannot find as an attribute of the element's own: such as the other side of a base relation that a reader adds,
+/// or a relation whose target the model never named, which a save leaves out.
 bool IsReadAsBase(const ToAttributeKx& attribute)
 {
     int32_t steps = attribute.owner().GetStructure().EntityCount();
@@ -107,7 +108,7 @@ bool IsReadAsBase(const ToAttributeKx& attribute)
         return true;
     for (; above && IsApplicationElement(*above) && steps-- > 0; above = above->GetLastSupertype()) {
         if (const ToAttributeKx* held = above->FindStoredAttribute(attribute.name()))
-            return !IsAddedInverse(*held);
+            return !IsAddedInverse(*held) && !(held->IsReference() && !held->GetReferenceTargetByIndex(1));
     }
     return false;
 }

@@ -353,6 +353,21 @@ TEST_F(WriteTest, ARelationIntoTheBaseModelOfWhichNoReferenceIsWrittenIsLeftOutA
     }
 }
 
+TEST_F(WriteTest, AnAttributeBelowARelationWithoutTargetIsWrittenAsOneOfItsOwn)
+{
+    // Top's base knows no pvalue, so Top holds a relation that leads nowhere, which a save leaves out: Low's attribute
+    // of its name then has nothing above it to stand for.
+    ASSERT_EQ(Read(Element("Top", "NoSuchBase", "APPLATTR pvalue, BASEATTR pvalue;") +
+                   Element("Low", "Top", "APPLATTR Pvalue, BASEATTR pvalue, DATATYPE DT_STRING;") +
+                   Instance("Low", R"(Id = 1; Pvalue = "p";)")),
+              cErrCodeKx::Ok);
+    const std::string first = WithoutDates(Reload());
+    EXPECT_THAT(first, HasSubstr("APPLATTR Pvalue,DATATYPE DT_STRING;"));
+    EXPECT_THAT(log, Not(HasSubstr("no base attribute")));
+    EXPECT_EQ(WithoutDates(Write()), first);
+    EXPECT_THAT(first, HasSubstr(R"(Pvalue = "p";)"));
+}
+
 TEST_F(WriteTest, ChildrenThatNoNameFindsAreLeftToTheReaderWhereItListsThemInTheirPlaces)
 {
     const struct {
