@@ -219,7 +219,9 @@ bool InstanceWriter::WritesNone(const Element& element, const Field& field) cons
 {
     bool holdsAny = false;
     for (const auto& instance : element.entity->instances()) {
-        const auto [targets, byName] = ListOf(*instance, field.index);
+        const ReferenceList list = ListOf(*instance, field.index);
+        const std::vector<const ToInstKx*>& targets = list.targets;
+        const bool byName = list.byName;
         const auto isUnsaved = [&](const ToInstKx* target) {
             return target && !IsWritten(*instance, field.index, target, byName);
         };
@@ -237,7 +239,9 @@ bool InstanceWriter::WritesNone(const Element& element, const Field& field) cons
 void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
 {
     const ToEntityKx* const declared = instance.GetEntity().GetReferenceTarget(index, 1);
-    const auto [targets, byName] = ListOf(instance, index);
+    const ReferenceList list = ListOf(instance, index);
+    const std::vector<const ToInstKx*>& targets = list.targets;
+    const bool byName = list.byName;
     const auto isWritten = [&](const ToInstKx* target) { return IsWritten(instance, index, target, byName); };
     const auto isUnsaved = [&](const ToInstKx* target) { return target && !isWritten(target); };
     const auto firstUnsaved = std::ranges::find_if(targets, isUnsaved);
