@@ -13,6 +13,7 @@
 #include "qkt/Format.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Kestrix::atf {
 namespace {
@@ -60,7 +61,7 @@ std::vector<std::u16string> WriteBody(BufferedWriter& out, ToStructureKx& model,
         LinkTestHierarchy(model, unwritten);
     }
     OutputNames names(model);
-    const std::vector<Element> elements = PlanElements(model, baseNamespace, names, options);
+    std::vector<Element> elements = PlanElements(model, baseNamespace, names, options);
     // Such a file would not load.
     if (std::ranges::none_of(elements, &Element::isDeclared))
         throw ToIntMsgKx(cErrCodeKx::WriteFailed, u"No element derives from the ASAM ODS base model.");
@@ -68,6 +69,17 @@ std::vector<std::u16string> WriteBody(BufferedWriter& out, ToStructureKx& model,
         NormalizeColumns(model);
 
     ComponentWriter components;
+    std::optional<FileIds> ids;
+    if (withInstances) {
+        ids.emplace(elements);
+        // A relation into the base model is declared where it holds values. Where the file would hold none of them,
+        // it is planned as one without, as the file read again plans it.
+        const Unwritten unwritten = InstanceWriter(out, model, names, *ids, components).ReferencesNotWritten(elements);
+        if (!unwritten.empty()) {
+            elements = PlanElements(model, baseNamespace, names, options, unwritten);
+            ids.emplace(elements);
+        }
+    }
     if (options.componentMode == ComponentMode::Components)
         components.WriteAtfFilesSection(out, model, path, files);
     for (const Element* element : DeclarationOrder(elements))
@@ -75,8 +87,7 @@ std::vector<std::u16string> WriteBody(BufferedWriter& out, ToStructureKx& model,
     if (!withInstances)
         return {};
 
-    const FileIds ids(elements);
-    InstanceWriter instances(out, model, names, ids, components);
+    InstanceWriter instances(out, model, names, *ids, components);
     for (const Element& element : elements)
         instances.WriteInstElem(element);
     return instances.Notices();

@@ -28,20 +28,23 @@ bool TakesItemsFromBase(const ToAttributeKx& attribute)
            (original == &attribute || !attribute.Is(Inheritance::Own));
 }
 
-bool HoldsValues(const ToEntityKx& entity, int32_t index)
+/// Values that the save writes none of come back as none.
+bool HoldsValues(const ToEntityKx& entity, int32_t index, const Unwritten& unwritten)
 {
-    return index > 0 && std::ranges::any_of(entity.instances(),
-                                            [&](const auto& instance) { return instance->GetValueCountAt(index) > 0; });
+    return index > 0 && !unwritten.contains(entity.GetAttributeByIndex(index)) &&
+           std::ranges::any_of(entity.instances(),
+                               [&](const auto& instance) { return instance->GetValueCountAt(index) > 0; });
 }
 
 /// Also where an element below gives it values: that one's declaration of it stands for this one, and it reads back
 /// as the base attribute only where this one declares it too.
-bool IsInUse(const Field& field)
+bool IsInUse(const Field& field, const Unwritten& unwritten)
 {
     const ToEntityKx& owner = field.attribute->owner();
     const WideView name = field.attribute->name();
-    return HoldsValues(owner, field.index) || std::ranges::any_of(owner.Descendants(), [&](const ToEntityKx* heir) {
-               return HoldsValues(*heir, heir->FindAttributeIndex(name));
+    return HoldsValues(owner, field.index, unwritten) ||
+           std::ranges::any_of(owner.Descendants(), [&](const ToEntityKx* heir) {
+               return HoldsValues(*heir, heir->FindAttributeIndex(name), unwritten);
            });
 }
 
@@ -190,7 +193,7 @@ bool IsImplicitValues(const Field& field)
 /// that declares it and one that does not read the same, and it gives a local column its values. Where such an
 /// attribute holds no values, it is left to the reader, as a save of a file without it would else declare what the
 /// file did not.
-void LeaveAddedInversesToTheReader(std::vector<Element>& elements)
+void LeaveAddedInversesToTheReader(std::vector<Element>& elements, const Unwritten& unwritten)
 {
     std::unordered_set<const ToEntityKx*> withIds;
     for (const Element& element : elements) {
@@ -200,7 +203,7 @@ void LeaveAddedInversesToTheReader(std::vector<Element>& elements)
     std::unordered_set<const ToAttributeKx*> leftOut;
     for (Element& element : elements) {
         for (Field& field : element.fields) {
-            if (field.isDeclared && field.attribute->IsReference() && !IsInUse(field) &&
+            if (field.isDeclared && field.attribute->IsReference() && !IsInUse(field, unwritten) &&
                 (IsImplicitValues(field) || (IsAddedInverse(*field.attribute) &&
                                              withIds.contains(field.attribute->GetReferenceTargetByIndex(1))))) {
                 field.isDeclared = false;
@@ -299,8 +302,9 @@ void AssignByHeldNames(std::vector<Element>& elements, const ToStructureKx& mode
 
 class Planner {
 public:
-    Planner(const IModelNamespaceKx& baseNamespace, const OutputNames& names, const WriteOptions& options)
-        : baseNamespace_(baseNamespace), names_(names), options_(options)
+    Planner(const IModelNamespaceKx& baseNamespace, const OutputNames& names, const WriteOptions& options,
+            const Unwritten& unwritten)
+        : baseNamespace_(baseNamespace), names_(names), options_(options), unwritten_(unwritten)
     {}
 
     std::vector<Field> PlanFields(const ToEntityKx& entity) const
@@ -313,6 +317,7 @@ public:
             field.name = std::move(name);
             field.role = RoleOf(*field.attribute);
             field.isInherited = IsInherited(*field.attribute) && IsPassedDown(*field.attribute);
+            field.isUnwritten = unwritten_.contains(field.attribute);
             field.isDeclared = !field.isInherited && IsDeclared(field);
             if (IEnumKx* enumeration = field.attribute->enumeration())
                 PlanItems(field, *enumeration);
@@ -329,7 +334,7 @@ private:
         const ToEntityKx* target = field.attribute->GetReferenceTargetByIndex(1);
         if (!target || target->category() == EntityCategory::InstanceAttribute)
             return false;
-        return target->space() != &baseNamespace_ || IsInUse(field) || StandsInForACopy(*field.attribute) ||
+        return target->space() != &baseNamespace_ || IsInUse(field, unwritten_) || StandsInForACopy(*field.attribute) ||
                IsDeclaredBelow(field) || KeepsOutAnInverse(field);
     }
 
@@ -374,7 +379,8 @@ private:
                 if (!target || !parent->GetReferenceTargetByName(relation.name(), 1) ||
                     !ov::qkt::EqualsNoCase(parent->GetInverseNameByName(relation.name()).view(), name))
                     continue;
-                if (target == &element || (target->space() == &baseNamespace_ && Reaches(*source, index, element)))
+                if (target == &element || (target->space() == &baseNamespace_ && !unwritten_.contains(&relation) &&
+                                           Reaches(*source, index, element)))
                     return true;
             }
         }
@@ -453,14 +459,15 @@ private:
     const IModelNamespaceKx& baseNamespace_;
     const OutputNames& names_;
     const WriteOptions& options_;
+    const Unwritten& unwritten_;
 };
 
 } // namespace
 
 std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamespaceKx& baseNamespace,
-                                  const OutputNames& names, const WriteOptions& options)
+                                  const OutputNames& names, const WriteOptions& options, const Unwritten& unwritten)
 {
-    const Planner planner(baseNamespace, names, options);
+    const Planner planner(baseNamespace, names, options, unwritten);
     std::optional<std::unordered_set<const ToEntityKx*>> referred; // found only once an element asks
     const ToEntityKx* root = model.FindEntityByName(names::kBaseEntity);
     std::vector<Element> elements;
@@ -476,7 +483,7 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
             element.givesId = GivesId(element, model, referred);
         }
     }
-    LeaveAddedInversesToTheReader(elements);
+    LeaveAddedInversesToTheReader(elements, unwritten);
     // What is left to the reader may leave a declaration without a statement, which the given id then is.
     for (Element& element : elements)
         element.givesId = GivesId(element, model, referred);

@@ -27,6 +27,8 @@ struct Field {
     bool isDeclared = true;
     /// A copy of the parent element's attribute, which a reader gives the element again.
     bool isInherited = false;
+    /// A relation whose references a reader would all fail to find: it is written as one that holds none.
+    bool isUnwritten = false;
     /// An enumeration's items in their brackets; empty when the declaration lists none.
     std::string itemList;
     /// When items are written as numbers: those under which a reader finds the same item. The others go by name.
@@ -51,9 +53,13 @@ struct Element {
     bool isLowerTestLevel = false;
 };
 
+/// The relations of which a save writes no reference.
+using Unwritten = std::unordered_set<const ToAttributeKx*>;
+
 /// The entities that the file declares or holds instances of, in the store's order.
 std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamespaceKx& baseNamespace,
-                                  const OutputNames& names, const WriteOptions& options);
+                                  const OutputNames& names, const WriteOptions& options,
+                                  const Unwritten& unwritten = {});
 
 /// The declared ones, each after its base: a reader looks up base attributes as it meets them.
 std::vector<const Element*> DeclarationOrder(const std::vector<Element>& elements);

@@ -62,16 +62,22 @@ void ElementReader::BeginModel(std::string_view version)
         kVersions, [version](const BaseModelVersion& known) { return version.starts_with(known.fileVersion); });
     const bool isKnown = row != std::end(kVersions);
     if (isKnown) {
+        const ToStructureKx::ModelMark before = model_.Mark();
         const ToBaseModelBuilderKx fromFile(model_, row->schemaFile, &log_);
-        if (!fromFile.SchemaWasRead()) {
-            if (fromFile.SchemaWasDamaged())
+        if (fromFile.SchemaWasRead() && HasBaseModel(model_)) {
+            ownSchemaVersion_ = row->number;
+        } else {
+            // A schema of something else in the working folder would otherwise keep every file of this version out,
+            // the saves of older ones among them: it is passed over as one that cannot be read is.
+            if (fromFile.SchemaWasRead()) {
+                log_.Write(ov::Format("\n%s holds no base model (asam_base_entity and name_map) and is not used.\n",
+                                      row->schemaFile));
+                model_.RollBack(before);
+            } else if (fromFile.SchemaWasDamaged()) {
                 log_.Write(ov::Format("\n%s cannot be read (status %d) and is not used.\n", row->schemaFile,
                                       fromFile.SchemaResult()));
+            }
             ToBaseModelBuilderKx(row->number).BuildAsamBaseModel(&model_);
-        } else if (!HasBaseModel(model_)) {
-            log_.Write(ov::Format("\n%s holds no base model (asam_base_entity and name_map).\n", row->schemaFile));
-        } else {
-            ownSchemaVersion_ = row->number;
         }
     }
     if (!isKnown || !HasBaseModel(model_))

@@ -68,14 +68,24 @@ const ToAttributeKx& Original(const ToAttributeKx& attribute)
 
 /// A reader takes an element's own numeric or text id for its id only where the file says so, and finds a real one by
 /// the whole number it holds. Below another element, that binds a number to the id that the other one is declared or
-/// given; a text id goes with one that is not given.
-bool IsIdOfDerivedElement(const Field& field, const ToAttributeKx& original)
+/// given; a text id goes with one that is not given. Right below the base model, a save refers to an instance by the
+/// whole number of its id, so an integer one is declared as the id there too, which it reads back as unchanged; but
+/// not where an element below holds an id of its own, which would then read back as this one.
+bool IsOwnId(const Field& field, const ToAttributeKx& original)
 {
     const ToEntityKx* parent = original.owner().GetLastSupertype();
     const DataTypeCode type = original.type();
     const bool isText = original.name() == names::kId && !IsNumberType(type) && !original.IsReference();
     const bool isNumber = field.role == FieldRole::Id;
-    return (isText || isNumber) && parent && IsApplicationElement(*parent);
+    if (!parent)
+        return false;
+    if (IsApplicationElement(*parent))
+        return isText || isNumber;
+    const bool isInteger = isNumber && type != DataTypeCode::Float && type != DataTypeCode::Double;
+    return isInteger && std::ranges::none_of(original.owner().Descendants(), [](const ToEntityKx* heir) {
+               const ToAttributeKx* id = heir->FindStoredAttribute(names::kId);
+               return id && id->Is(Inheritance::Own);
+           });
 }
 
 /// A reader takes a base attribute's name in any case, and the base model spells each in lower case: an element's own
@@ -88,7 +98,8 @@ StringBase BaseNameOf(const ToAttributeKx& attribute)
 }
 
 /// Below another element, a reader finds a base attribute only where an element above declares it, and reads one that
-/// it cannot find as an attribute of the element's own: such as the other side of a base relation that a reader adds.
+/// it cannot find as an attribute of the element's own: such as the other side of a base relation that a reader adds,
+/// or a relation whose target the model never named, which a save leaves out.
 bool IsReadAsBase(const ToAttributeKx& attribute)
 {
     int32_t steps = attribute.owner().GetStructure().EntityCount();
@@ -97,7 +108,7 @@ bool IsReadAsBase(const ToAttributeKx& attribute)
         return true;
     for (; above && IsApplicationElement(*above) && steps-- > 0; above = above->GetLastSupertype()) {
         if (const ToAttributeKx* held = above->FindStoredAttribute(attribute.name()))
-            return !IsAddedInverse(*held);
+            return !IsAddedInverse(*held) && !(held->IsReference() && !held->GetReferenceTargetByIndex(1));
     }
     return false;
 }
@@ -111,7 +122,7 @@ std::string Declaration(const Field& field, OutputNames& names)
     const ToAttributeKx& original = field.isInherited ? Original(attribute) : attribute;
     std::string text;
     const bool writesBase = (!original.Is(Inheritance::Own) && IsReadAsBase(original)) || IsOwnBase(original.owner()) ||
-                            IsIdOfDerivedElement(field, original);
+                            IsOwnId(field, original);
     if (writesBase)
         text.append(",BASEATTR ").append(EscapeAtfName(BaseNameOf(attribute)));
     text.append(TypePart(field, names));

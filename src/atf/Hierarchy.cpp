@@ -1,5 +1,6 @@
 #include "atf/Hierarchy.h"
 
+#include "atf/Inheritance.h"
 #include "atf/ReadLog.h"
 #include "instances/Instance.h"
 #include "model/Structure.h"
@@ -75,7 +76,7 @@ private:
         const int32_t count = parent.GetValueCountAt(list);
         ToEntityKx& parents = parent.GetEntity();
         if (count == 0 && !HasOwnTarget(parents, list) && parents.GetReferenceTarget(list, 1) != &children_ &&
-            !std::exchange(retargeted_, true) && !ListsOthers(parents, list))
+            !std::exchange(retargeted_, true) && !ListsOthers(parents, list) && !StraysFromAbove(parents))
             Retarget(parents, list);
         if (parentsSeen_.insert(&parent).second)
             NoteListed(parent, list, count);
@@ -94,6 +95,20 @@ private:
     {
         ToEntityKx* target = parents.GetReferenceTarget(list, 1);
         return target && target->GetBaseEntity() != target;
+    }
+
+    /// Below another element, a list that is declared again leads to elements of the target that the element above
+    /// gives it, and a reader of the saved file refuses one outside it: the children then go into the list as it is.
+    bool StraysFromAbove(const ToEntityKx& parents) const
+    {
+        int32_t steps = parents.GetStructure().EntityCount();
+        for (const ToEntityKx* above = parents.GetLastSupertype(); above && IsApplicationElement(*above) && steps-- > 0;
+             above = above->GetLastSupertype()) {
+            if (const ToAttributeKx* held = above->FindStoredAttribute(level_.list))
+                return held->IsReference() && !held->targets().empty() &&
+                       !children_.DescendsFrom(held->targets().front());
+        }
+        return false;
     }
 
     /// Once for each element of parents.

@@ -84,6 +84,13 @@ void InstanceWriter::WriteInstElem(const Element& element)
             // The id that the element is given takes the place of one that is not declared, which holds no value.
             const bool givesWay = !element.hasId && field.attribute->name() == names::kId;
             const bool undoes = laterNamesakes[i] && instance->GetValueCountAt(field.index) == 0;
+            if (field.isUnwritten && !field.isDeclared && !field.isInherited) {
+                // Left out with its declaration, as a reader would find none of its targets.
+                NoteUnsaved(*instance, field.index,
+                            std::ranges::count_if(ListOf(*instance, field.index).targets,
+                                                  [](const ToInstKx* target) { return target; }));
+                continue;
+            }
             if (field.role != FieldRole::InstanceAttributes && !givesWay && !undoes &&
                 !IsUnknownToReader(*instance, field) && !LacksTarget(field))
                 WriteField(*instance, field);
@@ -172,24 +179,70 @@ void InstanceWriter::WriteCarried(const ToInstKx* carrier)
         WriteValues(*carrier, index, count, nullptr);
 }
 
+InstanceWriter::ReferenceList InstanceWriter::ListOf(const ToInstKx& instance, int32_t index) const
+{
+    ReferenceList list;
+    const int32_t count = instance.GetValueCountAt(index);
+    list.targets.resize(static_cast<size_t>(count));
+    for (int32_t position = 1; position <= count; ++position)
+        list.targets[position - 1] = instance.ValueAt<ToInstKx*>(index, position).value_or(nullptr);
+    // A reader looks a name up at once, but an id once the file is read: a list of both would come back in another
+    // order. An instance whose id is a text and that no name finds is not found by a number either.
+    list.byName =
+        std::ranges::any_of(list.targets,
+                            [&](const ToInstKx* target) { return target && NameOf(instance, *target, index); }) &&
+        std::ranges::all_of(list.targets, [&](const ToInstKx* target) {
+            return !target || NameOf(instance, *target, index) || ids_.HasTextId(*target);
+        });
+    return list;
+}
+
+bool InstanceWriter::IsWritten(const ToInstKx& instance, int32_t index, const ToInstKx* target, bool byName) const
+{
+    return target && (byName ? NameOf(instance, *target, index).has_value() : !ids_.HasTextId(*target));
+}
+
+std::unordered_set<const ToAttributeKx*>
+InstanceWriter::ReferencesNotWritten(const std::vector<Element>& elements) const
+{
+    std::unordered_set<const ToAttributeKx*> unwritten;
+    for (const Element& element : elements) {
+        for (const Field& field : element.fields) {
+            if (field.role == FieldRole::Plain && field.attribute->IsReference() && WritesNone(element, field))
+                unwritten.insert(field.attribute);
+        }
+    }
+    return unwritten;
+}
+
+bool InstanceWriter::WritesNone(const Element& element, const Field& field) const
+{
+    bool holdsAny = false;
+    for (const auto& instance : element.entity->instances()) {
+        const ReferenceList list = ListOf(*instance, field.index);
+        const std::vector<const ToInstKx*>& targets = list.targets;
+        const bool byName = list.byName;
+        const auto isUnsaved = [&](const ToInstKx* target) {
+            return target && !IsWritten(*instance, field.index, target, byName);
+        };
+        const auto firstUnsaved = std::ranges::find_if(targets, isUnsaved);
+        // Children that a reader enters by itself come back all the same.
+        if (std::ranges::any_of(
+                targets, [&](const ToInstKx* target) { return IsWritten(*instance, field.index, target, byName); }) ||
+            (firstUnsaved != targets.end() && EndsInChildrenNamingIt(*instance, field.index, targets, firstUnsaved)))
+            return false;
+        holdsAny |= firstUnsaved != targets.end();
+    }
+    return holdsAny;
+}
+
 void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
 {
     const ToEntityKx* const declared = instance.GetEntity().GetReferenceTarget(index, 1);
-    const int32_t count = instance.GetValueCountAt(index);
-    std::vector<const ToInstKx*> targets(static_cast<size_t>(count));
-    for (int32_t position = 1; position <= count; ++position)
-        targets[position - 1] = instance.ValueAt<ToInstKx*>(index, position).value_or(nullptr);
-    // A reader looks a name up at once, but an id once the file is read: a list of both would come back in another
-    // order. An instance whose id is a text and that no name finds is not found by a number either.
-    const bool byName =
-        std::ranges::any_of(targets,
-                            [&](const ToInstKx* target) { return target && NameOf(instance, *target, index); }) &&
-        std::ranges::all_of(targets, [&](const ToInstKx* target) {
-            return !target || NameOf(instance, *target, index) || ids_.HasTextId(*target);
-        });
-    const auto isWritten = [&](const ToInstKx* target) {
-        return target && (byName ? NameOf(instance, *target, index).has_value() : !ids_.HasTextId(*target));
-    };
+    const ReferenceList list = ListOf(instance, index);
+    const std::vector<const ToInstKx*>& targets = list.targets;
+    const bool byName = list.byName;
+    const auto isWritten = [&](const ToInstKx* target) { return IsWritten(instance, index, target, byName); };
     const auto isUnsaved = [&](const ToInstKx* target) { return target && !isWritten(target); };
     const auto firstUnsaved = std::ranges::find_if(targets, isUnsaved);
     // The list ends at its last target that is written, as a reader reads it back, or before the children that a

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Kestrix::atf {
@@ -26,6 +27,9 @@ public:
     /// A sentence for each attribute whose references were not all written, as a reader would not find them.
     std::vector<std::u16string> Notices() const;
 
+    /// The relations of which a save writes no reference, though instances hold some, as a reader would find none.
+    std::unordered_set<const ToAttributeKx*> ReferencesNotWritten(const std::vector<Element>& elements) const;
+
 private:
     void WriteGivenId(const ToInstKx& instance, const Element& element);
     void WriteField(const ToInstKx& instance, const Field& field);
@@ -34,6 +38,14 @@ private:
     bool HasValues(const ToInstKx& carrier) const;
     /// The values of a value sequence or an instance attribute, after their type.
     void WriteCarried(const ToInstKx* carrier);
+    struct ReferenceList {
+        std::vector<const ToInstKx*> targets;
+        /// Whether the list is written by names rather than by ids.
+        bool byName = false;
+    };
+    ReferenceList ListOf(const ToInstKx& instance, int32_t index) const;
+    bool IsWritten(const ToInstKx& instance, int32_t index, const ToInstKx* target, bool byName) const;
+    bool WritesNone(const Element& element, const Field& field) const;
     /// A reference that a reader would not find is left out of a list; an attribute left without one holds none.
     void WriteReferences(const ToInstKx& instance, int32_t index);
     /// Whether the targets from `end` on are the children that a reader enters into the parent's list by itself, in

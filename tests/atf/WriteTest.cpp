@@ -327,6 +327,47 @@ TEST_F(WriteTest, AReferenceThatNoNameFindsIsWrittenAsNoneAndNoted)
     EXPECT_EQ(WithoutDates(Write()), first);
 }
 
+TEST_F(WriteTest, ARelationIntoTheBaseModelOfWhichNoReferenceIsWrittenIsLeftOutAsItIsOnceReadAgain)
+{
+    // Its id is a list, so a reader finds it by no number, nor by its name, as it refers to itself before it is read.
+    const std::string rows[] = {
+        // Its own values.
+        R"(Key = "1","2"; Name = "a"; Up = "a";)",
+        // Values that reach an element, whose other side it would else be declared to keep out.
+        R"(Key = "1","2"; Name = "a"; Kids = "a";)",
+    };
+    for (const std::string& row : rows) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(ReadsCleanly("APPLELEM E, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE DT_STRING, "
+                                 "CARDINALITY 0, MANY; APPLATTR Name, BASEATTR name, DATATYPE DT_STRING; REFERENCE Up, "
+                                 "BASEREF parent; REFERENCE Kids, BASEREF children; ENDAPPLELEM;" +
+                                 Instance("E", row)));
+        std::vector<std::u16string> notices;
+        ASSERT_EQ(WriteAtfFile(*model, folder.WidePath("out.atf"), {}, nullptr, &notices), cErrCodeKx::Ok);
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_THAT(NarrowStringBase(WideView(notices[0])).view(), HasSubstr("references not saved: 1 "));
+        const std::string first = WithoutDates(Reload());
+        EXPECT_THAT(first, Not(HasSubstr("REF_TO aoany")));
+        EXPECT_THAT(first, Not(HasSubstr("UNDEFINED")));
+        EXPECT_EQ(WithoutDates(Write()), first);
+    }
+}
+
+TEST_F(WriteTest, AnAttributeBelowARelationWithoutTargetIsWrittenAsOneOfItsOwn)
+{
+    // Top's base knows no pvalue, so Top holds a relation that leads nowhere, which a save leaves out: Low's attribute
+    // of its name then has nothing above it to stand for.
+    ASSERT_EQ(Read(Element("Top", "NoSuchBase", "APPLATTR pvalue, BASEATTR pvalue;") +
+                   Element("Low", "Top", "APPLATTR Pvalue, BASEATTR pvalue, DATATYPE DT_STRING;") +
+                   Instance("Low", R"(Id = 1; Pvalue = "p";)")),
+              cErrCodeKx::Ok);
+    const std::string first = WithoutDates(Reload());
+    EXPECT_THAT(first, HasSubstr("APPLATTR Pvalue,DATATYPE DT_STRING;"));
+    EXPECT_THAT(log, Not(HasSubstr("no base attribute")));
+    EXPECT_EQ(WithoutDates(Write()), first);
+    EXPECT_THAT(first, HasSubstr(R"(Pvalue = "p";)"));
+}
+
 TEST_F(WriteTest, ChildrenThatNoNameFindsAreLeftToTheReaderWhereItListsThemInTheirPlaces)
 {
     const struct {

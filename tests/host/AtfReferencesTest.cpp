@@ -331,6 +331,40 @@ TEST_F(AtfReferencesTest, ASubTestListsItsSubTestsWhicheverElementTheFileDeclare
     }
 }
 
+TEST_F(AtfReferencesTest, AListDeclaredAgainBelowGainsNoTargetOutsideTheOneAbove)
+{
+    // Inner narrows the list that Outer gives it to Inner, but names the base model's target: a sub-test that names
+    // an Inner as its parent goes into that list as it is, not into one led to Outer.
+    const auto file = LoadText("APPLELEM Tst, BASETYPE AoTest\n"
+                               "  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n"
+                               "ENDAPPLELEM;\n"
+                               "APPLELEM Outer, BASETYPE AoSubTest\n"
+                               "  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n"
+                               "  APPLATTR Kids, BASEATTR children, REF_TO Inner, CARDINALITY 0, MANY;\n"
+                               "  APPLATTR Owner, BASEATTR parent_test;\n"
+                               "ENDAPPLELEM;\n"
+                               "APPLELEM Inner, BASETYPE Outer\n"
+                               "  APPLATTR Kids, BASEATTR children, REF_TO AoSubTest;\n"
+                               "ENDAPPLELEM;\n"
+                               "INSTELEM Tst Id = 9; Name = \"t\"; ENDINSTELEM;\n"
+                               "INSTELEM Inner Id = 1; Name = \"i\"; Owner = REF_TYPE Tst 9; ENDINSTELEM;\n"
+                               "INSTELEM Outer Id = 2; Name = \"o\"; Owner = REF_TYPE Inner 1; ENDINSTELEM;\n");
+    const auto refusals = [](const std::string& log) {
+        std::vector<std::string> lines;
+        const std::regex refusal("[^ ]+ is not derived from [^ ]+");
+        for (auto at = std::sregex_iterator(log.begin(), log.end(), refusal); at != std::sregex_iterator(); ++at)
+            lines.push_back(at->str());
+        return lines;
+    };
+    const std::vector<std::string> links = Links(*file);
+    EXPECT_THAT(links, testing::Contains("Inner i.Kids = Outer o"));
+    const std::vector<std::string> refused = refusals(readLog);
+    SaveAs(*file, "again.atf");
+    const auto again = Load("again.atf", {u"logfile=" + StringBase(folder.WidePath("again.log"))});
+    EXPECT_EQ(Links(*again), links);
+    EXPECT_EQ(refusals(folder.Read("again.log.readerlog")), refused) << folder.Read("again.atf");
+}
+
 TEST_F(AtfReferencesTest, AnElementNamedOnlyByAnInstanceIsGoneOnceTheFileIsRead)
 {
     const auto file = LoadText("APPLELEM Thing, BASETYPE AoAny\n"
@@ -367,6 +401,27 @@ TEST_F(AtfReferencesTest, AnIdThatIsNoNumberGivesWayToTheName)
     EXPECT_THAT(text, HasSubstr("Id = \"u1\";"));
     // A reader finds a number only among ids that are numbers.
     EXPECT_THAT(text, HasSubstr("Unit = \"m\";"));
+}
+
+TEST_F(AtfReferencesTest, AnIntegerIdOfItsOwnRightBelowTheBaseModelIsSavedAsTheIdThatReferencesUse)
+{
+    // The file refers by name, as it declares no id; a save refers by number, with a spare one for the unit that lacks
+    // it.
+    const auto file = LoadText("APPLELEM Unit, BASETYPE AoUnit\n"
+                               "  APPLATTR Name, BASEATTR name; APPLATTR id, DATATYPE DT_SHORT;\n"
+                               "ENDAPPLELEM;\n"
+                               "APPLELEM Rack, BASETYPE AoAny\n"
+                               "  APPLATTR Name, BASEATTR name; APPLATTR Units, REF_TO Unit, CARDINALITY 0, MANY;\n"
+                               "ENDAPPLELEM;\n"
+                               "INSTELEM Unit Name = \"m\"; id = 7; ENDINSTELEM;\n"
+                               "INSTELEM Unit Name = \"s\"; ENDINSTELEM;\n"
+                               "INSTELEM Rack Name = \"r\"; Units = \"s\", \"m\"; ENDINSTELEM;\n");
+    ASSERT_EQ(Targets(*file, u"Rack", u"Units"), (std::vector<std::string>{"s", "m"}));
+    SaveAs(*file, "out.atf");
+    EXPECT_THAT(folder.Read("out.atf"), HasSubstr("APPLATTR id,BASEATTR id,DATATYPE DT_SHORT;"));
+    const auto again = Load("out.atf", {u"logfile=" + StringBase(folder.WidePath("again.log"))});
+    EXPECT_EQ(Targets(*again, u"Rack", u"Units"), (std::vector<std::string>{"s", "m"}));
+    EXPECT_THAT(folder.Read("again.log.readerlog"), Not(HasSubstr("***")));
 }
 
 TEST_F(AtfReferencesTest, AFailedSaveSaysWhy)

@@ -88,7 +88,7 @@ struct SchemaFile {
     const char* what;
     /// Null for a folder of that name.
     const char* text;
-    /// What the reader log says of it, after the file's name; empty for a file that is no base model.
+    /// What the reader log says of it, after the file's name.
     const char* fallback;
     /// A symbolic link of that name stands there instead and leads here; empty for one that leads to itself.
     const char* linkTo = nullptr;
@@ -104,7 +104,8 @@ constexpr SchemaFile kUnusableSchemas[] = {
      "SCHEMA s;\nTYPE e = ENUMERATION OF (a); END_TYPE;\nENTITY aotest; name : STRING; END_ENTITY;\n"
      "TYPE e = ENUMERATION OF (b); END_TYPE;\nEND_SCHEMA;\n",
      " cannot be read (status 27) and is not used."},
-    {"no base model", "SCHEMA s;\nENTITY thing;\n  name : STRING;\nEND_ENTITY;\nEND_SCHEMA;\n", ""},
+    {"no base model", "SCHEMA s;\nENTITY thing;\n  name : STRING;\nEND_ENTITY;\nEND_SCHEMA;\n",
+     " holds no base model (asam_base_entity and name_map) and is not used."},
     {"a folder", nullptr, " cannot be read (status 62) and is not used."},
     {"a link that leads nowhere", "", " cannot be read (status 62) and is not used.", "gone"},
     {"a link to itself", "", " cannot be read (status 62) and is not used.", ""},
@@ -124,10 +125,9 @@ TEST_P(BaseModelSourceTest, ASchemaFileThatCannotServeLeavesTheWorkingFolderAlon
         else
             Shell("mkdir " + schemaFile);
         folder.Write("read.log", kUsersLog);
-        const bool fallsBack = *schema.fallback != '\0';
 
         const ShellResult quiet = Tavhost("dump parts.atf logfile=");
-        EXPECT_EQ(quiet.exitCode, fallsBack ? 0 : 1) << quiet.errors;
+        EXPECT_EQ(quiet.exitCode, 0) << quiet.errors;
         EXPECT_THAT(folder.List(), testing::UnorderedElementsAre(schemaFile, "parts.atf", "read.log"));
 
         const ShellResult logged = Tavhost("dump parts.atf logfile=run.log");
@@ -135,16 +135,10 @@ TEST_P(BaseModelSourceTest, ASchemaFileThatCannotServeLeavesTheWorkingFolderAlon
         EXPECT_EQ(folder.Read("read.log"), kUsersLog);
         std::string readerLog = folder.Read("run.log.readerlog");
         std::erase(readerLog, '\r');
-        if (fallsBack) {
-            EXPECT_THAT(logged.output, HasSubstr(R"("Track":[{"entity":"Track")"));
-            EXPECT_THAT(readerLog, HasSubstr(schemaFile + schema.fallback));
-        } else {
-            EXPECT_THAT(logged.errors, HasSubstr("status 65"));
-            // The schema's trace, then why it does not serve.
-            EXPECT_THAT(readerLog, HasSubstr("Express-File read successfully.\nStatus=0\n\n" + schemaFile +
-                                             " holds no base model (asam_base_entity and name_map).\n\n"
-                                             "Asam Generator not initialized."));
-        }
+        // The built-in base model serves instead.
+        EXPECT_THAT(logged.output, HasSubstr(R"("Track":[{"entity":"Track")"));
+        EXPECT_THAT(readerLog, HasSubstr(schemaFile + schema.fallback));
+        EXPECT_THAT(readerLog, Not(HasSubstr("Asam Generator not initialized.")));
         Shell("rm -f run.log*");
     }
 }
