@@ -192,7 +192,9 @@ private:
         // The iterator form: clang cannot yet instantiate the subrange that the ranges form answers.
         const auto rank = [&plan](size_t position) {
             const AttributePlan& attribute = plan.attributes[position];
-            return isDeclaredAsRelation(*attribute.stored) ? 2 : attribute.replacesRelation ? 1 : 0;
+            if (isDeclaredAsRelation(*attribute.stored))
+                return attribute.replacesAttribute ? 2 : 3;
+            return attribute.replacesRelation ? 1 : 0;
         };
         std::stable_sort(plan.documentOrder.begin(), plan.documentOrder.end(),
                          [&rank](size_t left, size_t right) { return rank(left) < rank(right); });
@@ -224,11 +226,15 @@ private:
                 const WideView own = attribute.GetMappedName().view();
                 const bool respelt =
                     spelling != own && (ov::qkt::EqualsNoCase(spelling, own) || attribute.IsReference());
-                return {&attribute, &attribute, nullptr, respelt ? StringBase(spelling) : StringBase(),
-                        !attribute.IsReference() && inherited.declared->IsReference()};
+                AttributePlan redeclared{&attribute, &attribute, nullptr,
+                                         respelt ? StringBase(spelling) : StringBase()};
+                redeclared.replacesRelation = !attribute.IsReference() && inherited.declared->IsReference();
+                redeclared.replacesAttribute = attribute.IsReference() && !inherited.declared->IsReference();
+                return redeclared;
             }
             AttributePlan plan{&attribute, inherited.declared, inherited.base, inherited.inheritedSpelling};
             plan.heldAs = inherited.heldAs;
+            plan.replacesAttribute = inherited.replacesAttribute;
             plan.inInheritedForm =
                 inherited.inInheritedForm || (inheritedId && redeclaresForm(attribute, *inherited.declared)) ||
                 (inherited.base && !(attribute.IsReference() && inherited.declared->IsReference()) &&

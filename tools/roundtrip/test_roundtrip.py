@@ -463,6 +463,45 @@ class FailedSaves(unittest.TestCase):
                 self.assertEqual(losses.failure_reason(format, message), row)
 
 
+class ReloadLogs(unittest.TestCase):
+    def test_only_a_column_that_holds_values_and_that_a_component_names_may_leave_it_unattached(self):
+        read = model.Model()
+        read.bases.update({"Column": "aolocalcolumn", "Part": "aoexternalcomponent", "DeepPart": "aoexternalcomponent",
+                           "Note": "aoany"})
+        read.parents["DeepPart"] = "Part"
+        read.declare("Column", "Values", "values", "")
+        read.declare("Part", "Of", "local_column", "")
+        read.declare("Part", "Other", "", "")
+        read.declare("Note", "Of", "", "")
+
+        def column(id: int, *values) -> dict:
+            return {"entity": "Column", "id": id, "values": {"Values": list(values)} if values else {}}
+
+        def part(element: str, attribute: str, *columns: int) -> dict:
+            return {"entity": element, "id": 9, "values": {attribute: [{"entity": "Column", "id": id}
+                                                                       for id in columns]}}
+
+        sequence = {"entity": "double_sequence", "id": 2}
+        warning = losses.COMPONENT_LEFT_UNATTACHED
+        cases = (
+            (losses.ATFX, warning, [column(1, sequence), part("Part", "Of", 1)], True),
+            (losses.ATFX, warning, [column(1), column(2, sequence), part("Part", "Of", 2, 1)], True),
+            (losses.ATFX, warning, [column(1), column(2, sequence), part("Part", "Of", 1, 2)], False),
+            (losses.ATFX, warning, [column(1), part("Part", "Of", 1)], False),
+            (losses.ATFX, warning, [column(1, sequence), part("Part", "Other", 1)], False),
+            (losses.ATFX, warning, [column(1, sequence), part("DeepPart", "Of", 1)], True),
+            (losses.ATFX, warning, [column(1, sequence), part("Note", "Of", 1)], False),
+            (losses.ATFX, warning, [column(1, sequence)], False),
+            (losses.ATF, warning, [column(1, sequence), part("Part", "Of", 1)], False),
+            (losses.ATFX, "Warning: BulkData could not be added to the instance",
+             [column(1, sequence), part("Part", "Of", 1)], False),
+        )
+        for format, message, instances, allowed in cases:
+            with self.subTest(instances=instances, format=format, message=message):
+                first = dumps.parse(dump(*instances))
+                self.assertEqual(losses.components_left_unattached(format, message, first, read), allowed)
+
+
 class BaseModels(unittest.TestCase):
     def test_only_an_atf_classic_save_of_version_13_beside_a_schema_of_14_reads_another_base_model(self):
         v13, v14 = b"// from a bench\nATF_FILE V1.3;\nATF_END;\n", b"ATF_FILE V1.4;\nATF_END;\n"

@@ -342,8 +342,10 @@ def _reload(trip: Trip, save: Save, first: Run, model, names: set[str], alike: b
                                            f"{text_shape(said, names)[:60]}", said[:RAW])]
     if not alike:
         return []
+    elements = dumps.parse(first.out)
     found = [Finding("log", save.name, text_shape(message, names)[:100], message[:RAW])
-             for message in dict.fromkeys(reloaded.messages) if message not in first.messages]
+             for message in dict.fromkeys(reloaded.messages) if message not in first.messages
+             and not losses.components_left_unattached(save.format, message, elements, model)]
     found += [Finding("dump", save.name, loss.shape, loss.raw)
               for loss in dumps.compare(first.out, reloaded.out, save, model)]
     (trip.folder / (save.folder + "-again")).mkdir()

@@ -10,8 +10,9 @@ and answers True when its row covers the change. Some questions are asked apart,
 `instance_carried` (whether a format holds an instance of the base model's own elements at all), `model_in_a_save`
 (whether a line of a second save differs from the first by the row of the model), `added_sides_left_out` (a second
 save without the other sides of base relations that its load added), `own_items_as_texts` (the first save's values as
-the row of the model makes the second write them) and `failure_reason` (the row whose reason a failed save's message
-gives). Nothing here is known that the table does not say; where a rule proves wrong, the table changes with it."""
+the row of the model makes the second write them), `components_left_unattached` (a reload's warning that the row
+of local columns gives) and `failure_reason` (the row whose reason a failed save's message gives). Nothing here is
+known that the table does not say; where a rule proves wrong, the table changes with it."""
 
 import collections
 import dataclasses
@@ -494,6 +495,33 @@ def local_columns(difference: Difference) -> bool:
         return difference.before in (None, [], ["UNDEFINED"]) and \
             [str(value).lower() for value in difference.after or []] == ["explicit"]
     return False
+
+
+# local columns: an ATFX save holds the values of a column with it, also those that its AoExternalComponent instances
+# gave it, so that a load of the save finds the column full and tells that it leaves those instances alone.
+COMPONENT_LEFT_UNATTACHED = "Warning: Want to attach component to local column which already has a value sequence!"
+
+
+def components_left_unattached(format: str, message: str, first: dict[str, list[dict]], model) -> bool:
+    """Whether the reload of a save may log `message`, which the first load did not: an ATFX reload's warning where
+    the first load holds a column with values that an instance of an element below AoExternalComponent names as its
+    local column. `first` is the first load's dump by element, `model` the saves' model."""
+    if format != ATFX or message != COMPONENT_LEFT_UNATTACHED:
+        return False
+
+    def holding(element: str, base: str, instance: dict) -> list:
+        return [values for name, values in instance.get("values", {}).items()
+                if values and model.base_attribute(element, name) == base]
+
+    full = {(element, instance.get("id")) for element, instances in first.items() for instance in instances
+            if holding(element, "values", instance)}
+    # A load attaches each component, however far below AoExternalComponent its element is, to the first column it
+    # names.
+    columns = [(values[0].get("entity"), values[0].get("id")) for element, instances in first.items()
+               if model.bases.get(element) == "aoexternalcomponent"
+               for instance in instances for values in holding(element, "local_column", instance)
+               if isinstance(values[0], dict)]
+    return any(column in full for column in columns)
 
 
 # the test hierarchy: in ATF classic a parent also lists, after its own, each child that names it, also in a list
