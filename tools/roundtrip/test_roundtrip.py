@@ -457,10 +457,17 @@ class FailedSaves(unittest.TestCase):
             (losses.ATF, 'The values of "Low.NAME" cannot be saved, whose form they do not fit.', None),
             (losses.ATFX, "Attribute 'E.name' holds a value that cannot be written.", None),
             (losses.STEP, "The year 10000 cannot be written.", "times"),
+            (losses.ATFX, "Cannot save the attribute 'Size' of Probe (id 8): the time format 'MM-DD' writes the time "
+                          "2000-02-29T23:59:59 as '02-29', which it reads as another time.", "times"),
+            (losses.ATF, "the time format 'MM-DD' writes the time 2000-02-29T00:00:00 as '02-29', which it reads as "
+                         "another time.", None),
+            (losses.ATFX, "Attribute 'E.when' reads as another time.", None),
         )
         for format, message, row in cases:
             with self.subTest(message):
                 self.assertEqual(losses.failure_reason(format, message), row)
+                # Only what the save's options ask for may fail a file whose load logged nothing.
+                self.assertEqual(losses.failure_of_options(format, message), "time format" in message and row is not None)
 
 
 class ReloadLogs(unittest.TestCase):

@@ -314,7 +314,7 @@ def _save(trip: Trip, source: str, load: list[str], save: Save, first: Run) -> t
         # The message may only point to the log, which then holds it.
         told = [line.strip() for line in message.splitlines() if line.strip() and not line.strip().startswith("log:")]
         message = "\n".join([*told, *converted.messages])
-        if not first.messages:
+        if not first.messages and not losses.failure_of_options(save.format, message):
             shape = f"fails a file whose load logged nothing: status {status} ({meaning})"
         elif losses.failure_reason(save.format, message) is None:
             shape = (f"fails for a reason the table does not list: status {status} ({meaning}): "

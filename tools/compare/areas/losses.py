@@ -11,8 +11,9 @@ and answers True when its row covers the change. Some questions are asked apart,
 (whether a line of a second save differs from the first by the row of the model), `added_sides_left_out` (a second
 save without the other sides of base relations that its load added), `own_items_as_texts` (the first save's values as
 the row of the model makes the second write them), `components_left_unattached` (a reload's warning that the row
-of local columns gives) and `failure_reason` (the row whose reason a failed save's message gives). Nothing here is
-known that the table does not say; where a rule proves wrong, the table changes with it."""
+of local columns gives), `failure_reason` (the row whose reason a failed save's message gives) and
+`failure_of_options` (whether the save's own options gave that reason). Nothing here is known that the table does not
+say; where a rule proves wrong, the table changes with it."""
 
 import collections
 import dataclasses
@@ -632,20 +633,34 @@ def carried_over(difference: Difference) -> str | None:
     return ", ".join(sorted(rows))
 
 
-# The reasons a save may fail for, by the rows that state them, with the formats they hold for and the words of the
-# message that gives each: a year beyond what the format holds, and a name that the format cannot spell.
-FAILURES = {
-    "times": ((ATFX, ATF, STEP), re.compile(r"\byears?\b", re.I)),
+# The reasons a save may fail for, by the rows that state them, with the formats they hold for, the words of the
+# message that gives each, and whether the save's own options ask for it, so that no load could have named it: a year
+# beyond what the format holds, a time that the time format would write as another, and a name that the format cannot
+# spell.
+FailureReason = collections.namedtuple("FailureReason", "row formats words of_options")
+FAILURES = (
+    FailureReason("times", (ATFX, ATF, STEP), re.compile(r"\byears?\b", re.I), False),
+    FailureReason("times", (ATFX,), re.compile(r"the time format '.*' writes the time .* which it reads as another time",
+                                               re.I), True),
     # ATF classic names the name it cannot spell; an XML writer the character that no tag may hold.
-    "names": ((ATFX, ATF), re.compile(r"cannot spell the name|illegal XML character", re.I)),
+    FailureReason("names", (ATFX, ATF), re.compile(r"cannot spell the name|illegal XML character", re.I), False),
     # An own attribute in the place of a base attribute's copy, with values that do not fit the copy's form.
-    "the model": ((ATFX,), re.compile(r"whose form they do not fit", re.I)),
-}
+    FailureReason("the model", (ATFX,), re.compile(r"whose form they do not fit", re.I), False),
+)
+
+
+def _failure(format: str, message: str) -> FailureReason | None:
+    return next((reason for reason in FAILURES if format in reason.formats and reason.words.search(message)), None)
 
 
 def failure_reason(format: str, message: str) -> str | None:
     """The row whose reason a failed save's message gives, or None."""
-    for row, (formats, words) in FAILURES.items():
-        if format in formats and words.search(message):
-            return row
-    return None
+    reason = _failure(format, message)
+    return reason.row if reason else None
+
+
+def failure_of_options(format: str, message: str) -> bool:
+    """Whether a failed save's message gives a reason that the save's options ask for rather than the file, which
+    the load then could not have logged."""
+    reason = _failure(format, message)
+    return bool(reason and reason.of_options)
