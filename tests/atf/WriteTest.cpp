@@ -524,6 +524,26 @@ TEST_F(WriteTest, AnIdThatALaterListOfIdsHoldsIsNotTheOneAReferenceIsWrittenBy)
     }
 }
 
+TEST_F(WriteTest, APositionOfAListOfIdsWithoutAValueIsNoNumberAReferenceIsWrittenBy)
+{
+    // Such a position is written as UNDEFINED, and a reader knows the instance by the numbers after it alone.
+    const struct {
+        const char* type;
+        const char* ids;
+    } cases[] = {{"DT_SHORT", "UNDEFINED, 1"}, {"DT_LONG", "UNDEFINED, 1"}, {"DT_LONGLONG", "UNDEFINED, UNDEFINED, 4"},
+                 {"DT_BYTE", "UNDEFINED, 9, UNDEFINED"}};
+    for (const auto& [type, ids] : cases) {
+        ASSERT_TRUE(ReadsCleanly("APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE " + std::string(type) +
+                                 ", CARDINALITY 0, MANY; APPLATTR N, BASEATTR name; APPLATTR To, REF_TO B; ENDAPPLELEM;" +
+                                 Instance("B", "Key = " + std::string(ids) + "; N = \"b1\";") +
+                                 Instance("B", "Key = 3; To = \"b1\";")));
+
+        const std::string text = Reload();
+        ASSERT_EQ(Record(u"B", 2).GetValueCount(u"To"), 1) << type << " " << ids << "\n" << text;
+        EXPECT_EQ(&Target(Record(u"B", 2), u"To"), &Record(u"B")) << type << " " << ids << "\n" << text;
+    }
+}
+
 TEST_F(WriteTest, AReferenceToAnInstanceThatNoNumberOfItsListOfIdsFindsFailsTheSave)
 {
     // Where each whole number of the first list also belongs to a later instance, a reader finds that one in its place.
