@@ -530,13 +530,15 @@ TEST_F(WriteTest, APositionOfAListOfIdsWithoutAValueIsNoNumberAReferenceIsWritte
     const struct {
         const char* type;
         const char* ids;
-    } cases[] = {{"DT_SHORT", "UNDEFINED, 1"}, {"DT_LONG", "UNDEFINED, 1"}, {"DT_LONGLONG", "UNDEFINED, UNDEFINED, 4"},
+    } cases[] = {{"DT_SHORT", "UNDEFINED, 1"},
+                 {"DT_LONG", "UNDEFINED, 1"},
+                 {"DT_LONGLONG", "UNDEFINED, UNDEFINED, 4"},
                  {"DT_BYTE", "UNDEFINED, 9, UNDEFINED"}};
     for (const auto& [type, ids] : cases) {
-        ASSERT_TRUE(ReadsCleanly("APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE " + std::string(type) +
-                                 ", CARDINALITY 0, MANY; APPLATTR N, BASEATTR name; APPLATTR To, REF_TO B; ENDAPPLELEM;" +
-                                 Instance("B", "Key = " + std::string(ids) + "; N = \"b1\";") +
-                                 Instance("B", "Key = 3; To = \"b1\";")));
+        ASSERT_TRUE(ReadsCleanly(
+            "APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE " + std::string(type) +
+            ", CARDINALITY 0, MANY; APPLATTR N, BASEATTR name; APPLATTR To, REF_TO B; ENDAPPLELEM;" +
+            Instance("B", "Key = " + std::string(ids) + "; N = \"b1\";") + Instance("B", "Key = 3; To = \"b1\";")));
 
         const std::string text = Reload();
         ASSERT_EQ(Record(u"B", 2).GetValueCount(u"To"), 1) << type << " " << ids << "\n" << text;
