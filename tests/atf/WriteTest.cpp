@@ -666,6 +666,36 @@ TEST_F(WriteTest, ASecondKindOfChildDoesNotTakeOverTheListOfTheFirst)
     EXPECT_EQ(&Target(Record(u"Run"), u"test"), &Record(u"Test", 2));
 }
 
+TEST_F(WriteTest, AListThatALoadGaveTheElementOfItsChildNamesItForTheReaderOfTheElementAbove)
+{
+    // The element below inherits the list of the base element. A load gives it the element of the first child that
+    // names its parent, but a reader of the file takes the list as the element above declares it, and searches the
+    // elements derived from the base element, Other before Col.
+    const struct {
+        const char* idType;
+        const char* otherId;
+        const char* colId;
+    } cases[] = {{"DT_LONG", "5", "5"}, {"DT_STRING", R"("o")", R"("c")"}};
+    for (const auto& [idType, otherId, colId] : cases) {
+        const auto column = [&](const std::string& name, const std::string& more) {
+            return "APPLELEM " + name + ", BASETYPE AoLocalColumn APPLATTR Key, BASEATTR id, DATATYPE " + idType +
+                   "; APPLATTR Name, BASEATTR name;" + more + " ENDAPPLELEM;";
+        };
+        ASSERT_TRUE(ReadsCleanly(
+            Element("Sm", "AoSubmatrix",
+                    "APPLATTR Columns, BASEATTR local_columns, REF_TO AoLocalColumn, CARDINALITY 0, MANY;") +
+            Element("Sm2", "Sm", "APPLATTR x, DATATYPE DT_LONG;") + column("Other", "") +
+            column("Col", "APPLATTR In, BASEATTR submatrix, REF_TO Sm2;") + Instance("Sm2", "Id = 1;") +
+            Instance("Other", "Key = " + std::string(otherId) + R"(; Name = "c";)") +
+            Instance("Col", "Key = " + std::string(colId) + R"(; Name = "c"; In = 1;)")));
+        ASSERT_THAT(Values<ToInstKx*>(Record(u"Sm2"), u"local_columns"), ElementsAre(&Record(u"Col"))) << idType;
+
+        const std::string text = Reload();
+        EXPECT_THAT(Values<ToInstKx*>(Record(u"Sm2"), u"local_columns"), ElementsAre(&Record(u"Col"))) << idType << "\n"
+                                                                                                       << text;
+    }
+}
+
 // A load enters each child into the list of the parent it names, so a parent that does not list one, as a host may
 // leave it, is written with it: the save then loads as it was written, and saves again to the same text.
 TEST_F(WriteTest, AParentListsTheChildrenThatNameIt)
