@@ -315,6 +315,8 @@ void Assignment::EndWithoutValues()
             Store(undefined.Of<T>());
     });
     channel_->SetUndefined(1);
+    // As a list does, it takes the place of what an earlier assignment gave the attribute.
+    instance_.SetChannelLengthAt(attribute_.index, 1);
 }
 
 } // namespace Kestrix::atf

@@ -14,27 +14,49 @@
 namespace Kestrix::atf {
 namespace {
 
+bool IsReal(DataTypeCode type)
+{
+    return type == DataTypeCode::Float || type == DataTypeCode::Double;
+}
+
+/// A save writes UNDEFINED at a position without a value, or ends the list before it, and a reader then knows the
+/// instance by none there. Only a list of reals is written with the value a host reads at such a position, up to its
+/// last value.
+bool IsWrittenUndefined(const ToInstKx& instance, int32_t attribute, int32_t position)
+{
+    if (instance.IsDefinedAt(attribute, position))
+        return false;
+    if (!IsReal(instance.GetDataTypeAt(attribute)))
+        return true;
+    for (int32_t later = instance.GetValueCountAt(attribute); later > position; --later) {
+        if (instance.IsDefinedAt(attribute, later))
+            return false;
+    }
+    return true;
+}
+
 std::optional<int64_t> OwnId(const ToInstKx& instance, int32_t attribute)
 {
+    if (IsWrittenUndefined(instance, attribute, 1))
+        return std::nullopt;
     const DataTypeCode type = instance.GetDataTypeAt(attribute);
     const std::optional id = IsNumberType(type) ? instance.ValueAt<int64_t>(attribute) : std::nullopt;
     if (!id || *id == instance.GetModel().UndefinedLongLong())
         return std::nullopt;
-    const bool isReal = type == DataTypeCode::Float || type == DataTypeCode::Double;
-    return isReal && instance.ValueAt<double>(attribute) != static_cast<double>(*id) ? std::nullopt : id;
+    return IsReal(type) && instance.ValueAt<double>(attribute) != static_cast<double>(*id) ? std::nullopt : id;
 }
 
-/// The whole number a save writes at a position of a list of ids, where a reader knows the instance by it; a list is
-/// written whole, also where a value of it is marked undefined.
+/// The whole number a save writes at a position of a list of ids, where a reader knows the instance by it; a list of
+/// reals is written whole, also where a value of it is marked undefined.
 std::optional<int64_t> WrittenId(const ToInstKx& instance, int32_t attribute, int32_t position)
 {
     int64_t id = 0;
     double real = 0;
-    if (Failed(instance.GetValuesAt(attribute, position, 1, &id, DataTypeCode::LongLong)) ||
+    if (IsWrittenUndefined(instance, attribute, position) ||
+        Failed(instance.GetValuesAt(attribute, position, 1, &id, DataTypeCode::LongLong)) ||
         id == instance.GetModel().UndefinedLongLong())
         return std::nullopt;
-    const DataTypeCode type = instance.GetDataTypeAt(attribute);
-    if (type != DataTypeCode::Float && type != DataTypeCode::Double)
+    if (!IsReal(instance.GetDataTypeAt(attribute)))
         return id;
     if (Failed(instance.GetValuesAt(attribute, position, 1, &real, DataTypeCode::Double)))
         return std::nullopt;

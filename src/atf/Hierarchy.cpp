@@ -59,7 +59,17 @@ public:
     }
 
 private:
-    ToInstKx* ParentOf(const ToInstKx& child) const { return ReferenceAt(child, parentAttribute_, 1); }
+    /// Its first reference that was set: a load closes up the list over one that it could not set.
+    ToInstKx* ParentOf(const ToInstKx& child) const
+    {
+        if (child.GetDataTypeAt(parentAttribute_) != DataTypeCode::Reference)
+            return nullptr;
+        for (int32_t position = 1, count = child.GetValueCountAt(parentAttribute_); position <= count; ++position) {
+            if (ToInstKx* parent = ReferenceAt(child, parentAttribute_, position))
+                return parent;
+        }
+        return nullptr;
+    }
 
     static ToInstKx* ReferenceAt(const ToInstKx& instance, int32_t attribute, int32_t position)
     {

@@ -62,6 +62,24 @@ std::vector<bool> LaterNamesakes(const std::vector<Field>& fields)
     return later;
 }
 
+/// The element that a reader takes a reference attribute to point to: where the attribute is a copy of one above, the
+/// target declared there, whatever a load later made of the copy. (A load gives an empty list of children the element
+/// of the first child that names its parent.)
+const ToEntityKx* ReadTarget(const ToEntityKx& entity, int32_t index)
+{
+    const ToAttributeKx* attribute = entity.GetAttributeByIndex(index);
+    for (int32_t steps = entity.GetStructure().EntityCount(); attribute && steps-- > 0;) {
+        const ToEntityKx* parent = attribute->owner().GetLastSupertype();
+        const ToAttributeKx* above = attribute->Is(Inheritance::Inherited) && parent && IsApplicationElement(*parent)
+                                         ? parent->FindStoredAttribute(attribute->name())
+                                         : nullptr;
+        if (!above)
+            break;
+        attribute = above;
+    }
+    return attribute ? attribute->GetReferenceTargetByIndex(1) : nullptr;
+}
+
 ToIntMsgKx Unwritable(const UnwritableTime& fault, const ToInstKx& instance, WideView attribute, bool list)
 {
     return UnwritableTimeFailure(ToIntMsgKx(cErrCodeKx::WriteFailed), fault, instance, attribute, list);
@@ -238,7 +256,7 @@ bool InstanceWriter::WritesNone(const Element& element, const Field& field) cons
 
 void InstanceWriter::WriteReferences(const ToInstKx& instance, int32_t index)
 {
-    const ToEntityKx* const declared = instance.GetEntity().GetReferenceTarget(index, 1);
+    const ToEntityKx* const declared = ReadTarget(instance.GetEntity(), index);
     const ReferenceList list = ListOf(instance, index);
     const std::vector<const ToInstKx*>& targets = list.targets;
     const bool byName = list.byName;
@@ -331,7 +349,7 @@ std::vector<std::u16string> InstanceWriter::Notices() const
 std::optional<std::string_view> InstanceWriter::NameOf(const ToInstKx& instance, const ToInstKx& target,
                                                        int32_t index) const
 {
-    const ToEntityKx* declared = instance.GetEntity().GetReferenceTarget(index, 1);
+    const ToEntityKx* declared = ReadTarget(instance.GetEntity(), index);
     return declared ? ids_.NameOf(target, instance, *declared) : std::nullopt;
 }
 

@@ -363,5 +363,16 @@ TEST_F(ReadModel, ASubTestGivesItsParentAListOfChildren)
     EXPECT_EQ(&Target(Record(u"Project"), u"children"), &Record(u"Series"));
 }
 
+TEST_F(ReadModel, AChildIsListedByTheFirstParentItNamesThatIsFound)
+{
+    // A load closes up the list of parents over the id that finds none.
+    ASSERT_EQ(Read(Element("Project", "AoTest") +
+                   Element("Run", "AoMeasurement", "APPLATTR Up, BASEATTR test, REF_TO Project, CARDINALITY 0, MANY;") +
+                   Instance("Project", "Id = 1;") + Instance("Run", "Id = 1; Up = 9, 1;")),
+              cErrCodeKx::Ok);
+    ASSERT_THAT(log, HasSubstr("Attribute instance not found"));
+    EXPECT_THAT(Values<ToInstKx*>(Record(u"Project"), u"children"), testing::ElementsAre(&Record(u"Run")));
+}
+
 } // namespace
 } // namespace Kestrix::atf

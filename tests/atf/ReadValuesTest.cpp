@@ -35,6 +35,7 @@ TEST_F(ReadValues, LiteralsTakeTheAttributesType)
                                                   n = 9,9,9,9,9,9; n = 1, 2, TRUE; x = 1, UNDEFINED, "a", 4;
                                                   t = "7", 1, -9000000000;)") +
                              Instance("Thing", "n = 1, UNDEFINED, 2.5, 4; s = 1; s = ; f = UNDEFINED; r = ;") +
+                             Instance("Thing", R"(n = 1, 2, 3; n = ; t = "a", "b"; t = UNDEFINED;)") +
                              Instance("Column", "Kind = \"Implicit_Linear\";")));
     EXPECT_EQ(Thing().Value<int16_t>(u"s"), 4464);
     EXPECT_EQ(Thing().Value<float>(u"f"), 70000.0F);
@@ -46,6 +47,9 @@ TEST_F(ReadValues, LiteralsTakeTheAttributesType)
     EXPECT_THAT(Values<int32_t>(Thing(2), u"n"), ElementsAre(1, nullopt, nullopt, 4));
     EXPECT_THAT(Values<int16_t>(Thing(2), u"s"), ElementsAre(nullopt));
     EXPECT_THAT(Values<float>(Thing(2), u"f"), ElementsAre(nullopt));
+    // An assignment without values also takes the place of a whole list given before.
+    EXPECT_THAT(Values<int32_t>(Thing(3), u"n"), ElementsAre(nullopt));
+    EXPECT_THAT(Values<StringBase>(Thing(3), u"t"), ElementsAre(nullopt));
     EXPECT_EQ(Text(Record(u"Column"), u"sequence_representation"), "implicit_linear") << "as the enumeration has it";
 }
 

@@ -565,6 +565,28 @@ TEST_F(WriteTest, AnIdThatALaterListOfIdsHoldsIsNotTheOneAReferenceIsWrittenBy)
     }
 }
 
+TEST_F(WriteTest, APositionOfAListOfIdsWithoutAValueIsNoNumberAReferenceIsWrittenBy)
+{
+    // Such a position is written as UNDEFINED, and a reader knows the instance by the numbers after it alone.
+    const struct {
+        const char* type;
+        const char* ids;
+    } cases[] = {{"DT_SHORT", "UNDEFINED, 1"},
+                 {"DT_LONG", "UNDEFINED, 1"},
+                 {"DT_LONGLONG", "UNDEFINED, UNDEFINED, 4"},
+                 {"DT_BYTE", "UNDEFINED, 9, UNDEFINED"}};
+    for (const auto& [type, ids] : cases) {
+        ASSERT_TRUE(ReadsCleanly(
+            "APPLELEM B, BASETYPE AoAny APPLATTR Key, BASEATTR id, DATATYPE " + std::string(type) +
+            ", CARDINALITY 0, MANY; APPLATTR N, BASEATTR name; APPLATTR To, REF_TO B; ENDAPPLELEM;" +
+            Instance("B", "Key = " + std::string(ids) + "; N = \"b1\";") + Instance("B", "Key = 3; To = \"b1\";")));
+
+        const std::string text = Reload();
+        ASSERT_EQ(Record(u"B", 2).GetValueCount(u"To"), 1) << type << " " << ids << "\n" << text;
+        EXPECT_EQ(&Target(Record(u"B", 2), u"To"), &Record(u"B")) << type << " " << ids << "\n" << text;
+    }
+}
+
 TEST_F(WriteTest, AReferenceToAnInstanceThatNoNumberOfItsListOfIdsFindsFailsTheSave)
 {
     // Where each whole number of the first list also belongs to a later instance, a reader finds that one in its place.
@@ -683,6 +705,36 @@ TEST_F(WriteTest, ASecondKindOfChildDoesNotTakeOverTheListOfTheFirst)
     Reload();
     EXPECT_EQ(&Target(Record(u"Test"), u"children"), &Record(u"Step"));
     EXPECT_EQ(&Target(Record(u"Run"), u"test"), &Record(u"Test", 2));
+}
+
+TEST_F(WriteTest, AListThatALoadGaveTheElementOfItsChildNamesItForTheReaderOfTheElementAbove)
+{
+    // The element below inherits the list of the base element. A load gives it the element of the first child that
+    // names its parent, but a reader of the file takes the list as the element above declares it, and searches the
+    // elements derived from the base element, Other before Col.
+    const struct {
+        const char* idType;
+        const char* otherId;
+        const char* colId;
+    } cases[] = {{"DT_LONG", "5", "5"}, {"DT_STRING", R"("o")", R"("c")"}};
+    for (const auto& [idType, otherId, colId] : cases) {
+        const auto column = [&](const std::string& name, const std::string& more) {
+            return "APPLELEM " + name + ", BASETYPE AoLocalColumn APPLATTR Key, BASEATTR id, DATATYPE " + idType +
+                   "; APPLATTR Name, BASEATTR name;" + more + " ENDAPPLELEM;";
+        };
+        ASSERT_TRUE(ReadsCleanly(
+            Element("Sm", "AoSubmatrix",
+                    "APPLATTR Columns, BASEATTR local_columns, REF_TO AoLocalColumn, CARDINALITY 0, MANY;") +
+            Element("Sm2", "Sm", "APPLATTR x, DATATYPE DT_LONG;") + column("Other", "") +
+            column("Col", "APPLATTR In, BASEATTR submatrix, REF_TO Sm2;") + Instance("Sm2", "Id = 1;") +
+            Instance("Other", "Key = " + std::string(otherId) + R"(; Name = "c";)") +
+            Instance("Col", "Key = " + std::string(colId) + R"(; Name = "c"; In = 1;)")));
+        ASSERT_THAT(Values<ToInstKx*>(Record(u"Sm2"), u"local_columns"), ElementsAre(&Record(u"Col"))) << idType;
+
+        const std::string text = Reload();
+        EXPECT_THAT(Values<ToInstKx*>(Record(u"Sm2"), u"local_columns"), ElementsAre(&Record(u"Col"))) << idType << "\n"
+                                                                                                       << text;
+    }
 }
 
 // A load enters each child into the list of the parent it names, so a parent that does not list one, as a host may

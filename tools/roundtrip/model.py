@@ -53,11 +53,13 @@ class Model:
 
     def id_datatype(self, element: str) -> str:
         """The type that the element, or the nearest element it derives from, gives its id, as ATF classic declares it:
-        an ATFX save may give a text id the form of the base attribute."""
+        an ATFX save may give a text id the form of the base attribute, and spell it otherwise."""
         for each in self._lineage(element):
-            for (owner, attribute), (base, datatype) in self.attributes.items():
-                if owner == each and base == "id":
-                    return self.atf_types.get((owner, attribute)) or datatype
+            ids = [(attribute, datatype) for (owner, attribute), (base, datatype) in self.attributes.items()
+                   if owner == each and base == "id"]
+            if ids:
+                declared = (self.atf_types.get((each, attribute)) for attribute, _ in ids)
+                return next((datatype for datatype in declared if datatype), ids[0][1])
         return ""
 
     def target(self, element: str, attribute: str) -> str:

@@ -446,6 +446,17 @@ class EscapedNames(unittest.TestCase):
             read = model.read([atfx, atf])
         self.assertEqual(read.id_datatype("T"), "DT_STRING")
 
+    def test_an_id_that_the_atfx_save_spells_otherwise_has_the_type_that_atf_classic_declares(self):
+        with tempfile.TemporaryDirectory() as folder:
+            atfx, atf = pathlib.Path(folder, "saved.atfx"), pathlib.Path(folder, "saved.atf")
+            atfx.write_text("<application_model><application_element><name>T</name><basetype>AoAny</basetype>"
+                            "<application_attribute><name>id</name><base_attribute>id</base_attribute>"
+                            "</application_attribute></application_element></application_model>")
+            atf.write_text("APPLELEM T,BASETYPE aoany\n  APPLATTR ID,BASEATTR id,DATATYPE DT_STRING;\nENDAPPLELEM;\n",
+                           encoding="cp1252")
+            read = model.read([atfx, atf])
+        self.assertEqual(read.id_datatype("T"), "DT_STRING")
+
 
 class FailedSaves(unittest.TestCase):
     def test_a_failed_save_is_allowed_only_for_the_reason_of_a_row(self):
