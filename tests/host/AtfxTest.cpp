@@ -123,6 +123,21 @@ TEST_F(AtfxTest, ANameThatIsLeftOutDoesNotMakeTheDocumentEscapeNames)
     EXPECT_THAT(folder.Read("new.atfx"), Not(HasSubstr("escape_special_chars")));
 }
 
+/// A relation is declared without a type, and its name is as much a tag of every instance as an attribute's.
+TEST_F(AtfxTest, ARelationWhoseNameIsNoTagMakesTheDocumentEscapeNames)
+{
+    folder.Write("old.atf", "ATF_FILE V1.4;\nAPPLELEM Thing, BASETYPE AoAny APPLATTR Id, BASEATTR id;"
+                            "APPLATTR Name, BASEATTR name; APPLATTR next\\ one, REF_TO Thing, CARDINALITY 0,MANY;"
+                            "ENDAPPLELEM;\nINSTELEM Thing Id = 1; Name = \"a\"; next\\ one = 2; ENDINSTELEM;"
+                            "INSTELEM Thing Id = 2; Name = \"b\"; ENDINSTELEM;\nATF_END;\n");
+    const auto old = Load("old.atf");
+    const std::string content = DumpText(*old);
+    SaveAs(*old, "new.atfx");
+    EXPECT_EQ(LogText(folder, "new.atfx.log"), "");
+    EXPECT_THAT(folder.Read("new.atfx"), AllOf(HasSubstr("escape_special_chars"), HasSubstr("<next_20one>")));
+    EXPECT_EQ(DumpText(*Load("new.atfx")), content);
+}
+
 TEST_F(AtfxTest, AwkwardNamesAndTextsSurviveAndAreValid)
 {
     const auto file = NewFile(u"2 Motors", [](IEntityKx& motor) {
