@@ -90,6 +90,20 @@ bool redeclaresForm(const ToAttributeKx& own, const ToAttributeKx& inherited)
            (!own.enumeration() && own.type() != inherited.type());
 }
 
+/// The position in `entity`, an element above, of what `attribute` stands for there. An inherited attribute is a copy
+/// of one above and holds its name; a lookup by the name that a host sees may lead to another attribute of that name
+/// in another case.
+int32_t indexAbove(ToEntityKx& entity, ToAttributeKx& attribute)
+{
+    if (attribute.Is(Kestrix::Inheritance::Inherited)) {
+        const int32_t origin = entity.FindAttributeIndex(attribute.name());
+        if (origin != 0 && entity.GetAttributeByIndex(origin)->GetMappedName() == attribute.GetMappedName())
+            return origin;
+    }
+    IAttributeKx* namesake = entity.FindAttributeByName(attribute.GetMappedName());
+    return entity.FindAttributeIndex(namesake ? namesake->GetInternalNameRef() : attribute.name());
+}
+
 /// A reader tells names apart without regard to case and ignores the second of two that differ only in case, so an
 /// attribute of the element's own that the document would call as one before it, inherited ones first, is not saved.
 void markClashes(std::vector<AttributePlan>& attributes)
@@ -179,7 +193,7 @@ private:
                 continue;
             }
             AttributePlan planned = parent ? planBelow(parent, *attribute) : planBelowBase(*attribute);
-            planned.clashes = clashing_.contains(planned.declared);
+            planned.clashes = planned.clashes || clashing_.contains(planned.declared);
             plan.attributes.push_back(std::move(planned));
         }
         markClashes(plan.attributes);
@@ -205,10 +219,7 @@ private:
     AttributePlan planBelow(const ElementPlan* above, ToAttributeKx& attribute) const
     {
         for (; above; above = planOf(above->parent)) {
-            ToEntityKx& entity = *above->entity;
-            IAttributeKx* namesake = entity.FindAttributeByName(attribute.GetMappedName());
-            const int32_t index =
-                entity.FindAttributeIndex(namesake ? namesake->GetInternalNameRef() : attribute.name());
+            const int32_t index = indexAbove(*above->entity, attribute);
             if (index == 0)
                 continue;
             const AttributePlan& inherited = above->attributes[index - 1];
@@ -228,6 +239,8 @@ private:
                         !attribute.IsReference() && inherited.declared->IsReference()};
             }
             AttributePlan plan{&attribute, inherited.declared, inherited.base, inherited.inheritedSpelling};
+            // What clashes above clashes wherever it is inherited, whatever it is declared as.
+            plan.clashes = inherited.clashes && attribute.Is(Kestrix::Inheritance::Inherited);
             plan.heldAs = inherited.heldAs;
             plan.inInheritedForm =
                 inherited.inInheritedForm || (inheritedId && redeclaresForm(attribute, *inherited.declared)) ||

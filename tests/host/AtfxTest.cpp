@@ -138,6 +138,26 @@ TEST_F(AtfxTest, ARelationWhoseNameIsNoTagMakesTheDocumentEscapeNames)
     EXPECT_EQ(DumpText(*Load("new.atfx")), content);
 }
 
+/// `SCALE` of Mid is left out, as a reader would ignore it beside the inherited `Scale`; Low inherits it too, and the
+/// factor that Low declares again must not be taken for it.
+TEST_F(AtfxTest, AnAttributeKeepsItsValuesBelowARelationLeftOutAsANamesake)
+{
+    folder.Write("old.atf", "ATF_FILE V1.4;\nAPPLELEM Top BASETYPE AoUnit APPLATTR Key BASEATTR id;"
+                            "APPLATTR Name BASEATTR name; APPLATTR Scale BASEATTR factor; ENDAPPLELEM;"
+                            "APPLELEM Mid BASETYPE Top APPLATTR SCALE REF_TO Mid; APPLATTR factor BASEATTR factor;"
+                            "ENDAPPLELEM;\nAPPLELEM Low BASETYPE Mid APPLATTR Factor BASEATTR factor; ENDAPPLELEM;"
+                            "APPLELEM Lower BASETYPE Low APPLATTR Offset BASEATTR offset; ENDAPPLELEM;\n"
+                            "INSTELEM Mid Key = 1; Name = \"m\"; factor = 7; ENDINSTELEM;"
+                            "INSTELEM Low Key = 2; Name = \"l\"; Factor = 3.5; ENDINSTELEM;"
+                            "INSTELEM Lower Key = 3; Name = \"k\"; Factor = 1.5; ENDINSTELEM;\nATF_END;\n");
+    const auto old = Load("old.atf");
+    const std::string content = DumpText(*old);
+    ASSERT_THAT(content, HasSubstr(R"("Name":["l"],"Scale":[3.5])"));
+    SaveAs(*old, "new.atfx");
+    EXPECT_EQ(DumpText(*Load("new.atfx")), content);
+    EXPECT_EQ(LogText(folder, "new.atfx.log"), "");
+}
+
 TEST_F(AtfxTest, AwkwardNamesAndTextsSurviveAndAreValid)
 {
     const auto file = NewFile(u"2 Motors", [](IEntityKx& motor) {
