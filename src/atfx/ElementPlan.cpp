@@ -229,12 +229,16 @@ private:
                                      above->idName.view() == attr::kId && !attribute.IsReference();
             if (!inheritedId && !inherited.base && !inherited.heldAs &&
                 redeclaresForm(attribute, *inherited.declared)) {
-                // A relation that takes the place of an inherited one by its base alone, under another name, is the
-                // inherited one to a host, and a reader takes it as such only by that name.
+                // What takes the place of an inherited one under another name, a relation by its base alone or an
+                // attribute other than the id by the name that both stand for, is the inherited one to a host, and a
+                // reader takes it as such only by that name. An id list keeps its own name, which a reader reads ids
+                // by.
                 const WideView spelling = inherited.name().view();
                 const WideView own = attribute.GetMappedName().view();
+                const bool inPlace =
+                    attribute.name() == inherited.stored->name() && attribute.name().view() != attr::kId;
                 const bool respelt =
-                    spelling != own && (ov::qkt::EqualsNoCase(spelling, own) || attribute.IsReference());
+                    spelling != own && (ov::qkt::EqualsNoCase(spelling, own) || attribute.IsReference() || inPlace);
                 return {&attribute, &attribute, nullptr, respelt ? StringBase(spelling) : StringBase(),
                         !attribute.IsReference() && inherited.declared->IsReference()};
             }

@@ -138,24 +138,45 @@ TEST_F(AtfxTest, ARelationWhoseNameIsNoTagMakesTheDocumentEscapeNames)
     EXPECT_EQ(DumpText(*Load("new.atfx")), content);
 }
 
-/// `SCALE` of Mid is left out, as a reader would ignore it beside the inherited `Scale`; Low inherits it too, and the
-/// factor that Low declares again must not be taken for it.
-TEST_F(AtfxTest, AnAttributeKeepsItsValuesBelowARelationLeftOutAsANamesake)
+/// An element of ATF classic that declares again what it inherits keeps the values that a host sees there.
+TEST_F(AtfxTest, ValuesOfAnAttributeDeclaredAgainBelowSurvive)
 {
-    folder.Write("old.atf", "ATF_FILE V1.4;\nAPPLELEM Top BASETYPE AoUnit APPLATTR Key BASEATTR id;"
-                            "APPLATTR Name BASEATTR name; APPLATTR Scale BASEATTR factor; ENDAPPLELEM;"
-                            "APPLELEM Mid BASETYPE Top APPLATTR SCALE REF_TO Mid; APPLATTR factor BASEATTR factor;"
-                            "ENDAPPLELEM;\nAPPLELEM Low BASETYPE Mid APPLATTR Factor BASEATTR factor; ENDAPPLELEM;"
-                            "APPLELEM Lower BASETYPE Low APPLATTR Offset BASEATTR offset; ENDAPPLELEM;\n"
-                            "INSTELEM Mid Key = 1; Name = \"m\"; factor = 7; ENDINSTELEM;"
-                            "INSTELEM Low Key = 2; Name = \"l\"; Factor = 3.5; ENDINSTELEM;"
-                            "INSTELEM Lower Key = 3; Name = \"k\"; Factor = 1.5; ENDINSTELEM;\nATF_END;\n");
-    const auto old = Load("old.atf");
-    const std::string content = DumpText(*old);
-    ASSERT_THAT(content, HasSubstr(R"("Name":["l"],"Scale":[3.5])"));
-    SaveAs(*old, "new.atfx");
-    EXPECT_EQ(DumpText(*Load("new.atfx")), content);
-    EXPECT_EQ(LogText(folder, "new.atfx.log"), "");
+    const struct {
+        const char* shape;
+        const char* model;
+        const char* instances;
+        const char* held;
+    } cases[] = {
+        // `SCALE` of Mid is left out, as a reader would ignore it beside the inherited `Scale`; Low inherits it too,
+        // and the factor that Low declares again must not be taken for it.
+        {"a relation left out as a namesake above",
+         "APPLELEM Top BASETYPE AoUnit APPLATTR Key BASEATTR id; APPLATTR Name BASEATTR name;"
+         "APPLATTR Scale BASEATTR factor; ENDAPPLELEM;\n"
+         "APPLELEM Mid BASETYPE Top APPLATTR SCALE REF_TO Mid; APPLATTR factor BASEATTR factor; ENDAPPLELEM;\n"
+         "APPLELEM Low BASETYPE Mid APPLATTR Factor BASEATTR factor; ENDAPPLELEM;\n"
+         "APPLELEM Lower BASETYPE Low APPLATTR Offset BASEATTR offset; ENDAPPLELEM;\n",
+         "INSTELEM Mid Key = 1; Name = \"m\"; factor = 7; ENDINSTELEM;"
+         "INSTELEM Low Key = 2; Name = \"l\"; Factor = 3.5; ENDINSTELEM;"
+         "INSTELEM Lower Key = 3; Name = \"k\"; Factor = 1.5; ENDINSTELEM;",
+         R"("Name":["l"],"Scale":[3.5])"},
+        // Low's `name` holds a list in the place of the name that a host knows as `Title`.
+        {"a list in the place of an inherited name",
+         "APPLELEM Top, BASETYPE AoLog APPLATTR Id BASEATTR id; APPLATTR Title BASEATTR name; ENDAPPLELEM;\n"
+         "APPLELEM Mid, BASETYPE Top APPLATTR Name BASEATTR name; ENDAPPLELEM;\n"
+         "APPLELEM Low, BASETYPE Mid APPLATTR name DATATYPE DT_STRING, CARDINALITY 1,MANY;"
+         "APPLATTR Title BASEATTR name; ENDAPPLELEM;\n",
+         "INSTELEM Top Id = 1; Title = \"t\"; ENDINSTELEM; INSTELEM Low Id = 2; name = \"a\", \"b\"; ENDINSTELEM;",
+         R"("Title":["a","b"])"},
+    };
+    for (const auto& each : cases) {
+        folder.Write("old.atf", std::string("ATF_FILE V1.4;\n") + each.model + each.instances + "\nATF_END;\n");
+        const auto old = Load("old.atf");
+        const std::string content = DumpText(*old);
+        ASSERT_THAT(content, HasSubstr(each.held)) << each.shape;
+        SaveAs(*old, "new.atfx");
+        EXPECT_EQ(DumpText(*Load("new.atfx")), content) << each.shape;
+        EXPECT_EQ(LogText(folder, "new.atfx.log"), "") << each.shape;
+    }
 }
 
 TEST_F(AtfxTest, AwkwardNamesAndTextsSurviveAndAreValid)
