@@ -461,6 +461,12 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
          "ERROR: external_references should contain tuples containing always 3 elemnts!\n"
          "The line above repeats 1 more times.\n",
          R"("Refs":["c","d","e","f","",""])"},
+        // An attribute of an element below named so, which a reader takes for external references by its name alone.
+        {"APPLATTR Id, BASEATTR id; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR External_References, DATATYPE DT_STRING, CARDINALITY 1, MANY;",
+         R"(INSTELEM Low Id = 1; External_References = "a", "b", "c", "d"; ENDINSTELEM;)",
+         "ERROR: external_references should contain tuples containing always 3 elemnts!\n",
+         R"("External_References":["a","b","c","d","",""])"},
         // A subtype's attribute in place of an inherited relation, which a reader spells as that one and puts after
         // the subtype's own attributes.
         {"APPLATTR Id, BASEATTR id; APPLATTR Tone, REF_TO E; ENDAPPLELEM; "
