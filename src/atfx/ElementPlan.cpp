@@ -245,6 +245,8 @@ private:
             AttributePlan plan{&attribute, inherited.declared, inherited.base, inherited.inheritedSpelling};
             // What clashes above clashes wherever it is inherited, whatever it is declared as.
             plan.clashes = inherited.clashes && attribute.Is(Kestrix::Inheritance::Inherited);
+            // A reader keeps the place it gave the attribute above.
+            plan.replacesRelation = inherited.replacesRelation;
             plan.heldAs = inherited.heldAs;
             plan.inInheritedForm =
                 inherited.inInheritedForm || (inheritedId && redeclaresForm(attribute, *inherited.declared)) ||

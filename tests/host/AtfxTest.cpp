@@ -472,6 +472,11 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
         {"APPLATTR Id, BASEATTR id; APPLATTR Tone, REF_TO E; ENDAPPLELEM; "
          "APPLELEM Low, BASETYPE E APPLATTR TONE, DATATYPE DT_LONGLONG; APPLATTR Pitch, DATATYPE DT_FLOAT;",
          "INSTELEM Low Id = 1; TONE = 5; Pitch = 1.5; ENDINSTELEM;", "", R"("Pitch":[1.5],"Tone":[5])"},
+        // The same inherited by an element below, where a reader puts it after that one's own attributes too.
+        {"APPLATTR Id, BASEATTR id; APPLATTR Tone, REF_TO E; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR TONE, DATATYPE DT_LONGLONG; ENDAPPLELEM; "
+         "APPLELEM Lower, BASETYPE Low APPLATTR Pitch, DATATYPE DT_FLOAT;",
+         "INSTELEM Lower Id = 1; TONE = 5; Pitch = 1.5; ENDINSTELEM;", "", R"("Tone":[5],"Pitch":[1.5])"},
         // A subtype's attribute whose name differs only in case from an inherited relation that it keeps, which a
         // document has no room for beside that one.
         {"APPLATTR Id, BASEATTR id; APPLATTR Up, BASEATTR parent; ENDAPPLELEM; APPLELEM Low, BASETYPE E "
