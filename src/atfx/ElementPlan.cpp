@@ -90,6 +90,20 @@ bool redeclaresForm(const ToAttributeKx& own, const ToAttributeKx& inherited)
            (!own.enumeration() && own.type() != inherited.type());
 }
 
+/// The position in `entity`, an element above, of what `attribute` stands for there. An inherited attribute is a copy
+/// of one above and holds its name; a lookup by the name that a host sees may lead to another attribute of that name
+/// in another case.
+int32_t indexAbove(ToEntityKx& entity, ToAttributeKx& attribute)
+{
+    if (attribute.Is(Kestrix::Inheritance::Inherited)) {
+        const int32_t origin = entity.FindAttributeIndex(attribute.name());
+        if (origin != 0 && entity.GetAttributeByIndex(origin)->GetMappedName() == attribute.GetMappedName())
+            return origin;
+    }
+    IAttributeKx* namesake = entity.FindAttributeByName(attribute.GetMappedName());
+    return entity.FindAttributeIndex(namesake ? namesake->GetInternalNameRef() : attribute.name());
+}
+
 /// A reader tells names apart without regard to case and ignores the second of two that differ only in case, so an
 /// attribute of the element's own that the document would call as one before it, inherited ones first, is not saved.
 void markClashes(std::vector<AttributePlan>& attributes)
@@ -179,7 +193,7 @@ private:
                 continue;
             }
             AttributePlan planned = parent ? planBelow(parent, *attribute) : planBelowBase(*attribute);
-            planned.clashes = clashing_.contains(planned.declared);
+            planned.clashes = planned.clashes || clashing_.contains(planned.declared);
             plan.attributes.push_back(std::move(planned));
         }
         markClashes(plan.attributes);
@@ -207,10 +221,7 @@ private:
     AttributePlan planBelow(const ElementPlan* above, ToAttributeKx& attribute) const
     {
         for (; above; above = planOf(above->parent)) {
-            ToEntityKx& entity = *above->entity;
-            IAttributeKx* namesake = entity.FindAttributeByName(attribute.GetMappedName());
-            const int32_t index =
-                entity.FindAttributeIndex(namesake ? namesake->GetInternalNameRef() : attribute.name());
+            const int32_t index = indexAbove(*above->entity, attribute);
             if (index == 0)
                 continue;
             const AttributePlan& inherited = above->attributes[index - 1];
@@ -220,12 +231,16 @@ private:
                                      above->idName.view() == attr::kId && !attribute.IsReference();
             if (!inheritedId && !inherited.base && !inherited.heldAs &&
                 redeclaresForm(attribute, *inherited.declared)) {
-                // A relation that takes the place of an inherited one by its base alone, under another name, is the
-                // inherited one to a host, and a reader takes it as such only by that name.
+                // What takes the place of an inherited one under another name, a relation by its base alone or an
+                // attribute other than the id by the name that both stand for, is the inherited one to a host, and a
+                // reader takes it as such only by that name. An id list keeps its own name, which a reader reads ids
+                // by.
                 const WideView spelling = inherited.name().view();
                 const WideView own = attribute.GetMappedName().view();
+                const bool inPlace =
+                    attribute.name() == inherited.stored->name() && attribute.name().view() != attr::kId;
                 const bool respelt =
-                    spelling != own && (ov::qkt::EqualsNoCase(spelling, own) || attribute.IsReference());
+                    spelling != own && (ov::qkt::EqualsNoCase(spelling, own) || attribute.IsReference() || inPlace);
                 AttributePlan redeclared{&attribute, &attribute, nullptr,
                                          respelt ? StringBase(spelling) : StringBase()};
                 redeclared.replacesRelation = !attribute.IsReference() && inherited.declared->IsReference();
@@ -233,6 +248,10 @@ private:
                 return redeclared;
             }
             AttributePlan plan{&attribute, inherited.declared, inherited.base, inherited.inheritedSpelling};
+            // What clashes above clashes wherever it is inherited, whatever it is declared as.
+            plan.clashes = inherited.clashes && attribute.Is(Kestrix::Inheritance::Inherited);
+            // A reader keeps the place it gave the attribute above.
+            plan.replacesRelation = inherited.replacesRelation;
             plan.heldAs = inherited.heldAs;
             plan.replacesAttribute = inherited.replacesAttribute;
             plan.inInheritedForm =

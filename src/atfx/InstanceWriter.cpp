@@ -60,9 +60,10 @@ bool isWrittenElsewhere(const ToEntityKx& entity)
            category == EntityCategory::NameMap;
 }
 
+/// As a reader tells them, by the name without regard to case.
 bool holdsExternalReferences(ToAttributeKx& attribute)
 {
-    return attribute.name().view() == attr::kExternalReferences && !attribute.IsSingleValued();
+    return attribute.name() == attr::kExternalReferences && !attribute.IsSingleValued();
 }
 
 } // namespace

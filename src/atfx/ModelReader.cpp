@@ -129,16 +129,17 @@ void readEnumerations(ToStructureKx& model, const DOMElement* section, ILog& log
     for (const DOMElement* element : ChildElements(section, tag::kApplicationEnumeration)) {
         const StringBase name = childText(element, tag::kName);
         if (name.empty()) {
-            log.Error() << "Model contains enumeration declaration that has an empty name!";
+            log.Error() << "Model contains enumeration declaration that has an empty name!\n";
         } else if (names.insert(name).second || (used.contains(name) && !model.FindEnum(name))) {
             readItems(*model.CreateEnum(name), element, log);
         } else if (name == kDatatypeEnum) {
-            log.Warning() << "The enumeration datatype is already contained in the base model! In the "
-                             "5.0 specification this enumeration was allowed to show up in the datafile itself! "
-                             "Because this leaded to redundant information that may differ this was changed in 5.1 "
-                             "and it is no longer allowed to include base model enumerations in the data file itself!";
+            log.Warning()
+                << "The enumeration datatype is already contained in the base model! In the "
+                   "5.0 specification this enumeration was allowed to show up in the datafile itself! "
+                   "Because this leaded to redundant information that may differ this was changed in 5.1 "
+                   "and it is no longer allowed to include base model enumerations in the data file itself!\n";
         } else {
-            log.Error() << "Enumeration of name '" << name << "' does already exist and is not created twice!";
+            log.Error() << "Enumeration of name '" << name << "' does already exist and is not created twice!\n";
         }
     }
 }

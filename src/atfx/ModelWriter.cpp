@@ -113,10 +113,11 @@ DataType declaredType(ToAttributeKx& attribute)
     return holdsOneValue(attribute) ? DataType::DComplex : DataType::DComplexSequence;
 }
 
-/// An attribute of ATF classic may have a type that a document cannot declare, and then holds no values.
+/// An attribute of ATF classic may have a type that a document cannot declare, and then holds no values. A relation
+/// is declared by its target, not by a type.
 bool lacksType(const AttributePlan& plan)
 {
-    return !plan.base && !holdsColumnValues(*plan.stored) &&
+    return !plan.base && !holdsColumnValues(*plan.stored) && !isDeclaredAsRelation(*plan.stored) &&
            valueCodeFromDataType(declaredType(*plan.stored)) == DataTypeCode::Unknown;
 }
 

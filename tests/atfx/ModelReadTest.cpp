@@ -114,8 +114,9 @@ TEST_F(ModelRead, AFaultyDeclarationIsLoggedAndTheRestIsRead)
     const std::string kid = Tag("application_element", Tag("name", "K") + Tag("basetype", "AoAny") +
                                                            Tag("inherits_from", "E") + Attribute("parent", "DT_SHORT"));
     const std::pair<std::string, std::string> cases[] = {
-        {Enumeration("", ""), "ERROR: Model contains enumeration declaration that has an empty name!"},
-        {Enumeration("Bool_Enum", ""), "ERROR: Enumeration of name 'Bool_Enum' does already exist"},
+        {Enumeration("", ""), "ERROR: Model contains enumeration declaration that has an empty name!\n"},
+        {Enumeration("Bool_Enum", ""),
+         "ERROR: Enumeration of name 'Bool_Enum' does already exist and is not created twice!\n"},
         {Enumeration("DataType", ""), "Warning: The enumeration datatype is already contained in the base model! In"},
         {Enumeration("e", Item("a", "one")), "ERROR: Could not create item \"a\"\n"},
         {Enumeration("e", Item("a", "1") + Item("b", "1")), "ERROR: Could not create item \"b\"\n"},

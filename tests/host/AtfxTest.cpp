@@ -123,6 +123,62 @@ TEST_F(AtfxTest, ANameThatIsLeftOutDoesNotMakeTheDocumentEscapeNames)
     EXPECT_THAT(folder.Read("new.atfx"), Not(HasSubstr("escape_special_chars")));
 }
 
+/// A relation is declared without a type, and its name is as much a tag of every instance as an attribute's.
+TEST_F(AtfxTest, ARelationWhoseNameIsNoTagMakesTheDocumentEscapeNames)
+{
+    folder.Write("old.atf", "ATF_FILE V1.4;\nAPPLELEM Thing, BASETYPE AoAny APPLATTR Id, BASEATTR id;"
+                            "APPLATTR Name, BASEATTR name; APPLATTR next\\ one, REF_TO Thing, CARDINALITY 0,MANY;"
+                            "ENDAPPLELEM;\nINSTELEM Thing Id = 1; Name = \"a\"; next\\ one = 2; ENDINSTELEM;"
+                            "INSTELEM Thing Id = 2; Name = \"b\"; ENDINSTELEM;\nATF_END;\n");
+    const auto old = Load("old.atf");
+    const std::string content = DumpText(*old);
+    SaveAs(*old, "new.atfx");
+    EXPECT_EQ(LogText(folder, "new.atfx.log"), "");
+    EXPECT_THAT(folder.Read("new.atfx"), AllOf(HasSubstr("escape_special_chars"), HasSubstr("<next_20one>")));
+    EXPECT_EQ(DumpText(*Load("new.atfx")), content);
+}
+
+/// An element of ATF classic that declares again what it inherits keeps the values that a host sees there.
+TEST_F(AtfxTest, ValuesOfAnAttributeDeclaredAgainBelowSurvive)
+{
+    const struct {
+        const char* shape;
+        const char* model;
+        const char* instances;
+        const char* held;
+    } cases[] = {
+        // `SCALE` of Mid is left out, as a reader would ignore it beside the inherited `Scale`; Low inherits it too,
+        // and the factor that Low declares again must not be taken for it.
+        {"a relation left out as a namesake above",
+         "APPLELEM Top BASETYPE AoUnit APPLATTR Key BASEATTR id; APPLATTR Name BASEATTR name;"
+         "APPLATTR Scale BASEATTR factor; ENDAPPLELEM;\n"
+         "APPLELEM Mid BASETYPE Top APPLATTR SCALE REF_TO Mid; APPLATTR factor BASEATTR factor; ENDAPPLELEM;\n"
+         "APPLELEM Low BASETYPE Mid APPLATTR Factor BASEATTR factor; ENDAPPLELEM;\n"
+         "APPLELEM Lower BASETYPE Low APPLATTR Offset BASEATTR offset; ENDAPPLELEM;\n",
+         "INSTELEM Mid Key = 1; Name = \"m\"; factor = 7; ENDINSTELEM;"
+         "INSTELEM Low Key = 2; Name = \"l\"; Factor = 3.5; ENDINSTELEM;"
+         "INSTELEM Lower Key = 3; Name = \"k\"; Factor = 1.5; ENDINSTELEM;",
+         R"("Name":["l"],"Scale":[3.5])"},
+        // Low's `name` holds a list in the place of the name that a host knows as `Title`.
+        {"a list in the place of an inherited name",
+         "APPLELEM Top, BASETYPE AoLog APPLATTR Id BASEATTR id; APPLATTR Title BASEATTR name; ENDAPPLELEM;\n"
+         "APPLELEM Mid, BASETYPE Top APPLATTR Name BASEATTR name; ENDAPPLELEM;\n"
+         "APPLELEM Low, BASETYPE Mid APPLATTR name DATATYPE DT_STRING, CARDINALITY 1,MANY;"
+         "APPLATTR Title BASEATTR name; ENDAPPLELEM;\n",
+         "INSTELEM Top Id = 1; Title = \"t\"; ENDINSTELEM; INSTELEM Low Id = 2; name = \"a\", \"b\"; ENDINSTELEM;",
+         R"("Title":["a","b"])"},
+    };
+    for (const auto& each : cases) {
+        folder.Write("old.atf", std::string("ATF_FILE V1.4;\n") + each.model + each.instances + "\nATF_END;\n");
+        const auto old = Load("old.atf");
+        const std::string content = DumpText(*old);
+        ASSERT_THAT(content, HasSubstr(each.held)) << each.shape;
+        SaveAs(*old, "new.atfx");
+        EXPECT_EQ(DumpText(*Load("new.atfx")), content) << each.shape;
+        EXPECT_EQ(LogText(folder, "new.atfx.log"), "") << each.shape;
+    }
+}
+
 TEST_F(AtfxTest, AwkwardNamesAndTextsSurviveAndAreValid)
 {
     const auto file = NewFile(u"2 Motors", [](IEntityKx& motor) {
@@ -405,11 +461,22 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
          "ERROR: external_references should contain tuples containing always 3 elemnts!\n"
          "The line above repeats 1 more times.\n",
          R"("Refs":["c","d","e","f","",""])"},
+        // An attribute of an element below named so, which a reader takes for external references by its name alone.
+        {"APPLATTR Id, BASEATTR id; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR External_References, DATATYPE DT_STRING, CARDINALITY 1, MANY;",
+         R"(INSTELEM Low Id = 1; External_References = "a", "b", "c", "d"; ENDINSTELEM;)",
+         "ERROR: external_references should contain tuples containing always 3 elemnts!\n",
+         R"("External_References":["a","b","c","d","",""])"},
         // A subtype's attribute in place of an inherited relation, which a reader spells as that one and puts after
         // the subtype's own attributes.
         {"APPLATTR Id, BASEATTR id; APPLATTR Tone, REF_TO E; ENDAPPLELEM; "
          "APPLELEM Low, BASETYPE E APPLATTR TONE, DATATYPE DT_LONGLONG; APPLATTR Pitch, DATATYPE DT_FLOAT;",
          "INSTELEM Low Id = 1; TONE = 5; Pitch = 1.5; ENDINSTELEM;", "", R"("Pitch":[1.5],"Tone":[5])"},
+        // The same inherited by an element below, where a reader puts it after that one's own attributes too.
+        {"APPLATTR Id, BASEATTR id; APPLATTR Tone, REF_TO E; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR TONE, DATATYPE DT_LONGLONG; ENDAPPLELEM; "
+         "APPLELEM Lower, BASETYPE Low APPLATTR Pitch, DATATYPE DT_FLOAT;",
+         "INSTELEM Lower Id = 1; TONE = 5; Pitch = 1.5; ENDINSTELEM;", "", R"("Tone":[5],"Pitch":[1.5])"},
         // A subtype's relation in place of an inherited attribute, which a reader keeps in that place, before the
         // relations that the subtype inherits.
         {"APPLATTR Id, BASEATTR id; APPLATTR To, REF_TO E; APPLATTR Level, DATATYPE DT_STRING; ENDAPPLELEM; "
