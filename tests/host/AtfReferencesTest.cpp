@@ -363,18 +363,19 @@ TEST_F(AtfReferencesTest, AListDeclaredAgainBelowGainsNoTargetOutsideTheOneAbove
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        const auto file = LoadText(std::string("APPLELEM Tst, BASETYPE AoTest\n"
-                                               "  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n"
-                                               "ENDAPPLELEM;\n"
-                                               "APPLELEM Outer, BASETYPE AoSubTest\n"
-                                               "  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n"
-                                               "  APPLATTR Kids, BASEATTR children, REF_TO Inner, CARDINALITY 0, MANY;\n"
-                                               "  APPLATTR Owner, BASEATTR parent_test;\n"
-                                               "ENDAPPLELEM;\n"
-                                               "APPLELEM Inner, BASETYPE Outer\n"
-                                               "  APPLATTR Kids, BASEATTR children, REF_TO AoSubTest;\n"
-                                               "ENDAPPLELEM;\n") +
-                                   row.below + "INSTELEM Tst Id = 9; Name = \"t\"; ENDINSTELEM;\n" + row.instances);
+        const auto file =
+            LoadText(std::string("APPLELEM Tst, BASETYPE AoTest\n"
+                                 "  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n"
+                                 "ENDAPPLELEM;\n"
+                                 "APPLELEM Outer, BASETYPE AoSubTest\n"
+                                 "  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n"
+                                 "  APPLATTR Kids, BASEATTR children, REF_TO Inner, CARDINALITY 0, MANY;\n"
+                                 "  APPLATTR Owner, BASEATTR parent_test;\n"
+                                 "ENDAPPLELEM;\n"
+                                 "APPLELEM Inner, BASETYPE Outer\n"
+                                 "  APPLATTR Kids, BASEATTR children, REF_TO AoSubTest;\n"
+                                 "ENDAPPLELEM;\n") +
+                     row.below + "INSTELEM Tst Id = 9; Name = \"t\"; ENDINSTELEM;\n" + row.instances);
         const std::vector<std::string> links = Links(*file);
         EXPECT_THAT(links, testing::Contains(row.link));
         const std::vector<std::string> refused = refusals(readLog);
