@@ -107,16 +107,18 @@ private:
         return target && target->GetBaseEntity() != target;
     }
 
-    /// Below another element, a list that is declared again leads to elements of the target that the element above
-    /// gives it, and a reader of the saved file refuses one outside it: the children then go into the list as it is.
+    /// Below another element, a list that is declared again leads to elements of the target that the elements above
+    /// give it, and a reader of the saved file refuses one outside any of them: the children then go into the list as
+    /// it is. One above may hold a wider target that a reader refused, so each is asked, not only the nearest.
     bool StraysFromAbove(const ToEntityKx& parents) const
     {
         int32_t steps = parents.GetStructure().EntityCount();
         for (const ToEntityKx* above = parents.GetLastSupertype(); above && IsApplicationElement(*above) && steps-- > 0;
              above = above->GetLastSupertype()) {
-            if (const ToAttributeKx* held = above->FindStoredAttribute(level_.list))
-                return held->IsReference() && !held->targets().empty() &&
-                       !children_.DescendsFrom(held->targets().front());
+            const ToAttributeKx* held = above->FindStoredAttribute(level_.list);
+            if (held && held->IsReference() && !held->targets().empty() &&
+                !children_.DescendsFrom(held->targets().front()))
+                return true;
         }
         return false;
     }

@@ -333,22 +333,27 @@ TEST_F(AtfReferencesTest, ASubTestListsItsSubTestsWhicheverElementTheFileDeclare
 
 TEST_F(AtfReferencesTest, AListDeclaredAgainBelowGainsNoTargetOutsideTheOneAbove)
 {
-    // Inner narrows the list that Outer gives it to Inner, but names the base model's target: a sub-test that names
-    // an Inner as its parent goes into that list as it is, not into one led to Outer.
-    const auto file = LoadText("APPLELEM Tst, BASETYPE AoTest\n"
-                               "  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n"
-                               "ENDAPPLELEM;\n"
-                               "APPLELEM Outer, BASETYPE AoSubTest\n"
-                               "  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n"
-                               "  APPLATTR Kids, BASEATTR children, REF_TO Inner, CARDINALITY 0, MANY;\n"
-                               "  APPLATTR Owner, BASEATTR parent_test;\n"
-                               "ENDAPPLELEM;\n"
-                               "APPLELEM Inner, BASETYPE Outer\n"
-                               "  APPLATTR Kids, BASEATTR children, REF_TO AoSubTest;\n"
-                               "ENDAPPLELEM;\n"
-                               "INSTELEM Tst Id = 9; Name = \"t\"; ENDINSTELEM;\n"
-                               "INSTELEM Inner Id = 1; Name = \"i\"; Owner = REF_TYPE Tst 9; ENDINSTELEM;\n"
-                               "INSTELEM Outer Id = 2; Name = \"o\"; Owner = REF_TYPE Inner 1; ENDINSTELEM;\n");
+    // Outer leads its list to Inner, and what lies below names the base model's target: a sub-test that names one of
+    // them as its parent goes into that list as it is, not into one led to Outer, whichever element above it stands.
+    const struct {
+        const char* what;
+        const char* below;
+        /// The parent, then its sub-test.
+        const char* instances;
+        const char* link;
+    } rows[] = {
+        {"the element right below", "",
+         "INSTELEM Inner Id = 1; Name = \"i\"; Owner = REF_TYPE Tst 9; ENDINSTELEM;\n"
+         "INSTELEM Outer Id = 2; Name = \"o\"; Owner = REF_TYPE Inner 1; ENDINSTELEM;\n",
+         "Inner i.Kids = Outer o"},
+        {"an element two below, which declares the list once more",
+         "APPLELEM Deep, BASETYPE Inner\n"
+         "  APPLATTR kids, BASEATTR CHILDREN, REF_TO AoSubTest;\n"
+         "ENDAPPLELEM;\n",
+         "INSTELEM Deep Id = 1; Name = \"i\"; Owner = REF_TYPE Tst 9; ENDINSTELEM;\n"
+         "INSTELEM Outer Id = 2; Name = \"o\"; Owner = REF_TYPE Deep 1; ENDINSTELEM;\n",
+         "Deep i.Kids = Outer o"},
+    };
     const auto refusals = [](const std::string& log) {
         std::vector<std::string> lines;
         const std::regex refusal("[^ ]+ is not derived from [^ ]+");
@@ -356,13 +361,29 @@ TEST_F(AtfReferencesTest, AListDeclaredAgainBelowGainsNoTargetOutsideTheOneAbove
             lines.push_back(at->str());
         return lines;
     };
-    const std::vector<std::string> links = Links(*file);
-    EXPECT_THAT(links, testing::Contains("Inner i.Kids = Outer o"));
-    const std::vector<std::string> refused = refusals(readLog);
-    SaveAs(*file, "again.atf");
-    const auto again = Load("again.atf", {u"logfile=" + StringBase(folder.WidePath("again.log"))});
-    EXPECT_EQ(Links(*again), links);
-    EXPECT_EQ(refusals(folder.Read("again.log.readerlog")), refused) << folder.Read("again.atf");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto file =
+            LoadText(std::string("APPLELEM Tst, BASETYPE AoTest\n"
+                                 "  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n"
+                                 "ENDAPPLELEM;\n"
+                                 "APPLELEM Outer, BASETYPE AoSubTest\n"
+                                 "  APPLATTR Id, BASEATTR id; APPLATTR Name, BASEATTR name;\n"
+                                 "  APPLATTR Kids, BASEATTR children, REF_TO Inner, CARDINALITY 0, MANY;\n"
+                                 "  APPLATTR Owner, BASEATTR parent_test;\n"
+                                 "ENDAPPLELEM;\n"
+                                 "APPLELEM Inner, BASETYPE Outer\n"
+                                 "  APPLATTR Kids, BASEATTR children, REF_TO AoSubTest;\n"
+                                 "ENDAPPLELEM;\n") +
+                     row.below + "INSTELEM Tst Id = 9; Name = \"t\"; ENDINSTELEM;\n" + row.instances);
+        const std::vector<std::string> links = Links(*file);
+        EXPECT_THAT(links, testing::Contains(row.link));
+        const std::vector<std::string> refused = refusals(readLog);
+        SaveAs(*file, "again.atf");
+        const auto again = Load("again.atf", {u"logfile=" + StringBase(folder.WidePath("again.log"))});
+        EXPECT_EQ(Links(*again), links);
+        EXPECT_EQ(refusals(folder.Read("again.log.readerlog")), refused) << folder.Read("again.atf");
+    }
 }
 
 TEST_F(AtfReferencesTest, AnElementNamedOnlyByAnInstanceIsGoneOnceTheFileIsRead)
