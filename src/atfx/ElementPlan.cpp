@@ -206,9 +206,7 @@ private:
         // The iterator form: clang cannot yet instantiate the subrange that the ranges form answers.
         const auto rank = [&plan](size_t position) {
             const AttributePlan& attribute = plan.attributes[position];
-            if (isDeclaredAsRelation(*attribute.stored))
-                return attribute.replacesAttribute ? 2 : 3;
-            return attribute.replacesRelation ? 1 : 0;
+            return isDeclaredAsRelation(*attribute.stored) ? 2 : attribute.replacesRelation ? 1 : 0;
         };
         std::stable_sort(plan.documentOrder.begin(), plan.documentOrder.end(),
                          [&rank](size_t left, size_t right) { return rank(left) < rank(right); });
@@ -244,16 +242,12 @@ private:
                 AttributePlan redeclared{&attribute, &attribute, nullptr,
                                          respelt ? StringBase(spelling) : StringBase()};
                 redeclared.replacesRelation = !attribute.IsReference() && inherited.declared->IsReference();
-                redeclared.replacesAttribute = attribute.IsReference() && !inherited.declared->IsReference();
                 return redeclared;
             }
             AttributePlan plan{&attribute, inherited.declared, inherited.base, inherited.inheritedSpelling};
             // What clashes above clashes wherever it is inherited, whatever it is declared as.
             plan.clashes = inherited.clashes && attribute.Is(Kestrix::Inheritance::Inherited);
-            // A reader keeps the place it gave the attribute above.
-            plan.replacesRelation = inherited.replacesRelation;
             plan.heldAs = inherited.heldAs;
-            plan.replacesAttribute = inherited.replacesAttribute;
             plan.inInheritedForm =
                 inherited.inInheritedForm || (inheritedId && redeclaresForm(attribute, *inherited.declared)) ||
                 (inherited.base && !(attribute.IsReference() && inherited.declared->IsReference()) &&

@@ -21,9 +21,6 @@ struct AttributePlan {
     StringBase inheritedSpelling = {};
     /// It takes the place of an inherited relation, which a reader gives its subtypes after their own attributes.
     bool replacesRelation = false;
-    /// A relation that takes, or inherits, the place of an attribute that is none: a reader keeps it in that place,
-    /// before the relations that the subtype inherits.
-    bool replacesAttribute = false;
     /// A name that differs only in case from one that the element inherits as another attribute, which a reader would
     /// ignore as a second occurrence; or one that the element inherits from such. Neither it nor its values are saved.
     bool clashes = false;

@@ -472,17 +472,6 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
         {"APPLATTR Id, BASEATTR id; APPLATTR Tone, REF_TO E; ENDAPPLELEM; "
          "APPLELEM Low, BASETYPE E APPLATTR TONE, DATATYPE DT_LONGLONG; APPLATTR Pitch, DATATYPE DT_FLOAT;",
          "INSTELEM Low Id = 1; TONE = 5; Pitch = 1.5; ENDINSTELEM;", "", R"("Pitch":[1.5],"Tone":[5])"},
-        // The same inherited by an element below, where a reader puts it after that one's own attributes too.
-        {"APPLATTR Id, BASEATTR id; APPLATTR Tone, REF_TO E; ENDAPPLELEM; "
-         "APPLELEM Low, BASETYPE E APPLATTR TONE, DATATYPE DT_LONGLONG; ENDAPPLELEM; "
-         "APPLELEM Lower, BASETYPE Low APPLATTR Pitch, DATATYPE DT_FLOAT;",
-         "INSTELEM Lower Id = 1; TONE = 5; Pitch = 1.5; ENDINSTELEM;", "", R"("Tone":[5],"Pitch":[1.5])"},
-        // A subtype's relation in place of an inherited attribute, which a reader keeps in that place, before the
-        // relations that the subtype inherits.
-        {"APPLATTR Id, BASEATTR id; APPLATTR To, REF_TO E; APPLATTR Level, DATATYPE DT_STRING; ENDAPPLELEM; "
-         "APPLELEM Low, BASETYPE E APPLATTR Level, REF_TO E; APPLATTR Next, REF_TO Low;",
-         "INSTELEM E Id = 1; ENDINSTELEM; INSTELEM Low Id = 2; To = 1; Level = 1; Next = 2; ENDINSTELEM;", "",
-         R"("To":[{"entity":"E","id":2}],"Level":[{"entity":"E","id":2}],"Next":[{"entity":"Low","id":2}])"},
         // A subtype's attribute whose name differs only in case from an inherited relation that it keeps, which a
         // document has no room for beside that one.
         {"APPLATTR Id, BASEATTR id; APPLATTR Up, BASEATTR parent; ENDAPPLELEM; APPLELEM Low, BASETYPE E "
