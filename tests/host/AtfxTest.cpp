@@ -471,6 +471,19 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
          "APPLELEM Low, BASETYPE E APPLATTR Key, BASEATTR id; APPLATTR N, DATATYPE DT_LONG;",
          "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM Low Key = 7, 8; N = 1; ENDINSTELEM;", "",
          R"("Low","id":2,"values":{"Key":[2,8])"},
+        // An id that an element below declares again as a text, which a host reads as a number, and so as the id
+        // list above holds it, whose form the document then gives it.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 1, MANY; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR Key, BASEATTR id, DATATYPE DT_STRING;",
+         R"(INSTELEM E Key = 100, 1; ENDINSTELEM; INSTELEM Low Key = "7"; ENDINSTELEM;)", "",
+         R"("Low","id":2,"values":{"Key":[2],)"},
+        // The same as a list, whose first values are then the ids that a reference finds.
+        {"APPLATTR Id, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 1, MANY; APPLATTR Name, BASEATTR name; "
+         "APPLATTR To, REF_TO Low; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR Id, BASEATTR id, DATATYPE DT_STRING, CARDINALITY 0, MANY;",
+         R"(INSTELEM Low Id = "3", "22"; Name = "a"; ENDINSTELEM; INSTELEM Low Id = "1", "9"; Name = "b"; To = "a"; )"
+         "ENDINSTELEM;",
+         "", R"("Id":[2,9],"Name":["b"],"To":[{"entity":"Low","id":2}])"},
         // The same where the element below calls an id of its own `Id`, which gives way to the one that the save adds,
         // so that a reference finds the instance.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY; APPLATTR To, REF_TO E; ENDAPPLELEM; "
