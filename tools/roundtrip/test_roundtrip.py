@@ -217,6 +217,10 @@ class Rows(unittest.TestCase):
         ("one moved", change(ATF, [ref("T", 0), ref("T", 1)], [ref("T", 1), ref("T", 0)], text_id_targets=(0, 1)),
          False),
         ("an id of one's own", change(ATFX, ["k7"], [3], "Id"), True),
+        ("an id of one's own that holds texts", change(ATFX, ["Wheel axle"], ["3"], "Id", datatype="DT_STRING"), True),
+        ("the first of a list of texts", change(ATFX, ["k7", "a2"], ["3", "a2"], "id", datatype="DS_STRING"), True),
+        ("a text that is no new number", change(ATFX, ["k7"], ["03"], "Id", datatype="DT_STRING"), False),
+        ("a number's text in ATF classic", change(ATF, ["k7"], ["3"], "Id", datatype="DT_STRING"), False),
         ("another attribute renumbered", change(ATFX, [7], [3], "Count"), False),
         # digits of a double are no digits of an integer.
         ("a double's 16th digit", change(ATFX, [0.1234567890123456], [0.123456789012346], datatype="DT_DOUBLE"), True),
