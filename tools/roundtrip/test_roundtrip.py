@@ -450,6 +450,28 @@ class EscapedNames(unittest.TestCase):
             read = model.read([atfx, atf])
         self.assertEqual(read.id_datatype("T"), "DT_STRING")
 
+    def test_an_atfx_save_inherits_what_atf_classic_declares_again_below_and_it_leaves_out(self):
+        # The subtype's relation of the id's name is no attribute to a host, which sees the id there.
+        with tempfile.TemporaryDirectory() as folder:
+            atfx, atf = pathlib.Path(folder, "saved.atfx"), pathlib.Path(folder, "saved.atf")
+            atfx.write_text("<application_model><application_element><name>T</name><basetype>AoAny</basetype>"
+                            "<application_attribute><name>Key</name><base_attribute>id</base_attribute>"
+                            "</application_attribute><application_attribute><name>N</name><datatype>DT_LONG"
+                            "</datatype></application_attribute></application_element><application_element>"
+                            "<name>Low</name><basetype>AoAny</basetype><inherits_from>T</inherits_from>"
+                            "<application_attribute><name>N</name><datatype>DT_STRING</datatype>"
+                            "</application_attribute></application_element></application_model>")
+            atf.write_text("APPLELEM T,BASETYPE aoany\n  APPLATTR Key,BASEATTR id,DATATYPE DT_LONG;\n"
+                           "  APPLATTR N,DATATYPE DT_LONG;\nENDAPPLELEM;\nAPPLELEM Low,BASETYPE T\n"
+                           "  APPLATTR Key,REF_TO T;\n  APPLATTR N,BASEATTR name,DATATYPE DT_STRING;\nENDAPPLELEM;\n",
+                           encoding="cp1252")
+            read = model.read([atfx, atf])
+        self.assertEqual(read.base_attribute("Low", "Key", losses.ATFX), "id")
+        self.assertEqual(read.base_attribute("Low", "Key", losses.ATF), "")
+        self.assertEqual(read.base_attribute("Low", "N", losses.ATFX), "name")
+        # Without an ATFX save, ATF classic's declarations stand.
+        self.assertEqual(model.read([atf]).base_attribute("Low", "Key", losses.ATFX), "")
+
 
 class FailedSaves(unittest.TestCase):
     def test_a_failed_save_is_allowed_only_for_the_reason_of_a_row(self):
