@@ -65,6 +65,10 @@ private:
     void writeId(DOMElement* element, const ElementPlan& plan, const ToInstKx& instance);
     /// The values in the type in which the document declares them.
     ValueSequence asHeld(const AttributePlan& plan, ValueSequence values) const;
+    /// The values in that type; one that has no form there becomes 0.
+    ValueSequence inType(DataTypeCode type, ValueSequence values) const;
+    /// The type in which the document declares an attribute's values.
+    DataTypeCode documentTypeOf(ToAttributeKx& attribute) const;
     /// The values of an attribute in the form of the one that it takes the place of; throws a `ToIntMsgKx` for values
     /// that have none there.
     ValueSequence inInheritedForm(const AttributePlan& plan, const ToInstKx& instance, ValueSequence values) const;

@@ -527,6 +527,26 @@ TEST_F(AtfxTest, AnIdListBelowKeepsItsNameFromTheIdThatTheSaveAdds)
     EXPECT_THAT(Content(*reloaded), HasSubstr(R"("id":[7,8])"));
 }
 
+/// An id that an element below declares again under another name is read as the id above, in whose form the document
+/// holds it, whatever the element below keeps.
+TEST_F(AtfxTest, AnIdDeclaredAgainBelowUnderAnotherNameIsSavedInTheFormAbove)
+{
+    for (const std::string declared : {"DT_STRING", "DT_STRING, CARDINALITY 0, MANY", "DT_DOUBLE"}) {
+        SCOPED_TRACE(declared);
+        folder.Write("old.atf", "ATF_FILE V1.4;\nAPPLELEM E, BASETYPE AoLog "
+                                "APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 0, MANY; ENDAPPLELEM;"
+                                "APPLELEM Low, BASETYPE E APPLATTR id, BASEATTR id, DATATYPE " +
+                                    declared +
+                                    "; ENDAPPLELEM; INSTELEM E Key = 4, 5; ENDINSTELEM;"
+                                    "INSTELEM Low id = 35; ENDINSTELEM;\nATF_END;\n");
+        SaveAs(*Load("old.atf"), "saved.atfx");
+        EXPECT_THAT(folder.Read("saved.atfx"), HasSubstr("<Low>\r\n      <Key>2</Key>"));
+        const auto reloaded = Load("saved.atfx");
+        EXPECT_EQ(LogText(folder, "saved.atfx.log"), "");
+        EXPECT_THAT(Content(*reloaded), HasSubstr(R"("Low","id":2,"values":{"Key":[2])"));
+    }
+}
+
 TEST_F(AtfxTest, WhatAReaderWouldSayOfTheSavedModelTheAtfClassicLoadSays)
 {
     const struct {
