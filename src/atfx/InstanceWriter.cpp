@@ -110,7 +110,9 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
             continue;
         const AttributePlan& attribute = plan.attributes[position];
         const StringBase& name = tags.attributes[position];
-        if (attribute.declared == plan.id || instance.GetValueCountAt(index) == 0 ||
+        // An instance without values of the id that a reader keys it by still needs the key.
+        const bool key = isReadersKey(plan, attribute) && attribute.stored->name() == attr::kId;
+        if (attribute.declared == plan.id || (instance.GetValueCountAt(index) == 0 && !key) ||
             attribute.stored->name() == attr::kInstanceAttributes || attribute.losesValues() ||
             lacksTarget(*attribute.declared))
             continue;
@@ -118,8 +120,7 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
         try {
             if (column)
                 writeColumnValues(element, name, instance, index);
-            else if (plan.inheritsAddedId() && attribute.stored->name() == attr::kId && showsKeyFirst(attribute.form()))
-                // An id list that the document declares as an attribute of its own, beside the id that it adds.
+            else if (holdsKey(plan, attribute))
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
                                      asHeld(attribute, numberedIdList(instance, index)));
             else if (attribute.inInheritedForm)
@@ -135,6 +136,21 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
         }
     }
     writeInstanceAttributes(element, instance);
+}
+
+/// An id list that the document declares as an attribute of its own, beside the id that it adds, or as the one by
+/// whose name a reader takes it for the id (`isReadersKey`), whose first value then is the key that references find.
+bool XAtfWriter::holdsKey(const ElementPlan& plan, const AttributePlan& attribute)
+{
+    if (attribute.stored->name() != attr::kId || !showsKeyFirst(attribute.form()))
+        return false;
+    return plan.inheritsAddedId() || isReadersKey(plan, attribute);
+}
+
+bool XAtfWriter::isReadersKey(const ElementPlan& plan, const AttributePlan& attribute)
+{
+    return !plan.inheritsAddedId() && !attribute.isInherited() && !attribute.form().IsSingleValued() &&
+           attribute.name().view() == attr::kId && attribute.name() != plan.idName;
 }
 
 void XAtfWriter::writeId(DOMElement* element, const ElementPlan& plan, const ToInstKx& instance)

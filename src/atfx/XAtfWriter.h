@@ -63,6 +63,8 @@ private:
     /// The id as the store holds it once the save has numbered it: the new number in place of the first value, and the
     /// rest of a list as it was.
     void writeId(DOMElement* element, const ElementPlan& plan, const ToInstKx& instance);
+    static bool holdsKey(const ElementPlan& plan, const AttributePlan& attribute);
+    static bool isReadersKey(const ElementPlan& plan, const AttributePlan& attribute);
     /// The values in the type in which the document declares them.
     ValueSequence asHeld(const AttributePlan& plan, ValueSequence values) const;
     /// The values in that type; one that has no form there becomes 0.

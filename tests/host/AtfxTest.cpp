@@ -524,7 +524,25 @@ TEST_F(AtfxTest, AnIdListBelowKeepsItsNameFromTheIdThatTheSaveAdds)
     EXPECT_EQ(LogText(folder, "saved.atfx.log"), "");
     const auto reloaded = Load("saved.atfx");
     EXPECT_EQ(LogText(folder, "saved.atfx.log"), "");
-    EXPECT_THAT(Content(*reloaded), HasSubstr(R"("id":[7,8])"));
+    // Its first value is the key that references find, and so the new number.
+    EXPECT_THAT(Content(*reloaded), HasSubstr(R"("id":[1,8])"));
+
+    folder.Write("refers.atf",
+                 "ATF_FILE V1.4;\nAPPLELEM E, BASETYPE AoLog "
+                 "APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 0, MANY; "
+                 "APPLATTR Name, BASEATTR name; APPLATTR To, REF_TO Low; ENDAPPLELEM;"
+                 "APPLELEM Low, BASETYPE E APPLATTR id, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, "
+                 R"(MANY; ENDAPPLELEM; INSTELEM Low id = 7, 8; Name = "a"; ENDINSTELEM; )"
+                 R"(INSTELEM Low id = 1, 9; Name = "b"; To = "a"; ENDINSTELEM; INSTELEM Low Name = "c"; To = "d"; )"
+                 "ENDINSTELEM;"
+                 "\nATF_END;\n");
+    // The last, which the reference by name makes, has no id of its own.
+    const auto referred =
+        AllOf(HasSubstr(R"("To":[{"entity":"Low","id":2}])"), HasSubstr(R"("To":[{"entity":"Low","id":5}])"));
+    EXPECT_THAT(DumpText(*Load("refers.atf")), referred);
+    SaveAs(*Load("refers.atf"), "refers.atfx");
+    EXPECT_THAT(DumpText(*Load("refers.atfx")), referred);
+    EXPECT_EQ(LogText(folder, "refers.atfx.log"), "");
 }
 
 /// An id that an element below declares again under another name is read as the id above, in whose form the document
