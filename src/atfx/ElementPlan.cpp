@@ -78,8 +78,10 @@ bool holdsOne(const ToAttributeKx& attribute)
 }
 
 /// Whether an attribute that a subtype holds in place of an inherited one keeps values of another form, which its
-/// element must then declare itself.
-bool redeclaresForm(const ToAttributeKx& own, const ToAttributeKx& inherited)
+/// element must then declare itself. `heldAs` is the type in which a host sees the values of `own`, where that is not
+/// the one the store holds.
+bool redeclaresForm(const ToAttributeKx& own, const ToAttributeKx& inherited,
+                    std::optional<DataTypeCode> heldAs = std::nullopt)
 {
     if (own.Is(Kestrix::Inheritance::Inherited))
         return false;
@@ -87,7 +89,7 @@ bool redeclaresForm(const ToAttributeKx& own, const ToAttributeKx& inherited)
         return own.IsReference() != inherited.IsReference() || holdsOne(own) != holdsOne(inherited) ||
                own.GetReferenceTargetByIndex(1) != inherited.GetReferenceTargetByIndex(1);
     return holdsOne(own) != holdsOne(inherited) || enumerationName(own) != enumerationName(inherited) ||
-           (!own.enumeration() && own.type() != inherited.type());
+           (!own.enumeration() && heldAs.value_or(own.type()) != inherited.type());
 }
 
 /// The position in `entity`, an element above, of what `attribute` stands for there. An inherited attribute is a copy
@@ -124,15 +126,23 @@ DataTypeCode hostTypeOf(const ToAttributeKx& base)
     return base.name() == attr::kId && base.type() == DataTypeCode::Long ? DataTypeCode::LongLong : base.type();
 }
 
+/// The type in which a host sees the values of an attribute that stands for a base attribute holding numbers, where the
+/// store holds them in another, as ATF classic may declare them; else empty.
+std::optional<DataTypeCode> hostTypeBesideStored(const ToAttributeKx& attribute, const ToAttributeKx* base)
+{
+    if (!base || base->IsReference() || base->enumeration() || !IsNumberType(base->type()) || attribute.enumeration() ||
+        hostTypeOf(*base) == attribute.type())
+        return std::nullopt;
+    return hostTypeOf(*base);
+}
+
 AttributePlan planBelowBase(ToAttributeKx& attribute)
 {
     ToAttributeKx* base = baseOf(attribute);
     if (!base || canHoldValuesOf(*base, attribute))
         return {&attribute, &attribute, base};
     AttributePlan own{&attribute, &attribute, nullptr};
-    if (!base->IsReference() && !base->enumeration() && IsNumberType(base->type()) && !attribute.enumeration() &&
-        hostTypeOf(*base) != attribute.type())
-        own.heldAs = hostTypeOf(*base);
+    own.heldAs = hostTypeBesideStored(attribute, base);
     return own;
 }
 
@@ -227,8 +237,14 @@ private:
             // reads in that form only, also where they declare an id of their own.
             const bool inheritedId = inherited.declared == above->id && !inherited.declared->IsSingleValued() &&
                                      above->idName.view() == attr::kId && !attribute.IsReference();
+            // A host sees an attribute that takes the place of an inherited one of the same name that derives from
+            // a base attribute in the form of that one, whatever the store holds; the document declares it so.
+            const ToAttributeKx* inheritedBase =
+                attribute.IsReference() || inherited.name() != attribute.GetMappedName() ? nullptr
+                                                                                         : baseOf(*inherited.declared);
+            const std::optional<DataTypeCode> heldAs = hostTypeBesideStored(attribute, inheritedBase);
             if (!inheritedId && !inherited.base && !inherited.heldAs &&
-                redeclaresForm(attribute, *inherited.declared)) {
+                redeclaresForm(attribute, *inherited.declared, heldAs)) {
                 // What takes the place of an inherited one under another name, a relation by its base alone or an
                 // attribute other than the id by the name that both stand for, is the inherited one to a host, and a
                 // reader takes it as such only by that name. An id list keeps its own name, which a reader reads ids
@@ -242,12 +258,13 @@ private:
                 AttributePlan redeclared{&attribute, &attribute, nullptr,
                                          respelt ? StringBase(spelling) : StringBase()};
                 redeclared.replacesRelation = !attribute.IsReference() && inherited.declared->IsReference();
+                redeclared.heldAs = heldAs;
                 return redeclared;
             }
             AttributePlan plan{&attribute, inherited.declared, inherited.base, inherited.inheritedSpelling};
             // What clashes above clashes wherever it is inherited, whatever it is declared as.
             plan.clashes = inherited.clashes && attribute.Is(Kestrix::Inheritance::Inherited);
-            plan.heldAs = inherited.heldAs;
+            plan.heldAs = inherited.heldAs || inherited.base ? inherited.heldAs : heldAs;
             plan.inInheritedForm =
                 inherited.inInheritedForm || (inheritedId && redeclaresForm(attribute, *inherited.declared)) ||
                 (inherited.base && !(attribute.IsReference() && inherited.declared->IsReference()) &&

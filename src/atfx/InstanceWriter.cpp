@@ -111,7 +111,9 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
             continue;
         const AttributePlan& attribute = plan.attributes[position];
         const StringBase& name = tags.attributes[position];
-        if (attribute.declared == plan.id || instance.GetValueCountAt(index) == 0 ||
+        // An instance without values of the id that a reader keys it by still needs the key.
+        const bool key = isReadersKey(plan, attribute) && attribute.stored->name() == attr::kId;
+        if (attribute.declared == plan.id || (instance.GetValueCountAt(index) == 0 && !key) ||
             attribute.stored->name() == attr::kInstanceAttributes || attribute.losesValues() ||
             lacksTarget(*attribute.declared))
             continue;
@@ -119,8 +121,7 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
         try {
             if (column)
                 writeColumnValues(element, name, instance, index);
-            else if (plan.inheritsAddedId() && attribute.stored->name() == attr::kId && showsKeyFirst(attribute.form()))
-                // An id list that the document declares as an attribute of its own, beside the id that it adds.
+            else if (holdsKey(plan, attribute))
                 writeAttributeValues(appendElement(element, name.c_str()), attribute.form(),
                                      asHeld(attribute, numberedIdList(instance, index)));
             else if (attribute.inInheritedForm)
@@ -138,37 +139,76 @@ void XAtfWriter::writeInstance(DOMElement* element, const ElementPlan& plan, con
     writeInstanceAttributes(element, instance);
 }
 
+/// An id list that the document declares as an attribute of its own, beside the id that it adds, or as the one by
+/// whose name a reader takes it for the id (`isReadersKey`), whose first value then is the key that references find.
+bool XAtfWriter::holdsKey(const ElementPlan& plan, const AttributePlan& attribute)
+{
+    if (attribute.stored->name() != attr::kId || !showsKeyFirst(attribute.form()))
+        return false;
+    return plan.inheritsAddedId() || isReadersKey(plan, attribute);
+}
+
+bool XAtfWriter::isReadersKey(const ElementPlan& plan, const AttributePlan& attribute)
+{
+    return !plan.inheritsAddedId() && !attribute.isInherited() && !attribute.form().IsSingleValued() &&
+           attribute.name().view() == attr::kId && attribute.name() != plan.idName;
+}
+
 void XAtfWriter::writeId(DOMElement* element, const ElementPlan& plan, const ToInstKx& instance)
 {
     const int32_t index = instance.GetEntity().FindAttributeIndex(attr::kId);
-    const bool planned = index > 0 && index <= static_cast<int32_t>(plan.attributes.size());
+    const AttributePlan* planned =
+        index > 0 && index <= static_cast<int32_t>(plan.attributes.size()) ? &plan.attributes[index - 1] : nullptr;
+    // An id that the element declares again as one of its own, under another name, is written with that name: the id
+    // keeps the form that the element above declares it in.
+    const bool declaredAbove =
+        planned && planned->declared != plan.id && !planned->isInherited() && planned->name() != plan.idName;
     // A reader gives an id declared with its base attribute the base's single number, whatever the store holds.
-    ToAttributeKx& declared = planned && !plan.inheritsAddedId() ? plan.attributes[index - 1].form() : *plan.id;
+    ToAttributeKx& declared = planned && !plan.inheritsAddedId() && !declaredAbove ? planned->form() : *plan.id;
     if (index == 0 || declared.IsSingleValued() || declared.IsReference() || !showsKeyFirst(declared)) {
         appendText(element, NumberText(idOf(&instance)).wide().c_str());
         return;
     }
     ValueSequence values = numberedIdList(instance, index);
-    if (planned && plan.attributes[index - 1].inInheritedForm)
-        // The inherited list's form as a host sees it, then as the document holds that list.
-        values = inInheritedForm(plan.attributes[index - 1], instance, std::move(values));
-    if (planned)
-        values = asHeld(plan.attributes[index - 1], std::move(values));
+    if (declaredAbove) {
+        values = inType(documentTypeOf(declared), std::move(values));
+    } else if (planned) {
+        if (planned->inInheritedForm)
+            // The inherited list's form as a host sees it, then as the document holds that list.
+            values = inInheritedForm(*planned, instance, std::move(values));
+        values = asHeld(*planned, std::move(values));
+    }
     writeAttributeValues(element, declared, values);
+}
+
+DataTypeCode XAtfWriter::documentTypeOf(ToAttributeKx& attribute) const
+{
+    for (const ElementPlan& element : elements_)
+        if (element.entity == &attribute.owner())
+            for (const AttributePlan& planned : element.attributes)
+                if (planned.stored == &attribute)
+                    return planned.heldAs.value_or(planned.form().type());
+    return attribute.type();
 }
 
 ValueSequence XAtfWriter::asHeld(const AttributePlan& plan, ValueSequence values) const
 {
+    if (!plan.heldAs)
+        return values;
+    return inType(*plan.heldAs, std::move(values));
+}
+
+ValueSequence XAtfWriter::inType(DataTypeCode type, ValueSequence values) const
+{
     const int32_t count = values.GetCount();
-    if (!plan.heldAs || values.GetType() == *plan.heldAs || count == 0)
+    if (values.GetType() == type || count == 0)
         return values;
     ValueSequence held;
-    Kestrix::ValueBufferGuard guard(held, *plan.heldAs, count);
+    Kestrix::ValueBufferGuard guard(held, type, count);
     // A value that has no form in that type, such as a text that is no number, is written as the 0 that a host reads
     // there: the declaration could not hold it as it is, and a reader would refuse the whole list.
-    std::memset(guard.Buffer(), 0, size_t{Kestrix::DataTypeElementSize(*plan.heldAs)} * count);
-    std::ignore =
-        model_.ConvertValues(guard.Buffer(), *plan.heldAs, values.GetData(), values.GetType(), count, nullptr);
+    std::memset(guard.Buffer(), 0, size_t{Kestrix::DataTypeElementSize(type)} * count);
+    std::ignore = model_.ConvertValues(guard.Buffer(), type, values.GetData(), values.GetType(), count, nullptr);
     guard.Commit(count);
     return held;
 }

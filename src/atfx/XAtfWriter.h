@@ -63,8 +63,14 @@ private:
     /// The id as the store holds it once the save has numbered it: the new number in place of the first value, and the
     /// rest of a list as it was.
     void writeId(DOMElement* element, const ElementPlan& plan, const ToInstKx& instance);
+    static bool holdsKey(const ElementPlan& plan, const AttributePlan& attribute);
+    static bool isReadersKey(const ElementPlan& plan, const AttributePlan& attribute);
     /// The values in the type in which the document declares them.
     ValueSequence asHeld(const AttributePlan& plan, ValueSequence values) const;
+    /// The values in that type; one that has no form there becomes 0.
+    ValueSequence inType(DataTypeCode type, ValueSequence values) const;
+    /// The type in which the document declares an attribute's values.
+    DataTypeCode documentTypeOf(ToAttributeKx& attribute) const;
     /// The values of an attribute in the form of the one that it takes the place of; throws a `ToIntMsgKx` for values
     /// that have none there.
     ValueSequence inInheritedForm(const AttributePlan& plan, const ToInstKx& instance, ValueSequence values) const;

@@ -533,6 +533,19 @@ TEST_F(AtfxTest, WhatAtfClassicDeclaresIsSavedAsItLoadsAgain)
          "APPLELEM Low, BASETYPE E APPLATTR Key, BASEATTR id; APPLATTR N, DATATYPE DT_LONG;",
          "INSTELEM E Key = 100, 22; ENDINSTELEM; INSTELEM Low Key = 7, 8; N = 1; ENDINSTELEM;", "",
          R"("Low","id":2,"values":{"Key":[2,8])"},
+        // An id that an element below declares again as a text, which a host reads as a number, and so as the id
+        // list above holds it, whose form the document then gives it.
+        {"APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 1, MANY; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR Key, BASEATTR id, DATATYPE DT_STRING;",
+         R"(INSTELEM E Key = 100, 1; ENDINSTELEM; INSTELEM Low Key = "7"; ENDINSTELEM;)", "",
+         R"("Low","id":2,"values":{"Key":[2],)"},
+        // The same as a list, whose first values are then the ids that a reference finds.
+        {"APPLATTR Id, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 1, MANY; APPLATTR Name, BASEATTR name; "
+         "APPLATTR To, REF_TO Low; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR Id, BASEATTR id, DATATYPE DT_STRING, CARDINALITY 0, MANY;",
+         R"(INSTELEM Low Id = "3", "22"; Name = "a"; ENDINSTELEM; INSTELEM Low Id = "1", "9"; Name = "b"; To = "a"; )"
+         "ENDINSTELEM;",
+         "", R"("Id":[2,9],"Name":["b"],"To":[{"entity":"Low","id":2}])"},
         // The same where the element below calls an id of its own `Id`, which gives way to the one that the save adds,
         // so that a reference finds the instance.
         {"APPLATTR Key, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY; APPLATTR To, REF_TO E; ENDAPPLELEM; "
@@ -573,7 +586,45 @@ TEST_F(AtfxTest, AnIdListBelowKeepsItsNameFromTheIdThatTheSaveAdds)
     EXPECT_EQ(LogText(folder, "saved.atfx.log"), "");
     const auto reloaded = Load("saved.atfx");
     EXPECT_EQ(LogText(folder, "saved.atfx.log"), "");
-    EXPECT_THAT(Content(*reloaded), HasSubstr(R"("id":[7,8])"));
+    // Its first value is the key that references find, and so the new number.
+    EXPECT_THAT(Content(*reloaded), HasSubstr(R"("id":[1,8])"));
+
+    folder.Write("refers.atf",
+                 "ATF_FILE V1.4;\nAPPLELEM E, BASETYPE AoLog "
+                 "APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 0, MANY; "
+                 "APPLATTR Name, BASEATTR name; APPLATTR To, REF_TO Low; ENDAPPLELEM;"
+                 "APPLELEM Low, BASETYPE E APPLATTR id, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, "
+                 R"(MANY; ENDAPPLELEM; INSTELEM Low id = 7, 8; Name = "a"; ENDINSTELEM; )"
+                 R"(INSTELEM Low id = 1, 9; Name = "b"; To = "a"; ENDINSTELEM; INSTELEM Low Name = "c"; To = "d"; )"
+                 "ENDINSTELEM;"
+                 "\nATF_END;\n");
+    // The last, which the reference by name makes, has no id of its own.
+    const auto referred =
+        AllOf(HasSubstr(R"("To":[{"entity":"Low","id":2}])"), HasSubstr(R"("To":[{"entity":"Low","id":5}])"));
+    EXPECT_THAT(DumpText(*Load("refers.atf")), referred);
+    SaveAs(*Load("refers.atf"), "refers.atfx");
+    EXPECT_THAT(DumpText(*Load("refers.atfx")), referred);
+    EXPECT_EQ(LogText(folder, "refers.atfx.log"), "");
+}
+
+/// An id that an element below declares again under another name is read as the id above, in whose form the document
+/// holds it, whatever the element below keeps.
+TEST_F(AtfxTest, AnIdDeclaredAgainBelowUnderAnotherNameIsSavedInTheFormAbove)
+{
+    for (const std::string declared : {"DT_STRING", "DT_STRING, CARDINALITY 0, MANY", "DT_DOUBLE"}) {
+        SCOPED_TRACE(declared);
+        folder.Write("old.atf", "ATF_FILE V1.4;\nAPPLELEM E, BASETYPE AoLog "
+                                "APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 0, MANY; ENDAPPLELEM;"
+                                "APPLELEM Low, BASETYPE E APPLATTR id, BASEATTR id, DATATYPE " +
+                                    declared +
+                                    "; ENDAPPLELEM; INSTELEM E Key = 4, 5; ENDINSTELEM;"
+                                    "INSTELEM Low id = 35; ENDINSTELEM;\nATF_END;\n");
+        SaveAs(*Load("old.atf"), "saved.atfx");
+        EXPECT_THAT(folder.Read("saved.atfx"), HasSubstr("<Low>\r\n      <Key>2</Key>"));
+        const auto reloaded = Load("saved.atfx");
+        EXPECT_EQ(LogText(folder, "saved.atfx.log"), "");
+        EXPECT_THAT(Content(*reloaded), HasSubstr(R"("Low","id":2,"values":{"Key":[2])"));
+    }
 }
 
 TEST_F(AtfxTest, WhatAReaderWouldSayOfTheSavedModelTheAtfClassicLoadSays)

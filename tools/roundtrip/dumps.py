@@ -246,7 +246,7 @@ def compare(first_text: bytes, again_text: bytes, save, model) -> list[Loss]:
                 difference = losses.Difference(
                     format=save.format, components=save.components, time_pattern=save.time_pattern,
                     element=element, attribute=attribute,
-                    base_attribute=model.base_attribute(element, attribute),
+                    base_attribute=model.base_attribute(element, attribute, save.format),
                     base_element=model.bases.get(element, ""),
                     datatype=model.datatype(element, attribute),
                     before=before, after=after,

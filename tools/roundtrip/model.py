@@ -32,6 +32,7 @@ class Model:
         self.targets: dict[tuple[str, str], str] = {}     # the element that a reference attribute declares
         self.atf_order: dict[str, int] = {}               # where an ATF classic save first writes each element
         self.atf_types: dict[tuple[str, str], str] = {}   # the type that an ATF classic save declares
+        self.in_atfx: set[tuple[str, str]] = set()         # the attributes that the ATFX save declares
 
     def _lineage(self, element: str):
         """The element and those it derives from, nearest first; a loop of parents ends at its first repeat."""
@@ -41,10 +42,12 @@ class Model:
             seen.add(element)
             element = self.parents.get(element, "")
 
-    def _declared(self, element: str, attribute: str) -> tuple[str, str]:
-        """The attribute as the element or the nearest element it derives from declares it."""
+    def _declared(self, element: str, attribute: str, format: str = "") -> tuple[str, str]:
+        """The attribute as the element or the nearest element it derives from declares it; in an ATFX save, where
+        that declares it (an element that it leaves it to inherits it, whatever ATF classic declares there)."""
+        declared = self.in_atfx if format == "atfx" and self.in_atfx else self.attributes
         return next((self.attributes[(each, attribute)] for each in self._lineage(element)
-                     if (each, attribute) in self.attributes), ("", ""))
+                     if (each, attribute) in declared), ("", ""))
 
     def declare(self, element: str, attribute: str, base: str, datatype: str) -> None:
         """What a later save tells fills in what an earlier one left out: ATFX gives a base attribute no type."""
@@ -79,8 +82,9 @@ class Model:
         spellings = {declared for each, declared in self.attributes if each in lineage and declared.lower() == name}
         return sum(map(declares, lineage)) > 1 and (not spelled or spelled in spellings)
 
-    def base_attribute(self, element: str, attribute: str) -> str:
-        return self._declared(element, attribute)[0]
+    def base_attribute(self, element: str, attribute: str, format: str = "") -> str:
+        """The base attribute that the attribute stands for, in the saves of a format where that is given."""
+        return self._declared(element, attribute, format)[0]
 
     def datatype(self, element: str, attribute: str) -> str:
         return self._declared(element, attribute)[1]
@@ -103,6 +107,7 @@ def _from_atfx(text: str, model: Model) -> None:
             part = attribute.group(1)
             model.declare(name, named(part, "name"), (_tag(part, "base_attribute") or _tag(part, "base_relation")).lower(),
                           _tag(part, "datatype").upper())
+            model.in_atfx.add((name, named(part, "name")))
 
 
 def _from_atf(text: str, model: Model) -> None:

@@ -217,6 +217,10 @@ class Rows(unittest.TestCase):
         ("one moved", change(ATF, [ref("T", 0), ref("T", 1)], [ref("T", 1), ref("T", 0)], text_id_targets=(0, 1)),
          False),
         ("an id of one's own", change(ATFX, ["k7"], [3], "Id"), True),
+        ("an id of one's own that holds texts", change(ATFX, ["Wheel axle"], ["3"], "Id", datatype="DT_STRING"), True),
+        ("the first of a list of texts", change(ATFX, ["k7", "a2"], ["3", "a2"], "id", datatype="DS_STRING"), True),
+        ("a text that is no new number", change(ATFX, ["k7"], ["03"], "Id", datatype="DT_STRING"), False),
+        ("a number's text in ATF classic", change(ATF, ["k7"], ["3"], "Id", datatype="DT_STRING"), False),
         ("another attribute renumbered", change(ATFX, [7], [3], "Count"), False),
         # digits of a double are no digits of an integer.
         ("a double's 16th digit", change(ATFX, [0.1234567890123456], [0.123456789012346], datatype="DT_DOUBLE"), True),
@@ -456,6 +460,28 @@ class EscapedNames(unittest.TestCase):
                            encoding="cp1252")
             read = model.read([atfx, atf])
         self.assertEqual(read.id_datatype("T"), "DT_STRING")
+
+    def test_an_atfx_save_inherits_what_atf_classic_declares_again_below_and_it_leaves_out(self):
+        # The subtype's relation of the id's name is no attribute to a host, which sees the id there.
+        with tempfile.TemporaryDirectory() as folder:
+            atfx, atf = pathlib.Path(folder, "saved.atfx"), pathlib.Path(folder, "saved.atf")
+            atfx.write_text("<application_model><application_element><name>T</name><basetype>AoAny</basetype>"
+                            "<application_attribute><name>Key</name><base_attribute>id</base_attribute>"
+                            "</application_attribute><application_attribute><name>N</name><datatype>DT_LONG"
+                            "</datatype></application_attribute></application_element><application_element>"
+                            "<name>Low</name><basetype>AoAny</basetype><inherits_from>T</inherits_from>"
+                            "<application_attribute><name>N</name><datatype>DT_STRING</datatype>"
+                            "</application_attribute></application_element></application_model>")
+            atf.write_text("APPLELEM T,BASETYPE aoany\n  APPLATTR Key,BASEATTR id,DATATYPE DT_LONG;\n"
+                           "  APPLATTR N,DATATYPE DT_LONG;\nENDAPPLELEM;\nAPPLELEM Low,BASETYPE T\n"
+                           "  APPLATTR Key,REF_TO T;\n  APPLATTR N,BASEATTR name,DATATYPE DT_STRING;\nENDAPPLELEM;\n",
+                           encoding="cp1252")
+            read = model.read([atfx, atf])
+        self.assertEqual(read.base_attribute("Low", "Key", losses.ATFX), "id")
+        self.assertEqual(read.base_attribute("Low", "Key", losses.ATF), "")
+        self.assertEqual(read.base_attribute("Low", "N", losses.ATFX), "name")
+        # Without an ATFX save, ATF classic's declarations stand.
+        self.assertEqual(model.read([atf]).base_attribute("Low", "Key", losses.ATFX), "")
 
 
 class FailedSaves(unittest.TestCase):

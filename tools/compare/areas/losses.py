@@ -252,12 +252,19 @@ def respelled(format: str, first: str, reload: str, redeclared: bool) -> bool:
     return format == ATFX and redeclared and first != reload and first.lower() == reload.lower()
 
 
-# ids: numbered anew in ATFX, also in an attribute of one's own named Id; kept in ATF classic, but an instance whose
-# id repeats or is missing gets a new number, and a reference to one whose id is a text that no name finds is not
-# saved; kept in ISO 10303-21.
+# A number that ATFX gives an instance, as a text holds it.
+_NUMBER_TEXT = re.compile(r"[1-9][0-9]*")
+
+
+# ids: numbered anew in ATFX, also in an attribute of one's own named Id, where a text holds the number; kept in ATF
+# classic, but an instance whose id repeats or is missing gets a new number, and a reference to one whose id is a text
+# that no name finds is not saved; kept in ISO 10303-21.
 def ids(difference: Difference) -> bool:
     numbered = difference.after is not None and len(difference.after) == 1 and _number(difference.after[0])
     if difference.format == ATFX:
+        # An attribute of one's own that holds texts holds the new number as its text.
+        numbered = numbered or difference.after is not None and len(difference.after) == 1 and \
+            isinstance(difference.after[0], str) and _NUMBER_TEXT.fullmatch(difference.after[0]) is not None
         return (difference.base_attribute == "id" or difference.attribute.lower() == "id") and numbered
     if difference.format == ATF:
         if difference.text_id_targets and difference.before is not None:
