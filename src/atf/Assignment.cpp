@@ -17,7 +17,12 @@ Assignment::Assignment(ToInstKx& instance, const AssignedAttribute& attribute, D
     : instance_(instance), attribute_(attribute), dialect_(dialect), references_(references), log_(log),
       type_(attribute.type), cursor_{&instance, attribute.index},
       channel_(IsAbsent() ? nullptr : instance.GetChannelAt(attribute.index))
-{}
+{
+    // It takes the place of an earlier assignment of the attribute whole, also at the positions of values that do not
+    // suit the type, which hold no value.
+    if (channel_)
+        instance.SetChannelLengthAt(attribute.index, 0);
+}
 
 void Assignment::SetType(std::string_view typeName)
 {
