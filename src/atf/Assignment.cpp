@@ -17,7 +17,19 @@ Assignment::Assignment(ToInstKx& instance, const AssignedAttribute& attribute, D
     : instance_(instance), attribute_(attribute), dialect_(dialect), references_(references), log_(log),
       type_(attribute.type), cursor_{&instance, attribute.index},
       channel_(IsAbsent() ? nullptr : instance.GetChannelAt(attribute.index))
-{}
+{
+    if (TakesPlaceOfList())
+        instance.SetChannelLengthAt(attribute.index, 0);
+}
+
+/// A list takes the place of one that an earlier assignment gave the attribute whole, also at the positions of values
+/// that do not suit the type, which hold no value. A single value that does not suit the type leaves the earlier one,
+/// as stored files have been read.
+bool Assignment::TakesPlaceOfList() const
+{
+    const ToAttributeKx* declared = channel_ ? instance_.GetAttribute(attribute_.index) : nullptr;
+    return declared && declared->IsAggregate();
+}
 
 void Assignment::SetType(std::string_view typeName)
 {

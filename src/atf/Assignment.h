@@ -67,6 +67,7 @@ private:
     bool IsAbsent() const { return attribute_.type == DataTypeCode::Unknown; }
     bool HasCarrier() const { return cursor_.instance != &instance_; }
     bool AwaitsSequence() const { return attribute_.isColumnValues && !HasCarrier(); }
+    bool TakesPlaceOfList() const;
     void OpenSequence();
     void OpenInstanceAttribute();
     void CarryIn(ToInstKx& carrier);

@@ -306,6 +306,9 @@ void Assignment::StoreReferenceByName(const std::string& name)
 
 void Assignment::EndWithoutValues()
 {
+    // Nor does a list of references that an earlier assignment gave by id come back once the file is read.
+    if (type_ == Reference && TakesPlaceOfList())
+        references_.SetPending(attribute_.index, {});
     if (!channel_ || !IsStoredType(type_) || type_ == Reference)
         return;
     const UndefinedValues& undefined = instance_.GetModel().GetValueConverter().undefined();

@@ -53,6 +53,24 @@ TEST_F(ReadValues, LiteralsTakeTheAttributesType)
     EXPECT_EQ(Text(Record(u"Column"), u"sequence_representation"), "implicit_linear") << "as the enumeration has it";
 }
 
+TEST_F(ReadValues, ALaterAssignmentLeavesNothingOfAnEarlierOne)
+{
+    // A list does also where its values do not suit the type, or name a reference, which takes its place only later;
+    // a single value that does not suit the type leaves the one before.
+    ASSERT_TRUE(
+        ReadsCleanly(elements + Instance("Thing", R"(Name = "a"; n = 1, 2, 3; n = UNDEFINED, 7;
+                                                  x = 1, 2, 3; x = 4, "no"; t = "a", "b", "c"; t = UNDEFINED, "d";
+                                                  r = "a", "a"; r = 1, UNDEFINED;)") +
+                     Instance("Thing", R"(Id = 1; Name = "b"; r = 1, 1; r = ; n = 5, 6; n = 2.5; s = 5; s = "no";)")));
+    EXPECT_THAT(Values<int32_t>(Thing(), u"n"), ElementsAre(nullopt, 7));
+    EXPECT_THAT(Values<double>(Thing(), u"x"), ElementsAre(4.0, nullopt));
+    EXPECT_THAT(Values<StringBase>(Thing(), u"t"), ElementsAre(nullopt, u"d"));
+    EXPECT_THAT(Values<ToInstKx*>(Thing(), u"r"), ElementsAre(&Thing(2), nullopt));
+    EXPECT_THAT(Values<ToInstKx*>(Thing(2), u"r"), ElementsAre());
+    EXPECT_THAT(Values<int32_t>(Thing(2), u"n"), ElementsAre(nullopt));
+    EXPECT_THAT(Values<int16_t>(Thing(2), u"s"), ElementsAre(5));
+}
+
 TEST_F(ReadValues, ANamedTypeIsConvertedAndForgesNoReference)
 {
     ASSERT_EQ(Read(elements + Instance("Thing", "Id = 1; x = DATATYPE DT_FLOAT, 0.1; r = DATATYPE DT_LONGLONG, 4096;"
