@@ -152,7 +152,7 @@ IEntityKx* findBaseElement(const ReadContext& context, const DOMElement* element
 
     ILogOut& line = context.log.Error() << "Application element with name '" << name << "' ";
     if (!childElementByName(element, tag::kBasetype))
-        line << "has no basetype given! All entities must at least derive from AoAny!";
+        line << "has no basetype given! All entities must at least derive from AoAny!\n";
     else if (baseName.empty())
         line << "has an basetype with an empty name!\n";
     else
