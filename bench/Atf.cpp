@@ -138,6 +138,32 @@ std::u16string WideElement(int count)
     });
 }
 
+/// A line of elements, each derived from the one before and declaring one or two attributes of its own, and every
+/// other one declaring the attribute of the one above again in another case; three instances each.
+std::u16string Lineage(int count)
+{
+    return InputFile(ov::Format("lineage-%d.atf", count), [&](const std::u16string& path) {
+        std::string text =
+            "ATF_FILE V1.4;\nAPPLELEM E1, BASETYPE AoAny APPLATTR Id, BASEATTR id, DATATYPE DT_LONGLONG;\n"
+            "APPLATTR Name, BASEATTR name, DATATYPE DT_STRING; APPLATTR A1, DATATYPE DT_LONG;\n"
+            "ENDAPPLELEM;\n";
+        for (int number = 2; number <= count; ++number) {
+            AppendFormat(text, "APPLELEM E%d, BASETYPE E%d APPLATTR A%d, DATATYPE DT_LONG;\n", number, number - 1,
+                         number);
+            if (number % 2 == 0)
+                AppendFormat(text, "APPLATTR S%d, DATATYPE DT_STRING; APPLATTR a%d, DATATYPE DT_LONG;\n", number,
+                             number - 1);
+            text += "ENDAPPLELEM;\n";
+        }
+        for (int number = 1, id = 1; number <= count; ++number) {
+            for (int instance = 0; instance < 3; ++instance, ++id)
+                AppendFormat(text, "INSTELEM E%d Id = %d; Name = \"e%d\"; A%d = %d; ENDINSTELEM;\n", number, id, id,
+                             number, instance);
+        }
+        WriteFile(path, text + "ATF_END;\n");
+    });
+}
+
 auto Loading(Input input)
 {
     return [=](const Measure& measure, int count) { Load(measure, input(count)); };
@@ -151,6 +177,20 @@ auto Saving(Input input, std::u16string_view option = u"components=no")
 const Comparison load{"atf/load/doubles", "ATF: load 20 x 250,000 doubles, against inline ATFX", 1.5,
                       [](const Measure& measure) { Load(measure, Doubles(250'000)); },
                       [](const Measure& measure) { Load(measure, InlineColumns(kColumns, 250'000)); }};
+
+/// Each element of a line holds a copy of every attribute above it, and each instance writes them all: four times the
+/// line makes sixteen times the file, which may take twenty times as long.
+constexpr int kLineage = 100;
+const Comparison saveLineage{
+    "atf/scale/save-lineage",
+    ov::Format("ATF: save a line of elements, each derived from the one before: %d against %d", 4 * kLineage, kLineage)
+        .c_str(),
+    20,
+    [](const Measure& measure) { Saving(Lineage)(measure, 4 * kLineage); },
+    [](const Measure& measure) { Saving(Lineage)(measure, kLineage); },
+    Quantity::Time,
+    kRuns,
+    kLeastScalingBaseline};
 
 const Scaling scalings[] = {
     {"atf/scale/load-values", "ATF: load 20 columns of doubles", 62'500, Loading(Doubles)},

@@ -55,6 +55,47 @@ bool IsInherited(const ToAttributeKx& attribute)
            parent->HasAttribute(attribute.name());
 }
 
+/// The attribute that each copy was made from, as the element above declares it, found once for each attribute: in a
+/// long line of elements, every copy down the line leads up to the same one, and each would otherwise walk the line.
+class Origins {
+public:
+    struct Origin {
+        const ToAttributeKx* attribute = nullptr;
+        /// The line of copies ends below an element that holds no attribute of the name.
+        bool isCut = false;
+    };
+
+    const Origin& Of(const ToAttributeKx& attribute)
+    {
+        std::vector<const ToAttributeKx*> line;
+        const ToAttributeKx* at = &attribute;
+        Origin origin;
+        // A line longer than the model would be a cycle.
+        for (int32_t steps = attribute.owner().GetStructure().EntityCount();; at = origin.attribute) {
+            if (const auto known = origins_.find(at); known != origins_.end()) {
+                origin = known->second;
+                break;
+            }
+            line.push_back(at);
+            if (!IsInherited(*at) || steps-- <= 0) {
+                origin = {at, false};
+                break;
+            }
+            origin.attribute = at->owner().GetLastSupertype()->FindStoredAttribute(at->name());
+            if (!origin.attribute) {
+                origin = {at, true};
+                break;
+            }
+        }
+        for (const ToAttributeKx* copy : line)
+            origins_.emplace(copy, origin);
+        return origins_.at(&attribute);
+    }
+
+private:
+    std::unordered_map<const ToAttributeKx*, Origin> origins_;
+};
+
 /// A reader takes the attribute "id" for the element's id when it is declared, or comes down from the parent.
 bool HasId(const std::vector<Field>& fields)
 {
@@ -168,19 +209,6 @@ FieldRole RoleOf(const ToAttributeKx& attribute)
     return holdsValues && IsLocalColumn(attribute.owner()) ? FieldRole::ColumnValues : FieldRole::Plain;
 }
 
-/// The attribute that a copy was made from, as the element above declares it.
-const ToAttributeKx& OriginalOf(const ToAttributeKx& attribute)
-{
-    const ToAttributeKx* original = &attribute;
-    for (int32_t steps = attribute.owner().GetStructure().EntityCount(); IsInherited(*original) && steps-- > 0;) {
-        const ToAttributeKx* above = original->owner().GetLastSupertype()->FindStoredAttribute(original->name());
-        if (!above)
-            break;
-        original = above;
-    }
-    return *original;
-}
-
 /// A reader gives every element right below the local column its values.
 bool IsImplicitValues(const Field& field)
 {
@@ -193,7 +221,7 @@ bool IsImplicitValues(const Field& field)
 /// that declares it and one that does not read the same, and it gives a local column its values. Where such an
 /// attribute holds no values, it is left to the reader, as a save of a file without it would else declare what the
 /// file did not.
-void LeaveAddedInversesToTheReader(std::vector<Element>& elements, const Unwritten& unwritten)
+void LeaveAddedInversesToTheReader(std::vector<Element>& elements, const Unwritten& unwritten, Origins& origins)
 {
     std::unordered_set<const ToEntityKx*> withIds;
     for (const Element& element : elements) {
@@ -212,9 +240,11 @@ void LeaveAddedInversesToTheReader(std::vector<Element>& elements, const Unwritt
         }
     }
     // The copies below hold no values either, and are written as what a reader adds, as their original is.
+    if (leftOut.empty())
+        return;
     for (Element& element : elements) {
         for (Field& field : element.fields) {
-            if (field.isInherited && leftOut.contains(&OriginalOf(*field.attribute)))
+            if (field.isInherited && leftOut.contains(origins.Of(*field.attribute).attribute))
                 field.isInherited = false;
         }
     }
@@ -269,10 +299,13 @@ void FollowParentOrder(std::vector<Element>& elements)
             if (i < above.fields.size() && ReadsBack(above.fields[i]))
                 order.push_back(above.fields[i].attribute->name());
         }
+        // The first of a name counts, as a reader takes the name in any case.
+        NoCaseMap<size_t> places;
+        for (size_t i = 0; i < order.size(); ++i)
+            places.try_emplace(StringBase(order[i]), i);
         const auto place = [&](WideView name) {
-            const auto copy =
-                std::ranges::find_if(order, [&](WideView inherited) { return ov::qkt::EqualsNoCase(inherited, name); });
-            return static_cast<size_t>(copy - order.begin());
+            const auto copy = places.find(name);
+            return copy == places.end() ? order.size() : copy->second;
         };
         std::ranges::stable_sort(element.fields, {},
                                  [&](const Field& field) { return place(field.attribute->name()); });
@@ -303,11 +336,11 @@ void AssignByHeldNames(std::vector<Element>& elements, const ToStructureKx& mode
 class Planner {
 public:
     Planner(const IModelNamespaceKx& baseNamespace, const OutputNames& names, const WriteOptions& options,
-            const Unwritten& unwritten)
-        : baseNamespace_(baseNamespace), names_(names), options_(options), unwritten_(unwritten)
+            const Unwritten& unwritten, Origins& origins)
+        : baseNamespace_(baseNamespace), names_(names), options_(options), unwritten_(unwritten), origins_(origins)
     {}
 
-    std::vector<Field> PlanFields(const ToEntityKx& entity) const
+    std::vector<Field> PlanFields(const ToEntityKx& entity)
     {
         std::vector<Field> fields;
         for (std::string& name : names_.AtfOutputAttributeNames(entity)) {
@@ -418,21 +451,21 @@ private:
     }
 
     /// A reader gives a copy to an element only when an element above declares the attribute.
-    bool IsPassedDown(const ToAttributeKx& attribute) const
+    bool IsPassedDown(const ToAttributeKx& attribute)
     {
-        const ToAttributeKx* above = &attribute;
-        for (int32_t steps = attribute.owner().GetStructure().EntityCount(); IsInherited(*above) && steps-- > 0;) {
-            const ToEntityKx& parent = *above->owner().GetLastSupertype();
-            const ToAttributeKx* next = parent.FindStoredAttribute(above->name());
-            if (!next)
-                return true;
-            above = next;
+        const Origins::Origin& origin = origins_.Of(attribute);
+        if (origin.isCut)
+            return true;
+        const auto [known, isNew] = declaredOrigins_.try_emplace(origin.attribute, false);
+        if (isNew) {
+            const ToAttributeKx& above = *origin.attribute;
+            Field field;
+            field.attribute = &above;
+            field.index = above.owner().FindAttributeIndex(above.name());
+            field.role = RoleOf(above);
+            known->second = IsDeclared(field);
         }
-        Field origin;
-        origin.attribute = above;
-        origin.index = above->owner().FindAttributeIndex(above->name());
-        origin.role = RoleOf(*above);
-        return IsDeclared(origin);
+        return known->second;
     }
 
     void PlanItems(Field& field, IEnumKx& enumeration) const
@@ -460,6 +493,9 @@ private:
     const OutputNames& names_;
     const WriteOptions& options_;
     const Unwritten& unwritten_;
+    Origins& origins_;
+    /// Whether each origin of copies is declared: all its copies ask.
+    std::unordered_map<const ToAttributeKx*, bool> declaredOrigins_;
 };
 
 } // namespace
@@ -467,7 +503,8 @@ private:
 std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamespaceKx& baseNamespace,
                                   const OutputNames& names, const WriteOptions& options, const Unwritten& unwritten)
 {
-    const Planner planner(baseNamespace, names, options, unwritten);
+    Origins origins;
+    Planner planner(baseNamespace, names, options, unwritten, origins);
     std::optional<std::unordered_set<const ToEntityKx*>> referred; // found only once an element asks
     const ToEntityKx* root = model.FindEntityByName(names::kBaseEntity);
     std::vector<Element> elements;
@@ -483,7 +520,7 @@ std::vector<Element> PlanElements(const ToStructureKx& model, const IModelNamesp
             element.givesId = GivesId(element, model, referred);
         }
     }
-    LeaveAddedInversesToTheReader(elements, unwritten);
+    LeaveAddedInversesToTheReader(elements, unwritten, origins);
     // What is left to the reader may leave a declaration without a statement, which the given id then is.
     for (Element& element : elements)
         element.givesId = GivesId(element, model, referred);

@@ -10,6 +10,7 @@
 #include "instances/Instance.h"
 #include "model/BaseNames.h"
 #include "model/Structure.h"
+#include "platform/CodePage.h"
 #include "plugin/hosttypes/Status.h"
 #include "qkt/Format.h"
 #include "qkt/NumberText.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_set>
 
 namespace Kestrix::atf {
 namespace {
@@ -51,13 +53,16 @@ bool LacksTarget(const Field& field)
 /// of that name that holds nothing is left out: its `UNDEFINED` would only undo the earlier one's values.
 std::vector<bool> LaterNamesakes(const std::vector<Field>& fields)
 {
+    // A line of elements may give one many fields, so the names met are kept in a set. Each is widened as the
+    // comparison of 8-bit names does, so that the set takes two names for one where that does.
+    std::unordered_set<std::u16string, ov::qkt::NoCaseHash, ov::qkt::NoCaseEqual> known;
     std::vector<bool> later(fields.size());
     for (size_t i = 0; i < fields.size(); ++i) {
-        later[i] =
-            std::any_of(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(i), [&](const Field& earlier) {
-                return (earlier.isDeclared || earlier.isInherited) &&
-                       ov::qkt::EqualsNoCase(earlier.assigned, fields[i].assigned);
-            });
+        std::u16string name(fields[i].assigned.size(), u'\0');
+        ov::platform::WidenAnsi(fields[i].assigned, name.data());
+        later[i] = known.contains(name);
+        if (fields[i].isDeclared || fields[i].isInherited)
+            known.insert(std::move(name));
     }
     return later;
 }

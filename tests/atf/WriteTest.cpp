@@ -231,6 +231,18 @@ TEST_F(WriteTest, AnAttributeThatHoldsNothingLeavesTheValuesOfItsNamesakeAlone)
     EXPECT_THAT(Values<int64_t>(Record(u"Low"), u"id"), ElementsAre(7));
 }
 
+TEST_F(WriteTest, AnAttributeThatHoldsNothingLeavesTheValuesOfANamesakeInAnotherCaseOfLettersBeyondAsciiAlone)
+{
+    // In Windows-1252: "K\xFChl" is "Kühl", "K\xDCHL" "KÜHL".
+    ASSERT_TRUE(ReadsCleanly("APPLELEM Top, BASETYPE AoAny APPLATTR K\xFChl, BASEATTR id, DATATYPE DT_LONGLONG;"
+                             " APPLATTR Name, BASEATTR name, DATATYPE DT_STRING; ENDAPPLELEM;"
+                             "APPLELEM Low, BASETYPE Top APPLATTR K\xDCHL, DATATYPE DT_STRING; ENDAPPLELEM;" +
+                             Instance("Low", "K\xFChl = 7; Name = \"n\";")));
+    const std::string text = Reload();
+    EXPECT_THAT(text, Not(HasSubstr("\xDCHL = UNDEFINED;")));
+    EXPECT_THAT(Values<int64_t>(Record(u"Low"), u"id"), ElementsAre(7));
+}
+
 TEST_F(WriteTest, AnAttributeThatHoldsNothingBesideANamesakeThatIsNotSavedIsSavedAsTheReloadHoldsIt)
 {
     // The base relation holds nothing, so the save leaves it to the reader, which gives it no copy below.
