@@ -150,7 +150,8 @@ bool XAtfWriter::holdsKey(const ElementPlan& plan, const AttributePlan& attribut
 
 bool XAtfWriter::isReadersKey(const ElementPlan& plan, const AttributePlan& attribute)
 {
-    return !plan.inheritsAddedId() && !attribute.isInherited() && !attribute.form().IsSingleValued() &&
+    // Whether the element declares the list or inherits it, a reader keys its instances by it.
+    return !plan.inheritsAddedId() && !attribute.form().IsSingleValued() &&
            attribute.name().view() == attr::kId && attribute.name() != plan.idName;
 }
 
