@@ -151,8 +151,8 @@ bool XAtfWriter::holdsKey(const ElementPlan& plan, const AttributePlan& attribut
 bool XAtfWriter::isReadersKey(const ElementPlan& plan, const AttributePlan& attribute)
 {
     // Whether the element declares the list or inherits it, a reader keys its instances by it.
-    return !plan.inheritsAddedId() && !attribute.form().IsSingleValued() &&
-           attribute.name().view() == attr::kId && attribute.name() != plan.idName;
+    return !plan.inheritsAddedId() && !attribute.form().IsSingleValued() && attribute.name().view() == attr::kId &&
+           attribute.name() != plan.idName;
 }
 
 void XAtfWriter::writeId(DOMElement* element, const ElementPlan& plan, const ToInstKx& instance)
