@@ -150,8 +150,9 @@ bool XAtfWriter::holdsKey(const ElementPlan& plan, const AttributePlan& attribut
 
 bool XAtfWriter::isReadersKey(const ElementPlan& plan, const AttributePlan& attribute)
 {
-    return !plan.inheritsAddedId() && !attribute.isInherited() && !attribute.form().IsSingleValued() &&
-           attribute.name().view() == attr::kId && attribute.name() != plan.idName;
+    // Whether the element declares the list or inherits it, a reader keys its instances by it.
+    return !plan.inheritsAddedId() && !attribute.form().IsSingleValued() && attribute.name().view() == attr::kId &&
+           attribute.name() != plan.idName;
 }
 
 void XAtfWriter::writeId(DOMElement* element, const ElementPlan& plan, const ToInstKx& instance)

@@ -605,6 +605,23 @@ TEST_F(AtfxTest, AnIdListBelowKeepsItsNameFromTheIdThatTheSaveAdds)
     SaveAs(*Load("refers.atf"), "refers.atfx");
     EXPECT_THAT(DumpText(*Load("refers.atfx")), referred);
     EXPECT_EQ(LogText(folder, "refers.atfx.log"), "");
+
+    // An element further below inherits that list, and its instances are keyed by it the same way.
+    folder.Write("deeper.atf",
+                 "ATF_FILE V1.4;\nAPPLELEM E, BASETYPE AoLog "
+                 "APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 0, MANY; "
+                 "APPLATTR Name, BASEATTR name; APPLATTR To, REF_TO Deep; ENDAPPLELEM;"
+                 "APPLELEM Low, BASETYPE E APPLATTR id, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY; "
+                 "ENDAPPLELEM; APPLELEM Deep, BASETYPE Low APPLATTR N, DATATYPE DT_LONG; ENDAPPLELEM;"
+                 R"(INSTELEM Deep id = 7, 4; Name = "d"; ENDINSTELEM; INSTELEM Deep Name = "g"; ENDINSTELEM; )"
+                 R"(INSTELEM E Name = "e"; To = "d"; ENDINSTELEM; INSTELEM E Name = "f"; To = "g"; ENDINSTELEM;)"
+                 "\nATF_END;\n");
+    const auto deeper =
+        AllOf(HasSubstr(R"("To":[{"entity":"Deep","id":2}])"), HasSubstr(R"("To":[{"entity":"Deep","id":3}])"));
+    EXPECT_THAT(DumpText(*Load("deeper.atf")), deeper);
+    SaveAs(*Load("deeper.atf"), "deeper.atfx");
+    EXPECT_THAT(DumpText(*Load("deeper.atfx")), deeper);
+    EXPECT_EQ(LogText(folder, "deeper.atfx.log"), "");
 }
 
 /// An id that an element below declares again under another name is read as the id above, in whose form the document
