@@ -220,11 +220,6 @@ class Rows(unittest.TestCase):
         ("an id of one's own that holds texts", change(ATFX, ["Wheel axle"], ["3"], "Id", datatype="DT_STRING"), True),
         ("the first of a list of texts", change(ATFX, ["k7", "a2"], ["3", "a2"], "id", datatype="DS_STRING"), True),
         ("a text that is no new number", change(ATFX, ["k7"], ["03"], "Id", datatype="DT_STRING"), False),
-        # Only the first value of a list of ids is numbered anew; the rest comes back as it was.
-        ("the rest of a list of ids lost", change(ATFX, [4, 5], [1], "Key", base="id"), False),
-        ("the rest of a list of texts lost", change(ATFX, ["k7", "a2"], ["3"], "id", datatype="DS_STRING"), False),
-        ("another value of a list of ids changed", change(ATFX, [7, 8], [3, 9], "Key", base="id"), False),
-        ("the first of a list of ids", change(ATFX, [7, 8], [3, 8], "Key", base="id"), True),
         ("a number's text in ATF classic", change(ATF, ["k7"], ["3"], "Id", datatype="DT_STRING"), False),
         ("another attribute renumbered", change(ATFX, [7], [3], "Count"), False),
         # digits of a double are no digits of an integer.

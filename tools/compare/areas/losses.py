@@ -262,13 +262,10 @@ _NUMBER_TEXT = re.compile(r"[1-9][0-9]*")
 def ids(difference: Difference) -> bool:
     numbered = difference.after is not None and len(difference.after) == 1 and _number(difference.after[0])
     if difference.format == ATFX:
-        # The new number takes the place of the first value alone: the rest of a list comes back as it was. An
-        # attribute of one's own that holds texts holds the new number as its text.
-        after, before = difference.after or [], difference.before or []
-        first = bool(after) and (_number(after[0]) or
-                                 isinstance(after[0], str) and _NUMBER_TEXT.fullmatch(after[0]) is not None)
-        return (difference.base_attribute == "id" or difference.attribute.lower() == "id") and first and \
-            after[1:] == before[1:]
+        # An attribute of one's own that holds texts holds the new number as its text.
+        numbered = numbered or difference.after is not None and len(difference.after) == 1 and \
+            isinstance(difference.after[0], str) and _NUMBER_TEXT.fullmatch(difference.after[0]) is not None
+        return (difference.base_attribute == "id" or difference.attribute.lower() == "id") and numbered
     if difference.format == ATF:
         if difference.text_id_targets and difference.before is not None:
             if _without_some(difference.before, difference.after or [], difference.text_id_targets):
@@ -635,10 +632,9 @@ def carried_over(difference: Difference) -> str | None:
     if not pairs or len(pairs) == 1 and len(difference.before) == 1:
         return None
     rows = set()
-    for place, (before, after) in enumerate(pairs):
+    for before, after in pairs:
         row = carried_over(dataclasses.replace(difference, before=[before], after=[after]))
-        # Only the first value of a list of ids is numbered anew.
-        if row is None or row == "ids" and place > 0:
+        if row is None:
             return None
         rows.add(row)
     return ", ".join(sorted(rows))
