@@ -589,39 +589,38 @@ TEST_F(AtfxTest, AnIdListBelowKeepsItsNameFromTheIdThatTheSaveAdds)
     // Its first value is the key that references find, and so the new number.
     EXPECT_THAT(Content(*reloaded), HasSubstr(R"("id":[1,8])"));
 
-    folder.Write("refers.atf",
-                 "ATF_FILE V1.4;\nAPPLELEM E, BASETYPE AoLog "
-                 "APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 0, MANY; "
-                 "APPLATTR Name, BASEATTR name; APPLATTR To, REF_TO Low; ENDAPPLELEM;"
-                 "APPLELEM Low, BASETYPE E APPLATTR id, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, "
-                 R"(MANY; ENDAPPLELEM; INSTELEM Low id = 7, 8; Name = "a"; ENDINSTELEM; )"
-                 R"(INSTELEM Low id = 1, 9; Name = "b"; To = "a"; ENDINSTELEM; INSTELEM Low Name = "c"; To = "d"; )"
-                 "ENDINSTELEM;"
-                 "\nATF_END;\n");
-    // The last, which the reference by name makes, has no id of its own.
-    const auto referred =
-        AllOf(HasSubstr(R"("To":[{"entity":"Low","id":2}])"), HasSubstr(R"("To":[{"entity":"Low","id":5}])"));
-    EXPECT_THAT(DumpText(*Load("refers.atf")), referred);
-    SaveAs(*Load("refers.atf"), "refers.atfx");
-    EXPECT_THAT(DumpText(*Load("refers.atfx")), referred);
-    EXPECT_EQ(LogText(folder, "refers.atfx.log"), "");
-
-    // An element further below inherits that list, and its instances are keyed by it the same way.
-    folder.Write("deeper.atf",
-                 "ATF_FILE V1.4;\nAPPLELEM E, BASETYPE AoLog "
-                 "APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 0, MANY; "
-                 "APPLATTR Name, BASEATTR name; APPLATTR To, REF_TO Deep; ENDAPPLELEM;"
-                 "APPLELEM Low, BASETYPE E APPLATTR id, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY; "
-                 "ENDAPPLELEM; APPLELEM Deep, BASETYPE Low APPLATTR N, DATATYPE DT_LONG; ENDAPPLELEM;"
-                 R"(INSTELEM Deep id = 7, 4; Name = "d"; ENDINSTELEM; INSTELEM Deep Name = "g"; ENDINSTELEM; )"
-                 R"(INSTELEM E Name = "e"; To = "d"; ENDINSTELEM; INSTELEM E Name = "f"; To = "g"; ENDINSTELEM;)"
-                 "\nATF_END;\n");
-    const auto deeper =
-        AllOf(HasSubstr(R"("To":[{"entity":"Deep","id":2}])"), HasSubstr(R"("To":[{"entity":"Deep","id":3}])"));
-    EXPECT_THAT(DumpText(*Load("deeper.atf")), deeper);
-    SaveAs(*Load("deeper.atf"), "deeper.atfx");
-    EXPECT_THAT(DumpText(*Load("deeper.atfx")), deeper);
-    EXPECT_EQ(LogText(folder, "deeper.atfx.log"), "");
+    const struct {
+        std::string model, instances;
+        /// The references, which must lead where they led before the save.
+        std::vector<std::string> references;
+    } cases[] = {
+        // The last instance, which the reference by name makes, has no id of its own.
+        {"APPLATTR To, REF_TO Low; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR id, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY; ENDAPPLELEM;",
+         R"(INSTELEM Low id = 7, 8; Name = "a"; ENDINSTELEM; INSTELEM Low id = 1, 9; Name = "b"; To = "a"; ENDINSTELEM; )"
+         R"(INSTELEM Low Name = "c"; To = "d"; ENDINSTELEM;)",
+         {R"("To":[{"entity":"Low","id":2}])", R"("To":[{"entity":"Low","id":5}])"}},
+        // An element further below inherits that list, and its instances are keyed by it the same way.
+        {"APPLATTR To, REF_TO Deep; ENDAPPLELEM; "
+         "APPLELEM Low, BASETYPE E APPLATTR id, BASEATTR id, DATATYPE DT_SHORT, CARDINALITY 1, MANY; ENDAPPLELEM; "
+         "APPLELEM Deep, BASETYPE Low APPLATTR N, DATATYPE DT_LONG; ENDAPPLELEM;",
+         R"(INSTELEM Deep id = 7, 4; Name = "d"; ENDINSTELEM; INSTELEM Deep Name = "g"; ENDINSTELEM; )"
+         R"(INSTELEM E Name = "e"; To = "d"; ENDINSTELEM; INSTELEM E Name = "f"; To = "g"; ENDINSTELEM;)",
+         {R"("To":[{"entity":"Deep","id":2}])", R"("To":[{"entity":"Deep","id":3}])"}},
+    };
+    for (const auto& [model, instances, references] : cases) {
+        SCOPED_TRACE(model);
+        folder.Write("refers.atf", "ATF_FILE V1.4;\nAPPLELEM E, BASETYPE AoLog "
+                                   "APPLATTR Key, BASEATTR id, DATATYPE DT_LONGLONG, CARDINALITY 0, MANY; "
+                                   "APPLATTR Name, BASEATTR name; " +
+                                       model + instances + "\nATF_END;\n");
+        for (const std::string& reference : references)
+            EXPECT_THAT(DumpText(*Load("refers.atf")), HasSubstr(reference));
+        SaveAs(*Load("refers.atf"), "refers.atfx");
+        for (const std::string& reference : references)
+            EXPECT_THAT(DumpText(*Load("refers.atfx")), HasSubstr(reference));
+        EXPECT_EQ(LogText(folder, "refers.atfx.log"), "");
+    }
 }
 
 /// An id that an element below declares again under another name is read as the id above, in whose form the document

@@ -438,28 +438,21 @@ class EscapedNames(unittest.TestCase):
         self.assertEqual(read.atf_order, {"Below": 0, "T 1": 1})
 
     def test_an_id_has_the_type_that_atf_classic_declares(self):
-        # The ATFX save gives a text id the form of the base attribute.
-        with tempfile.TemporaryDirectory() as folder:
-            atfx, atf = pathlib.Path(folder, "saved.atfx"), pathlib.Path(folder, "saved.atf")
-            atfx.write_text("<application_model><application_element><name>T</name><basetype>AoAny</basetype>"
-                            "<application_attribute><name>Key</name><base_attribute>id</base_attribute><datatype>"
-                            "DS_LONGLONG</datatype></application_attribute></application_element></application_model>")
-            atf.write_text("APPLELEM T,BASETYPE aoany\n"
-                           "  APPLATTR Key,BASEATTR id,DATATYPE DT_STRING,CARDINALITY 0,MANY;\nENDAPPLELEM;\n",
-                           encoding="cp1252")
-            read = model.read([atfx, atf])
-        self.assertEqual(read.id_datatype("T"), "DT_STRING")
-
-    def test_an_id_that_the_atfx_save_spells_otherwise_has_the_type_that_atf_classic_declares(self):
-        with tempfile.TemporaryDirectory() as folder:
-            atfx, atf = pathlib.Path(folder, "saved.atfx"), pathlib.Path(folder, "saved.atf")
-            atfx.write_text("<application_model><application_element><name>T</name><basetype>AoAny</basetype>"
-                            "<application_attribute><name>id</name><base_attribute>id</base_attribute>"
-                            "</application_attribute></application_element></application_model>")
-            atf.write_text("APPLELEM T,BASETYPE aoany\n  APPLATTR ID,BASEATTR id,DATATYPE DT_STRING;\nENDAPPLELEM;\n",
-                           encoding="cp1252")
-            read = model.read([atfx, atf])
-        self.assertEqual(read.id_datatype("T"), "DT_STRING")
+        # The ATFX save gives a text id the form of the base attribute, and may spell it otherwise.
+        cases = (
+            ("<application_attribute><name>Key</name><base_attribute>id</base_attribute><datatype>DS_LONGLONG"
+             "</datatype></application_attribute>",
+             "  APPLATTR Key,BASEATTR id,DATATYPE DT_STRING,CARDINALITY 0,MANY;\n"),
+            ("<application_attribute><name>id</name><base_attribute>id</base_attribute></application_attribute>",
+             "  APPLATTR ID,BASEATTR id,DATATYPE DT_STRING;\n"),
+        )
+        for declared, declared_in_atf in cases:
+            with self.subTest(declared_in_atf), tempfile.TemporaryDirectory() as folder:
+                atfx, atf = pathlib.Path(folder, "saved.atfx"), pathlib.Path(folder, "saved.atf")
+                atfx.write_text("<application_model><application_element><name>T</name><basetype>AoAny</basetype>"
+                                f"{declared}</application_element></application_model>")
+                atf.write_text(f"APPLELEM T,BASETYPE aoany\n{declared_in_atf}ENDAPPLELEM;\n", encoding="cp1252")
+                self.assertEqual(model.read([atfx, atf]).id_datatype("T"), "DT_STRING")
 
     def test_an_atfx_save_inherits_what_atf_classic_declares_again_below_and_it_leaves_out(self):
         # The subtype's relation of the id's name is no attribute to a host, which sees the id there.
