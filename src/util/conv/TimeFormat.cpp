@@ -31,6 +31,8 @@ constexpr size_t kVersion1_3FractionDigits = 10;
 /// The longest field that reads as plain digits, and the most digits of a fraction that the text conversion keeps.
 constexpr size_t kExactDigits = 9;
 constexpr size_t kKeptFractionDigits = 17;
+/// Room for "0." and the shortest digits of a fraction that a time holds: at least 2^-64, which needs about forty.
+constexpr size_t kShortestFractionText = 160;
 /// 10^0 to 10^17.
 constexpr auto kTens = [] {
     std::array<uint64_t, kKeptFractionDigits + 1> tens{1};
@@ -123,10 +125,10 @@ std::string_view readableDigits(std::string_view digits, double fraction, uint32
     };
     if (readsAsHeld(digits))
         return digits;
-    char shortest[160];
+    std::array<char, kShortestFractionText> shortest;
     const auto [end, fault] =
-        std::to_chars(std::begin(shortest), std::end(shortest), fraction, std::chars_format::fixed);
-    const std::string_view exact = fault == std::errc() ? std::string_view(shortest, end) : std::string_view();
+        std::to_chars(shortest.data(), shortest.data() + shortest.size(), fraction, std::chars_format::fixed);
+    const std::string_view exact = fault == std::errc() ? std::string_view(shortest.data(), end) : std::string_view();
     if (exact.starts_with("0.") && exact.size() - 2 <= digits.size() && readsAsHeld(exact.substr(2)))
         return buffer.assign(exact.substr(2));
     buffer.assign(digits).resize(size_t{width} + 1, '0');

@@ -610,6 +610,9 @@ def assignment_values(rng, attr, instance, instances, components, odd, size):
     kind = attr["kind"]
     if kind == "id":
         ident_value = instance["id"]
+        # An instance without an id, assigned through an attribute that another declares again as the id.
+        if ident_value is None:
+            return ["UNDEFINED"]
         values = [f'"{ident_value}"' if attr.get("written_type") == "DT_STRING" or (odd and chance(rng, 0.1))
                   else str(ident_value)]
         if attr.get("many"):
